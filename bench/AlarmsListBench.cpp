@@ -11,11 +11,16 @@
 //                         (its row moves to the top) with the list bound,
 //                         until its row is stored; baseline: a bare UPDATE
 //                         of that row in a bare copy of the table (same
-//                         columns and indexes, autocommit).             target <= 3
-//                         The store writes off the main thread, so the
-//                         same UPDATE handed to a plain thread and waited
-//                         for is reported beside it ("hop_baseline_us",
-//                         "ratio_to_hop").
+//                         columns and indexes, autocommit), and a bare list
+//                         (a string model of as many rows in a list view
+//                         of the same size) that moves a middle row to the
+//                         top and is laid out the same way, as a shown list
+//                         lays out again after a row moved.           target <= 2
+//                         The UPDATE alone is reported beside it
+//                         ("update_us", "ratio_to_update"), and, as the store
+//                         writes off the main thread, the same UPDATE handed
+//                         to a plain thread and waited for
+//                         ("hop_baseline_us", "ratio_to_hop").
 //   OneNewMessageAfterAPause/1000
 //                         the same, each message 2 ms after the last one was
 //                         stored, when the database's thread has gone to
@@ -40,6 +45,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -55,35 +61,85 @@ AlarmRowState::Sources fixedSources()
     return sources;
 }
 
+// A list view at phone size, never shown.
+void setUpView(QListView& view, QAbstractItemModel& model)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.setGeometry(0, 0, 390, 700);
+    QResizeEvent resized(view.size(), QSize());
+    QCoreApplication::sendEvent(&view, &resized);
+}
+
+// The list laid out as a shown list would after the change, and the rows in
+// sight measured (what the next frame will draw); the number of them.
+int layOutInSight(QListView& view)
+{
+    view.doItemsLayout();
+    int inSight = 0;
+    QStyleOptionViewItem option;
+    option.initFrom(view.viewport());
+    const QAbstractItemModel& model = *view.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QRect rect = view.visualRect(model.index(row, 0));
+        if (rect.top() >= view.height())
+            break;
+        option.rect = rect;
+        benchmark::DoNotOptimize(view.itemDelegate()->sizeHint(option, model.index(row, 0)));
+        ++inSight;
+    }
+    return inSight;
+}
+
+// The bare list: titles in a plain model, a row moved as the tab's model
+// moves it (and redrawn), each row as tall as the tab's.
+class BareTitles : public QAbstractListModel {
+public:
+    explicit BareTitles(QStringList titles)
+        : titles_(std::move(titles))
+    {
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(titles_.size()); }
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override
+    {
+        if (row < 0 || row >= titles_.size() || column != 0 || parent.isValid())
+            return {};
+        return createIndex(row, column);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole && index.row() < titles_.size() ? titles_.at(index.row()) : QVariant();
+    }
+    void moveToTop(int from)
+    {
+        beginMoveRows({}, from, from, {}, 0);
+        titles_.move(from, 0);
+        endMoveRows();
+        emit dataChanged(index(0), index(0));
+    }
+
+private:
+    QStringList titles_;
+};
+
+class BareRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return { option.rect.width(), AlarmRowState::kRowHeight };
+    }
+};
+
 // The tab's list, at phone size and never shown; paint() draws the rows in sight.
 struct BenchList {
     BenchList()
     {
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.setUniformItemSizes(true);
         view.setItemDelegate(new AlarmsTableViewCell(fixedSources(), {}, &view));
-        view.setModel(&model);
-        view.setGeometry(0, 0, 390, 700);
-        QResizeEvent resized(view.size(), QSize());
-        QCoreApplication::sendEvent(&view, &resized);
+        setUpView(view, model);
     }
-    // The list laid out as a shown list would after the change, and the rows
-    // in sight measured (what the next frame will draw); counts them.
-    void layOut()
-    {
-        view.doItemsLayout();
-        inSight = 0;
-        QStyleOptionViewItem option;
-        option.initFrom(view.viewport());
-        for (int row = 0; row < model.rowCount(); ++row) {
-            const QRect rect = view.visualRect(model.index(row));
-            if (rect.top() >= view.height())
-                break;
-            option.rect = rect;
-            benchmark::DoNotOptimize(view.itemDelegate()->sizeHint(option, model.index(row)));
-            ++inSight;
-        }
-    }
+    void layOut() { inSight = layOutInSight(view); }
     // The rows in sight drawn into an image.
     void paint()
     {
@@ -279,10 +335,27 @@ static void oneNewMessage(benchmark::State& state, std::chrono::microseconds pau
     const auto handedUpdate = [&] { return bareUpdateOf(handedOver); };
     if (bareUpdate() != 1)
         state.SkipWithError("the bare update does not find the chat's row");
+    // The bare list: the same titles, its middle row moved to the top each time.
+    QStringList titles;
+    for (int i = rows - 1; i >= 0; --i)
+        titles << QStringLiteral("Friend %1").arg(i);
+    BareTitles bareModel(titles);
+    QListView bareView;
+    bareView.setItemDelegate(new BareRowDelegate(&bareView));
+    setUpView(bareView, bareModel);
+    layOutInSight(bareView);
+    double updateSeconds = 0;
+    const auto bareStep = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        bareUpdate();
+        updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bareModel.moveToTop(rows / 2);
+        layOutInSight(bareView);
+    };
     BareWorker worker;
     double hopSeconds = 0;
     imbench::compare(
-        state, bareUpdate,
+        state, bareStep,
         [&] {
             // Each time another chat from the middle of the list, until stored.
             shown.updateSingleChatMessageAlarm(uid(), QStringLiteral("Friend"), imbench::messageText(n), 1,
@@ -297,6 +370,11 @@ static void oneNewMessage(benchmark::State& state, std::chrono::microseconds pau
                 std::this_thread::sleep_for(pause);
         });
     list.model.setList(nullptr);
+    if (state.iterations() > 0 && updateSeconds > 0) {
+        const double updateUs = updateSeconds / double(state.iterations()) * 1e6;
+        state.counters["update_us"] = updateUs;
+        state.counters["ratio_to_update"] = state.counters["system_us"] / updateUs;
+    }
     // The hand-off after the comparison, so that its thread's wake-ups do not
     // sit between the two sides; the same steps around it as the system side.
     const qint64 handOffs = state.iterations();

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <pthread.h>
 
 namespace imbench {
 
@@ -38,8 +39,9 @@ inline QList<QByteArray> takeFrames(QByteArray& buffer)
     return frames;
 }
 
-// The servers and the friend, on their own thread. Everything they hold is
-// made, used and dropped there; run() hands work over and waits for it.
+// The servers on their own thread, the friend on another. Everything they
+// hold is made, used and dropped there; run() and runPeer() hand work over
+// and wait for it.
 class FarSide {
 public:
     FarSide()
@@ -51,9 +53,17 @@ public:
             server->listen(0);
             server->setKeepReceived(false);
             QObject::connect(server.get(), &FakeImServer::packetReceived, server.get(), [this](const QJsonObject& p) {
-                if (p.value(QStringLiteral("type")).toInt() == 4
-                    && p.value(QStringLiteral("from")).toString() == kClientUser)
+                if (p.value(QStringLiteral("type")).toInt() != 4)
+                    return;
+                const QString from = p.value(QStringLiteral("from")).toString();
+                if (from == kClientUser)
                     acksFromClient.fetch_add(1);
+                // Wakes a main thread sleeping until the count moves, or
+                // until the friend has what the client sent: the friend
+                // counts a text before it acknowledges it, and the server's
+                // own acknowledgement may reach the client first.
+                if (from == kClientUser || from == kClientFriend)
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { }, Qt::QueuedConnection);
             });
             http = std::make_unique<fakehttp::HttpServer>();
             http->listen();
@@ -65,8 +75,6 @@ public:
             rest->addFriends(kClientUser, kClientFriend);
             http->route("POST", QStringLiteral("/bare-offline"),
                 [this](const fakehttp::Request&) { return fakehttp::Response::json(bareOfflineReply); });
-            peer = std::make_unique<PeerClient>();
-            peer->setKeepMessages(false);
             relay = std::make_unique<QTcpServer>();
             relay->listen(QHostAddress::LocalHost, 0);
             QObject::connect(relay.get(), &QTcpServer::newConnection, relay.get(), [this] { acceptRelayed(); });
@@ -74,15 +82,33 @@ public:
             restBase = http->baseUrl();
             relayPort = relay->serverPort();
         });
+        // The friend on a thread of its own: its acknowledgements, and the
+        // server's of the client's sends, keep up with a burst of tens of
+        // thousands of texts, which a thread shared by both fell behind.
+        peerThread_.start();
+        peerContext_.moveToThread(&peerThread_);
+        runPeer([this] {
+            peer = std::make_unique<PeerClient>();
+            peer->setKeepMessages(false);
+            peerThreadId_ = pthread_self();
+        });
+        run([this] { serverThreadId_ = pthread_self(); });
     }
+    // The processor time so far of the far side's two threads.
+    double cpuSeconds() const { return threadCpuSeconds(serverThreadId_) + threadCpuSeconds(peerThreadId_); }
     ~FarSide()
     {
+        runPeer([this] {
+            peerContext_.moveToThread(QCoreApplication::instance()->thread());
+            peer.reset();
+        });
+        peerThread_.quit();
+        peerThread_.wait();
         run([this] {
             context_.moveToThread(QCoreApplication::instance()->thread());
             relayB.reset();
             relayA.reset();
             relay.reset();
-            peer.reset();
             rest.reset();
             http.reset();
             server.reset();
@@ -95,12 +121,18 @@ public:
         QMetaObject::invokeMethod(&context_, work, Qt::BlockingQueuedConnection);
     }
     void runLater(std::function<void()> work) { QMetaObject::invokeMethod(&context_, std::move(work)); }
+    // The same on the friend's thread.
+    void runPeer(const std::function<void()>& work)
+    {
+        QMetaObject::invokeMethod(&peerContext_, work, Qt::BlockingQueuedConnection);
+    }
+    void runPeerLater(std::function<void()> work) { QMetaObject::invokeMethod(&peerContext_, std::move(work)); }
     bool logInFriend()
     {
-        run([this] { peer->login(imPort, kClientFriend, tokenOf(kClientFriend)); });
+        runPeer([this] { peer->login(imPort, kClientFriend, tokenOf(kClientFriend)); });
         bool in = false;
         wait([&] {
-            run([&] { in = peer->isLoggedIn(); });
+            runPeer([&] { in = peer->isLoggedIn(); });
             return in;
         });
         return in;
@@ -152,8 +184,12 @@ public:
     std::atomic<int> bareAcks { 0 };
 
 private:
+    pthread_t serverThreadId_ {};
+    pthread_t peerThreadId_ {};
     QThread thread_;
     QObject context_;
+    QThread peerThread_;
+    QObject peerContext_;
 };
 
 } // namespace imbench

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <ctime>
 #include <malloc.h>
+#include <pthread.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,24 +95,56 @@ void BareChatTable::insert(const QString& owner, const QString& peer, int n)
     sqlite3_reset(insert_);
 }
 
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double threadCpuSeconds(unsigned long thread)
+{
+    clockid_t clock {};
+    timespec t {};
+    if (pthread_getcpuclockid(pthread_t(thread), &clock) != 0 || clock_gettime(clock, &t) != 0)
+        return 0;
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void compare(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& system,
-    const std::function<void()>& untimedSetup)
+    const std::function<void()>& untimedSetup, const std::function<double()>& farSideCpu,
+    const std::function<double()>& bareFarSideCpu)
 {
     using Clock = std::chrono::steady_clock;
     double baseSeconds = 0;
     double systemSeconds = 0;
+    double baseCpu = 0;
+    double systemCpu = 0;
+    double processCpu = 0;
+    double baseProcessCpu = 0;
     std::vector<double> ratios;
     for (auto _ : state) {
         state.PauseTiming();
         if (untimedSetup)
             untimedSetup();
+        const double bc0 = processCpuSeconds();
+        const double bareFar0 = bareFarSideCpu ? bareFarSideCpu() : 0;
         const auto b0 = Clock::now();
         baseline();
         const double base = std::chrono::duration<double>(Clock::now() - b0).count();
+        const double bareProcess = processCpuSeconds() - bc0;
+        baseProcessCpu += bareProcess;
+        baseCpu += bareProcess - (bareFarSideCpu ? bareFarSideCpu() - bareFar0 : 0);
         state.ResumeTiming();
+        const double sc0 = processCpuSeconds();
+        const double far0 = farSideCpu ? farSideCpu() : 0;
         const auto s0 = Clock::now();
         system();
         const double own = std::chrono::duration<double>(Clock::now() - s0).count();
+        const double process = processCpuSeconds() - sc0;
+        processCpu += process;
+        systemCpu += process - (farSideCpu ? farSideCpu() - far0 : 0);
         baseSeconds += base;
         systemSeconds += own;
         if (base > 0)
@@ -120,6 +154,16 @@ void compare(benchmark::State& state, const std::function<void()>& baseline, con
     state.counters["baseline_us"] = baseSeconds / n * 1e6;
     state.counters["system_us"] = systemSeconds / n * 1e6;
     state.counters["ratio"] = baseSeconds > 0 ? systemSeconds / baseSeconds : 0;
+    // Processor time of every thread of the process (user and system), which
+    // a machine's load or idle cores' sleep do not stretch as they do latency.
+    state.counters["baseline_cpu_us"] = baseCpu / n * 1e6;
+    state.counters["system_cpu_us"] = systemCpu / n * 1e6;
+    state.counters["cpu_ratio"] = baseCpu > 0 ? systemCpu / baseCpu : 0;
+    if (farSideCpu || bareFarSideCpu) {
+        state.counters["process_cpu_us"] = processCpu / n * 1e6;
+        state.counters["baseline_process_cpu_us"] = baseProcessCpu / n * 1e6;
+        state.counters["process_cpu_ratio"] = baseProcessCpu > 0 ? processCpu / baseProcessCpu : 0;
+    }
     if (!ratios.empty()) {
         // Each run's two sides ran next to each other: their ratio leaves out
         // what the machine did to both, and the median the runs it stalled.
@@ -146,11 +190,11 @@ bool pump(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-bool wait(const std::function<bool()>& done, int timeoutMs)
+bool wait(const std::function<bool()>& done, int timeoutMs, int lookMs)
 {
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    tick.start(1);
+    tick.start(lookMs);
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
@@ -183,19 +227,30 @@ MainTurnProbe::MainTurnProbe(int periodMs)
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(periodMs);
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
-        const qint64 now
-            = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
-        timespec cpu {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        const qint64 cpuNow = qint64(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec;
+        auto wallNs = [] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+        auto cpuNs = [] {
+            timespec cpu {};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            return qint64(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec;
+        };
+        qint64 now = wallNs();
+        qint64 cpuNow = cpuNs();
         if (last_ != 0) {
             longestLateNs_ = std::max(longestLateNs_, now - last_ - qint64(periodMs_) * 1'000'000);
             longestCpuNs_ = std::max(longestCpuNs_, cpuNow - lastCpu_);
         }
-        // The heap's walk is not free: looked at about every 25th tick.
-        if (last_ == 0 || (now / 1'000'000 / periodMs_) % 25 == 0)
+        // The heap's walk is not free (several milliseconds over a large
+        // heap): looked at about every 25th tick, and left out of the turn
+        // it would otherwise add to.
+        if (last_ == 0 || (now / 1'000'000 / periodMs_) % 25 == 0) {
             peakHeap_ = std::max(peakHeap_, heapInUse());
+            now = wallNs();
+            cpuNow = cpuNs();
+        }
         last_ = now;
         lastCpu_ = cpuNow;
     });

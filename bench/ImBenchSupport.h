@@ -33,10 +33,25 @@ private:
 };
 
 // Times baseline() and system() once per iteration (the system step is the
-// measured one) and reports both means and their ratio as counters, and the
-// median over the iterations of each one's own ratio ("median_ratio").
+// measured one) and reports both means and their ratio as counters, the
+// median over the iterations of each one's own ratio ("median_ratio"), and
+// the process's processor time per step of each side ("baseline_cpu_us",
+// "system_cpu_us", "cpu_ratio").
+// farSideCpu and bareFarSideCpu, when given, are the processor time so far of
+// the threads that stand in for the remote end, of the system (the test
+// server and the friend) and of the baseline (the raw relay's threads): each
+// is left out of its side's "system_cpu_us" or "baseline_cpu_us" and of
+// "cpu_ratio" (the client's own against the bare client's), and both are kept
+// in "process_cpu_ratio" (every thread of the process on both sides).
 void compare(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& system,
-    const std::function<void()>& untimedSetup = {});
+    const std::function<void()>& untimedSetup = {}, const std::function<double()>& farSideCpu = {},
+    const std::function<double()>& bareFarSideCpu = {});
+
+// The processor time so far of a thread, by its pthread id.
+double threadCpuSeconds(unsigned long thread);
+
+// User and system processor time of all the process's threads so far.
+double processCpuSeconds();
 
 // The text of a packet body, sender and receiver as the chat flow makes them.
 QString messageText(int n);
@@ -46,9 +61,11 @@ QString messageText(int n);
 bool pump(const std::function<bool()>& done, int timeoutMs = 5000);
 // As pump, but the thread sleeps in its event loop while no event is due, as
 // an application's main thread does, and looks at done() at least every
-// millisecond (for what other threads change): a long burst's waiting leaves
-// the processor to the threads that do the work.
-bool wait(const std::function<bool()>& done, int timeoutMs = 5000);
+// lookMs (for what other threads change without an event to this thread): a
+// long burst's waiting leaves the processor to the threads that do the work.
+// A wait whose every change comes with an event looks seldom: each look
+// wakes the thread, and that is the wait's processor time, not the work's.
+bool wait(const std::function<bool()>& done, int timeoutMs = 5000, int lookMs = 1);
 
 // Resident memory of the process, and the bytes its heap holds in use.
 qint64 residentBytes();

@@ -4,7 +4,7 @@
 // the same work bare in the same run (counter "ratio" = system / bare) and
 // reports, for the client:
 //   longest_turn_ms   the longest turn of the main thread (a timer on it that
-//                     measures how late it fires)                     target <= 50
+//                     measures how late it fires)                     target <= 16
 //   longest_turn_cpu_ms  the main thread's own processor time in its longest
 //                     turn (the rest of a turn is the machine's other load)
 //   heap_peak_MB      heap in use at its largest, less that before the burst
@@ -15,13 +15,15 @@
 //                     which fill up to their fixed size during a first burst
 //   stored            messages the burst left in the chat's table, counted by
 //                     fingerprint (N when nothing was lost or stored twice)
+//   resent            copies the client's QoS daemon sent again for want of
+//                     an acknowledgement in time (0 when the server keeps up)
 // "Before" is after a warm-up burst of 1,000, which makes what is made once
 // (prepared statements, the chat's window, the recent-chat row).
 //
 //   BurstOut/N    N texts sent to the friend, 100 per turn of the event loop,
 //                 until each reached the friend, was acknowledged and stored;
-//                 bare: the same frames written on a raw socket through a raw
-//                 relay (to a raw receiver, acknowledged back), the rows
+//                 bare: the same frames (made with plain formatting) written
+//                 on a raw socket through a raw relay (to a raw receiver, acknowledged back), the rows
 //                 inserted and their state updated in transactions of 1,000.
 //   BurstIn/N     N texts from the friend arriving as one burst, until each was
 //                 acknowledged and stored; bare: the same frames read off a raw
@@ -47,6 +49,7 @@
 #include "imserver/PeerClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -59,6 +62,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <malloc.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -93,6 +97,24 @@ QJsonObject chatPacket(int n)
 {
     const QString body = MsgBody4Friend::constructFriendChatMsgBody(kFriend, kMe, imbench::messageText(n), 0).toJSON();
     return FakeImServer::commonData(kFriend, kMe, body, 3);
+}
+
+// The bare side's packets, made with plain formatting (the texts need no
+// escapes): a chat text as the client writes it, and an acknowledgement.
+QByteArray barePacket(const QString& from, const QString& to, int n, const QByteArray& fp)
+{
+    const QByteArray f = from.toUtf8();
+    const QByteArray t = to.toUtf8();
+    return "{\"bridge\":false,\"type\":2,\"from\":\"" + f + "\",\"to\":\"" + t
+        + "\",\"QoS\":true,\"typeu\":3,\"sm\":-1,\"dataContent\":\"{\\\"f\\\":\\\"" + f + "\\\",\\\"t\\\":\\\"" + t
+        + "\\\",\\\"m\\\":\\\"" + imbench::messageText(n).toUtf8() + "\\\",\\\"cy\\\":0,\\\"ty\\\":0}\",\"fp\":\"" + fp
+        + "\"}";
+}
+
+QByteArray bareAck(const QString& from, const QString& to, const QByteArray& fp)
+{
+    return "{\"bridge\":false,\"type\":4,\"from\":\"" + from.toUtf8() + "\",\"to\":\"" + to.toUtf8()
+        + "\",\"QoS\":false,\"typeu\":-1,\"sm\":-1,\"dataContent\":\"" + fp + "\"}";
 }
 
 // The bare side on the main thread: a raw socket to the far side's relay (and
@@ -223,11 +245,8 @@ void bareSendBurst(FarSide& far, BareSide& bare, int count)
     std::function<void()> sendSome = [&] {
         bare.table.exec("BEGIN");
         for (int i = 0; i < kSendsPerTurn && sent < count; ++i, ++sent) {
-            const QString fp = FakeImServer::newFingerPrint();
-            const QJsonObject p = FakeImServer::commonData(kMe, kFriend,
-                MsgBody4Friend::constructFriendChatMsgBody(kMe, kFriend, imbench::messageText(sent), 0).toJSON(), 3,
-                fp);
-            bare.a.write(FakeImServer::frame(QJsonDocument(p).toJson(QJsonDocument::Compact)));
+            const QByteArray fp = "BARE-" + QByteArray::number(bare.row);
+            bare.a.write(FakeImServer::frame(barePacket(kMe, kFriend, sent, fp)));
             bare.table.insert(kMe, kFriend, bare.row++);
         }
         bare.table.exec("COMMIT");
@@ -256,9 +275,7 @@ void bareReceiveBurst(FarSide& far, BareSide& bare, int count)
                     = QJsonDocument::fromJson(p.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
                 benchmark::DoNotOptimize(body.size());
                 bare.a.write(
-                    FakeImServer::frame(QJsonDocument(FakeImServer::packet(4, p.value(QStringLiteral("fp")).toString(),
-                                                          kMe, kFriend, false, std::nullopt))
-                            .toJson(QJsonDocument::Compact)));
+                    FakeImServer::frame(bareAck(kMe, kFriend, p.value(QStringLiteral("fp")).toString().toUtf8())));
                 bare.table.insert(kMe, kFriend, bare.row++);
                 ++handled;
             }
@@ -327,6 +344,7 @@ struct Burst {
         heapBefore = imbench::heapInUse();
         rssBefore = imbench::residentBytes();
         sqliteBefore = sqlite3_memory_used();
+        resentBefore = QoS4SendDaemon::sharedInstance().resentCount();
     }
     void report(benchmark::State& state, const imbench::MainTurnProbe& probe, double systemSeconds, double bareSeconds)
     {
@@ -338,6 +356,8 @@ struct Burst {
         state.counters["rss_after_MB"] = megabytes(imbench::residentBytes() - rssBefore);
         state.counters["sqlite_after_MB"] = megabytes(sqlite3_memory_used() - sqliteBefore);
 
+        // Copies the client sent again: the server's acknowledgements fell behind.
+        state.counters["resent"] = QoS4SendDaemon::sharedInstance().resentCount() - resentBefore;
         state.counters["system_s"] = systemSeconds;
         state.counters["bare_s"] = bareSeconds;
         state.counters["ratio"] = bareSeconds > 0 ? systemSeconds / bareSeconds : 0;
@@ -357,6 +377,7 @@ struct Burst {
     qint64 heapBefore = 0;
     qint64 rssBefore = 0;
     qint64 sqliteBefore = 0;
+    int resentBefore = 0;
 };
 
 // What a case does around the shared frame of runCase.
@@ -467,6 +488,87 @@ static void OfflinePull(benchmark::State& state)
         });
 }
 BENCHMARK(OfflinePull)->Arg(1000)->Arg(5000)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
+
+// From the login request to the end of the login (the client's answer in
+// and its roster read), with count messages waiting for it, then the offline
+// pull the login starts, until every message is stored. Each repetition in a
+// fresh home. The server hands out the pull's reply made before anything is
+// timed (once; later pulls find nothing), as OfflinePull does: the figures are
+// the client's, not the time the test server takes to write a thousand rows.
+// Counters: login_ms and login_longest_turn_ms, pull_ms and
+// pull_longest_turn_ms (targets <= 16 for both turns), each with the main
+// thread's own processor time in that turn (..._cpu_ms: what is left of a
+// turn is the machine's other load); bare_ms, one bare transaction of the
+// same rows, and pull_ratio = pull_ms / bare_ms (target
+// <= 3) and login_pull_ratio from the login request.
+static void LoginAndPull(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tolvana-login-XXXXXX"));
+        qputenv("TOLVANA_HOME", dir.path().toUtf8());
+        FarSide far;
+        far.run([&] {
+            far.rest->on(1008, 4, 8,
+                [reply = offlineReply(count), none = offlineReply(0), served = false](
+                    const fakehttp::RestCall&) mutable {
+                    const QByteArray& body = served ? none : reply;
+                    served = true;
+                    return fakehttp::RestReply::body(body);
+                });
+        });
+        double bareSeconds = 0;
+        {
+            imbench::BareChatTable bare(QStringLiteral("bare-login.db"));
+            const auto t0 = std::chrono::steady_clock::now();
+            bare.exec("BEGIN");
+            for (int i = 0; i < count; ++i)
+                bare.insert(kMe, kFriend, i);
+            bare.exec("COMMIT");
+            bareSeconds = secondsSince(t0);
+        }
+        // The login starts from a turn of its own once the probe ticks, so
+        // that the probe sees the login's first turn too.
+        auto loginProbe = std::make_unique<imbench::MainTurnProbe>();
+        QElapsedTimer ticking;
+        ticking.start();
+        imbench::wait([&] { return ticking.elapsed() >= 10; });
+        std::optional<imbench::ImClient> client;
+        double loginSeconds = 0;
+        QTimer::singleShot(0, [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            client.emplace(far.imPort, far.restBase);
+            loginSeconds = secondsSince(t0);
+        });
+        imbench::wait([&] { return client.has_value(); }, kBurstTimeoutMs);
+        loginProbe->stop();
+        if (!client->loggedIn()) {
+            state.SkipWithError("no login");
+            return;
+        }
+        imbench::MainTurnProbe pullProbe;
+        const auto t1 = std::chrono::steady_clock::now();
+        const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
+        const bool pulled
+            = imbench::wait([&] { return alarms && alarms->getChatMessageFlagNum(kFriend) >= count; }, kBurstTimeoutMs);
+        MyDataBase::waitForWrites();
+        const double pullSeconds = secondsSince(t1);
+        pullProbe.stop();
+        state.counters["login_ms"] = loginSeconds * 1e3;
+        state.counters["login_longest_turn_ms"] = loginProbe->longestTurnMs();
+        state.counters["login_longest_turn_cpu_ms"] = loginProbe->longestTurnCpuMs();
+        state.counters["pull_ms"] = pullSeconds * 1e3;
+        state.counters["pull_longest_turn_ms"] = pullProbe.longestTurnMs();
+        state.counters["pull_longest_turn_cpu_ms"] = pullProbe.longestTurnCpuMs();
+        state.counters["bare_ms"] = bareSeconds * 1e3;
+        state.counters["pull_ratio"] = bareSeconds > 0 ? pullSeconds / bareSeconds : 0;
+        state.counters["login_pull_ratio"] = bareSeconds > 0 ? (loginSeconds + pullSeconds) / bareSeconds : 0;
+        state.counters["stored"] = storedRows(kFriend);
+        if (!pulled)
+            state.SkipWithError("the pull did not complete");
+    }
+}
+BENCHMARK(LoginAndPull)->Arg(1000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -2,10 +2,14 @@
 // source texts that have a row and the same 64 with one character more (no
 // row). Each lookup result carries "x_baseline": its time per run over that of
 // the bare QHash<QString, int> lookup of the same texts in the same run. The
-// tables and the index are made once per process, before the first run.
+// tables and the index are made once per process, before the first run. The
+// I18n cases run outside every engine (the first locale), the InEngine ones
+// as the wallet's screens call it: in an engine whose language is English.
 #include "shell/Catalogue.h"
+#include "veneer/EngineContext.h"
 #include "wallet/l10n/WalletL10n.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/utils/WalletLocale.h"
 
 #include <QHash>
 #include <benchmark/benchmark.h>
@@ -111,6 +115,14 @@ void wholeI18n(benchmark::State& state, bool present)
         present ? presentBaselineNs : absentBaselineNs, false);
 }
 
+void inEngine(benchmark::State& state, bool present)
+{
+    const auto engine = std::make_shared<veneer::EngineContext>(QStringLiteral("bench"), nullptr, nullptr);
+    const veneer::EngineContext::Scope scope(engine.get());
+    WalletLocale::languageNotifier().setValue(QStringLiteral("en"));
+    wholeI18n(state, present);
+}
+
 } // namespace
 
 static void BM_BareHashPresent(benchmark::State& state)
@@ -128,6 +140,11 @@ static void BM_I18nPresent(benchmark::State& state)
     wholeI18n(state, true);
 }
 BENCHMARK(BM_I18nPresent);
+static void BM_I18nInEnginePresent(benchmark::State& state)
+{
+    inEngine(state, true);
+}
+BENCHMARK(BM_I18nInEnginePresent);
 
 static void BM_BareHashAbsent(benchmark::State& state)
 {
@@ -144,5 +161,10 @@ static void BM_I18nAbsent(benchmark::State& state)
     wholeI18n(state, false);
 }
 BENCHMARK(BM_I18nAbsent);
+static void BM_I18nInEngineAbsent(benchmark::State& state)
+{
+    inEngine(state, false);
+}
+BENCHMARK(BM_I18nInEngineAbsent);
 
 BENCHMARK_MAIN();

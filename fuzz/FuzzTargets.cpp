@@ -14,6 +14,7 @@ const std::vector<Target>& all()
         { "evm_node_reply", evmNodeReply },
         { "tron_node_reply", tronNodeReply },
         { "solana_node_reply", solanaNodeReply },
+        { "solana_fee_reply", solanaFeeReply },
         { "sui_node_reply", suiNodeReply },
         { "bridge_reply", bridgeReply },
     };

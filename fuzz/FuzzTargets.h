@@ -19,6 +19,7 @@ int voiceFiles(const uint8_t* data, size_t size);
 int evmNodeReply(const uint8_t* data, size_t size);
 int tronNodeReply(const uint8_t* data, size_t size);
 int solanaNodeReply(const uint8_t* data, size_t size);
+int solanaFeeReply(const uint8_t* data, size_t size);
 int suiNodeReply(const uint8_t* data, size_t size);
 int bridgeReply(const uint8_t* data, size_t size);
 

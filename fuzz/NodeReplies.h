@@ -5,28 +5,33 @@
 #include "os/VirtualClock.h"
 #include "wallet/data/remote/rpc/HttpClientBase.h"
 
+#include <QHash>
 #include <QtGlobal>
 #include <exception>
 #include <memory>
 
 namespace fuzztargets {
 
+// Answers every request with `body`, but for the JSON-RPC methods `fixed`
+// names, which get their own answer.
 class CannedNode : public HttpClientBase {
 public:
-    explicit CannedNode(QByteArray body)
+    explicit CannedNode(QByteArray body, QHash<QString, QByteArray> fixed = {})
         : body_(std::move(body))
+        , fixed_(std::move(fixed))
     {
     }
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
 
 private:
     QByteArray body_;
+    QHash<QString, QByteArray> fixed_;
 };
 
 // The node's answer and the time its calls run in, for one input.
 class NodeReplies {
 public:
-    NodeReplies(const uint8_t* data, size_t size);
+    NodeReplies(const uint8_t* data, size_t size, QHash<QString, QByteArray> fixed = {});
     ~NodeReplies();
     NodeReplies(const NodeReplies&) = delete;
     NodeReplies& operator=(const NodeReplies&) = delete;

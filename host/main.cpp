@@ -60,6 +60,17 @@ void onQuitSignal(int signo)
     [[maybe_unused]] const ssize_t n = ::write(gSignalPair[0], &byte, 1);
 }
 
+// The web engine's renderer refuses to start as root inside its sandbox and
+// ends the whole program with it; as root the sandbox is turned off instead,
+// which the log says. True when it was turned off here.
+bool sandboxOffForRoot()
+{
+    if (::geteuid() != 0 || !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        return false;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}
+
 bool installQuitSignals(QApplication& app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPair) != 0)
@@ -144,8 +155,7 @@ int main(int argc, char** argv)
     // no system plug-ins, unlike the GStreamer one.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    // The web view shares its GL context with the window.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const bool sandboxOff = sandboxOffForRoot();
     // The first screen's text needs the font configuration and the font
     // list; they are read beside the start-up below instead of in front of
     // the first text.
@@ -158,6 +168,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Sparrowtalk4i"));
     if (!installQuitSignals(app))
         Log::warn(QStringLiteral("【Sparrowtalk4i】cannot watch quit signals"));
+    if (sandboxOff)
+        Log::warn(QStringLiteral("【Sparrowtalk4i】running as root: the web engine runs without its sandbox"));
 
     wireScreens();
     AppDelegate appDelegate;

@@ -79,9 +79,10 @@ def generate(strings_path):
 
 def pieces_of(r, text, arity, where):
     """The text as pieces: texts, and 1-based slots for "{n}" with n below
-    the entry's number of values."""
+    the entry's number of values. The texts are written in message-format
+    quoting, where a doubled apostrophe stands for one."""
     if arity == 0:
-        return [text] if text else []
+        return [text.replace("''", "'")] if text else []
     out = []
     at = 0
     for m in SLOT.finditer(text):
@@ -89,11 +90,11 @@ def pieces_of(r, text, arity, where):
         if n >= arity:
             r.fail(where, '{%d} names no value (the entry takes %d)' % (n, arity))
         if m.start() > at:
-            out.append(text[at:m.start()])
+            out.append(text[at:m.start()].replace("''", "'"))
         out.append(n + 1)
         at = m.end()
     if at < len(text):
-        out.append(text[at:])
+        out.append(text[at:].replace("''", "'"))
     return out
 
 

@@ -28,6 +28,8 @@
 #include "ui/HostPalette.h"
 #include "ui/ProgressHUD.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -45,6 +47,8 @@ const QString kMaxFriend = QStringLiteral("im_user_max_friend");
 const QString kWhatsUp = QStringLiteral("im_user_whats_up");
 const QString kDesc = QStringLiteral("im_user_desc");
 const QString kLastLoginUid = QStringLiteral("__last_login_uid__");
+// The account (its e-mail address) the stored IM identity was made for.
+const QString kImOwner = QStringLiteral("im_user_owner_email");
 
 AppDelegate* gShared = nullptr;
 
@@ -59,6 +63,21 @@ QString storedImToken()
 {
     UserDefaultsToolKits::moveCredentialToKeychain(kImToken);
     return Keychain::standard().get(kImToken).value_or(QString());
+}
+
+// A path has no spaces to wrap at: a zero-width space after each of its
+// separators lets a message's lines break inside it instead of running off
+// both edges of an alert.
+QString breakablePath(const QString& path)
+{
+    QString out;
+    out.reserve(path.size() * 5 / 4);
+    for (const QChar c : path) {
+        out += c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            out += QChar(0x200B);
+    }
+    return out;
 }
 
 PLoginInfo loginInfoOf(const QString& uid, const QString& token)
@@ -148,7 +167,7 @@ void AppDelegate::tellOfDamagedDefaults()
         return;
     presentNotice(window_->rootViewController(), QStringLiteral("defaultsDamagedAlert"),
         QStringLiteral("defaults_damaged_title"),
-        LanguageManager::sharedManager().localizedString(QStringLiteral("defaults_damaged")).arg(kept));
+        LanguageManager::sharedManager().localizedString(QStringLiteral("defaults_damaged")).arg(breakablePath(kept)));
 }
 
 void AppDelegate::tellOfStoreEvent(const MyDataBase::StoreEvent& event)
@@ -156,11 +175,28 @@ void AppDelegate::tellOfStoreEvent(const MyDataBase::StoreEvent& event)
     if (!window_)
         return;
     const LanguageManager& texts = LanguageManager::sharedManager();
-    if (event.kind == MyDataBase::StoreEvent::Kind::DamagedFileKeptAside)
-        presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreDamagedAlert"),
-            QStringLiteral("message_store_damaged_title"),
-            texts.localizedString(QStringLiteral("message_store_damaged")).arg(event.detail));
-    else
+    if (event.kind == MyDataBase::StoreEvent::Kind::DamagedFileKeptAside) {
+        // The history goes on in a fresh store; the kept files' location can
+        // be taken along (to a backup, or to support) before it is forgotten.
+        ViewController* over = window_->topMostViewController();
+        if (!over)
+            return;
+        auto* alert = new AlertController(texts.localizedString(QStringLiteral("message_store_damaged_title")),
+            texts.localizedString(QStringLiteral("message_store_damaged")).arg(breakablePath(event.detail)));
+        alert->setObjectName(QStringLiteral("messageStoreDamagedAlert"));
+        alert->addAction(
+            { texts.localizedString(QStringLiteral("message_store_continue")), AlertAction::Style::Default, {} });
+        QPointer<AppDelegate> weak(this);
+        const QString kept = event.detail;
+        alert->addAction({ texts.localizedString(QStringLiteral("message_store_copy_location")),
+            AlertAction::Style::Default, [weak, kept] {
+                QGuiApplication::clipboard()->setText(kept);
+                if (weak)
+                    weak->showToastInfo(
+                        LanguageManager::sharedManager().localizedString(QStringLiteral("chat_copied")));
+            } });
+        over->presentViewController(alert, true);
+    } else
         presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreFailedAlert"),
             QStringLiteral("message_store_failed_title"),
             texts.localizedString(QStringLiteral("message_store_failed")));
@@ -268,6 +304,8 @@ void AppDelegate::switchToMainViewController()
         if (weak)
             weak->tellOfStoreEvent(event);
     });
+    if (keyringLockedAtIMStart_.exchange(false))
+        tellOfLockedKeyring();
 }
 
 void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completion)
@@ -276,13 +314,32 @@ void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completio
     const QString uid = defaults.stringForKey(kUid);
     const QString email = defaults.stringForKey(savedEmailKey());
     const QString productToken = EmailLoginAPIManager::sharedInstance().getStoredToken();
-    if (!uid.isEmpty() && !uid.contains(QLatin1Char('@'))) {
+    UserDefaultsToolKits::moveCredentialToKeychain(kImToken);
+    const Keychain::Lookup imToken = Keychain::standard().lookup(kImToken);
+    if (imToken.status == Keychain::Status::Unreadable) {
+        // Out of reach is not gone: a fresh IM login would only end in
+        // "token expired"; the user has to unlock the keyring.
+        Log::warn(kTag + QStringLiteral("钥匙串已锁定或无法读取，IM 身份暂不可用"));
+        keyringLockedAtIMStart_ = true;
+        completion();
+        return;
+    }
+    // The stored identity stands only with its token, and only for the
+    // account it was made for: a copied home or a lost keyring would connect
+    // as someone else, or with nothing.
+    const bool hasToken = imToken.status == Keychain::Status::Found && !imToken.value.isEmpty();
+    const bool ownedHere = email.isEmpty() || defaults.stringForKey(kImOwner).compare(email, Qt::CaseInsensitive) == 0;
+    if (!uid.isEmpty() && !uid.contains(QLatin1Char('@')) && hasToken && ownedHere) {
         Log::info(kTag + QStringLiteral("已有有效的 IM 用户 %1").arg(uid));
         restoreUserInfoIfNeeded();
         completion();
         return;
     }
     if (!productToken.isEmpty() && !email.isEmpty()) {
+        if (!uid.isEmpty()) {
+            Log::info(kTag + QStringLiteral("保存的 IM 用户 %1 不属于当前账号或没有 token，重新登录 IM").arg(uid));
+            forgetIMUserInfo();
+        }
         QPointer<AppDelegate> weak(this);
         loginToIMServerWithEmail(email, productToken, [weak, completion](bool ok) {
             if (!ok && weak)
@@ -294,6 +351,40 @@ void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completio
     Log::info(kTag + QStringLiteral("没有产品 token，无法登录 IM"));
     restoreUserInfoIfNeeded();
     completion();
+}
+
+void AppDelegate::forgetIMUserInfo()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    for (const QString& key : { kUid, kNickname, kSex, kAvatar, kMaxFriend, kWhatsUp, kDesc, kImOwner })
+        defaults.removeObjectForKey(key);
+    defaults.synchronize();
+    Keychain::standard().remove(kImToken);
+    if (const auto user = im_->localUserInfo(); user && !user->user_uid().isEmpty())
+        im_->setLocalUserInfo(nullptr);
+}
+
+AlertController* AppDelegate::keyringLockedAlert(std::function<void()> tryAgain)
+{
+    const LanguageManager& texts = LanguageManager::sharedManager();
+    auto* alert = new AlertController(texts.localizedString(QStringLiteral("keyring_locked_title")),
+        texts.localizedString(QStringLiteral("keyring_locked")));
+    alert->setObjectName(QStringLiteral("keyringLockedAlert"));
+    alert->addAction({ texts.localizedString(QStringLiteral("keyring_locked_retry")), AlertAction::Style::Default,
+        std::move(tryAgain) });
+    return alert;
+}
+
+void AppDelegate::tellOfLockedKeyring()
+{
+    if (!window_)
+        return;
+    QPointer<AppDelegate> weak(this);
+    window_->topMostViewController()->presentViewController(keyringLockedAlert([weak] {
+        if (weak)
+            weak->initIMAndSwitchToMain();
+    }),
+        true);
 }
 
 void AppDelegate::loginToIMServerWithEmail(
@@ -309,7 +400,7 @@ void AppDelegate::loginToIMServerWithEmail(
     };
     std::shared_ptr<IMClientBridge> im = im_;
     HttpRestHelper::sharedInstance().submitLoginToServerV2(QVariant(loginInfo),
-        [im, completion](bool success, const QVariant& reply, RestOutcome) {
+        [im, email, completion](bool success, const QVariant& reply, RestOutcome) {
             // "authed_info" comes as a JSON object or as its text.
             const QVariant authed = reply.toMap().value(QStringLiteral("authed_info"));
             std::shared_ptr<UserEntity> user;
@@ -323,6 +414,8 @@ void AppDelegate::loginToIMServerWithEmail(
                 return;
             }
             saveIMUserInfo(*user);
+            UserDefaults::standard().setString(kImOwner, email);
+            UserDefaults::standard().synchronize();
             Log::info(kTag
                 + QStringLiteral("IM HTTP 登录成功 uid=%1 token=%2").arg(user->user_uid(), Log::redact(user->token())));
             im->setLocalUserInfo(user);
@@ -435,6 +528,7 @@ void AppDelegate::logout(bool keepDeviceToken)
     Keychain::standard().remove(kImToken);
     defaults.removeObjectForKey(kImToken);
     defaults.removeObjectForKey(kLastLoginUid);
+    defaults.removeObjectForKey(kImOwner);
     defaults.removeObjectForKey(savedEmailKey());
     defaults.removeObjectForKey(EmailLoginAPIManager::kTokenKey);
     defaults.removeObjectForKey(EmailLoginAPIManager::kRefreshTokenKey);
@@ -447,6 +541,7 @@ void AppDelegate::applicationWillTerminate()
 {
     im_->doLogoutIMServer();
     LocalNotifications::instance().setBadgeNumber(0);
+    MyDataBase::closeAtExit();
 }
 
 QString AppDelegate::formatDeviceToken(const QByteArray& deviceToken)

@@ -14,9 +14,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
+class AlertController;
 class ApplicationWindow;
 class DispatchQueue;
 class IMClientBridge;
@@ -63,6 +65,11 @@ public:
     // Keeps the logged-in IM user for the next start: its keys in the user
     // defaults (the optional ones only when set) and its IM token in the keychain.
     static void saveIMUserInfo(const UserEntity& user);
+    // The notice of a locked keyring, whose "try again" runs tryAgain.
+    static AlertController* keyringLockedAlert(std::function<void()> tryAgain);
+    // Drops the stored IM identity (an identity of another account, or one
+    // whose token is gone) before a fresh IM login.
+    void forgetIMUserInfo();
     void connectToIMServer();
 
     void applicationWillTerminate();
@@ -94,6 +101,10 @@ private:
     // An alert over the top screen when the message store kept a damaged file
     // aside or stopped keeping messages.
     void tellOfStoreEvent(const MyDataBase::StoreEvent& event);
+    // The IM start found the keyring locked: the user is told over the main
+    // tabs (an alert over the waiting screen would go with it), not logged out.
+    void tellOfLockedKeyring();
+    std::atomic<bool> keyringLockedAtIMStart_ { false };
 
     std::shared_ptr<IMClientBridge> im_;
     QPointer<ApplicationWindow> window_;

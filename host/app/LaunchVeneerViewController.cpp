@@ -6,8 +6,10 @@
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Clock.h"
 #include "os/DispatchQueue.h"
+#include "os/Keychain.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
+#include "ui/AlertController.h"
 #include "ui/HostPalette.h"
 
 #include <QJsonDocument>
@@ -83,18 +85,50 @@ void LaunchVeneerViewController::handleMethodCall(const MethodCall& call, Method
 void LaunchVeneerViewController::checkAutoLogin(MethodReply reply)
 {
     EmailLoginAPIManager& client = EmailLoginAPIManager::sharedInstance();
+    if (Keychain::standard().lookup(EmailLoginAPIManager::kTokenKey).status == Keychain::Status::Unreadable) {
+        // A locked keyring hides the login, it does not end it: the login
+        // page would make the user log in again for nothing.
+        Log::warn(kTag + QStringLiteral("checkAutoLogin: 钥匙串已锁定或无法读取"));
+        reply.success(QStringLiteral("checking"));
+        waitForKeyring();
+        return;
+    }
     const QString token = client.getStoredToken();
-    const QString refresh = client.getStoredRefreshToken();
     if (token.isEmpty()) {
         Log::info(kTag + QStringLiteral("checkAutoLogin: 没有 token"));
         reply.success(QStringLiteral("no_token"));
         return;
     }
+    reply.success(QStringLiteral("checking"));
+    answerAutoLogin(token, client.getStoredRefreshToken());
+}
+
+void LaunchVeneerViewController::waitForKeyring()
+{
+    QPointer<LaunchVeneerViewController> weak(this);
+    presentViewController(AppDelegate::keyringLockedAlert([weak] {
+        if (!weak)
+            return;
+        if (Keychain::standard().lookup(EmailLoginAPIManager::kTokenKey).status == Keychain::Status::Unreadable) {
+            weak->waitForKeyring();
+            return;
+        }
+        EmailLoginAPIManager& client = EmailLoginAPIManager::sharedInstance();
+        const QString token = client.getStoredToken();
+        if (token.isEmpty())
+            weak->sendAutoLoginResult(false);
+        else
+            weak->answerAutoLogin(token, client.getStoredRefreshToken());
+    }),
+        true);
+}
+
+void LaunchVeneerViewController::answerAutoLogin(const QString& token, const QString& refresh)
+{
     const bool expired = isJwtExpired(token);
     QPointer<LaunchVeneerViewController> weak(this);
     if (expired && !refresh.isEmpty()) {
         Log::info(kTag + QStringLiteral("checkAutoLogin: token 已过期，尝试刷新"));
-        reply.success(QStringLiteral("checking"));
         DispatchQueue::global().async([weak, refresh] {
             const QString fresh = EmailLoginAPIManager::sharedInstance().refreshTokenSync(refresh);
             DispatchQueue::main().async([weak, ok = !fresh.isEmpty()] {
@@ -108,7 +142,6 @@ void LaunchVeneerViewController::checkAutoLogin(MethodReply reply)
     Log::info(kTag
         + (expired ? QStringLiteral("checkAutoLogin: token 已过期且没有 refresh token")
                    : QStringLiteral("checkAutoLogin: token 有效")));
-    reply.success(QStringLiteral("checking"));
     DispatchQueue::main().after(kAutoLoginAnswerDelayMs, [weak, token] {
         if (weak)
             weak->sendAutoLoginResult(!isJwtExpired(token));

@@ -43,6 +43,10 @@ private:
     void handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply reply);
     void checkAutoLogin(veneer::MethodReply reply);
     void sendAutoLoginResult(bool loggedIn);
+    // Answers after a "checking": at once, after the refresh, or after the short wait.
+    void answerAutoLogin(const QString& token, const QString& refresh);
+    // Tells the user the keyring is locked; "try again" looks again.
+    void waitForKeyring();
 
     VeneerMethodTable methods_;
     std::optional<veneer::MethodChannel> methodChannel_;

@@ -37,17 +37,32 @@ QVariant ChatHistorySource::anchorOf(const ListRow& edge, ListPageRequest::Direc
     return page ? QVariant::fromValue(*page) : QVariant();
 }
 
+namespace {
+QList<ListRow> rowsOf(const QList<CVXMessage::Ptr>& newestFirst)
+{
+    QList<ListRow> rows;
+    rows.reserve(newestFirst.size());
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        rows.append(
+            { ChatHistorySource::keyOf(**it), { { MessageCellDelegate::MessageRole, QVariant::fromValue(*it) } } });
+    return rows;
+}
+} // namespace
+
 QList<ListRow> ChatHistorySource::readPage(const ListPageRequest& request)
 {
     if (!request.anchor.canConvert<HistoryPage>())
         return {};
-    const QList<CVXMessage::Ptr> newestFirst
-        = MessagesProvider::readHistoryPage(request.anchor.value<HistoryPage>(), QString(), true);
-    QList<ListRow> rows;
-    rows.reserve(newestFirst.size());
-    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
-        rows.append({ keyOf(**it), { { MessageCellDelegate::MessageRole, QVariant::fromValue(*it) } } });
-    return rows;
+    return rowsOf(MessagesProvider::readHistoryPage(request.anchor.value<HistoryPage>(), QString(), true));
+}
+
+bool ChatHistorySource::queuePage(const ListPageRequest& request, std::function<void(QList<ListRow>)> done)
+{
+    if (!request.anchor.canConvert<HistoryPage>())
+        return false;
+    MessagesProvider::queueHistoryPage(request.anchor.value<HistoryPage>(),
+        [done = std::move(done)](const QList<CVXMessage::Ptr>& newestFirst) { done(rowsOf(newestFirst)); });
+    return true;
 }
 
 bool ChatHistorySource::finishPage(const ListPageRequest& request, QList<ListRow>& rows)

@@ -27,6 +27,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     QVariant anchorOf(const ListRow& edge, ListPageRequest::Direction direction) const override;
     QList<ListRow> readPage(const ListPageRequest& request) override;
+    // Read on the database's queue, in line with its writes.
+    bool queuePage(const ListPageRequest& request, std::function<void(QList<ListRow>)> done) override;
     bool finishPage(const ListPageRequest& request, QList<ListRow>& rows) override;
 
     // A message's row key: its fingerprint, or its hash when it has none.

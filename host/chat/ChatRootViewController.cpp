@@ -328,6 +328,8 @@ void ChatRootViewController::onListChanged(int kind, const QVariant& extra, qsiz
     if (message)
         MessageRows::prepare(*message);
     const bool added = kind == ChangeKind::Added;
+    if (message && added && message->msgType == 90)
+        systemNoticeArrived();
     // A member's claim notice: that packet is asked again (an own claim
     // asked already).
     if (message && added && redPackets_ && !message->isOutgoing())

@@ -206,6 +206,8 @@ public:
     // The screen's own title, back after the selection count stood in for
     // it: the chat's name (a group adds its member count).
     virtual void refreshNavTitle();
+    // A system notice came into the chat (a member joined or left, say).
+    virtual void systemNoticeArrived() { }
 
     // MessageRowSource
     double rowInsetLeft() const override;

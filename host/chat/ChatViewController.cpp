@@ -159,15 +159,15 @@ void ChatViewController::openRedPacketSend()
     QPointer<ChatViewController> weak(this);
     ChatRedPacketViews::current().showSingleSendSheet(
         toId(),
-        [weak](const QString& json) {
+        [weak, toId = toId(), toName = toName_](const QString& json) {
             Log::info(QStringLiteral("【红包】发送成功: redPacketJson=%1").arg(json));
-            if (weak)
-                weak->addRedPacketMessageToList(json);
+            addRedPacketMessageToList(toId, toName, json, weak);
         },
         navigationController());
 }
 
-void ChatViewController::addRedPacketMessageToList(const QString& packetJson)
+void ChatViewController::addRedPacketMessageToList(
+    const QString& toId, const QString& toName, const QString& packetJson, QPointer<ChatViewController> chat)
 {
     if (packetJson.isEmpty())
         return;
@@ -176,16 +176,15 @@ void ChatViewController::addRedPacketMessageToList(const QString& packetJson)
     ChatSendFlow::Request request;
     request.family = ChatSendFlow::Family::Friend;
     request.msgType = 10;
-    request.toId = toId();
-    request.toName = toName_;
+    request.toId = toId;
+    request.toName = toName;
     request.content = packetJson;
     request.fp = Protocal::genFingerPrint();
     request.makeModel
         = [packetJson](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packetJson, fp); };
-    QPointer<ChatViewController> weak(this);
-    ChatSendFlow::send(std::move(request), [weak](const QVariant&, const QVariant&) {
-        if (weak)
-            weak->finishSendingMessage();
+    ChatSendFlow::send(std::move(request), [chat](const QVariant&, const QVariant&) {
+        if (chat)
+            chat->finishSendingMessage();
     });
 }
 

@@ -8,6 +8,8 @@
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatAvatarCache.h"
 
+#include <QPointer>
+
 class ChatMoreTargets;
 class QLabel;
 
@@ -25,8 +27,10 @@ public:
     static QImage createRedPacketIcon();
     // Opens the red packets' send sheet for this friend.
     void openRedPacketSend();
-    // Posts a paid packet's message text into this chat (nothing for an empty text).
-    void addRedPacketMessageToList(const QString& packetJson);
+    // Posts a paid packet's message text into the friend's chat (nothing for
+    // an empty text), also when the chat screen has been closed meanwhile.
+    static void addRedPacketMessageToList(
+        const QString& toId, const QString& toName, const QString& packetJson, QPointer<ChatViewController> chat);
     QImage outgoingAvatarImage() const { return avatars_.outgoing(); }
 
 protected:

@@ -10,6 +10,7 @@
 #include "im/files/SendImageHelper.h"
 #include "im/store/ContactMeta.h"
 #include "im/store/FileMeta.h"
+#include "im/store/RedPacketMediaItem.h"
 #include "ui/HostPalette.h"
 
 namespace {
@@ -53,6 +54,9 @@ void MessageRows::prepare(CVXMessage& message)
 {
     if (message.msgType == 3 || message.msgType == 4 || message.msgType == 9)
         message.text = unsupportedText(message.msgType);
+    // A stored red packet comes back from the database without its bubble.
+    if (message.msgType == 10 && !message.media)
+        message.media = RedPacketMediaItem::itemWithJson(message.text, message.isOutgoing());
     ChatMediaItems::attach(message);
 }
 
@@ -214,11 +218,19 @@ QString MessageRows::bubbleText(const CVXMessage& message)
 bool MessageRows::isPeerNotice(const CVXMessage& message)
 {
     return message.msgType == 90 && !message.senderId.isEmpty() && message.senderId != QStringLiteral("0")
-        && !message.isOutgoing();
+        && !message.isOutgoing() && !message.fingerPrintOfProtocal.isEmpty();
 }
 
 QString MessageRows::peerNoticeText(const CVXMessage& message, const QString& shownText)
 {
-    const QString name = message.senderDisplayName.isEmpty() ? message.senderId : message.senderDisplayName;
+    QString name = message.senderDisplayName;
+    if (name.isEmpty() || name == message.senderId) {
+        const QString& uid = message.senderId;
+        name = LanguageManager::sharedManager()
+                   .localizedString(QStringLiteral("chat_notice_sender_uid"))
+                   .arg(uid.size() < 9 ? uid : uid.right(4));
+    }
+    if (shownText.startsWith(name))
+        return shownText;
     return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_name_text")).arg(name, shownText);
 }

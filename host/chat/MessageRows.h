@@ -75,8 +75,12 @@ public:
     // The text a text bubble shows (a claim notice only up to its "|").
     static QString bubbleText(const CVXMessage& message);
     // A system notice (90) sent by a user rather than the server (sender "0"
-    // or none) or this device: anyone can send one, so it is shown with its
-    // sender's name and in its own look, never as the server's word.
+    // or none) or this device (a line it made itself carries no packet
+    // fingerprint): anyone can send one, so it is shown with its sender's
+    // name and in its own look, never as the server's word. The name is the
+    // one the message came with; a text that already opens with it is not
+    // named twice, and a sender without one is "用户" with the end of the
+    // uid, never the bare uid.
     static bool isPeerNotice(const CVXMessage& message);
     static QString peerNoticeText(const CVXMessage& message, const QString& shownText);
 };

@@ -4,10 +4,10 @@
 #include "chat/WrappedText.h"
 #include "chat/swSystemInfoCollectionViewCell.h"
 #include "im/store/RevokedMeta.h"
+#include "ui/CachedSizeDelegate.h"
 
 #include <QFontMetricsF>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <deque>
@@ -113,7 +113,8 @@ MessagesBubblesSizeCalculator::MessagesBubblesSizeCalculator(
 
 size_t qHash(const BubbleKey& key, size_t seed) noexcept
 {
-    return qHashMulti(seed, key.fingerprint, key.type, key.contentHash);
+    // Looked up for every row of every layout.
+    return qHashMulti(quickTextHash(key.fingerprint, seed), key.type, key.contentHash);
 }
 
 BubbleKey MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
@@ -125,12 +126,21 @@ BubbleKey MessagesBubblesSizeCalculator::keyOf(const CVXMessage& message)
 
 MessagesBubblesSizeCalculator::LetterWidths MessagesBubblesSizeCalculator::letterWidthsOf(const QFont& font)
 {
+    // Measuring the wide letter looks up a fallback font and shapes it: done
+    // once per font, not each time a chat opens (main thread, as the layout).
+    thread_local std::deque<std::pair<QFont, LetterWidths>> known;
+    for (const auto& [measured, widths] : known)
+        if (measured == font)
+            return widths;
+    if (known.size() >= kShapedGroups)
+        known.pop_front();
     const QFontMetricsF metrics(font);
     LetterWidths widths;
     widths.narrow = metrics.averageCharWidth();
     // text-check: allow (a wide glyph measured for the text width, never shown)
     widths.wide = std::max(metrics.horizontalAdvance(QStringLiteral("中")), double(font.pixelSize()));
     widths.line = metrics.lineSpacing();
+    known.emplace_back(font, widths);
     return widths;
 }
 
@@ -216,13 +226,16 @@ QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) con
 {
     if (text.isEmpty() || !faces_ || !text.contains(QLatin1String("[/")))
         return text;
-    static const QRegularExpression pattern(QStringLiteral("\\[/\\w+\\]"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // The face codes ("[/" letters, digits or "_" "]") found in one pass, as
+    // a pattern would find them, without a pattern's match objects per code.
     QSet<QString> known;
-    for (auto it = pattern.globalMatch(text); it.hasNext();) {
-        const QString code = it.next().captured(0);
-        if (faces_(code))
-            known.insert(code);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const int length = faceCodeAt(text, i)) {
+            const QString code = text.mid(i, length);
+            if (faces_(code))
+                known.insert(code);
+            i += length - 1;
+        }
     }
     QString out = text;
     for (const QString& code : known)

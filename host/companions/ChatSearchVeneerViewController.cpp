@@ -5,12 +5,20 @@
 #include "im/files/AvatarHelper.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
+#include "im/store/SqliteResultSet.h"
 #include "os/DispatchQueue.h"
+#include "os/LibSqlite.h"
 #include "screens/ChatScreen.h"
 #include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
+#include <QHash>
 #include <QPointer>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
 
 using veneer::MethodReply;
 
@@ -35,45 +43,125 @@ ChatSearchVeneerViewController* ChatSearchVeneerViewController::createWithUid(
     return host;
 }
 
-QVariantMap ChatSearchVeneerViewController::resultRow(const MsgDetailContentDTO& message, RowCache& cache)
+namespace {
+
+// A found message as read from its row (see ChatHistoryTable::searchMessagesDetail).
+struct Found {
+    QString msgId;
+    QString senderId;
+    QString senderName;
+    QString content;
+    qint64 seconds = 0;
+};
+
+// What the rows of one search share: the senders' avatar addresses and the
+// times already formatted, by minute (one formatter for the search). A chat's
+// rows mostly repeat the last row's sender and minute: those are kept apart.
+struct RowCache {
+    QHash<QString, QString> avatars;
+    QHash<qint64, QString> minutes;
+    std::optional<QString> senderId;
+    QString avatar;
+    qint64 minute = -1;
+    QString timeStr;
+};
+
+QVariantMap resultRow(Found&& message, RowCache& cache)
 {
-    // A message stored without a time has none to show.
-    const qint64 seconds = message.date.isValid() ? message.date.toSecsSinceEpoch() : 0;
-    const bool hasTime = seconds > 0;
-    QString timeStr = QStringLiteral("");
-    if (hasTime) {
+    // A message stored without a time (or with one no date holds) has none to show.
+    const qint64 seconds = message.seconds;
+    const bool hasTime = seconds > 0 && seconds <= std::numeric_limits<qint64>::max() / 1000;
+    if (hasTime && seconds / 60 != cache.minute) {
         auto minute = cache.minutes.find(seconds / 60);
         if (minute == cache.minutes.end()) {
             minute = cache.minutes.insert(
-                seconds / 60, message.date.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")));
+                seconds / 60, QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("MM-dd HH:mm")));
         }
-        timeStr = *minute;
+        cache.minute = seconds / 60;
+        cache.timeStr = *minute;
     }
-    auto avatar = cache.avatars.find(message.senderId);
-    if (avatar == cache.avatars.end()) {
-        avatar = cache.avatars.insert(message.senderId,
-            message.senderId.isEmpty() ? QStringLiteral("")
-                                       : orEmpty(AvatarHelper::getUserAvatarDownloadURL(message.senderId)));
+    if (message.senderId != cache.senderId) {
+        auto avatar = cache.avatars.find(message.senderId);
+        if (avatar == cache.avatars.end()) {
+            avatar = cache.avatars.insert(message.senderId,
+                message.senderId.isEmpty()
+                    ? message.senderId
+                    : CompanionHost::orEmpty(AvatarHelper::getUserAvatarDownloadURL(message.senderId)));
+        }
+        cache.senderId = message.senderId;
+        cache.avatar = *avatar;
     }
-    return { { QStringLiteral("msgId"), orEmpty(message.fp) },
-        { QStringLiteral("senderId"), orEmpty(message.senderId) },
-        { QStringLiteral("senderName"), orEmpty(message.senderDisplayName) },
-        { QStringLiteral("senderAvatar"), *avatar }, { QStringLiteral("content"), orEmpty(message.text) },
-        { QStringLiteral("timeStr"), timeStr },
-        { QStringLiteral("timestamp"), hasTime ? qlonglong(seconds) * 1000 : qlonglong(0) } };
+    // Keys in their order, each put at the end: no search for its place.
+    std::map<QString, QVariant> row;
+    row.emplace_hint(row.end(), QStringLiteral("content"), std::move(message.content));
+    row.emplace_hint(row.end(), QStringLiteral("msgId"), std::move(message.msgId));
+    row.emplace_hint(row.end(), QStringLiteral("senderAvatar"), cache.avatar);
+    row.emplace_hint(row.end(), QStringLiteral("senderId"), std::move(message.senderId));
+    row.emplace_hint(row.end(), QStringLiteral("senderName"), std::move(message.senderName));
+    row.emplace_hint(row.end(), QStringLiteral("timeStr"), hasTime ? cache.timeStr : QStringLiteral(""));
+    row.emplace_hint(row.end(), QStringLiteral("timestamp"), hasTime ? qlonglong(seconds) * 1000 : qlonglong(0));
+    return QVariantMap(std::move(row));
 }
+
+// The text of a column, "" for none.
+QString textOf(const SqliteResultSet& row, int column)
+{
+    QString text = row.stringForColumn(column);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// A column whose text a chat's rows mostly repeat (the sender's id and name):
+// the same bytes as the last row's give the last row's text again, without
+// a new one.
+class RepeatedText {
+public:
+    explicit RepeatedText(int column)
+        : column_(column)
+    {
+    }
+    QString read(const SqliteResultSet& row)
+    {
+        sqlite3_stmt* stmt = row.handle();
+        if (!stmt || LIBSQLITE(sqlite3_column_type)(stmt, column_) != SQLITE_TEXT) {
+            bytes_.reset();
+            return textOf(row, column_);
+        }
+        const auto* data = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt, column_));
+        const QByteArrayView bytes(data, LIBSQLITE(sqlite3_column_bytes)(stmt, column_));
+        if (!bytes_ || *bytes_ != bytes) {
+            bytes_ = bytes.toByteArray();
+            text_ = textOf(row, column_);
+        }
+        return text_;
+    }
+
+private:
+    int column_;
+    std::optional<QByteArray> bytes_;
+    QString text_;
+};
+
+} // namespace
 
 QVariantList ChatSearchVeneerViewController::searchRows(int chatType, const QString& uidOrGid, const QString& keyword)
 {
-    QList<MsgDetailContentDTO> found;
+    // Only the columns are read on the database queue; the rows are made here.
+    std::vector<Found> found;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
-        found = ChatHistoryTable().searchMessagesDetail(db, chatType, uidOrGid, keyword);
+        RepeatedText senderId(1), senderName(2);
+        const bool read = ChatHistoryTable().searchMessagesDetail(
+            db, chatType, uidOrGid, keyword, [&](const SqliteResultSet& row) {
+                found.push_back(
+                    { textOf(row, 5), senderId.read(row), senderName.read(row), textOf(row, 4), row.longForColumn(3) });
+            });
+        if (!read)
+            found.clear();
     });
     QVariantList rows;
-    rows.reserve(found.size());
+    rows.reserve(qsizetype(found.size()));
     RowCache cache;
-    for (const MsgDetailContentDTO& m : found)
-        rows.append(resultRow(m, cache));
+    for (Found& message : found)
+        rows.append(resultRow(std::move(message), cache));
     return rows;
 }
 

@@ -5,9 +5,7 @@
 // first, and returns to that chat with the chosen message highlighted. The
 // keyword goes to the database as a bound value and matches as plain text.
 #include "companions/CompanionHost.h"
-#include "im/store/MsgDetailContentDTO.h"
 
-#include <QHash>
 #include <memory>
 
 class GroupEntity;
@@ -26,14 +24,6 @@ public:
     // The result rows of the chat's text messages containing keyword, newest
     // first (chatType 0 one-to-one, 1 group); blocks on the database queue.
     static QVariantList searchRows(int chatType, const QString& uidOrGid, const QString& keyword);
-    // What the rows of one batch share: the senders' avatar addresses and the
-    // times already formatted, by minute (one formatter for the batch).
-    struct RowCache {
-        QHash<QString, QString> avatars;
-        QHash<qint64, QString> minutes;
-    };
-    // One result row of a found message.
-    static QVariantMap resultRow(const MsgDetailContentDTO& message, RowCache& cache);
 
 protected:
     void addMethods(VeneerMethodTable& table) override;

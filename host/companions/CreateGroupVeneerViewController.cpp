@@ -10,6 +10,7 @@
 #include "im/rest/HttpRestHelper.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/HostPalette.h"
+#include "ui/NavigationController.h"
 
 #include <QPointer>
 
@@ -48,6 +49,13 @@ void CreateGroupVeneerViewController::addMethods(VeneerMethodTable& table)
 
 void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, MethodReply reply)
 {
+    // One group per tap: a second request while the first is on its way
+    // would make the same group twice.
+    if (creating_) {
+        // text-check: allow (channel error text the module receives)
+        reply.error(QStringLiteral("CREATE_GROUP_BUSY"), QStringLiteral("正在创建群聊"));
+        return;
+    }
     const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
     QList<std::shared_ptr<GroupMemberEntity>> members;
     for (const QVariant& v : args.value(QStringLiteral("selectedUserIds")).toList()) {
@@ -68,9 +76,12 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
         members << self;
     }
     QPointer<CreateGroupVeneerViewController> weak(this);
+    creating_ = true;
     HttpRestHelper::sharedInstance().submitCreateGroupToServer(
         me ? me->user_uid() : QString(), me ? me->nickname() : QString(), members,
         [weak, reply](bool success, std::shared_ptr<GroupEntity> group, RestOutcome) {
+            if (weak)
+                weak->creating_ = false;
             if (!success || !group || group->g_id().isEmpty()) {
                 // text-check: allow (channel error text the module receives)
                 reply.error(QStringLiteral("CREATE_GROUP_FAILED"), QStringLiteral("建群失败，请稍后重试"));
@@ -79,10 +90,15 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
             if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
                 groups->putGroup(group);
             reply.success(true);
+            // The chat takes the picker's place: Back leads to where the
+            // picker was opened from, never to the picker made for this group.
             if (weak)
                 weak->postNavigation([weak, group] {
+                    NavigationController* nav = weak->navigationController();
+                    if (nav && nav->topViewController() == weak)
+                        nav->popViewController(false);
                     ViewControllerFactory::goGroupChattingViewController(
-                        weak->navigationController(), group->g_id(), group->g_name(), false, false, {});
+                        nav, group->g_id(), group->g_name(), false, false, {});
                 });
         },
         nullptr);

@@ -2,8 +2,9 @@
 // The create-group screen's host ("com.oru.chat/creategroup", entry type 20):
 // the roster with an optional preselected friend, and the group creation with
 // the ticked friends and the local user last; on success the new group's chat
-// opens above this screen. A failed or unreachable server answers
-// "CREATE_GROUP_FAILED".
+// takes this screen's place on the stack. A failed or unreachable server
+// answers "CREATE_GROUP_FAILED", a second creation while one is on its way
+// "CREATE_GROUP_BUSY".
 #include "companions/CompanionHost.h"
 
 class CreateGroupVeneerViewController : public CompanionHost {
@@ -24,4 +25,5 @@ private:
     void createGroup(const QVariantMap& args, veneer::MethodReply reply);
 
     QString defaultSelectedUid_;
+    bool creating_ = false;
 };

@@ -8,6 +8,7 @@
 #include "companions/MemberSelectVeneerViewController.h"
 #include "companions/TransferOwnerVeneerViewController.h"
 #include "im/base/AlarmDto.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/GChatDataHelper.h"
 #include "im/client/IMClientManager.h"
@@ -106,6 +107,22 @@ bool GroupInfoVeneerViewController::isOwner() const
     return groupInfo_ && GroupsProvider::isGroupOwner(groupInfo_->g_owner_user_uid());
 }
 
+GroupInfoVeneerViewController::~GroupInfoVeneerViewController()
+{
+    NotificationCenterFactory::groupNoticeArrived_REMOVE(this);
+}
+
+void GroupInfoVeneerViewController::viewDidLoad()
+{
+    CompanionHost::viewDidLoad();
+    QPointer<GroupInfoVeneerViewController> weak(this);
+    NotificationCenterFactory::groupNoticeArrived_ADD(this, [weak](const Notification& n) {
+        if (weak && !weak->groupId_.isEmpty()
+            && NotificationCenterFactory::postedObject(n).toString() == weak->groupId_)
+            weak->send(QStringLiteral("reloadGroupInfo"));
+    });
+}
+
 void GroupInfoVeneerViewController::viewDidAppear(bool animated)
 {
     CompanionHost::viewDidAppear(animated);
@@ -163,6 +180,8 @@ void GroupInfoVeneerViewController::write(MethodReply reply, bool ownerOnly, con
 
 void GroupInfoVeneerViewController::removeLocally(const QString& gid)
 {
+    // The group's chat goes with it.
+    NotificationCenterFactory::quitOrDismissGroupComplete_POST();
     IMClientManager& im = IMClientManager::sharedInstance();
     if (const auto alarms = im.getAlarmsProvider())
         alarms->removeGroupChatMessageAlarm(gid);
@@ -181,7 +200,21 @@ void GroupInfoVeneerViewController::addMethods(VeneerMethodTable& table)
             reply.error(QStringLiteral("NO_DATA"), QStringLiteral("Group info not available"));
             return;
         }
-        reply.success(groupCard(*groupInfo_));
+        // The server's record (a new owner, the member count), the one kept
+        // here when it does not answer.
+        const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
+        if (!groups) {
+            reply.success(groupCard(*groupInfo_));
+            return;
+        }
+        QPointer<GroupInfoVeneerViewController> weak(this);
+        groups->refreshGroup(groupId_, [weak, reply](const std::shared_ptr<GroupEntity>& fresh) {
+            if (!weak)
+                return;
+            if (fresh)
+                weak->groupInfo_ = fresh;
+            reply.success(groupCard(*weak->groupInfo_));
+        });
     });
     const auto membersHandler = [this](const QVariantMap&, MethodReply& reply) {
         Log::info(kTag + QStringLiteral("获取群成员"));

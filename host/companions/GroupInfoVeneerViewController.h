@@ -9,7 +9,8 @@
 // server checks again); anyone else gets "FAILED" without a request. Every
 // call is answered, also when the server cannot be reached. After a
 // dismissal or a departure the screen closes once; the page's "close" that
-// follows does nothing more.
+// follows does nothing more. While it is open, the server's notices to the
+// group's members (a join, a departure, a new owner) reload the page.
 #include "companions/CompanionHost.h"
 #include "im/base/GroupEntity.h"
 
@@ -21,6 +22,7 @@ public:
 
     static GroupInfoVeneerViewController* createWithGroupInfo(const std::shared_ptr<GroupEntity>& group);
     static GroupInfoVeneerViewController* create();
+    ~GroupInfoVeneerViewController() override;
 
     QString groupId() const { return groupId_; }
     std::shared_ptr<GroupEntity> groupInfo() const { return groupInfo_; }
@@ -35,6 +37,7 @@ public:
 protected:
     void addMethods(VeneerMethodTable& table) override;
     void viewDidAppear(bool animated) override;
+    void viewDidLoad() override;
 
 private:
     using CompanionHost::CompanionHost;

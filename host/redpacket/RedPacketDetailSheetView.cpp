@@ -204,6 +204,9 @@ void RedPacketDetailSheetView::loadData()
             loading_->hide();
             if (reply)
                 handleRecordsResponse(*reply);
+            // The members name the claimers and a sender who is no friend.
+            if (!groupId_.isEmpty())
+                loadGroupNames();
         });
 }
 
@@ -217,14 +220,7 @@ void RedPacketDetailSheetView::handleStatusResponse(const QString& reply)
         statusReported_ = true;
         onStatusUpdate(packetId_, h->status);
     }
-    sender_->setText(senderLine(h->senderUid, redpacketaccount::ownUid(), redpacketaccount::friendNickname));
-    if (!h->senderUid.isEmpty()) {
-        auto* avatar = findChild<QLabel*>(name("avatar"));
-        const bool mine = h->senderUid == redpacketaccount::ownUid();
-        redpacketaccount::loadAvatar(this, redpacketaccount::avatarFileOf(h->senderUid), h->senderUid,
-            mine ? QStringLiteral("RedPacketDetailSheet-Self") : QStringLiteral("RedPacketDetailSheet"),
-            [avatar](const QImage& image) { avatar->setPixmap(redpacketaccount::round(image, 50)); });
-    }
+    showSender();
     message_->setText(h->greeting);
     amount_->setText(h->total);
     status_->setText(statusLine(h->claimedCount, h->count, h->status));
@@ -241,8 +237,37 @@ void RedPacketDetailSheetView::handleRecordsResponse(const QString& reply)
     recordsTitle_->setText(text("records_count").arg(records->size()));
     if (header_.count > 0)
         status_->setText(statusLine(int(records->size()), header_.count, header_.status));
-    if (!groupId_.isEmpty() && !records->isEmpty())
-        loadGroupNames();
+}
+
+void RedPacketDetailSheetView::showSender()
+{
+    const QString uid = header_.senderUid;
+    const auto nameOf = [this](const QString& u) {
+        const QString friendName = redpacketaccount::friendNickname(u);
+        return friendName.isEmpty() ? members_.value(u).first : friendName;
+    };
+    const QString line = senderLine(uid, redpacketaccount::ownUid(), nameOf);
+    sender_->setText(line);
+    if (uid.isEmpty())
+        return;
+    auto* avatar = findChild<QLabel*>(name("avatar"));
+    // The name's first letter until a picture is in.
+    if (avatar->pixmap().isNull())
+        avatar->setText(line.left(1));
+    avatar->setAlignment(Qt::AlignCenter);
+    const bool mine = uid == redpacketaccount::ownUid();
+    QString file = redpacketaccount::avatarFileOf(uid);
+    if (file.isEmpty())
+        file = members_.value(uid).second;
+    if (file.isEmpty() || file == senderAvatarFile_)
+        return;
+    senderAvatarFile_ = file;
+    redpacketaccount::loadAvatar(this, file, uid,
+        mine ? QStringLiteral("RedPacketDetailSheet-Self") : QStringLiteral("RedPacketDetailSheet"),
+        [avatar](const QImage& image) {
+            avatar->setText(QString());
+            avatar->setPixmap(redpacketaccount::round(image, 50));
+        });
 }
 
 void RedPacketDetailSheetView::loadGroupNames()
@@ -262,6 +287,9 @@ void RedPacketDetailSheetView::loadGroupNames()
             }
             weak->model_->applyMembers(byUid);
             weak->model_->loadAvatars(QStringLiteral("RedPacketClaimCell"));
+            weak->members_ = byUid;
+            if (!weak->header_.senderUid.isEmpty())
+                weak->showSender();
         },
         this);
 }

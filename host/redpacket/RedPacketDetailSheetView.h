@@ -12,6 +12,7 @@
 #include "redpacket/RedPacketOverlay.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -66,11 +67,17 @@ private:
     void handleStatusResponse(const QString& reply);
     void handleRecordsResponse(const QString& reply);
     void loadGroupNames();
+    // The sender's line and avatar, named as a friend or, in a group, by the
+    // group's member list once it is in.
+    void showSender();
 
     QString packetId_;
     QString groupId_;
     redpacketdetail::Header header_;
     bool statusReported_ = false;
+    // The group's members by uid: (name in the group, avatar file).
+    QHash<QString, std::pair<QString, QString>> members_;
+    QString senderAvatarFile_; // the file the sender's avatar was loaded from
     RedPacketClaimModel* model_;
     QWidget* container_;
     QLabel* sender_;

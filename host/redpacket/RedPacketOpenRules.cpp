@@ -32,13 +32,16 @@ QString textOf(const QJsonValue& v)
 }
 } // namespace
 
-Decision decide(
-    const std::optional<QString>& statusText, const std::optional<QString>& recordsText, const QString& ownUid)
+Decision decide(const std::optional<QString>& statusText, const std::optional<QString>& recordsText,
+    const QString& ownUid, const QString& exclusiveFor)
 {
     Decision d;
+    const bool forSomeoneElse = !exclusiveFor.isEmpty() && exclusiveFor != ownUid;
     if (!statusText) {
         // No answer: the server decides at claim time.
-        d.showOpenButton = true;
+        d.showOpenButton = !forSomeoneElse;
+        if (forSomeoneElse)
+            d.hint = text("hint_exclusive");
         return d;
     }
     const std::optional<QJsonObject> status = answered(statusText);
@@ -79,6 +82,8 @@ Decision decide(
         const QString shown = own.isEmpty() ? amount : own;
         if (!shown.isEmpty())
             d.claimedAmount = redpacketamounts::shortest(shown) + QLatin1Char(' ') + currency;
+    } else if (code == 1 && forSomeoneElse) {
+        d.hint = text("hint_exclusive");
     } else if (code == 1) {
         d.showOpenButton = true;
     } else {

@@ -1,8 +1,8 @@
 #pragma once
 // The open view's decisions, apart from its widgets: what the card shows once
 // the status and the claim records are in, and what a claim's reply does.
-// Who may claim is the server's call alone; these rules only read answers.
-// Any thread (value functions).
+// Who may claim is the server's call; the card only leaves out the button
+// on a packet made for someone else. Any thread (value functions).
 #include <QString>
 #include <optional>
 
@@ -16,9 +16,11 @@ struct Decision {
     int finalStatus = 0; // 2 or 3 for the delegate; 0 none
 };
 
-// The card after both queries answered; a query that reported failure has no text.
-Decision decide(
-    const std::optional<QString>& statusText, const std::optional<QString>& recordsText, const QString& ownUid);
+// The card after both queries answered; a query that reported failure has no
+// text. exclusiveFor: the receiver of an exclusive packet (empty for the
+// other kinds); anyone else gets "仅指定成员可领取" in place of the button.
+Decision decide(const std::optional<QString>& statusText, const std::optional<QString>& recordsText,
+    const QString& ownUid, const QString& exclusiveFor = {});
 
 struct ClaimOutcome {
     bool claimed = false;

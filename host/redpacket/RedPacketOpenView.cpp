@@ -174,7 +174,8 @@ void RedPacketOpenView::decide()
 {
     loading_->setRunning(false);
     loading_->hide();
-    const redpacketopen::Decision d = redpacketopen::decide(statusText_, recordsText_, redpacketaccount::ownUid());
+    const redpacketopen::Decision d = redpacketopen::decide(statusText_, recordsText_, redpacketaccount::ownUid(),
+        request_.packetType == 3 ? request_.exclusiveUid : QString());
     if (!d.typeLine.isEmpty())
         type_->setText(d.typeLine);
     open_->setVisible(d.showOpenButton && !hasClaimed_);

@@ -117,12 +117,8 @@ void RedPacketPayment::checkPaymentStatus()
             if (status == 3) {
                 weak->fail(text("expired"));
             } else if (status == 1 || status == 2) {
-                weak->paymentCheckTimer_.stop();
-                const QString json = weak->content_
-                    ? weak->content_(weak->pendingPacketId_, weak->pendingTradeNo_).toJson()
-                    : QString();
-                weak->setState(State::Done);
-                emit weak->paid(json);
+                weak->succeed(weak->content_ ? weak->content_(weak->pendingPacketId_, weak->pendingTradeNo_).toJson()
+                                             : QString());
             }
         },
         nullptr);
@@ -136,19 +132,42 @@ void RedPacketPayment::showOnSendButton(State state, QPushButton* button)
                                              : text("send"));
 }
 
-void RedPacketPayment::stop()
+void RedPacketPayment::release(std::function<void(const QString& json)> handOver)
 {
-    paymentCheckTimer_.stop();
-    ++round_;
-    if (state_ != State::Done)
-        setState(State::Idle);
+    if (state_ != State::Creating && state_ != State::Waiting) {
+        paymentCheckTimer_.stop();
+        ++round_;
+        return;
+    }
+    Log::info(QStringLiteral("【红包】面板已关闭，继续等待支付: packetId=%1").arg(pendingPacketId_));
+    released_ = true;
+    handOver_ = std::move(handOver);
+    setParent(nullptr);
 }
 
 void RedPacketPayment::fail(const QString& message)
 {
     paymentCheckTimer_.stop();
     setState(State::Idle);
+    if (released_) {
+        Log::info(QStringLiteral("【红包】未发出: packetId=%1, %2").arg(pendingPacketId_, message));
+        deleteLater();
+        return;
+    }
     emit failed(message);
+}
+
+void RedPacketPayment::succeed(const QString& json)
+{
+    paymentCheckTimer_.stop();
+    setState(State::Done);
+    if (released_) {
+        if (handOver_)
+            handOver_(json);
+        deleteLater();
+        return;
+    }
+    emit paid(json);
 }
 
 void RedPacketPayment::setState(State state)

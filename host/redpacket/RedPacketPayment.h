@@ -45,8 +45,12 @@ public:
     // Sends the create request; content makes the message from the ids.
     void start(const RedPacketSendRules::CreateRequest& request,
         std::function<RedPacketContent(const QString& packetId, const QString& tradeNo)> content);
-    // Stops the checks (closing the sheet); later answers change nothing.
-    void stop();
+    // Closing the sheet. A packet being created or awaited may already be
+    // paid for, so it is followed to its end without the sheet: the checks
+    // go on, a paid packet still goes to handOver (the chat posts it), and
+    // the payment then deletes itself. Idle or done, it only stops.
+    void release(std::function<void(const QString& json)> handOver);
+    bool released() const { return released_; }
 
     // Reading the replies (public for the tests of each rule).
     // Nothing when the create reply makes a packet, else the message to show.
@@ -67,6 +71,7 @@ private:
     void checkPaymentStatus();
     void setState(State state);
     void fail(const QString& message);
+    void succeed(const QString& json);
 
     std::function<QString()> token_;
     Policy policy_;
@@ -78,4 +83,6 @@ private:
     QString pendingPacketId_;
     QString pendingTradeNo_;
     Timer paymentCheckTimer_;
+    bool released_ = false;
+    std::function<void(const QString&)> handOver_;
 };

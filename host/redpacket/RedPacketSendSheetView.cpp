@@ -362,7 +362,9 @@ void RedPacketSendSheetView::dismiss()
     dismissing_ = true;
     if (fadeIn_)
         fadeIn_->stop();
-    payment_->stop();
+    // Whatever answers the payment still gets no longer reach the sheet.
+    disconnect(payment_, nullptr, this, nullptr);
+    payment_->release(completion);
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
     disconnect(QGuiApplication::inputMethod(), nullptr, this, nullptr);
@@ -524,6 +526,8 @@ void RedPacketSendSheetView::dismissConfirmDialog()
 
 void RedPacketSendSheetView::confirmSendRedPacket()
 {
+    if (dismissing_)
+        return;
     dismissConfirmDialog();
     // The fields are read again, as the checks read them.
     updateAmountDisplay();
@@ -536,6 +540,11 @@ void RedPacketSendSheetView::confirmSendRedPacket()
     payment_->start(request, [rules, request](const QString& packetId, const QString& tradeNo) {
         return rules.content(request, packetId, tradeNo);
     });
+}
+
+RedPacketPayment* RedPacketSendSheetView::payment() const
+{
+    return payment_;
 }
 
 void RedPacketSendSheetView::updateSendButton()

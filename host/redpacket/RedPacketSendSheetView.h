@@ -43,7 +43,8 @@ public:
     // it in (0.3 s, easing out), the panel resting on the bottom edge.
     void show(QWidget* window = nullptr);
     // Fades the sheet out (0.25 s) with the panel sliding below the bottom
-    // edge, then removes it; the payment's checks stop at once.
+    // edge, then removes it. A packet already under way is still followed
+    // by its payment, which hands it to completion once paid.
     void dismiss() override;
 
     // The panel follows the on-screen keyboard: its bottom on the keyboard's
@@ -55,7 +56,7 @@ public:
     static int panelTop(int windowHeight, int panelHeight, int keyboardTop);
 
     const RedPacketSendRules& rules() const { return rules_; }
-    RedPacketPayment* payment() const { return payment_; }
+    RedPacketPayment* payment() const;
     // The member row's choice (from the picker).
     void chooseExclusiveMember(const QString& uid, const QString& displayName, const QString& avatarFileName = {});
 
@@ -84,7 +85,7 @@ private:
     int keyboardTop_ = -1; // window coordinates; -1 while no keyboard shows
     bool dismissing_ = false;
     QPointer<QAbstractAnimation> fadeIn_;
-    RedPacketPayment* payment_ = nullptr;
+    QPointer<RedPacketPayment> payment_;
     RedPacketSendRules::Confirmed pendingConfirm_;
     QWidget* panel_ = nullptr;
     QLabel* title_ = nullptr;

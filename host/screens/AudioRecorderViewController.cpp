@@ -1,5 +1,7 @@
 #include "screens/AudioRecorderViewController.h"
 
+#include "app/LanguageManager.h"
+#include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "media/AudioPlayback.h"
 #include "os/Clock.h"
@@ -72,8 +74,11 @@ bool AudioRecorderViewController::isRecording() const
 
 void AudioRecorderViewController::toggleRecording()
 {
-    if (!recorder_)
+    if (!recorder_) {
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("no_microphone")), this);
         return;
+    }
     if (recorder_->isRecording()) {
         timer_.stop();
     } else if (recorder_->start()) {

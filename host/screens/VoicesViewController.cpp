@@ -353,6 +353,13 @@ void VoicesViewController::playAudio()
     if (isAudioPlaying())
         stopAudio(false);
     player_ = media::AudioPlayer::create();
+    if (!player_) {
+        audioData_.clear();
+        setCurrentPlayingCell(nullptr);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("cannot_play_sound")), this);
+        return;
+    }
     connect(player_.get(), &media::AudioPlayer::finished, this, [this](bool ok) {
         if (!ok)
             Log::warn(kTag + QStringLiteral("语音解码出错"));

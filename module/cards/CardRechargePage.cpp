@@ -81,7 +81,7 @@ void CardRechargePage::render()
     const Decimal amount = CardRechargeRules::amountOf(amount_->text());
     const Decimal fee = rules_.fee(amount);
     const Decimal arrival = rules_.arrival(amount);
-    balanceLine_->setText(t("balanceLabel") + CardMoney::two(balance_) + QLatin1Char(' ') + rules_.currency);
+    balanceLine_->setText(t("balanceLabel") + CardMoney::two(balance_) + QLatin1Char(' ') + rules_.accountCurrency());
     arrival_->setText(
         (arrival > Decimal(0) ? CardMoney::two(arrival) : QStringLiteral("0.00")) + QLatin1Char(' ') + rules_.currency);
     feeLine_->setVisible(fee > Decimal(0));
@@ -101,7 +101,8 @@ QCoro::Task<void> CardRechargePage::_loadAccountBalance()
     if (!self || !data)
         co_return;
     balance_ = CardRechargeRules::balanceFrom(*data, rules_.currency);
-    Log::info(QStringLiteral("【卡充值】账户余额: ") + balance_.toString() + QLatin1Char(' ') + rules_.currency);
+    Log::info(
+        QStringLiteral("【卡充值】账户余额: ") + balance_.toString() + QLatin1Char(' ') + rules_.accountCurrency());
     render();
 }
 

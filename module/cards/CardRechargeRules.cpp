@@ -35,27 +35,44 @@ CardRechargeRules CardRechargeRules::fromCard(const QJsonObject& card)
     return rules;
 }
 
+namespace {
+
+// Where a card in a currency is paid from: the user record's balance keys and
+// the account they are the balance of.
+struct Source {
+    QString first;
+    QString second;
+    QString account;
+};
+
+Source sourceFor(const QString& currency)
+{
+    if (currency == QLatin1String("USD") || currency == QLatin1String("USDT"))
+        return { QStringLiteral("usdt_amount"), QStringLiteral("usdt_balance"), QStringLiteral("USDT") };
+    if (currency == QLatin1String("HKD"))
+        return { QStringLiteral("hkd_amount"), QStringLiteral("hkd_balance"), QStringLiteral("HKD") };
+    if (currency == QLatin1String("SGD"))
+        return { QStringLiteral("sgd_amount"), QStringLiteral("sgd_balance"), QStringLiteral("SGD") };
+    return { QStringLiteral("all_usd_amount"), QString(), QStringLiteral("USD") };
+}
+
+} // namespace
+
 Decimal CardRechargeRules::balanceFrom(const QJsonObject& data, const QString& currency)
 {
-    QString first = QStringLiteral("all_usd_amount");
-    QString second;
-    if (currency == QLatin1String("USD") || currency == QLatin1String("USDT")) {
-        first = QStringLiteral("usdt_amount");
-        second = QStringLiteral("usdt_balance");
-    } else if (currency == QLatin1String("HKD")) {
-        first = QStringLiteral("hkd_amount");
-        second = QStringLiteral("hkd_balance");
-    } else if (currency == QLatin1String("SGD")) {
-        first = QStringLiteral("sgd_amount");
-        second = QStringLiteral("sgd_balance");
-    }
-    if (!JsonRead::present(data, first))
+    const Source source = sourceFor(currency);
+    if (!JsonRead::present(data, source.first))
         return 0;
-    if (const std::optional<Decimal> balance = CardMoney::read(data.value(first)))
+    if (const std::optional<Decimal> balance = CardMoney::read(data.value(source.first)))
         return *balance;
-    if (second.isEmpty())
+    if (source.second.isEmpty())
         return 0;
-    return CardMoney::read(data.value(second)).value_or(0);
+    return CardMoney::read(data.value(source.second)).value_or(0);
+}
+
+QString CardRechargeRules::accountCurrencyFor(const QString& cardCurrency)
+{
+    return sourceFor(cardCurrency).account;
 }
 
 Decimal CardRechargeRules::amountOf(const QString& text)

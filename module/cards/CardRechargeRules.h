@@ -22,6 +22,10 @@ public:
 
     // The balance of the user record's data that pays for a card in `currency`.
     static Decimal balanceFrom(const QJsonObject& data, const QString& currency);
+    // The account that balance is of, which the recharge debits: a card in
+    // USD is paid from the USDT account.
+    QString accountCurrency() const { return accountCurrencyFor(currency); }
+    static QString accountCurrencyFor(const QString& cardCurrency);
 
     // The typed amount; 0 for text that is not a number.
     static Decimal amountOf(const QString& text);

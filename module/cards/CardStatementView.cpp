@@ -53,8 +53,11 @@ public:
     {
         if (!index.isValid() || index.row() >= rows_.size())
             return {};
-        if (role == Qt::DisplayRole)
-            return rows_.at(index.row()).kind;
+        if (role == Qt::DisplayRole) {
+            // What a person reads in the row, in reading order.
+            const StatementRow& r = rows_.at(index.row());
+            return QStringList { r.kind, r.status, r.subtitle, r.amount, r.currency }.join(QLatin1Char('\n'));
+        }
         return {};
     }
     const StatementRow& row(int i) const { return rows_.at(i); }
@@ -188,6 +191,10 @@ StatementRow StatementRow::of(const QJsonObject& record, const QString& language
     if (failed) {
         row.amount = amount;
         row.amountTone = AmountTone::Failed;
+    } else if (value > base::Decimal(0) && (source == QLatin1String("recharge") || source == QLatin1String("refund"))) {
+        // Money that comes onto the card.
+        row.amount = QStringLiteral("+") + amount;
+        row.amountTone = AmountTone::Plain;
     } else if (value > base::Decimal(0)) {
         row.amount = QStringLiteral("-") + amount;
         row.amountTone = AmountTone::Spend;

@@ -1,5 +1,6 @@
 #include "cards/CardTransferPage.h"
 
+#include "cards/CardRechargeRules.h"
 #include "cards/CardsUi.h"
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
@@ -184,9 +185,19 @@ QJsonObject CardTransferPage::currentCard() const
     return selected_ >= 0 && selected_ < cards_.size() ? cards_.at(selected_) : QJsonObject();
 }
 
-Decimal CardTransferPage::currentFiatBalance() const
+QString CardTransferPage::accountCurrency() const
 {
-    return fiat_.value(CardTransferRules::currencyOf(currentCard()));
+    return CardRechargeRules::accountCurrencyFor(CardTransferRules::currencyOf(currentCard()));
+}
+
+Decimal CardTransferPage::accountBalance() const
+{
+    return CardRechargeRules::balanceFrom(userData_, CardTransferRules::currencyOf(currentCard()));
+}
+
+QString CardTransferPage::accountName() const
+{
+    return cardsTextWith(this, QStringLiteral("cardTransfer.accountOf"), { accountCurrency() });
 }
 
 void CardTransferPage::rebuildCards()
@@ -280,10 +291,12 @@ void CardTransferPage::render()
     }
     const QJsonObject card = currentCard();
     const QString currency = CardTransferRules::currencyOf(card);
+    // What the user types is what leaves the sending side, in its currency.
+    const QString sent = accountToCard_ ? accountCurrency() : currency;
     const QString availableFigure
-        = accountToCard_ ? CardMoney::two(currentFiatBalance()) : textOf(card, "balance", QStringLiteral("0.00"));
-    available_->setText(l(this, "available") + QStringLiteral(": ") + availableFigure + QLatin1Char(' ') + currency);
-    currencySuffix_->setText(currency);
+        = accountToCard_ ? CardMoney::two(accountBalance()) : textOf(card, "balance", QStringLiteral("0.00"));
+    available_->setText(l(this, "available") + QStringLiteral(": ") + availableFigure + QLatin1Char(' ') + sent);
+    currencySuffix_->setText(sent);
     const shell::AppStrings s = shell::S(this);
     submit_->setText(accountToCard_ ? s.confirmRechargeToCard() : s.confirmWithdrawFromCard());
     submit_->setEnabled(CardTransferRules::canSubmit(detail_, accountToCard_));
@@ -328,11 +341,9 @@ QCoro::Task<void> CardTransferPage::_loadFiatBalances()
         = co_await loadUserData(engine_, QStringLiteral("【划转】加载法币余额失败: "));
     if (!self || !data)
         co_return;
-    fiat_ = CardTransferRules::fiatBalances(*data);
-    QStringList shown;
-    for (auto it = fiat_.cbegin(); it != fiat_.cend(); ++it)
-        shown << it.key() + QLatin1Char('=') + it.value().toString();
-    Log::info(QStringLiteral("【划转】法币余额: ") + shown.join(QStringLiteral(", ")));
+    userData_ = *data;
+    Log::info(
+        QStringLiteral("【划转】账户余额: ") + accountBalance().toString() + QLatin1Char(' ') + accountCurrency());
     render();
 }
 
@@ -395,7 +406,7 @@ void CardTransferPage::_onSubmitTap()
     _showConfirmSheet(amount);
 }
 
-QWidget* CardTransferPage::party(QWidget* parent, const QString& name, bool fiat, const QString& currency,
+QWidget* CardTransferPage::party(QWidget* parent, const QString& name, bool account, const QString& currency,
     const QString& label_, const QString& cardBalance, bool from)
 {
     const shell::AppStrings s = shell::S(this);
@@ -403,21 +414,22 @@ QWidget* CardTransferPage::party(QWidget* parent, const QString& name, bool fiat
     box->setObjectName(name);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 4, 0, 4);
-    QLabel* icon = label({}, fiat ? QStringLiteral("👛") : QStringLiteral("💳"), palette::white, 18, 400, box);
+    QLabel* icon = label({}, account ? QStringLiteral("👛") : QStringLiteral("💳"), palette::white, 18, 400, box);
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(40, 40);
     icon->setStyleSheet(icon->styleSheet()
         + QStringLiteral("background: %1; border-radius: 10px;")
-            .arg(palette::css(fiat ? palette::emerald96 : palette::blue95)));
+            .arg(palette::css(account ? palette::emerald96 : palette::blue95)));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->addWidget(label({}, from ? s.transferFrom() : s.transferTo(), palette::finance::grey, 11, 400, box));
-    const QString title = fiat ? l(this, "fiatAccount") + QStringLiteral(" (") + currency + QLatin1Char(')') : label_;
+    const QString title = account ? accountName() : label_;
     QLabel* titleLabel = label(name + QStringLiteral("Title"), {}, palette::finance::nearBlack, 14, 600, box);
     titleLabel->setText(titleLabel->fontMetrics().elidedText(title, Qt::ElideRight, 240));
     texts->addWidget(titleLabel);
-    const QString line = fiat
-        ? l(this, "balance") + QStringLiteral(": ") + CardMoney::two(currentFiatBalance()) + QLatin1Char(' ') + currency
+    const QString line = account
+        ? l(this, "balance") + QStringLiteral(": ") + CardMoney::two(accountBalance()) + QLatin1Char(' ')
+            + accountCurrency()
         : l(this, "cardBalance") + QStringLiteral(": ") + cardBalance + QLatin1Char(' ') + currency;
     texts->addWidget(label(name + QStringLiteral("Balance"), line, palette::finance::grey, 12, 400, box));
     row->addLayout(texts, 1);
@@ -430,7 +442,9 @@ QCoro::Task<void> CardTransferPage::_showConfirmSheet(QString amount)
     const shell::AppStrings s = shell::S(this);
     const QJsonObject card = currentCard();
     const bool toCard = accountToCard_;
-    const QString currency = CardTransferRules::currencyOf(card);
+    const QString cardCurrency = CardTransferRules::currencyOf(card);
+    // The amount in the currency of the side it leaves.
+    const QString currency = toCard ? accountCurrency() : cardCurrency;
     const QString cardBalance = textOf(detail_, "balance", textOf(card, "balance", QStringLiteral("--")));
     const QString cardId = textOf(card, "id");
     const QString cardLabel = CardTransferRules::cardLabel(card);
@@ -442,8 +456,8 @@ QCoro::Task<void> CardTransferPage::_showConfirmSheet(QString amount)
     column->addWidget(whiteCard(kSheet + QStringLiteral(".parties"), sheet, &parties));
     const QString from = kSheet + QStringLiteral(".from");
     const QString to = kSheet + QStringLiteral(".to");
-    QWidget* fiatParty = party(sheet, toCard ? from : to, true, currency, cardLabel, cardBalance, toCard);
-    QWidget* cardParty = party(sheet, toCard ? to : from, false, currency, cardLabel, cardBalance, !toCard);
+    QWidget* fiatParty = party(sheet, toCard ? from : to, true, cardCurrency, cardLabel, cardBalance, toCard);
+    QWidget* cardParty = party(sheet, toCard ? to : from, false, cardCurrency, cardLabel, cardBalance, !toCard);
     parties->addWidget(toCard ? fiatParty : cardParty);
     parties->addWidget(label({}, QStringLiteral("↓"), palette::finance::grey, 16, 400, sheet), 0, Qt::AlignHCenter);
     parties->addWidget(toCard ? cardParty : fiatParty);
@@ -514,7 +528,7 @@ QCoro::Task<void> CardTransferPage::_showResultDialog(
         d.title = accountToCard ? s.rechargeSuccess() : s.withdrawSuccess();
         d.message = s.transferSuccessHint();
         d.amount = amount + QLatin1Char(' ') + currency;
-        const QString fiat = l(this, "fiatAccount");
+        const QString fiat = accountName();
         d.route = accountToCard ? QStringLiteral("→ ") + fiat + QStringLiteral(" → ") + label_
                                 : QStringLiteral("← ") + label_ + QStringLiteral(" → ") + fiat;
         d.buttons = { s.continueTransfer(), s.done() };

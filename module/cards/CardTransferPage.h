@@ -53,8 +53,12 @@ private:
     QCoro::Task<void> _showResultDialog(
         QString amount, QString label, QString currency, bool accountToCard, bool success, QString errorMsg);
     QJsonObject currentCard() const;
-    Decimal currentFiatBalance() const;
-    QWidget* party(QWidget* parent, const QString& name, bool fiat, const QString& currency, const QString& label,
+    // The account a transfer of the selected card moves money from or to (a
+    // card in USD: the USDT account), its balance and its name.
+    QString accountCurrency() const;
+    Decimal accountBalance() const;
+    QString accountName() const;
+    QWidget* party(QWidget* parent, const QString& name, bool account, const QString& currency, const QString& label,
         const QString& cardBalance, bool from);
     void rebuildCards();
     void retranslate() override;
@@ -68,7 +72,7 @@ private:
     int selected_ = 0;
     QJsonObject detail_;
     bool accountToCard_ = true;
-    QMap<QString, Decimal> fiat_;
+    QJsonObject userData_;
 
     QLabel* title_ = nullptr;
     QStackedWidget* body_ = nullptr;

@@ -8,6 +8,7 @@
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "shell/AppStrings.h"
+#include "ui/TextLimit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -199,7 +200,7 @@ QCoro::Task<void> AddFriendPage::showAddDialog()
     column->addWidget(label);
     auto* field = new QLineEdit(extra);
     field->setObjectName(QStringLiteral("addFriend.dialog.message"));
-    field->setMaxLength(kMessageLength);
+    TextLimit::limit(field, kMessageLength);
     field->setPlaceholderText(s.addFriendMessageHint());
     // The page knows nothing of the local user's name: the greeting leaves it for the user to write.
     field->setText(s.addFriendGreeting() + QLatin1Char(' '));

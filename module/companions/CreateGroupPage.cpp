@@ -39,6 +39,14 @@ CreateGroupPage::CreateGroupPage(QWidget* parent)
     stripRow_->setContentsMargins(12, 4, 12, 8);
     stripRow_->setSpacing(8);
     column->addWidget(strip_);
+    // The count and the chosen strip keep their room while hidden, so that
+    // the first tick does not move the rows under the finger.
+    for (QWidget* w : { static_cast<QWidget*>(count_), strip_ }) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    strip_->setMinimumHeight(48);
     list_ = addList(column);
     auto* bottom = new QWidget(this);
     auto* bottomRow = new QVBoxLayout(bottom);
@@ -138,8 +146,15 @@ QCoro::Task<void> CreateGroupPage::createGroup()
     refresh();
     const veneer::MethodResponse r = co_await ask(
         QStringLiteral("createGroup"), one(QStringLiteral("selectedUserIds"), QVariant(selection_.ids())));
-    if (!self || r.isSuccess())
+    if (!self)
         co_return;
+    if (r.isSuccess()) {
+        // The group is made: a later opening starts with nobody chosen.
+        selection_.clear();
+        search_->clear();
+        refresh();
+        co_return;
+    }
     creating_ = false;
     messages_.append(shell::S(this).createGroupFailed() + QStringLiteral(": ") + errorText(r));
     showMessage(messages_.last(), true);

@@ -8,6 +8,7 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "media/MediaPlayer.h"
+#include "media/SoundOutput.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
@@ -160,6 +161,11 @@ QCoro::Task<void> FriendMomentsPage::toggleVoice(QString key, QString url)
         co_return;
     if (playingKey_ == key && playing_) {
         player()->pause();
+        co_return;
+    }
+    // Never a player without an output: the user is told why nothing sounds.
+    if (!media::soundOutput()) {
+        showMessage(shell::S(this).momentsCannotPlaySound(), true);
         co_return;
     }
     if (playingKey_ && playingKey_ != key)

@@ -7,6 +7,7 @@
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "shell/AppStrings.h"
+#include "ui/TextLimit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
         inner->addWidget(l);
         auto* field = new QLineEdit(box);
         field->setObjectName(QStringLiteral("friendRemark.") + name);
-        field->setMaxLength(maxLength);
+        TextLimit::limit(field, maxLength);
         field->setPlaceholderText(hint);
         field->setFrame(false);
         inner->addWidget(field);

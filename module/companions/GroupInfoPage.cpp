@@ -10,6 +10,7 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "shell/AppStrings.h"
+#include "ui/TextLimit.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -31,17 +31,6 @@ constexpr int kNoticeLines = 4;
 constexpr int kNoticeMax = 300;
 constexpr int kTrailingWidth = 160;
 constexpr int kOwnerNameWidth = 120;
-
-QString cutToGraphemes(const QString& text, int max)
-{
-    if (text.size() <= max)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(max);
-    if (!finder.isAtBoundary())
-        finder.toPreviousBoundary();
-    return text.left(std::max<qsizetype>(finder.position(), 0));
-}
 
 // The text laid out in at most `lines` lines of `width`; the last shown line
 // ends with an ellipsis when more would follow.
@@ -591,14 +580,14 @@ QCoro::Task<void> GroupInfoPage::editGroupNotice()
     auto typed = std::make_shared<QString>(field->toPlainText());
     const auto update = [field, counter, typed] {
         const QString now = field->toPlainText();
-        const QString cut = cutToGraphemes(now, kNoticeMax);
+        const QString cut = TextLimit::cut(now, kNoticeMax);
         if (cut != now) {
             field->setPlainText(cut);
             field->moveCursor(QTextCursor::End);
             return;
         }
         *typed = now;
-        counter->setText(QStringLiteral("%1/%2").arg(now.size()).arg(kNoticeMax));
+        counter->setText(QStringLiteral("%1/%2").arg(TextLimit::length(now)).arg(kNoticeMax));
     };
     connect(field, &QPlainTextEdit::textChanged, field, update);
     update();

@@ -15,6 +15,7 @@
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
 #include "ui/PullToRefresh.h"
+#include "ui/TextLimit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -75,9 +76,9 @@ public:
             auto* line = new QLineEdit(*text_, this);
             line->setObjectName(QStringLiteral("ownProfile.sheet.field"));
             line->setPlaceholderText(hint);
-            line->setMaxLength(maxLength);
+            TextLimit::limit(line, maxLength);
             line->setStyleSheet(fieldStyle);
-            connect(line, &QLineEdit::textChanged, this, [this](const QString& value) { changed(value); });
+            connect(line, &QLineEdit::textChanged, this, [this, line] { changed(line->text()); });
             field_ = line;
         } else {
             auto* area = new QPlainTextEdit(*text_, this);
@@ -86,10 +87,9 @@ public:
             area->setStyleSheet(fieldStyle);
             area->setFixedHeight(3 * area->fontMetrics().lineSpacing() + 24);
             connect(area, &QPlainTextEdit::textChanged, this, [this, area] {
-                QString value = area->toPlainText();
-                if (value.size() > maxLength_) {
-                    value.truncate(maxLength_);
-                    area->setPlainText(value);
+                const QString value = area->toPlainText();
+                if (TextLimit::length(value) > maxLength_) {
+                    area->setPlainText(TextLimit::cut(value, maxLength_));
                     area->moveCursor(QTextCursor::End);
                     return;
                 }
@@ -108,7 +108,7 @@ public:
             "font-weight: 600; }")));
         connect(saveButton, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this, true); });
         column->addWidget(saveButton);
-        showCount(int(text_->size()));
+        showCount(int(TextLimit::length(*text_)));
         field_->setFocus();
     }
 
@@ -116,7 +116,7 @@ private:
     void changed(const QString& value)
     {
         *text_ = value;
-        showCount(int(value.size()));
+        showCount(int(TextLimit::length(value)));
     }
     void showCount(int length)
     {

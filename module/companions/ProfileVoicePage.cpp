@@ -8,6 +8,7 @@
 #include "media/AudioPlayback.h"
 #include "media/CaptureDevice.h"
 #include "media/MediaPlayer.h"
+#include "media/SoundOutput.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "os/Network.h"
@@ -399,8 +400,11 @@ QCoro::Task<void> ProfileVoicePage::toggleRecord()
             co_return;
         }
         recorder_ = media::AudioRecorder::create();
-        if (!recorder_ || !recorder_->start())
+        if (!recorder_ || !recorder_->start()) {
+            recorder_.reset();
+            showMessage(pt(QStringLiteral("profileVoice.noMicrophoneDevice")), true);
             co_return;
+        }
         recordStartMs_ = now();
         recordElapsedMs_ = 0;
         level_ = 0;
@@ -495,7 +499,7 @@ QCoro::Task<QString> ProfileVoicePage::download(QString url)
     if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit())
         co_return QString();
     Log::info(QStringLiteral("【语音播放】下载完成: ") + playbackFile_);
-    co_return playbackFile_;
+    co_return QString(playbackFile_); // a copy: a plain lvalue would be moved out of the member
 }
 
 QCoro::Task<void> ProfileVoicePage::playOrStop(QString key, QString url)
@@ -508,6 +512,10 @@ QCoro::Task<void> ProfileVoicePage::playOrStop(QString key, QString url)
     }
     if (url.isEmpty()) {
         Log::info(QStringLiteral("【语音播放】URL为空"));
+        co_return;
+    }
+    if (!media::soundOutput()) {
+        showMessage(pt(QStringLiteral("profileVoice.cannotPlaySound")), true);
         co_return;
     }
     if (player_)

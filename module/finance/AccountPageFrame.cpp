@@ -4,10 +4,13 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "os/Log.h"
 #include "shell/AppStrings.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -167,6 +170,56 @@ QCoro::Task<void> AccountPageFrame::loadData()
     message_ = msg.isString() ? msg.toString() : texts().loadFailed;
     loading_ = false;
     render();
+}
+
+std::optional<QList<StatementRow>> recordsOf(const shellapi::ApiReply& reply, const QString& logPrefix)
+{
+    if (!reply.ok) {
+        Log::warn(logPrefix + reply.error);
+        return std::nullopt;
+    }
+    if (!isSuccess(reply.body) || !reply.body.contains(QStringLiteral("data")))
+        return std::nullopt;
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (!data.isArray()) {
+        Log::warn(logPrefix + QStringLiteral("data is not a list"));
+        return std::nullopt;
+    }
+    QList<StatementRow> rows;
+    for (const QJsonValue& record : data.toArray())
+        rows.append(StatementRow::fromJson(record.toObject()));
+    return rows;
+}
+
+void addRecordRows(QVBoxLayout* column, const QList<StatementRow>& records, QWidget* parent)
+{
+    for (const StatementRow& record : records) {
+        auto* row = new GradientBox({ palette::white }, 14, parent);
+        row->setObjectName(QStringLiteral("account.record"));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 10, 14, 10);
+        const QColor tone = record.income ? look::kGreen : look::kRed;
+        QColor light = tone;
+        light.setAlpha(28);
+        layout->addWidget(tintedBox(
+            textLabel(record.income ? QStringLiteral("↙") : QStringLiteral("↗"), tone, 18, 700), light, 40, 10, row));
+        auto* lines = new QVBoxLayout;
+        QLabel* title = textLabel(record.describe.isEmpty()
+                ? (record.income ? shell::S().text(QStringLiteral("finance.account.income"))
+                                 : shell::S().text(QStringLiteral("finance.account.expense")))
+                : record.describe,
+            look::kNearBlack, 15, 600, row);
+        title->setObjectName(QStringLiteral("account.recordTitle"));
+        QLabel* time = textLabel(record.time, look::kGrey, 12, 400, row);
+        time->setObjectName(QStringLiteral("account.recordTime"));
+        lines->addWidget(title);
+        lines->addWidget(time);
+        layout->addLayout(lines, 1);
+        QLabel* amount = textLabel(record.signedAmount(), tone, 16, 700, row);
+        amount->setObjectName(QStringLiteral("account.recordAmount"));
+        layout->addWidget(amount);
+        column->addWidget(row);
+    }
 }
 
 QWidget* comingSoonActions(const QString& ticker, QWidget* parent)

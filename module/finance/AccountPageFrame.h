@@ -6,6 +6,7 @@
 // page's content in a list that a pull refreshes. The load: the token, the
 // user info, then the page's own use of its "data". Widgets are named
 // "account.<part>"; the page itself after its type.
+#include "finance/StatementState.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -71,6 +72,13 @@ private:
     QPushButton* retry_;
     QVBoxLayout* content_;
 };
+
+// The records of a statement reply ("data" a list), or nothing when the
+// reply failed (logged after `logPrefix`) or is no success.
+std::optional<QList<StatementRow>> recordsOf(const shellapi::ApiReply& reply, const QString& logPrefix);
+// One row per record (direction, description, time, signed amount), named
+// "account.record" with "account.recordTitle", "...Time" and "...Amount".
+void addRecordRows(QVBoxLayout* column, const QList<StatementRow>& records, QWidget* parent);
 
 // The USDT and KWO pages' row of four actions that are not available yet:
 // each shows "<ticker><action> 功能开发中" for one second.

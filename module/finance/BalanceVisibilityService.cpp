@@ -63,7 +63,7 @@ QString BalanceVisibilityService::keyOf(const QString& kind)
 QCoro::Task<AccountVisibilitySettings> BalanceVisibilityService::getAllSettings()
 {
     if (cached_)
-        co_return *cached_;
+        co_return AccountVisibilitySettings(*cached_);
     auto alive = alive_;
     // One after another, in this order.
     bool flags[4] = { true, true, true, true };

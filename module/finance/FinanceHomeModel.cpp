@@ -2,7 +2,10 @@
 
 #include "cards/ReceivePayload.h"
 #include "os/JsonRead.h"
+#include "wallet/core/SecureKeyManager.h"
+#include "wallet/core/SensitiveDataCodec.h"
 #include "wallet/data/db/DbError.h"
+#include "wallet/data/db/WalletDatabase.h"
 
 namespace finance {
 
@@ -75,9 +78,16 @@ std::optional<QString> scannedEmail(const QString& text)
 QString web3ErrorKind(const QString& error)
 {
     const QString lower = error.toLower();
+    if (lower.contains(QString::fromLatin1(WalletDatabase::kKeptAsideMarker).toLower()))
+        return QStringLiteral("keptAside");
     // Checked first: a damaged file stays damaged whatever else the text says.
     if (lower.contains(QString::fromLatin1(DbError::kDamagedMarker).toLower()))
         return QStringLiteral("damaged");
+    // Before the keychain's own failures, which these texts also name.
+    if (lower.contains(QString::fromLatin1(SecureKeyManager::kKeysMissingMarker).toLower()))
+        return QStringLiteral("keysMissing");
+    if (lower.contains(QString::fromLatin1(SensitiveDataCodec::kUndecryptableMarker).toLower()))
+        return QStringLiteral("undecryptable");
     // Retrying cannot help here: the user has to unlock or start the keyring.
     if (lower.contains(QLatin1String("keychain")))
         return QStringLiteral("keychain");
@@ -88,6 +98,18 @@ QString web3ErrorKind(const QString& error)
         if (lower.contains(QLatin1String(word)))
             return QStringLiteral("timeout");
     return QStringLiteral("other");
+}
+
+QString keptAsidePath(const QString& error)
+{
+    const QString marker = QString::fromLatin1(WalletDatabase::kKeptAsideMarker);
+    const qsizetype at = error.indexOf(marker);
+    if (at < 0)
+        return {};
+    const QString open = QStringLiteral(" at \"");
+    const qsizetype from = error.indexOf(open, at);
+    const qsizetype to = from < 0 ? -1 : error.indexOf(QStringLiteral("\": "), from);
+    return to < 0 ? QString() : error.mid(from + open.size(), to - from - open.size());
 }
 
 } // namespace finance

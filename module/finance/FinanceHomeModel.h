@@ -40,8 +40,12 @@ struct HomeTotal {
 std::optional<QString> scannedEmail(const QString& text);
 
 // Which of the wallet-opening failure messages fits an error's text: "damaged"
-// (the wallet's database file), "network", "timeout", "keychain" (no secure
-// store for the wallet's keys) or "other".
+// (the wallet's database file), "keptAside" (a damaged or emptied file moved
+// aside at the start), "keysMissing" (the keyring lost the wallet's keys),
+// "undecryptable" (a stored secret the key does not open), "network",
+// "timeout", "keychain" (no secure store for the wallet's keys) or "other".
 QString web3ErrorKind(const QString& error);
+// Where a "keptAside" failure's text says the file went; empty when it names none.
+QString keptAsidePath(const QString& error);
 
 } // namespace finance

@@ -42,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace finance {
@@ -158,7 +159,7 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
             overlay_->setVisible(shown);
             overlay_->raise();
         },
-        [this](const QString& message) { showWeb3OpenFailedDialog(message); });
+        [this](const QString& message, WalletEntryFlow::WayOn wayOn) { showWeb3OpenFailedDialog(message, wayOn); });
 
     overlayText_->setText(l("home.opening"));
     if (veneer::EngineContext* engine = engine_.get()) {
@@ -207,6 +208,16 @@ void FinanceHomePage::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+}
+
+void FinanceHomePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first show is the load that construction started; a page pushed
+    // from here reads the figures itself when it returns.
+    if (shownBefore_ && pagesOpen_ == 0)
+        refreshBalance();
+    shownBefore_ = true;
 }
 
 void FinanceHomePage::retranslate()
@@ -324,15 +335,22 @@ QCoro::Task<QString> FinanceHomePage::cardAccountBalance()
     co_return cards.exactText();
 }
 
-QCoro::Task<QVariant> FinanceHomePage::openPage(QWidget* page)
+QCoro::Task<QVariant> FinanceHomePage::openPage(QWidget* page, bool reload)
 {
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
     FinanceFullscreen::enter(engine);
+    ++pagesOpen_;
     const QVariant result = co_await pushPage(this, page);
-    co_await FinanceFullscreen::exitAndWait(engine);
     if (self)
-        update();
+        --pagesOpen_;
+    co_await FinanceFullscreen::exitAndWait(engine);
+    if (!self)
+        co_return result;
+    update();
+    // Money may have moved on the page (a recharge, a card, an exchange).
+    if (reload)
+        refreshBalance();
     co_return result;
 }
 
@@ -341,7 +359,10 @@ QCoro::Task<void> FinanceHomePage::openAllAccountsPage()
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
     FinanceFullscreen::enter(engine);
+    ++pagesOpen_;
     co_await pushPage(this, engine.run([] { return static_cast<QWidget*>(new AllAccountsPage()); }));
+    if (self)
+        --pagesOpen_;
     co_await FinanceFullscreen::exitAndWait(engine);
     if (!self || !engine)
         co_return;
@@ -357,7 +378,7 @@ QCoro::Task<void> FinanceHomePage::openIdTransferPage(std::optional<QString> pre
 {
     QPointer<FinanceHomePage> self(this);
     const QVariant result = co_await openPage(
-        engine_.run([&] { return static_cast<QWidget*>(new cards::IdTransferPage(prefillEmail)); }));
+        engine_.run([&] { return static_cast<QWidget*>(new cards::IdTransferPage(prefillEmail)); }), false);
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         loadUserData();
 }
@@ -433,7 +454,7 @@ QCoro::Task<void> FinanceHomePage::handleScan()
         showSnack(this, l("home.unrecognizedCode"));
 }
 
-void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
+void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message, WalletEntryFlow::WayOn wayOn)
 {
     auto* dialog = new GradientBox({ palette::white }, 20);
     dialog->setObjectName(QStringLiteral("web3Failed"));
@@ -459,7 +480,31 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog); });
     column->addWidget(title);
     column->addWidget(body);
+    if (wayOn == WalletEntryFlow::WayOn::ImportWallet) {
+        auto* import = new QPushButton(l("home.importWallet"), dialog);
+        import->setObjectName(QStringLiteral("web3Failed.import"));
+        import->setFixedHeight(44);
+        import->setStyleSheet(
+            palette::sheet(QStringLiteral("QPushButton { background: %1; color: @white; border: none; "
+                                          "border-radius: 12px; font-size: 15px; }"))
+                .arg(look::kBlue.name()));
+        QPointer<FinanceHomePage> self(this);
+        QObject::connect(import, &QPushButton::clicked, dialog, [dialog, self] {
+            kit::CustomPop::pop(dialog);
+            if (self)
+                self->walletEntry_->importWalletAfresh();
+        });
+        column->addWidget(import);
+        // Closing is the lesser choice here.
+        ok->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: "
+                                                        "none; font-size: 15px; }"))
+                .arg(look::kGrey.name()));
+    }
     column->addWidget(ok);
+    // Sized for its wrapped lines in the fonts its style sheets give: a long
+    // message would otherwise be cut at its top and bottom.
+    dialog->ensurePolished();
+    dialog->setFixedHeight(dialog->heightForWidth(dialog->width()));
     [](shell::Navigator* navigator, QWidget* content) -> QCoro::Task<void> {
         co_await kit::presentOverlay(navigator, content, false, 0);
     }(kit::CustomPop::rootNavigator(this), dialog);

@@ -5,6 +5,7 @@
 // While it exists it answers the host's "onBackPressed" on the finance
 // channel. Named "FinanceHomePage"; its parts "financeHome.<part>".
 #include "finance/BalanceDisplayCard.h"
+#include "finance/WalletEntryFlow.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -20,7 +21,6 @@ namespace finance {
 
 class FinanceHeader;
 class MarketTabs;
-class WalletEntryFlow;
 
 class FinanceHomePage : public QWidget {
 public:
@@ -42,25 +42,31 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Shown again (its tab chosen, the app's window back): the figures may
+    // have changed meanwhile, so they are read again.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refreshBalance();
     QCoro::Task<QString> cardAccountBalance();
     QCoro::Task<void> openAllAccountsPage();
-    // Pushes a page in full-screen mode; the result of its pop, then a rebuild.
-    QCoro::Task<QVariant> openPage(QWidget* page);
+    // Pushes a page in full-screen mode; the result of its pop, then a
+    // rebuild and, unless `reload` is false, the figures read again.
+    QCoro::Task<QVariant> openPage(QWidget* page, bool reload = true);
     QCoro::Task<void> openIdTransferPage(std::optional<QString> prefillEmail);
     void openReceiveQrPage();
     void handleTransfer();
     void handleReceive();
     void afterSheet(std::function<void()> open);
-    void showWeb3OpenFailedDialog(const QString& message);
+    void showWeb3OpenFailedDialog(const QString& message, WalletEntryFlow::WayOn wayOn);
     void placeCard();
     void retranslate();
     QString l(const char* key) const;
 
     shell::EngineRef engine_;
     bool loading_ = false;
+    bool shownBefore_ = false;
+    int pagesOpen_ = 0; // pages pushed from here and not yet returned
     QString totalText_ = QStringLiteral("0.00");
     int refreshKey_ = 0;
     QString email_, nickname_, inviteCode_;

@@ -48,20 +48,11 @@ QCoro::Task<void> KwoAccountPage::afterLoad()
         = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
     if (!self)
         co_return;
-    if (!reply.ok) {
-        Log::warn(QStringLiteral("加载 KWO 交易记录失败: ") + reply.error);
+    // text-check: allow (a log line)
+    const std::optional<QList<StatementRow>> rows = recordsOf(reply, QStringLiteral("加载 KWO 交易记录失败: "));
+    if (!rows)
         co_return;
-    }
-    if (!isSuccess(reply.body) || !reply.body.contains(QStringLiteral("data")))
-        co_return;
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!data.isArray()) {
-        Log::warn(QStringLiteral("加载 KWO 交易记录失败: data is not a list"));
-        co_return;
-    }
-    records_.clear();
-    for (const QJsonValue& record : data.toArray())
-        records_.append(StatementRow::fromJson(record.toObject()));
+    records_ = *rows;
     showContent();
 }
 
@@ -92,34 +83,7 @@ void KwoAccountPage::showContent()
             = textLabel(shell::S().text(QStringLiteral("finance.account.recent")), look::kNearBlack, 16, 600, this);
         heading->setObjectName(QStringLiteral("account.recentHeading"));
         content()->addWidget(heading);
-        for (const StatementRow& record : records_) {
-            auto* row = new GradientBox({ palette::white }, 14, this);
-            row->setObjectName(QStringLiteral("account.record"));
-            auto* layout = new QHBoxLayout(row);
-            layout->setContentsMargins(12, 10, 14, 10);
-            const QColor tone = record.income ? look::kGreen : look::kRed;
-            QColor light = tone;
-            light.setAlpha(28);
-            layout->addWidget(
-                tintedBox(textLabel(record.income ? QStringLiteral("↙") : QStringLiteral("↗"), tone, 18, 700), light,
-                    40, 10, row));
-            auto* lines = new QVBoxLayout;
-            QLabel* title = textLabel(record.describe.isEmpty()
-                    ? (record.income ? shell::S().text(QStringLiteral("finance.account.income"))
-                                     : shell::S().text(QStringLiteral("finance.account.expense")))
-                    : record.describe,
-                look::kNearBlack, 15, 600, row);
-            title->setObjectName(QStringLiteral("account.recordTitle"));
-            QLabel* time = textLabel(record.time, look::kGrey, 12, 400, row);
-            time->setObjectName(QStringLiteral("account.recordTime"));
-            lines->addWidget(title);
-            lines->addWidget(time);
-            layout->addLayout(lines, 1);
-            QLabel* amount = textLabel(record.signedAmount(), tone, 16, 700, row);
-            amount->setObjectName(QStringLiteral("account.recordAmount"));
-            layout->addWidget(amount);
-            content()->addWidget(row);
-        }
+        addRecordRows(content(), records_, this);
     }
     content()->addStretch();
 }

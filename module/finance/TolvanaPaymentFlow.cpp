@@ -49,6 +49,14 @@ TolvanaPaymentFlow::TolvanaPaymentFlow(QString orderId, QString amount, QString 
     timer_.setCallback([this] { _queryPaymentStatus(); });
 }
 
+void TolvanaPaymentFlow::holdPayUrl(const QString& url)
+{
+    if (url.isEmpty())
+        return;
+    state_.payUrl = url;
+    changed();
+}
+
 TolvanaPaymentFlow::~TolvanaPaymentFlow()
 {
     *alive_ = false;

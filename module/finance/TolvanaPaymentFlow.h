@@ -50,6 +50,8 @@ public:
     QCoro::Task<void> _createPayment();
 
     const State& state() const { return state_; }
+    // The pay address the order came with, for the copy box before any retry.
+    void holdPayUrl(const QString& url);
     bool isPolling() const { return timer_.isActive(); }
     QString orderId() const { return orderId_; }
     QString amount() const { return amount_; }

@@ -1,12 +1,14 @@
 #include "finance/UsdtAccountPage.h"
 
 #include "finance/FinanceAmount.h"
+#include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace finance {
@@ -15,11 +17,42 @@ UsdtAccountPage::UsdtAccountPage(QWidget* parent)
     : AccountPageFrame(QStringLiteral("UsdtAccountPage"), { palette::emerald24, look::kGreen }, parent)
 {
     setActionRow(comingSoonActions(QStringLiteral("USDT"), this));
+    showRecords();
+    start();
+}
+
+QCoro::Task<void> UsdtAccountPage::afterLoad()
+{
+    QPointer<UsdtAccountPage> self(this);
+    // The account statement holds fiat and USDT movements; this page lists
+    // the newest USDT ones, as the bills do.
+    const shellapi::ApiReply reply
+        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getCashHistory(1); });
+    if (!self)
+        co_return;
+    // text-check: allow (a log line)
+    const std::optional<QList<StatementRow>> rows = recordsOf(reply, QStringLiteral("加载 USDT 交易记录失败: "));
+    if (!rows)
+        co_return;
+    constexpr int kRecent = 5;
+    records_.clear();
+    for (const StatementRow& row : *rows) {
+        if (row.cashtype.compare(QLatin1String("USDT"), Qt::CaseInsensitive) == 0 && records_.size() < kRecent)
+            records_.append(row);
+    }
+    showRecords();
+}
+
+void UsdtAccountPage::showRecords()
+{
+    clearContent();
     content()->addWidget(
         textLabel(shell::S().text(QStringLiteral("finance.account.records")), look::kNearBlack, 16, 600, this));
-    content()->addWidget(emptyRecordsCard(this));
+    if (records_.isEmpty())
+        content()->addWidget(emptyRecordsCard(this));
+    else
+        addRecordRows(content(), records_, this);
     content()->addStretch();
-    start();
 }
 
 AccountPageFrame::Texts UsdtAccountPage::texts() const

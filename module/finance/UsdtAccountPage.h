@@ -1,7 +1,8 @@
 #pragma once
 // The USDT balance of the product account, four actions that are not
-// available yet, and a records section that has no source yet (always its
-// empty card). Fixed Chinese texts in every language.
+// available yet, and its recent records (the USDT rows of the account
+// statement), or the empty card when there are none. Fixed Chinese texts in
+// every language.
 #include "finance/AccountPageFrame.h"
 
 namespace finance {
@@ -13,6 +14,11 @@ public:
 protected:
     Texts texts() const override;
     void apply(const QJsonObject& data) override;
+    QCoro::Task<void> afterLoad() override;
+
+private:
+    void showRecords();
+    QList<StatementRow> records_;
 };
 
 // A white card with an icon and a line of grey text (the empty records card).

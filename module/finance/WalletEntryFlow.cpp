@@ -1,6 +1,7 @@
 #include "finance/WalletEntryFlow.h"
 
 #include "api/HostCall.h"
+#include "base/Common.h"
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceFullscreen.h"
 #include "finance/FinanceHomeModel.h"
@@ -10,6 +11,7 @@
 #include "os/Log.h"
 #include "shell/Navigator.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
+#include "wallet/service/sdk/WalletEngine.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -69,8 +71,12 @@ QString WalletEntryFlow::text(const char* key) const
 QString WalletEntryFlow::errorMessage(const QString& error) const
 {
     const QString kind = web3ErrorKind(error);
+    if (kind == QLatin1String("keptAside"))
+        return text("home.errorWalletKeptAside").arg(kit::StringCommon::breakWord(keptAsidePath(error)));
     if (kind == QLatin1String("damaged"))
         return text("home.errorWalletDamaged");
+    if (kind == QLatin1String("keysMissing") || kind == QLatin1String("undecryptable"))
+        return text("home.errorWalletKeysMissing");
     if (kind == QLatin1String("network"))
         return text("home.errorNetwork");
     if (kind == QLatin1String("timeout"))
@@ -78,6 +84,21 @@ QString WalletEntryFlow::errorMessage(const QString& error) const
     if (kind == QLatin1String("keychain"))
         return text("home.errorKeychain");
     return text("home.errorOther");
+}
+
+WalletEntryFlow::WayOn WalletEntryFlow::wayOnFor(const QString& error)
+{
+    const QString kind = web3ErrorKind(error);
+    return kind == QLatin1String("keptAside") || kind == QLatin1String("keysMissing") ? WayOn::ImportWallet
+                                                                                      : WayOn::None;
+}
+
+QCoro::Task<void> WalletEntryFlow::importWalletAfresh()
+{
+    if (opening_)
+        co_return;
+    engine_.run([] { WalletEngine::current().keepAsideUnreadableStore(); });
+    co_await openWeb3WalletPage();
 }
 
 bool WalletEntryFlow::routeCovered() const
@@ -168,7 +189,7 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
         Log::warn(QStringLiteral("打开 Web3 钱包失败: ") + error);
         // No dialog once the home has gone.
         if (self && home_)
-            onFailure_(errorMessage(error));
+            onFailure_(errorMessage(error), wayOnFor(error));
     }
     if (self)
         onOverlay_(false, {});

@@ -21,7 +21,9 @@ public:
     static constexpr qint64 kRouteCheckMs = 50;
 
     using OverlayCallback = std::function<void(bool shown, const QString& text)>;
-    using FailureCallback = std::function<void(const QString& message)>;
+    // What the user can do about a failure besides closing its message.
+    enum class WayOn { None, ImportWallet };
+    using FailureCallback = std::function<void(const QString& message, WayOn wayOn)>;
 
     // `home` is the finance home: its navigator takes the wallet, and its
     // engine's language picks the texts.
@@ -33,6 +35,11 @@ public:
     bool initialized() const { return initialized_; }
     // The message for a failure's text (network, time-out, anything else).
     QString errorMessage(const QString& error) const;
+    static WayOn wayOnFor(const QString& error);
+    // The way on from a wallet whose keys are gone or whose file was kept
+    // aside: an unreadable wallet file is kept aside too, unchanged, and the
+    // wallet opens afresh on its create and import page.
+    QCoro::Task<void> importWalletAfresh();
 
 private:
     struct WalletRun;

@@ -29,8 +29,6 @@ QVariant GlobalRemitHistoryModel::data(const QModelIndex& index, int role) const
         return footer;
     if (role == Order && !footer)
         return QVariant::fromValue(rows_.at(index.row()));
-    if (role == Qt::DisplayRole && !footer)
-        return RemitOrder::rowOrderNo(rows_.at(index.row()));
     return {};
 }
 
@@ -70,6 +68,26 @@ GlobalRemitHistoryDelegate::GlobalRemitHistoryDelegate(QString language, QObject
 QSize GlobalRemitHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     return { option.rect.width(), index.data(GlobalRemitHistoryModel::IsFooter).toBool() ? kFooterHeight : kRowHeight };
+}
+
+GlobalRemitHistoryDelegate::RowTexts GlobalRemitHistoryDelegate::textsOf(const QJsonObject& order) const
+{
+    return { RemitOrder::amountReceived(order) + QLatin1Char(' ') + RemitOrder::payoutCurrency(order, false),
+        RemitOrder::receiver(order, false), RemitRecordText::status(language_, RemitOrder::status(order), false),
+        RemitRecordText::get(language_, QStringLiteral("paid"))
+            + shell::AppStrings::in(language_).text(QStringLiteral("labelColon")) + RemitOrder::amountPaid(order)
+            + QStringLiteral("USD"),
+        RemitOrder::formatDateTime(RemitOrder::createdAt(order), QString()) };
+}
+
+QString GlobalRemitHistoryDelegate::rowText(const QModelIndex& index) const
+{
+    if (index.data(GlobalRemitHistoryModel::IsFooter).toBool())
+        return {};
+    const RowTexts t = textsOf(index.data(GlobalRemitHistoryModel::Order).value<QJsonObject>());
+    return QStringList { RemitRecordText::get(language_, QStringLiteral("actualAmount")), t.received, t.receiver,
+        t.status, t.paid, t.time }
+        .join(QLatin1Char('\n'));
 }
 
 namespace {
@@ -119,44 +137,35 @@ void GlobalRemitHistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     p->setPen(finance::look::kGrey);
     p->drawText(QRectF(inner.left(), inner.top(), inner.width() / 2, 16), Qt::AlignLeft | Qt::AlignVCenter,
         RemitRecordText::get(language_, QStringLiteral("actualAmount")));
+    const RowTexts texts = textsOf(order);
     QFont big = option.font;
     big.setPixelSize(20);
     big.setBold(true);
     p->setFont(big);
     p->setPen(finance::look::kBlue);
-    const QString received
-        = RemitOrder::amountReceived(order) + QLatin1Char(' ') + RemitOrder::payoutCurrency(order, false);
     p->drawText(QRectF(inner.left(), inner.top() + 18, inner.width() * 0.6, 28), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(big).elidedText(received, Qt::ElideRight, int(inner.width() * 0.6)));
+        QFontMetrics(big).elidedText(texts.received, Qt::ElideRight, int(inner.width() * 0.6)));
 
     QFont name = option.font;
     name.setPixelSize(14);
     p->setFont(name);
     p->setPen(finance::look::kNearBlack);
     p->drawText(QRectF(inner.center().x(), inner.top(), inner.width() / 2, 18), Qt::AlignRight | Qt::AlignVCenter,
-        QFontMetrics(name).elidedText(RemitOrder::receiver(order, false), Qt::ElideRight, int(inner.width() / 2)));
+        QFontMetrics(name).elidedText(texts.receiver, Qt::ElideRight, int(inner.width() / 2)));
+    // The order's own status, and only that: a row never shows states it is not in.
     QFont small = option.font;
     small.setPixelSize(11);
-    const QString status = RemitOrder::status(order);
-    const QString statusText = RemitRecordText::status(language_, status, false);
-    const qreal statusWidth = QFontMetricsF(small).horizontalAdvance(statusText) + 14;
-    drawChip(p, QPointF(inner.right() - statusWidth, inner.top() + 24), statusText,
-        RemitRecordText::statusColor(status), small);
+    const qreal statusWidth = QFontMetricsF(small).horizontalAdvance(texts.status) + 14;
+    drawChip(p, QPointF(inner.right() - statusWidth, inner.top() + 24), texts.status,
+        RemitRecordText::statusColor(RemitOrder::status(order)), small);
 
     p->setFont(font);
     p->setPen(finance::look::kText);
     const qreal line2 = inner.top() + 56;
-    p->drawText(QRectF(inner.left(), line2, inner.width() * 0.6, 18), Qt::AlignLeft | Qt::AlignVCenter,
-        RemitRecordText::get(language_, QStringLiteral("paid"))
-            + shell::AppStrings::in(language_).text(QStringLiteral("labelColon")) + RemitOrder::amountPaid(order)
-            + QStringLiteral("USD"));
+    p->drawText(QRectF(inner.left(), line2, inner.width() * 0.6, 18), Qt::AlignLeft | Qt::AlignVCenter, texts.paid);
     p->setPen(finance::look::kGrey);
-    p->drawText(QRectF(inner.center().x(), line2, inner.width() / 2, 18), Qt::AlignRight | Qt::AlignVCenter,
-        RemitOrder::formatDateTime(RemitOrder::createdAt(order), QString()));
-
-    qreal x = inner.left();
-    for (const auto& [text, color] : RemitRecordText::rowChips(language_))
-        x += drawChip(p, QPointF(x, inner.top() + 86), text, color, small) + 6;
+    p->drawText(
+        QRectF(inner.center().x(), line2, inner.width() / 2, 18), Qt::AlignRight | Qt::AlignVCenter, texts.time);
     p->restore();
 }
 

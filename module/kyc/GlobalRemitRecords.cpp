@@ -92,11 +92,6 @@ QColor RemitRecordText::complianceColor(const QString& status)
     return entry.isObject() ? QColor(entry.toObject().value(QStringLiteral("color")).toString()) : kGrey;
 }
 
-QList<std::pair<QString, QColor>> RemitRecordText::rowChips(const QString& language)
-{
-    return coloured(language, QStringLiteral("rowChips"));
-}
-
 QList<std::pair<QString, QColor>> RemitRecordText::reviewBadges(const QString& language)
 {
     return coloured(language, QStringLiteral("reviewBadges"));

@@ -25,8 +25,7 @@ struct RemitRecordText {
     static QColor statusColor(const QString& status);
     static QString compliance(const QString& language, const QString& status);
     static QColor complianceColor(const QString& status);
-    // The fixed chips of a history row and the review badges of the detail page.
-    static QList<std::pair<QString, QColor>> rowChips(const QString& language);
+    // The review badges of the detail page.
     static QList<std::pair<QString, QColor>> reviewBadges(const QString& language);
     // The four document kinds ({"id", "texts"}, "texts" the key prefix of
     // their title and description in the string table), in their order.

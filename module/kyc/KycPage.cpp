@@ -536,7 +536,7 @@ QWidget* KycPage::buildKycDetailCard(QWidget* parent)
 QCoro::Task<QString> KycPage::savedFormUser()
 {
     if (!formUser_.isEmpty())
-        co_return formUser_;
+        co_return QString(formUser_); // a copy: a plain lvalue would be moved out of the member
     QPointer<KycPage> self(this);
     co_await finance::initFinanceToken(engine_);
     if (!self || !engine_)

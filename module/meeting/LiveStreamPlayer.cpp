@@ -5,8 +5,10 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "media/MediaPlayer.h"
+#include "media/SoundOutput.h"
 #include "meeting/MeetingDetailPage.h"
 #include "meeting/MeetingDetailParts.h"
+#include "os/Log.h"
 #include "shell/AppStrings.h"
 
 #include <QGestureEvent>
@@ -157,6 +159,12 @@ void LiveStreamPlayer::build()
     orientation_ = pill(QStringLiteral("livePlayer.orientation"), palette::whiteAlpha24, top_);
     badges->addWidget(live);
     badges->addWidget(orientation_);
+    // Without a sound output the picture plays alone: the viewer is told why it is silent.
+    if (!media::soundOutput()) {
+        QLabel* noSound = pill(QStringLiteral("livePlayer.noSound"), palette::whiteAlpha24, top_);
+        noSound->setText(t("livePlayer.noSound"));
+        badges->addWidget(noSound);
+    }
     badges->addStretch();
     titleLabel_ = textLabel(QStringLiteral("livePlayer.title"), 15, 600, palette::white, top_);
     titleLabel_->setText(titleLabel_->fontMetrics().elidedText(title_, Qt::ElideRight, 220));
@@ -328,6 +336,8 @@ void LiveStreamPlayer::build()
         again->setFixedHeight(40);
         connect(again, &QPushButton::clicked, this, [this] { reload(); });
         column->addWidget(again);
+        // The cover hides the top bar's back arrow: the card has its own way back.
+        column->addWidget(backButton(error_, QStringLiteral("livePlayer.errorBack")), 0, Qt::AlignHCenter);
     }
     connecting_ = spinnerCard(QStringLiteral("livePlayer.connecting"), "livePlayer.connecting", true, true);
 }
@@ -471,11 +481,14 @@ QCoro::Task<void> LiveStreamPlayer::_initPlayer()
     connect(controller_, &Player::playbackStateChanged, this, update);
     connect(controller_, &Player::positionChanged, this, update);
     connect(controller_, &Player::durationChanged, this, update);
-    connect(controller_, &Player::errorOccurred, this, [this](Player::Error, const QString& message) {
+    connect(controller_, &Player::errorOccurred, this, [this](Player::Error error, const QString& message) {
         // Only a failure of the start shows; later errors surface as buffering or the end.
         if (model_.initialized)
             return;
-        model_.failed(message.isEmpty() ? QStringLiteral("MediaPlayerError") : message);
+        // The player's own words go to the log; the viewer reads what it means.
+        Log::warn(QStringLiteral("[LiveStreamPlayer] start failed: ") + message);
+        model_.failed(error == Player::Error::Resource || error == Player::Error::Network ? t("livePlayer.notReady")
+                                                                                          : t("livePlayer.unplayable"));
         render();
     });
     const QUrl url(url_);

@@ -24,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace meeting {
 namespace {
@@ -102,11 +103,49 @@ public:
 };
 
 // The date-time wheel: its arrows turn the minutes, however it got the focus.
+// A turn moves the whole time, so 02:00 turns back to 01:59 and 23:59 on to the
+// next day, instead of stopping at the edge of one field.
 class MinuteWheel : public QDateTimeEdit {
 public:
     using QDateTimeEdit::QDateTimeEdit;
 
+    void stepBy(int steps) override
+    {
+        const QDateTime from = dateTime();
+        QDateTime turned;
+        switch (currentSection()) {
+        case QDateTimeEdit::YearSection:
+            turned = from.addYears(steps);
+            break;
+        case QDateTimeEdit::MonthSection:
+            turned = from.addMonths(steps);
+            break;
+        case QDateTimeEdit::DaySection:
+            turned = from.addDays(steps);
+            break;
+        case QDateTimeEdit::HourSection:
+            turned = from.addSecs(3600LL * steps);
+            break;
+        default:
+            turned = from.addSecs(60LL * steps);
+            break;
+        }
+        const QDateTimeEdit::Section section = currentSection();
+        setDateTime(std::clamp(turned, minimumDateTime(), maximumDateTime()));
+        setCurrentSection(section);
+    }
+
 protected:
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = StepNone;
+        if (dateTime() > minimumDateTime())
+            enabled |= StepDownEnabled;
+        if (dateTime() < maximumDateTime())
+            enabled |= StepUpEnabled;
+        return enabled;
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
         QDateTimeEdit::focusInEvent(event);

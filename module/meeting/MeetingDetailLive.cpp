@@ -12,10 +12,12 @@
 #include "meeting/MeetingDetailPage.h"
 #include "meeting/MeetingDetailParts.h"
 #include "os/Clock.h"
+#include "os/Log.h"
 #include "os/Timer.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
+#include "veneer/EventChannel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -190,10 +192,13 @@ QCoro::Task<void> MeetingDetailPage::_startStream()
     } else {
         const QVariantMap arguments { { QStringLiteral("rtmpUrl"), *pushUrl },
             { QStringLiteral("title"), liveTitle() } };
+        // Listening first: the push may fail as soon as it starts.
+        watchPushEvents();
         const veneer::MethodResponse answer = co_await callMeetingHost(QStringLiteral("startLiveStream"), arguments);
         if (!self)
             co_return;
         if (!answer.isSuccess()) {
+            stopWatchingPush();
             // The host cannot push: the in-app push page does it instead.
             shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
             auto* page = engine_.run([&] { return new LiveStreamPage(*pushUrl, liveTitle()); });
@@ -211,12 +216,47 @@ QCoro::Task<void> MeetingDetailPage::_startStream()
     render();
 }
 
-QCoro::Task<void> MeetingDetailPage::_stopStream()
+void MeetingDetailPage::watchPushEvents()
+{
+    veneer::EngineContext* engine = engine_.get();
+    if (!engine || watchingPush_)
+        return;
+    QPointer<MeetingDetailPage> self(this);
+    veneer::EventChannel(engine->messenger(), kLiveEvents).listen({}, [self](const QVariant& event) {
+        if (self)
+            self->onPushEvent(event);
+    });
+    watchingPush_ = true;
+}
+
+void MeetingDetailPage::stopWatchingPush()
+{
+    if (!watchingPush_)
+        return;
+    watchingPush_ = false;
+    if (veneer::EngineContext* engine = engine_.get())
+        veneer::EventChannel(engine->messenger(), kLiveEvents).cancel();
+}
+
+void MeetingDetailPage::onPushEvent(const QVariant& event)
+{
+    const QVariantMap map = event.toMap();
+    if (map.value(QStringLiteral("type")).toString() != QLatin1String("failed"))
+        return;
+    stopWatchingPush();
+    const QString reason = map.value(QStringLiteral("message")).toString();
+    Log::warn(QStringLiteral("[MeetingDetail] live push failed: ") + reason);
+    notify(t("detailLive.pushFailed").replace(QStringLiteral("{0}"), reason));
+    _stopStream(false);
+}
+
+QCoro::Task<void> MeetingDetailPage::_stopStream(bool announce)
 {
     const QString meetingId = _meeting.meetingId.value_or(QString());
     if (meetingId.isEmpty() || stopping_)
         co_return;
     QPointer<MeetingDetailPage> self(this);
+    stopWatchingPush();
     stopping_ = true;
     render();
     std::shared_ptr<voiceroom::MeetingApiService> api = api_;
@@ -232,7 +272,8 @@ QCoro::Task<void> MeetingDetailPage::_stopStream()
         co_await callMeetingHost(QStringLiteral("stopLiveStream"));
         if (!self)
             co_return;
-        notify(t("detailLive.ended"));
+        if (announce)
+            notify(t("detailLive.ended"));
     }
     stopping_ = false;
     render();

@@ -65,6 +65,7 @@ MeetingDetailPage::MeetingDetailPage(
 
 MeetingDetailPage::~MeetingDetailPage()
 {
+    stopWatchingPush();
     refreshTimer_.stop();
     tickTimer_.stop();
     api_->dispose();
@@ -403,7 +404,8 @@ void MeetingDetailPage::render()
         hostAvatarShown_ = hostAvatar;
         QWidget* shown = avatar(QStringLiteral("meetingDetail.hostAvatar"), _meeting.hostAvatar.value_or(QString()),
             _meeting.hostName, hostAvatar_->parentWidget());
-        hostRow_->replaceWidget(hostAvatar_, shown);
+        // The layout hands back the old avatar's item, which is ours to free.
+        delete hostRow_->replaceWidget(hostAvatar_, shown);
         delete hostAvatar_;
         hostAvatar_ = shown;
     }

@@ -84,7 +84,14 @@ private:
 
     // Live streaming.
     QCoro::Task<void> _startStream();
-    QCoro::Task<void> _stopStream();
+    // Ends the stream on the server and the host's push; `announce` says so to the user.
+    QCoro::Task<void> _stopStream(bool announce = true);
+    // The host's push reports on the live event channel while it runs: a
+    // failure (no camera, no connection) ends the stream, so that the meeting
+    // never claims a live stream that nobody pushes.
+    void watchPushEvents();
+    void stopWatchingPush();
+    void onPushEvent(const QVariant& event);
     QCoro::Task<void> _watchLiveStream(QString hlsUrl);
     QCoro::Task<bool> _waitForStreamReady(QString meetingId);
     void _doPlayHls(const QString& hlsUrl);
@@ -105,6 +112,7 @@ private:
     std::optional<voiceroom::StreamInfo> streamInfo_;
     bool starting_ = false;
     bool stopping_ = false;
+    bool watchingPush_ = false;
 
     // Widgets.
     QLabel* title_ = nullptr;

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -134,6 +135,16 @@ void MineHomePage::changeEvent(QEvent* event)
         rebuild();
 }
 
+void MineHomePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first show is the load construction started; a page pushed from
+    // here is followed by the reload its opener asks for.
+    if (shownBefore_ && pagesOpen_ == 0)
+        loadTolvanaUserInfo();
+    shownBefore_ = true;
+}
+
 void MineHomePage::rebuild()
 {
     tab_->show(user_);
@@ -216,7 +227,12 @@ QWidget* MineHomePage::make(MinePage page, const QVariantMap& arguments) const
 
 QCoro::Task<QVariant> MineHomePage::openPage(QWidget* page)
 {
-    co_return co_await MineFullscreen::push(engine_, kit::CustomPop::rootNavigator(this), page);
+    QPointer<MineHomePage> self(this);
+    ++pagesOpen_;
+    const QVariant result = co_await MineFullscreen::push(engine_, kit::CustomPop::rootNavigator(this), page);
+    if (self)
+        --pagesOpen_;
+    co_return result;
 }
 
 QCoro::Task<void> MineHomePage::openUserProfile()

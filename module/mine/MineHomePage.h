@@ -29,6 +29,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Shown again (its tab chosen, a page or the host's screen over it
+    // gone): the account's state is read again, as it may have changed.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QCoro::Task<void> loadUserInfo();
@@ -54,6 +57,8 @@ private:
     MineUser user_;
     ServiceTab* tab_;
     UpdateFlow* updates_;
+    bool shownBefore_ = false;
+    int pagesOpen_ = 0; // pages pushed from here and not yet returned
 };
 
 } // namespace mine

@@ -12,13 +12,18 @@ struct PopAwaiter {
     QPointer<Navigator> navigator;
     QWidget* page;
     QVariant result;
+    bool overlay = false;
     bool await_ready() const noexcept { return !navigator; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        navigator->push(page, [this, handle](const QVariant& value) {
+        auto done = [this, handle](const QVariant& value) {
             result = value;
             handle.resume();
-        });
+        };
+        if (overlay)
+            navigator->present(page, std::move(done));
+        else
+            navigator->push(page, std::move(done));
     }
     QVariant await_resume()
     {
@@ -33,6 +38,12 @@ struct PopAwaiter {
 QCoro::Task<QVariant> pushAndWait(Navigator* navigator, QWidget* page)
 {
     PopAwaiter awaiter { navigator, page, {} };
+    co_return co_await awaiter;
+}
+
+QCoro::Task<QVariant> presentAndWait(Navigator* navigator, QWidget* page)
+{
+    PopAwaiter awaiter { navigator, page, {}, true };
     co_return co_await awaiter;
 }
 

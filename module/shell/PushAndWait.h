@@ -12,5 +12,8 @@ namespace shell {
 class Navigator;
 
 QCoro::Task<QVariant> pushAndWait(Navigator* navigator, QWidget* page);
+// The same for a page laid over the navigator's open sheets and dialogs, as
+// its top overlay: it closes back to them.
+QCoro::Task<QVariant> presentAndWait(Navigator* navigator, QWidget* page);
 
 } // namespace shell

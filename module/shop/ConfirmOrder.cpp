@@ -210,6 +210,8 @@ ConfirmOrder::Created ConfirmOrder::createdOf(const QJsonObject& data)
     if (created.amount.isEmpty())
         created.amount = QStringLiteral("0");
     created.tradeNo = JsonRead::text(data.value(QStringLiteral("tradeNo"))).value_or(QString());
+    created.payUrl
+        = JsonRead::firstText(data, { QStringLiteral("payUrl"), QStringLiteral("pay_url") }).value_or(QString());
     return created;
 }
 

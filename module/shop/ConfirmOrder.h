@@ -78,6 +78,7 @@ public:
         QString orderId;
         QString amount; // exact decimal text, "0" when none came
         QString tradeNo;
+        QString payUrl; // where the order is paid ("payUrl", else "pay_url"), empty when none came
     };
     static Created createdOf(const QJsonObject& data);
 

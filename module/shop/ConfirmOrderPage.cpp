@@ -241,8 +241,11 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
         co_return;
     const QString currency = state_.selectedCurrency;
     auto orderDetail = orderDetail_;
-    QWidget* payment = engine_.run(
+    finance::TolvanaPaymentPage* payment = engine_.run(
         [&] { return new finance::TolvanaPaymentPage(created.orderId, created.amount, currency, orderDetail); });
+    // The address a person opens to pay the order (in the wallet app, or the
+    // browser that stands in for it), in the page's copy box.
+    payment->flow().holdPayUrl(created.payUrl);
     navigator->replace(this, payment);
 }
 

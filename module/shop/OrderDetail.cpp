@@ -210,9 +210,16 @@ QString OrderDetail::_formatExpressTraceTime(const QJsonValue& value)
         return text;
     bool ok = false;
     const qint64 stamp = text.toLongLong(&ok);
-    if (!ok)
+    // Seconds below 10^12, milliseconds above; what is neither a moment after
+    // 1970 nor before the year 10000 is shown as the carrier wrote it.
+    constexpr qint64 kSecondsBelow = 1000000000000LL;
+    constexpr qint64 kLastMs = 253402300799999LL; // 9999-12-31 23:59:59.999 UTC
+    if (!ok || stamp < 0)
         return text;
-    return localTime(stamp > 1000000000000LL ? stamp : stamp * 1000);
+    const qint64 ms = stamp > kSecondsBelow ? stamp : stamp * 1000;
+    if (ms > kLastMs)
+        return text;
+    return localTime(ms);
 }
 
 QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(

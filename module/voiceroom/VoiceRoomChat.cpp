@@ -4,6 +4,7 @@
 #include "VoiceRoomPageState.h"
 #include "os/Clock.h"
 #include "shell/AppStrings.h"
+#include "ui/TextLimit.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -100,7 +101,7 @@ void VoiceRoomChat::setText(const QString& text)
     // One line, at most 120 characters.
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    line = line.left(kMaxLength);
+    line = TextLimit::cut(line, kMaxLength);
     if (line == text_)
         return;
     text_ = line;

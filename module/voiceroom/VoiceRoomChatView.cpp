@@ -6,6 +6,7 @@
 #include "kit/Palette.h"
 #include "os/Clock.h"
 #include "shell/AppStrings.h"
+#include "ui/TextLimit.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -312,7 +313,7 @@ VoiceRoomChatComposer::VoiceRoomChatComposer(VoiceRoomChat* chat, QWidget* paren
     barPalette.setColor(QPalette::Window, palette::voiceRoomB::sheet);
     bar_->setPalette(barPalette);
     input_->setObjectName(QStringLiteral("voiceRoomChat.input"));
-    input_->setMaxLength(VoiceRoomChat::kMaxLength);
+    TextLimit::limit(input_, VoiceRoomChat::kMaxLength);
     input_->setPlaceholderText(shell::S().text(QStringLiteral("voiceroom.b.chatHint")));
     input_->setStyleSheet(palette::sheet(
         QStringLiteral("QLineEdit { background: @voiceRoomB.slate; color: @white; border: none; border-radius: 18px; "

@@ -7,6 +7,7 @@
 #include "VoiceRoomPlayerRecovery.h"
 #include "kit/Palette.h"
 #include "kit/Spinner.h"
+#include "media/SoundOutput.h"
 #include "shell/AppStrings.h"
 
 #include <QGuiApplication>
@@ -223,7 +224,9 @@ void VoiceRoomAudioPlayerBarView::updateFace()
     title_->setStyleSheet(
         palette::sheet(face_.titleRed ? QStringLiteral("color: @voiceRoom.red; font-size: 13px; font-weight: 600;")
                                       : QStringLiteral("color: @white; font-size: 13px; font-weight: 600;")));
-    line_->setText(str(face_.lineKey));
+    // Playing on a machine without a sound output: the stream is there, its sound cannot be.
+    line_->setText(
+        str(flags.playing && !media::soundOutput() ? QStringLiteral("voiceroom.player.noSound") : face_.lineKey));
     line_->setCursor(face_.lineRetries ? Qt::PointingHandCursor : Qt::ArrowCursor);
     line_->setStyleSheet(palette::sheet(face_.lineRetries
             ? QStringLiteral("QPushButton { color: @voiceRoom.amber; font-size: 11px; border: none; padding: 0; "

@@ -8,9 +8,9 @@
 #include "VoiceRoomSeatGrid.h"
 #include "VoiceRoomSeatTiles.h"
 #include "kit/Palette.h"
+#include "os/Wakeup.h"
 #include "shell/AppStrings.h"
 
-#include <QCoroSignal>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -142,8 +142,12 @@ public:
         QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
         QObject::connect(ok, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
         overlay->place();
-        const bool result = co_await qCoro(overlay, &RoomOverlay::closed);
-        co_return result;
+        // The overlay says closed(false) when it goes unanswered with the room, and
+        // the wait ends then: a wait on its queued signal would be dropped with it.
+        auto result = std::make_shared<bool>(false);
+        QObject::connect(overlay, &RoomOverlay::closed, overlay, [result](bool answer) { *result = answer; });
+        co_await untilSignal(overlay, &RoomOverlay::closed);
+        co_return *result;
     }
 
 private:
@@ -179,6 +183,10 @@ VoiceRoomPage::VoiceRoomPage(Args args, std::shared_ptr<VoiceRoomNative> native,
 
 VoiceRoomPage::~VoiceRoomPage()
 {
+    // The overlays hold on to the state (the gift overlay to its gift controller). The state
+    // is an earlier child of the page and would be deleted before them, so they go first.
+    for (const QPointer<QWidget>& overlay : std::as_const(overlays_))
+        delete overlay.data();
     state_->_hostMoreSheetRefresh = nullptr;
     state_->dispose();
 }

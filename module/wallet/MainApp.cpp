@@ -251,7 +251,13 @@ QCoro::Task<QVariant> MainApp::pushNamedAndWait(QString route, RouteArguments ar
         Log::warn(QStringLiteral("wallet route not found: ") + route);
         co_return QVariant();
     }
-    co_return co_await shell::pushAndWait(navigator_, planPage(*plan));
+    // A page opened from a sheet or a dialog (a picker) goes over it and
+    // closes back to it: pushed under it, it would be hidden.
+    shell::Navigator* root = kit::CustomPop::rootNavigator(this);
+    QWidget* page = planPage(*plan);
+    QCoro::Task<QVariant> shown
+        = root && root->overlayCount() > 0 ? shell::presentAndWait(root, page) : shell::pushAndWait(navigator_, page);
+    co_return co_await std::move(shown);
 }
 
 WalletScreenPorts MainApp::screenPorts()

@@ -15,6 +15,7 @@
 #include "wallet/data/api/ServiceApiSettings.h"
 #include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
+#include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/screens/CoinInfoPage.h"
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/HomePage.h"
@@ -70,6 +71,10 @@ WalletScreenPorts portsFrom(const std::shared_ptr<QPointer<QWidget>>& page)
         if (!app)
             co_return PrivateKey();
         co_return co_await app->screenPorts().privateKeyOf(aaId);
+    };
+    ports.replaceRoute = [page](QWidget* current, QString route, RouteArguments arguments) {
+        if (MainApp* app = appOf(*page))
+            app->screenPorts().replaceRoute(current, std::move(route), std::move(arguments));
     };
     ports.walletChainIds = [page](qint64 accountId) -> QCoro::Task<QList<qint64>> {
         MainApp* app = appOf(*page);
@@ -201,6 +206,17 @@ void WalletAssetScreens::homeStateChanged(QWidget* rootPage)
         return;
     for (HomePage* home : rootPage->findChildren<HomePage*>())
         home->refresh();
+    // The bridge page is no QObject class of its own: findChildren cannot tell
+    // it apart. Its refresh remakes widgets of its own, so all are found first.
+    QList<QPointer<QWidget>> bridges;
+    for (QWidget* child : rootPage->findChildren<QWidget*>()) {
+        if (dynamic_cast<BridgePage*>(child))
+            bridges << child;
+    }
+    for (const QPointer<QWidget>& bridge : bridges) {
+        if (bridge)
+            static_cast<BridgePage*>(bridge.data())->walletChanged();
+    }
 }
 
 QWidget* WalletAssetScreens::build(

@@ -27,6 +27,6 @@ struct WalletAssetScreens {
     // The page of one of the three routes above; null for any other route (or
     // arguments not of the route's shape).
     static QWidget* build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope);
-    // Tells the root page's home tab (if shown) that the home's state changed.
+    // Tells the root page's home and trade tabs (if shown) that the home's state changed.
     static void homeStateChanged(QWidget* rootPage);
 };

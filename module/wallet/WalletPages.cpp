@@ -5,6 +5,7 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
+#include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
@@ -67,6 +68,39 @@ QWidget* messagePage(const QString& name, const QString& title, const QString& m
     auto* page = new QWidget;
     fillMessagePage(page, name, title, message);
     return page;
+}
+
+// The wallet's coin picker for a side of the bridge page, on the wallet's own navigator.
+QCoro::Task<std::optional<AssetBean>> pickOnSelectCoin(QPointer<BridgePage> page, bool source)
+{
+    MainApp* app = nullptr;
+    for (QWidget* w = page; w && !app; w = w->parentWidget())
+        app = qobject_cast<MainApp*>(w);
+    if (!app)
+        co_return std::nullopt;
+    const QVariant chosen
+        = co_await app->pushNamedAndWait(QStringLiteral("/select_coin"), page->selectCoinArguments(source));
+    if (!page)
+        co_return std::nullopt;
+    co_return page->pickedAsset(chosen);
+}
+
+// Stores a followed transfer once final, then refreshes the wallet home's
+// balances, so that the sent coin shows what it holds now.
+QCoro::Task<void> storeAndRefreshHome(DaoManager* dao, QPointer<QWidget> page, TranBean tran, qint64 cId, QString own)
+{
+    co_await dao->transactionDao().fromBean(std::move(tran), cId, std::move(own));
+    MainApp* app = nullptr;
+    for (QWidget* w = page; w && !app; w = w->parentWidget())
+        app = qobject_cast<MainApp*>(w);
+    WalletHandler* home = app ? app->homeHandler() : nullptr;
+    if (!home)
+        co_return;
+    try {
+        co_await home->fetchOwnBalance();
+    } catch (const std::exception& e) {
+        Log::warn(QStringLiteral("home balance refresh after a transfer failed: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace
@@ -148,6 +182,7 @@ QWidget* WalletPages::buildBridgePage(WalletHandler* walletHandler)
         }
         co_return PrivateKey();
     });
+    page->setPickAsset([weak](bool source) { return pickOnSelectCoin(weak, source); });
     page->loadChains();
     return page;
 }
@@ -187,12 +222,16 @@ QWidget* WalletPages::buildTranInfoPage(const WalletRoutePlan& plan)
     ports.listenBlocks
         = [rpc](qint64 cId, QPointer<BlockHeightController> controller) { return rpc->listenBlockk(cId, controller); };
     ports.transactionInfo = [rpc](qint64 cId, QString txId) { return rpc->getTransactionInfo(cId, std::move(txId)); };
-    ports.store = [dao](TranBean tran, qint64 cId, QString own) {
-        return dao->transactionDao().fromBean(std::move(tran), cId, std::move(own));
+    // The page is known once made: the home it was sent from shows the new balance once the transfer is stored.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    ports.store = [dao, page](TranBean tran, qint64 cId, QString own) {
+        return storeAndRefreshHome(dao, *page, std::move(tran), cId, std::move(own));
     };
     ports.chainOf = [chains](qint64 cId) { return chains->chainOf(cId); };
     ports.openUrl = [](const QString& url) { return Utils::isLaunchable(url) && QDesktopServices::openUrl(QUrl(url)); };
-    return new TranInfoPage(plan.asset, plan.tran, plan.chain, std::move(ports));
+    auto* info = new TranInfoPage(plan.asset, plan.tran, plan.chain, std::move(ports));
+    *page = info;
+    return info;
 }
 
 QWidget* WalletPages::build(const WalletRoutePlan& plan)

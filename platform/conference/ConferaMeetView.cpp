@@ -1,12 +1,14 @@
 #include "conference/ConferaMeetView.h"
 
 #include "conference/ConferaMeetSdk.h"
+#include "conference/ConferenceMedia.h"
 #include "conference/ConferenceWire.h"
 #include "media/CaptureDevice.h"
 #include "media/FrameSource.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "os/Timer.h"
+#include "ui/DrawnRows.h"
 #include "ui/HostPalette.h"
 
 #include <QAbstractListModel>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTcpSocket>
@@ -112,7 +115,7 @@ private:
 
 class ConferaMeetView::ParticipantModel : public QAbstractListModel {
 public:
-    enum Role { RecordRole = Qt::UserRole + 1, MutedRole };
+    enum Role { RecordRole = Qt::UserRole + 1, MutedRole, PictureRole };
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
@@ -131,6 +134,8 @@ public:
         }
         case MutedRole:
             return r.value(QStringLiteral("audioMuted"), true);
+        case PictureRole:
+            return pictures_.value(r.value(QStringLiteral("participantId")).toString());
         case RecordRole:
             return r;
         default:
@@ -161,6 +166,7 @@ public:
         const int i = find(id);
         if (i < 0)
             return;
+        pictures_.remove(id);
         beginRemoveRows(QModelIndex(), i, i);
         rows_.removeAt(i);
         endRemoveRows();
@@ -173,9 +179,34 @@ public:
         rows_[i].insert(QStringLiteral("audioMuted"), muted);
         emit dataChanged(index(i), index(i), { MutedRole });
     }
+    // A picture is kept only while the participant's camera is on: one that
+    // comes after the camera went off is the stream's last and stays unshown.
+    void setPicture(const QString& id, const QImage& picture)
+    {
+        const int i = find(id);
+        if (i < 0 || (picture.isNull() && !pictures_.contains(id))
+            || (!picture.isNull() && rows_.at(i).value(QStringLiteral("videoMuted")).toBool()))
+            return;
+        if (picture.isNull())
+            pictures_.remove(id);
+        else
+            pictures_.insert(id, picture);
+        emit dataChanged(index(i), index(i), { PictureRole });
+    }
+    void setVideoMuted(const QString& id, bool muted)
+    {
+        const int i = find(id);
+        if (i < 0)
+            return;
+        rows_[i].insert(QStringLiteral("videoMuted"), muted);
+        if (muted)
+            pictures_.remove(id);
+        emit dataChanged(index(i), index(i), { PictureRole });
+    }
     void clear()
     {
         beginResetModel();
+        pictures_.clear();
         rows_.clear();
         endResetModel();
     }
@@ -189,16 +220,26 @@ public:
 
 private:
     QList<QVariantMap> rows_;
+    QHash<QString, QImage> pictures_; // by participant id
 };
 
 namespace {
 
-// A participant tile: a dark rounded square with the initial, the name and a
-// muted mark.
-class TileDelegate : public QStyledItemDelegate {
+// A participant tile: a dark rounded square with the participant's picture
+// (or the initial while there is none), the name and a muted mark. It names
+// what it shows, "picture" or "placeholder", for the UI-testing service.
+class TileDelegate : public QStyledItemDelegate, public DrawnRows {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int kSize = 110;
+
+    QString rowText(const QModelIndex& index) const override { return index.data(Qt::DisplayRole).toString(); }
+    QList<Part> rowParts(const QRect& rowRect, const QModelIndex& index) const override
+    {
+        const bool picture = !index.data(ParticipantModelPictureRole).value<QImage>().isNull();
+        return { { picture ? QStringLiteral("picture") : QStringLiteral("placeholder"),
+            rowRect.adjusted(4, 4, -4, -4) } };
+    }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return { kSize, kSize }; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -210,12 +251,24 @@ public:
         p->setBrush(hostpalette::slate20);
         p->drawRoundedRect(r, 10, 10);
         const QString name = index.data(Qt::DisplayRole).toString();
-        QFont big = p->font();
-        big.setPixelSize(34);
-        big.setBold(true);
-        p->setFont(big);
+        const QImage picture = index.data(ParticipantModelPictureRole).value<QImage>();
+        if (!picture.isNull()) {
+            // The picture's middle fills the tile, as a camera's preview does.
+            QPainterPath clip;
+            clip.addRoundedRect(r, 10, 10);
+            p->setClipPath(clip);
+            const QSizeF size = QSizeF(picture.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
+            p->drawImage(QRectF(r.center() - QPointF(size.width() / 2, size.height() / 2), size), picture);
+            p->setClipping(false);
+        } else {
+            QFont big = p->font();
+            big.setPixelSize(34);
+            big.setBold(true);
+            p->setFont(big);
+            p->setPen(hostpalette::white);
+            p->drawText(r.adjusted(0, 0, 0, -22), Qt::AlignCenter, name.left(1).toUpper());
+        }
         p->setPen(hostpalette::white);
-        p->drawText(r.adjusted(0, 0, 0, -22), Qt::AlignCenter, name.left(1).toUpper());
         QFont small = p->font();
         small.setPixelSize(12);
         small.setBold(false);
@@ -231,6 +284,7 @@ public:
         p->restore();
     }
     static constexpr int ParticipantModelMutedRole = Qt::UserRole + 2;
+    static constexpr int ParticipantModelPictureRole = Qt::UserRole + 3;
 };
 
 QPushButton* toolbarButton(QWidget* parent, const QString& name, const QString& text, const QString& color)
@@ -314,8 +368,8 @@ void ConferaMeetView::buildUi()
         this, QStringLiteral("conferaMeetView.micButton"), QString(), hostpalette::css(hostpalette::slate26));
     cameraButton_ = toolbarButton(
         this, QStringLiteral("conferaMeetView.cameraButton"), QString(), hostpalette::css(hostpalette::slate26));
-    pipButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.pipButton"), QStringLiteral("PiP"),
-        hostpalette::css(hostpalette::slate26));
+    pipButton_ = toolbarButton(
+        this, QStringLiteral("conferaMeetView.pipButton"), QString(), hostpalette::css(hostpalette::slate26));
     hangUpButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.hangUpButton"), QStringLiteral("✕"),
         hostpalette::css(hostpalette::red59C));
     for (QPushButton* b : { micButton_, cameraButton_, pipButton_, hangUpButton_ })
@@ -333,12 +387,20 @@ void ConferaMeetView::buildUi()
     updateToolbar();
 }
 
+QString ConferaMeetView::text(const char* key, const char* english) const
+{
+    const QString fallback = QString::fromUtf8(english);
+    return delegate_ ? delegate_->localizedText(QLatin1String(key), fallback) : fallback;
+}
+
 void ConferaMeetView::updateToolbar()
 {
-    micButton_->setText(audioMuted_ ? QStringLiteral("Mic off") : QStringLiteral("Mic"));
-    cameraButton_->setText(videoMuted_ ? QStringLiteral("Cam off") : QStringLiteral("Cam"));
+    micButton_->setText(audioMuted_ ? text("conference_mic_off", "Mic off") : text("conference_mic_on", "Mic"));
+    cameraButton_->setText(
+        videoMuted_ ? text("conference_camera_button_off", "Cam off") : text("conference_camera_button_on", "Cam"));
+    pipButton_->setText(text("conference_pip", "PiP"));
     if (!camera_)
-        localVideo_->setText(videoMuted_ ? QStringLiteral("Camera off") : QString());
+        localVideo_->setText(videoMuted_ ? text("conference_camera_off", "Camera off") : QString());
 }
 
 void ConferaMeetView::join(const ConferaMeetConferenceOptions& options)
@@ -425,8 +487,9 @@ static QVariantMap participantRecord(const QJsonObject& e)
     for (const char* key : { "participantId", "jwtId", "email", "displayName", "name", "avatar" })
         if (e.contains(QLatin1String(key)))
             r.insert(QLatin1String(key), e.value(QLatin1String(key)).toString());
-    if (e.contains(QLatin1String("audioMuted")))
-        r.insert(QStringLiteral("audioMuted"), e.value(QLatin1String("audioMuted")).toBool());
+    for (const char* key : { "audioMuted", "videoMuted" })
+        if (e.contains(QLatin1String(key)))
+            r.insert(QLatin1String(key), e.value(QLatin1String(key)).toBool());
     return r;
 }
 
@@ -439,6 +502,7 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
         participantId_ = str(e, "participantId");
         isHost_ = e.value(QLatin1String("isHost")).toBool();
         ConferaMeet::sharedInstance()->setActiveView(this);
+        startVoice(e.value(QLatin1String("media")).toObject());
         updateCapture();
         if (delegate_)
             delegate_->conferenceJoined({ { QStringLiteral("url"), url_ } });
@@ -451,6 +515,8 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
         Log::warn(QStringLiteral("[ConferaMeetView] join refused: ") + str(e, "error"));
         finish({ { QStringLiteral("url"), url_ }, { QStringLiteral("error"), str(e, "error") } }, true);
     } else if (ev == QLatin1String("participantJoined")) {
+        if (const qint64 media = e.value(QLatin1String("mediaId")).toInteger())
+            speakers_.insert(media, str(e, "participantId"));
         const QVariantMap record = participantRecord(e);
         model_->upsert(record);
         if (delegate_)
@@ -458,6 +524,9 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
     } else if (ev == QLatin1String("participantLeft")) {
         const QString id = str(e, "participantId");
         model_->remove(id);
+        for (auto it = speakers_.begin(); it != speakers_.end();)
+            it = it.value() == id ? speakers_.erase(it) : std::next(it);
+        talking_.removeAll(id);
         if (delegate_)
             delegate_->participantLeft({ { QStringLiteral("participantId"), id } });
     } else if (ev == QLatin1String("audioMuted")) {
@@ -473,8 +542,12 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
             model_->setMuted(id, muted);
         }
     } else if (ev == QLatin1String("videoMuted")) {
-        if (str(e, "participantId") == participantId_ && delegate_)
-            delegate_->videoMutedChanged({ { QStringLiteral("muted"), e.value(QLatin1String("muted")).toBool() } });
+        const QString id = str(e, "participantId");
+        const bool muted = e.value(QLatin1String("muted")).toBool();
+        if (id != participantId_)
+            model_->setVideoMuted(id, muted); // the placeholder at once, before the picture's stream ends
+        else if (delegate_)
+            delegate_->videoMutedChanged({ { QStringLiteral("muted"), muted } });
     } else if (ev == QLatin1String("dominantSpeaker")) {
         if (delegate_)
             delegate_->dominantSpeakerChanged({ { QStringLiteral("participantId"), str(e, "participantId") } });
@@ -506,6 +579,8 @@ void ConferaMeetView::finish(const QVariantMap& data, bool tellDelegate)
     if (state_ == State::Ended || state_ == State::Idle)
         return;
     state_ = State::Ended;
+    voice_.reset();
+    video_.reset();
     if (socket_) {
         QTcpSocket* s = socket_;
         socket_ = nullptr;
@@ -605,17 +680,98 @@ bool ConferaMeetView::isCameraCapturing() const
 
 bool ConferaMeetView::isMicrophoneCapturing() const
 {
-    return microphone_ != nullptr;
+    return voice_ ? voice_->isMicrophoneOpen() : microphone_ != nullptr;
+}
+
+void ConferaMeetView::startVoice(const QJsonObject& media)
+{
+    if (media.isEmpty())
+        return;
+    ConferenceMedia* backend = conferenceMedia(); // logs once why not
+    if (!backend)
+        return;
+    VoiceRoute route;
+    route.server = QUrl(str(media, "server"));
+    route.room = media.value(QLatin1String("room")).toInteger();
+    route.participant = media.value(QLatin1String("participant")).toInteger();
+    mediaId_ = route.participant;
+    route.pin = str(media, "pin");
+    route.token = str(media, "token");
+    route.display = options_.userInfo().displayName;
+    route.muted = audioMuted_;
+    // The join's own configuration first, as for every key of the conference.
+    const auto setting = [this](const char* key) {
+        const QVariant given = options_.configOverride(QLatin1String(key));
+        return given.isValid() ? given.toString() : Config::instance().string(QLatin1String(key));
+    };
+    const VoiceDevices devices { setting("media.microphoneFile"), setting("media.speakerFile") };
+    VoiceSession::Listener listener;
+    listener.failed = [this](const QString&) {
+        // Told later than the failure: the session may go here. The level is
+        // measured as without a media room from now on.
+        voice_.reset();
+        updateCapture();
+    };
+    listener.level = [this](double level) { sendLevel(level); };
+    listener.talking = [this](qint64 id, bool talking) { onTalking(id, talking); };
+    voice_ = backend->joinVoice(route, devices, std::move(listener));
+    lastLevel_ = -1;
+    if (media.contains(QLatin1String("videoRoom")))
+        startVideo(backend, route, media.value(QLatin1String("videoRoom")).toInteger());
+}
+
+void ConferaMeetView::startVideo(ConferenceMedia* backend, const VoiceRoute& voice, qint64 room)
+{
+    // The others know this participant's picture by its id in the media room.
+    const VideoRoute route { voice.server, room, voice.pin, QString::number(voice.participant), voice.token };
+    VideoSession::Listener listener;
+    listener.failed = [this](const QString&) { video_.reset(); };
+    listener.frame = [this](const QString& display, const QImage& frame) {
+        model_->setPicture(speakers_.value(display.toLongLong()), frame);
+    };
+    listener.gone
+        = [this](const QString& display) { model_->setPicture(speakers_.value(display.toLongLong()), QImage()); };
+    video_ = backend->joinVideo(route, !videoMuted_, std::move(listener));
+}
+
+void ConferaMeetView::onTalking(qint64 mediaId, bool talking)
+{
+    const QString who = mediaId == mediaId_ ? participantId_ : speakers_.value(mediaId);
+    if (who.isEmpty())
+        return;
+    talking_.removeAll(who);
+    if (talking)
+        talking_.append(who);
+    const QString next = talking ? who : (dominant_ == who && !talking_.isEmpty() ? talking_.last() : dominant_);
+    if (next == dominant_ || next.isEmpty())
+        return;
+    dominant_ = next;
+    if (delegate_)
+        delegate_->dominantSpeakerChanged({ { QStringLiteral("participantId"), next } });
+}
+
+void ConferaMeetView::sendLevel(double level)
+{
+    // Levels go out only when they move, to keep the line quiet.
+    if (std::abs(level - lastLevel_) < 0.05)
+        return;
+    lastLevel_ = level;
+    send({ { QStringLiteral("op"), QStringLiteral("level") }, { QStringLiteral("level"), level } });
 }
 
 void ConferaMeetView::updateCapture()
 {
     const bool joined = state_ == State::Joined;
     if (joined && !videoMuted_ && !camera_) {
-        camera_ = media::FrameSource::create();
+        // The join's own camera file first, as for the voice's files.
+        const QVariant file = options_.configOverride(QStringLiteral("media.cameraFile"));
+        camera_ = file.isValid() && !file.toString().isEmpty() ? media::FrameSource::fromFile(file.toString())
+                                                               : media::FrameSource::create();
         connect(camera_.get(), &media::FrameSource::frameReady, this, [this](const QImage& frame) {
             localVideo_->setPixmap(QPixmap::fromImage(
                 frame.scaled(localVideo_->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+            if (video_)
+                video_->sendFrame(frame);
         });
         camera_->start();
     } else if ((!joined || videoMuted_) && camera_) {
@@ -623,19 +779,34 @@ void ConferaMeetView::updateCapture()
         camera_.reset();
         localVideo_->clear();
     }
-    if (joined && !audioMuted_ && !microphone_) {
+    if (video_)
+        video_->setCameraOn(joined && !videoMuted_);
+    if (voice_) {
+        microphone_.reset();
+        voice_->setMuted(audioMuted_);
+    } else if (joined && !audioMuted_ && !microphone_) {
         lastLevel_ = -1;
-        microphone_ = std::make_unique<MicrophoneTap>([this](double level) {
-            // Levels go out only when they move, to keep the line quiet.
-            if (std::abs(level - lastLevel_) < 0.05)
-                return;
-            lastLevel_ = level;
-            send({ { QStringLiteral("op"), QStringLiteral("level") }, { QStringLiteral("level"), level } });
-        });
+        microphone_ = std::make_unique<MicrophoneTap>([this](double level) { sendLevel(level); });
     } else if ((!joined || audioMuted_) && microphone_) {
         microphone_.reset();
     }
     updateToolbar();
+}
+
+void ConferaMeetView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A card as small as picture-in-picture's holds the tiles only: its
+    // controls would not fit beside each other, and a tap on the card brings
+    // the full view back with them.
+    const bool compact = width() < kCompactWidth;
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             subjectLabel_, localVideo_, micButton_, cameraButton_, pipButton_, hangUpButton_ })
+        w->setVisible(!compact);
+    layout()->setContentsMargins(compact ? QMargins(4, 4, 4, 4) : QMargins(12, 16, 12, 24));
 }
 
 void ConferaMeetView::showEvent(QShowEvent* event)

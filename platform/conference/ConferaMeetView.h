@@ -3,7 +3,11 @@
 // options, shows the participants, the local camera and a toolbar (microphone,
 // camera, picture-in-picture, hang up), and reports what happens to its
 // delegate. The camera and microphone are taken only while joined and not
-// muted, and released on mute, leave and destruction. Main thread only.
+// muted, and released on mute, leave and destruction. When the conference
+// names a media room, the voice goes there (conference/ConferenceMedia.h) and
+// the room's mix is played; when it also names a video room, the camera goes
+// there and every other participant's tile shows that one's picture. Main
+// thread only.
 //
 // Operations a caller finds by name through the meta-object system (a caller
 // must not assume them): "endConference()" and
@@ -29,7 +33,11 @@ class FrameSource;
 
 namespace conference {
 
+class ConferenceMedia;
 class MicrophoneTap;
+class VideoSession;
+class VoiceSession;
+struct VoiceRoute;
 
 using ParticipantsCompletion = std::function<void(const QVariantList&)>;
 
@@ -80,8 +88,12 @@ public:
     // active one).
     static QList<ConferaMeetView*> allViews();
 
+    // Narrower than this, the view shows its tiles and nothing else.
+    static constexpr int kCompactWidth = 200;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class ParticipantModel;
@@ -94,6 +106,16 @@ private:
     void finish(const QVariantMap& data, bool tellDelegate);
     void updateCapture();
     void updateToolbar();
+    // The voice to the media room the join answer names, when it names one.
+    void startVoice(const QJsonObject& media);
+    // The pictures, when the media names a video room beside the voice's.
+    void startVideo(ConferenceMedia* backend, const VoiceRoute& voice, qint64 room);
+    void sendLevel(double level);
+    // The view's own text in the app's language, as the delegate gives it.
+    QString text(const char* key, const char* english) const;
+    // The media room says who talks: the latest to start is the dominant
+    // speaker, and when that one stops, another still talking.
+    void onTalking(qint64 mediaId, bool talking);
 
     ConferaMeetViewDelegate* delegate_ = nullptr;
     ConferaMeetConferenceOptions options_;
@@ -110,7 +132,17 @@ private:
     QHash<int, ParticipantsCompletion> pendingLists_;
     std::unique_ptr<media::FrameSource> camera_;
     std::unique_ptr<MicrophoneTap> microphone_;
+    // While it lives, it takes the microphone and measures its level.
+    std::unique_ptr<VoiceSession> voice_;
+    // While it lives, everyone else's picture shows in their tiles, and the
+    // camera's frames go out while the camera is on.
+    std::unique_ptr<VideoSession> video_;
+    qint64 mediaId_ = 0; // this participant's id in the media room
+    QHash<qint64, QString> speakers_; // media room ids of the others
+    QStringList talking_; // participant ids, in the order they started
+    QString dominant_;
     double lastLevel_ = -1;
+    bool compact_ = false;
 
     ParticipantModel* model_ = nullptr;
     QLabel* subjectLabel_ = nullptr;

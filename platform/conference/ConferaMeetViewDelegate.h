@@ -4,6 +4,7 @@
 // "displayName", "name", "audioMuted", "muted", "levels", "sessionData",
 // "error"). Every operation is optional. Calls come on the view's thread (the
 // main thread here) while the view exists.
+#include <QString>
 #include <QVariantMap>
 
 namespace conference {
@@ -24,6 +25,13 @@ public:
     virtual void readyToClose(const QVariantMap& data) { Q_UNUSED(data); }
     virtual void enterPictureInPicture(const QVariantMap& data) { Q_UNUSED(data); }
     virtual void recordingStatusChanged(const QVariantMap& data) { Q_UNUSED(data); }
+    // The view's own text of `key` in the app's language; the English
+    // `fallback` when the app has none.
+    virtual QString localizedText(const QString& key, const QString& fallback) const
+    {
+        Q_UNUSED(key);
+        return fallback;
+    }
 };
 
 } // namespace conference

@@ -2,6 +2,7 @@
 
 #include "ui/HostPalette.h"
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
@@ -139,25 +140,64 @@ void PiPViewCoordinator::configureAsStickyView(QWidget* container)
     container_ = container;
 }
 
+namespace {
+
+QRect corner(const QSize& size, PiPViewCoordinator::Position position)
+{
+    using C = PiPViewCoordinator;
+    const int left = C::kMargin;
+    const int right = size.width() - C::kCardWidth - C::kMargin;
+    // Clear of the navigation bar above and the home indicator below.
+    const int top = C::kMargin + 44;
+    const int bottom = size.height() - C::kCardHeight - C::kMargin - 34;
+    switch (position) {
+    case C::LowerLeftCorner:
+        return { left, bottom, C::kCardWidth, C::kCardHeight };
+    case C::UpperRightCorner:
+        return { right, top, C::kCardWidth, C::kCardHeight };
+    case C::UpperLeftCorner:
+        return { left, top, C::kCardWidth, C::kCardHeight };
+    case C::LowerRightCorner:
+    default:
+        return { right, bottom, C::kCardWidth, C::kCardHeight };
+    }
+}
+
+} // namespace
+
 QRect PiPViewCoordinator::cardFrame() const
 {
     QWidget* box = container_ ? container_.data() : (view_ ? view_->parentWidget() : nullptr);
     const QSize size = box ? box->size() : QSize(kCardWidth + 2 * kMargin, kCardHeight + 2 * kMargin);
-    const int left = kMargin;
-    const int right = size.width() - kCardWidth - kMargin;
-    const int top = kMargin + 44;
-    const int bottom = size.height() - kCardHeight - kMargin - 34;
-    switch (position_) {
-    case LowerLeftCorner:
-        return { left, bottom, kCardWidth, kCardHeight };
-    case UpperRightCorner:
-        return { right, top, kCardWidth, kCardHeight };
-    case UpperLeftCorner:
-        return { left, top, kCardWidth, kCardHeight };
-    case LowerRightCorner:
-    default:
-        return { right, bottom, kCardWidth, kCardHeight };
+    return corner(size, position_);
+}
+
+QRect PiPViewCoordinator::placeCard(const QSize& size, const QList<QRect>& avoid, Position preferred)
+{
+    const auto free = [&](const QRect& card) {
+        for (const QRect& r : avoid)
+            if (card.intersects(r))
+                return false;
+        return true;
+    };
+    QList<QRect> places { corner(size, preferred) };
+    for (Position p : { LowerRightCorner, UpperRightCorner, LowerLeftCorner, UpperLeftCorner })
+        if (p != preferred)
+            places << corner(size, p);
+    // Up the side of the preferred corner first, then the other side.
+    const bool rightFirst = preferred == LowerRightCorner || preferred == UpperRightCorner;
+    const QRect low = corner(size, LowerRightCorner);
+    const QRect high = corner(size, UpperRightCorner);
+    constexpr int kStep = 4;
+    for (int side = 0; side < 2; ++side) {
+        const int x = (side == 0) == rightFirst ? high.x() : kMargin;
+        for (int y = low.y(); y >= high.y(); y -= kStep)
+            places << QRect(x, y, kCardWidth, kCardHeight);
     }
+    for (const QRect& place : places)
+        if (free(place))
+            return place;
+    return places.first();
 }
 
 void PiPViewCoordinator::enterPictureInPicture()
@@ -166,7 +206,20 @@ void PiPViewCoordinator::enterPictureInPicture()
         return;
     if (container_ && view_->parentWidget() != container_)
         view_->setParent(container_);
-    view_->setGeometry(cardFrame());
+    // The card floats over the screen below: it leaves that screen's buttons
+    // free to tap where it can.
+    QList<QRect> buttons;
+    if (QWidget* box = view_->parentWidget()) {
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+            // The part of it not clipped away, by a scroll area for one.
+            const QRect shown = b->isVisible() && !view_->isAncestorOf(b) ? b->visibleRegion().boundingRect() : QRect();
+            if (!shown.isEmpty())
+                buttons << shown.translated(b->mapTo(box, QPoint(0, 0)));
+        }
+        view_->setGeometry(placeCard(box->size(), buttons, position_));
+    } else {
+        view_->setGeometry(cardFrame());
+    }
     ViewLayer::setClipsToBounds(view_, true);
     ViewLayer::setCornerRadius(view_, 12);
     ViewLayer::setBorder(view_, 1, hostpalette::css(hostpalette::whiteAlpha20));

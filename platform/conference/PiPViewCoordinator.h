@@ -4,9 +4,11 @@
 // the card asks to restore, reported to the delegate as exitPictureInPicture.
 // The card's look (rounded corners, border, clipping) and its drag gesture are
 // left on the view for the owner to take back. Main thread only.
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -54,7 +56,14 @@ public:
     void enterPictureInPicture();
     void exitPictureInPicture();
     bool isInPictureInPicture() const { return inPiP_; }
+    // The card in the initial corner of its container.
     QRect cardFrame() const;
+
+    // Where the card goes in an area of `size`: the preferred corner, else the
+    // first other corner, else the first place down either side edge, that
+    // covers none of the `avoid` rectangles (the buttons of the screen below);
+    // the preferred corner when every place covers one.
+    static QRect placeCard(const QSize& size, const QList<QRect>& avoid, Position preferred);
 
 private:
     friend class PanGesture;

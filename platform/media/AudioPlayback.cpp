@@ -1,8 +1,9 @@
 #include "media/AudioPlayback.h"
 
 #include "media/Backend.h"
+#include "media/PacedWavFeed.h"
+#include "media/SoundOutput.h"
 #include "os/Clock.h"
-#include "os/Config.h"
 #include "os/Log.h"
 
 #include <QFile>
@@ -19,12 +20,55 @@ AudioPlayer::Factory& playerFactory()
     return factory;
 }
 
-// Without the media backend nothing plays.
-class UnavailablePlayer : public AudioPlayer {
+// The speaker file takes the samples in real time, so that a playback lasts
+// as long as on a speaker and a test sees it grow.
+class SpeakerFilePlayer : public AudioPlayer {
 public:
-    bool play(const QByteArray&) override { return false; }
-    void stop() override { }
-    bool isPlaying() const override { return false; }
+    explicit SpeakerFilePlayer(QString path)
+        : path_(std::move(path))
+        , feed_([this] { drained(); })
+    {
+    }
+    bool play(const QByteArray& wav) override
+    {
+        std::optional<WavPcm> pcm = pcmOfWav(wav);
+        if (!pcm || pcm->samples.isEmpty())
+            return false;
+        stop();
+        if (!feed_.open(path_, pcm->sampleRate, pcm->channelCount))
+            return false;
+        ++playback_;
+        playing_ = true;
+        feed_.append(pcm->samples);
+        feed_.endInput();
+        return true;
+    }
+    void stop() override
+    {
+        playing_ = false;
+        feed_.close();
+    }
+    bool isPlaying() const override { return playing_; }
+
+private:
+    void drained()
+    {
+        playing_ = false;
+        // Afterwards: the listener may drop this player, and with it the timer
+        // that runs this; a playback started meanwhile has not ended.
+        QMetaObject::invokeMethod(
+            this,
+            [this, playback = playback_] {
+                if (playback == playback_)
+                    emit finished(true, {});
+            },
+            Qt::QueuedConnection);
+    }
+
+    QString path_;
+    PacedWavFeed feed_;
+    quint64 playback_ = 0;
+    bool playing_ = false;
 };
 
 // The configured file stands for the microphone: its samples are what a
@@ -92,9 +136,18 @@ std::unique_ptr<AudioPlayer> AudioPlayer::create()
 {
     if (playerFactory())
         return playerFactory()();
-    if (Backend* media = backend())
-        return media->audioPlayer();
-    return std::make_unique<UnavailablePlayer>();
+    const SoundOutput output = soundOutput();
+    if (output.kind == SoundOutput::Kind::File)
+        return toSpeakerFile(output.file);
+    if (output.kind == SoundOutput::Kind::Device)
+        return backend()->audioPlayer();
+    Log::warn(QStringLiteral("[Media] no sound output and no speaker file: nothing plays"));
+    return nullptr;
+}
+
+std::unique_ptr<AudioPlayer> AudioPlayer::toSpeakerFile(const QString& path)
+{
+    return std::make_unique<SpeakerFilePlayer>(path);
 }
 
 void AudioPlayer::setFactory(Factory factory)
@@ -138,14 +191,13 @@ bool AudioRecorder::writeSamples(const QString& path, const QByteArray& pcm)
 
 std::unique_ptr<AudioRecorder> AudioRecorder::create()
 {
-    const QString file = Config::instance().string(QStringLiteral("media.microphoneFile"));
-    if (file.isEmpty()) {
-        Backend* media = backend();
-        if (media && media->hasAudioInput())
-            return media->microphoneRecorder();
-    }
-    // Without a microphone nothing is recorded.
-    return std::make_unique<FileRecorder>(file);
+    const std::optional<CaptureDevice> microphone = defaultAudioDevice();
+    if (microphone && !microphone->file.isEmpty())
+        return std::make_unique<FileRecorder>(microphone->file);
+    if (microphone && backend())
+        return backend()->microphoneRecorder();
+    Log::warn(QStringLiteral("[Media] no microphone and no microphone file: nothing records"));
+    return nullptr;
 }
 
 QByteArray cafFileOfPcm(const QByteArray& pcm)

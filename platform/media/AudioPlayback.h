@@ -1,8 +1,10 @@
 #pragma once
 // Playing a sound from bytes in memory (WAV), and recording the microphone as
-// 8000 Hz mono 16-bit PCM into a CAF file. The microphone is the device's
-// default input through the media backend (media/Backend.h), or, where there is none and in tests,
-// the PCM or WAV file named by "media.microphoneFile". Main thread only.
+// 8000 Hz mono 16-bit PCM into a CAF file. Sound goes where media/SoundOutput.h
+// decides: the speaker file "media.speakerFile", or the device's default
+// output through the media backend (media/Backend.h). The microphone is the
+// PCM or WAV file named by "media.microphoneFile", or the device's default
+// input. Main thread only.
 #include <QByteArray>
 #include <QObject>
 #include <functional>
@@ -15,9 +17,13 @@ class AudioPlayer : public QObject {
 public:
     using Factory = std::function<std::unique_ptr<AudioPlayer>()>;
     using QObject::QObject;
-    // The platform's player, or the one a test installed.
+    // The platform's player, or the one a test installed; null when there is
+    // nowhere to play (no sound output and no speaker file).
     static std::unique_ptr<AudioPlayer> create();
     static void setFactory(Factory factory);
+    // A player into the WAV file at path (a speaker file), whatever the
+    // machine has.
+    static std::unique_ptr<AudioPlayer> toSpeakerFile(const QString& path);
 
     // False when the bytes cannot be played.
     virtual bool play(const QByteArray& wav) = 0;
@@ -33,6 +39,8 @@ class AudioRecorder : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // Null when there is nothing to record from (no microphone and no
+    // microphone file).
     static std::unique_ptr<AudioRecorder> create();
 
     // Level metering: the average power of the last 0.1 s, in decibels

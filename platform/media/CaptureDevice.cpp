@@ -1,13 +1,13 @@
 #include "media/CaptureDevice.h"
 
 #include "media/Backend.h"
+#include "media/SoundOutput.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "os/Timer.h"
 
 #include <QFile>
-#include <QtEndian>
 
 namespace media {
 namespace {
@@ -47,26 +47,17 @@ public:
     int channelCount() const override { return channels_; }
 
 private:
-    // The 16-bit PCM of a RIFF WAVE file; anything else is taken as raw 8000 Hz mono.
+    // A RIFF WAVE file gives its 16-bit PCM; anything else is taken as raw 8000 Hz mono.
     void readWaveHeader()
     {
-        if (!pcm_.startsWith("RIFF") || pcm_.size() < 12 || pcm_.mid(8, 4) != "WAVE")
+        if (!pcm_.startsWith("RIFF"))
             return;
-        qsizetype at = 12;
-        while (at + 8 <= pcm_.size()) {
-            const QByteArray id = pcm_.mid(at, 4);
-            const quint32 size = qFromLittleEndian<quint32>(pcm_.constData() + at + 4);
-            const qsizetype body = at + 8;
-            if (id == "fmt " && size >= 16 && body + 16 <= pcm_.size()) {
-                channels_ = qMax<int>(1, qFromLittleEndian<quint16>(pcm_.constData() + body + 2));
-                rate_ = qMax<int>(1, int(qFromLittleEndian<quint32>(pcm_.constData() + body + 4)));
-            } else if (id == "data") {
-                pcm_ = pcm_.mid(body, qMin<qsizetype>(size, pcm_.size() - body));
-                return;
-            }
-            at = body + size + (size & 1);
+        const std::optional<WavPcm> wav = pcmOfWav(pcm_);
+        pcm_ = wav ? wav->samples : QByteArray();
+        if (wav) {
+            rate_ = wav->sampleRate;
+            channels_ = wav->channelCount;
         }
-        pcm_.clear();
     }
     void emitDue()
     {

@@ -3,9 +3,10 @@
 // stop, seek, volume, the playback state, how far loading has come, and
 // errors by kind. Pictures arrive as QImage on frameReady. The playing itself
 // is done by the media backend library, opened when the first player is made;
-// without it every source fails with a resource error. On a machine without
-// any sound device the picture alone keeps the player's clock going. Main
-// thread only.
+// without it every source fails with a resource error. Sound goes where
+// media/SoundOutput.h decides; where that is the speaker file, or nowhere,
+// the picture alone keeps the player's clock going (and the source's sound is
+// decoded into the speaker file). Main thread only.
 #include <QImage>
 #include <QObject>
 #include <QUrl>

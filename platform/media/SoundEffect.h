@@ -1,7 +1,8 @@
 #pragma once
-// A short sound effect from a local WAV file, played once. The sound is read
-// by the media backend library (opened with the first effect) in the
-// background; without the backend nothing plays. Main thread only.
+// A short sound effect from a local WAV file, played once, where
+// media/SoundOutput.h sends sound: the speaker file, or the device through the
+// media backend library (opened with the first effect), which reads the sound
+// in the background. With neither, nothing plays. Main thread only.
 #include <QUrl>
 #include <memory>
 

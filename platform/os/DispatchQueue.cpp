@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +13,16 @@
 #include <thread>
 
 namespace {
+
+std::mutex sleepObserverMutex;
+DispatchQueue::SleepObserver sleepObserver;
+
+void notifySleeping(const QString& label)
+{
+    std::lock_guard lock(sleepObserverMutex);
+    if (sleepObserver)
+        sleepObserver(label);
+}
 
 bool onMainThread()
 {
@@ -96,6 +105,7 @@ public:
         , state_(std::make_shared<State>())
     {
         state_->stayAwake = stayAwake;
+        state_->label = this->label();
         // The worker shares the state rather than borrowing the queue: a queue
         // released from one of its own work items is gone while its worker
         // still has to finish that item and drain the rest.
@@ -106,7 +116,6 @@ public:
         {
             std::lock_guard lock(state_->mutex);
             state_->stopping = true;
-            state_->queued.fetch_add(1, std::memory_order_release); // ends a worker's waiting awake
         }
         state_->cv.notify_all();
         if (worker_.get_id() == std::this_thread::get_id())
@@ -120,7 +129,6 @@ public:
         {
             std::lock_guard lock(state_->mutex);
             state_->queue.push_back(std::move(work));
-            state_->queued.fetch_add(1, std::memory_order_release);
         }
         state_->cv.notify_one();
     }
@@ -153,17 +161,10 @@ private:
         std::condition_variable cv;
         std::deque<Work> queue;
         bool stopping = false;
-        std::atomic<quint64> queued { 0 }; // changes with every work item queued and at the stop
         std::chrono::microseconds stayAwake { 0 };
+        QString label;
 
-        // Waits, awake, for up to stayAwake until more work is queued or the
-        // queue stops.
-        void waitAwake(quint64 seen) const
-        {
-            const auto until = std::chrono::steady_clock::now() + stayAwake;
-            while (queued.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
-                std::this_thread::yield();
-        }
+        bool hasWork() const { return stopping || !queue.empty(); }
 
         void run()
         {
@@ -171,13 +172,17 @@ private:
                 Work work;
                 {
                     std::unique_lock lock(mutex);
-                    if (queue.empty() && !stopping && stayAwake.count() > 0) {
-                        const quint64 seen = queued.load(std::memory_order_relaxed);
+                    // A short timed wait first, then an open one: with a
+                    // timer due soon the processor only dozes, so work queued
+                    // in that time wakes the thread sooner than from a deep
+                    // sleep; nothing runs meanwhile.
+                    if (!hasWork() && stayAwake.count() > 0
+                        && !cv.wait_for(lock, stayAwake, [this] { return hasWork(); })) {
                         lock.unlock();
-                        waitAwake(seen);
+                        notifySleeping(label);
                         lock.lock();
                     }
-                    cv.wait(lock, [this] { return stopping || !queue.empty(); });
+                    cv.wait(lock, [this] { return hasWork(); });
                     if (queue.empty())
                         return; // stopping and drained
                     work = std::move(queue.front());
@@ -193,6 +198,12 @@ private:
 };
 
 } // namespace
+
+void DispatchQueue::setSleepObserver(SleepObserver observer)
+{
+    std::lock_guard lock(sleepObserverMutex);
+    sleepObserver = std::move(observer);
+}
 
 DispatchQueue& DispatchQueue::main()
 {

@@ -16,10 +16,10 @@ public:
     static DispatchQueue& main();
     static DispatchQueue& global();
     // A new serial queue: work runs in submission order on the queue's own
-    // thread. With stayAwake, the thread that has run out of work stays awake
-    // (yielding the processor) that long before it sleeps, so that work
-    // queued soon after the last is taken up at once instead of after the
-    // thread's wake-up.
+    // thread. With stayAwake, the thread that has run out of work first waits
+    // that long on a timer before it waits without one: a processor with a
+    // timer due soon sleeps lightly, so work queued soon after the last is
+    // taken up sooner. The thread never spins.
     static std::shared_ptr<DispatchQueue> serial(
         const QString& label, std::chrono::microseconds stayAwake = std::chrono::microseconds(0));
     // A new concurrent queue with its own thread pool.
@@ -39,6 +39,11 @@ public:
 
     // Runs work now when called on the main thread, else posts it to the main queue.
     static void runOnMain(Work work);
+
+    // For tests: told, on the queue's thread, when a serial queue has waited
+    // its whole stayAwake without work and goes to sleep without a timer.
+    using SleepObserver = std::function<void(const QString& label)>;
+    static void setSleepObserver(SleepObserver observer);
 
 protected:
     explicit DispatchQueue(QString label)

@@ -1,5 +1,6 @@
 #include "UserDefaults.h"
 
+#include "DispatchQueue.h"
 #include "Log.h"
 #include "Paths.h"
 
@@ -84,30 +85,70 @@ void UserDefaults::load()
     values_ = values;
 }
 
-bool UserDefaults::synchronize()
+std::optional<UserDefaults::Snapshot> UserDefaults::takeForWrite(bool catchUp, bool& refused)
 {
     QMutexLocker lock(&mutex_);
-    if (!dirty_)
-        return true;
+    refused = false;
+    // Values handed to a write not made yet (queued, or failed) are written
+    // again by a write that catches up.
+    const bool behind = catchUp && !readOnly_ && (file_->failed.load() || file_->written.load() < seq_);
+    if (!dirty_ && !behind)
+        return std::nullopt;
     if (readOnly_) {
         Log::error(QStringLiteral("[UserDefaults] not writing over the unreadable store %1").arg(path_));
-        return false;
+        refused = true;
+        return std::nullopt;
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::error(QStringLiteral("[UserDefaults] cannot write %1: %2").arg(path_, file.errorString()));
+    dirty_ = false;
+    return Snapshot { values_, ++seq_ };
+}
+
+bool UserDefaults::synchronize()
+{
+    bool refused = false;
+    const std::optional<Snapshot> snapshot = takeForWrite(true, refused);
+    if (!snapshot)
+        return !refused;
+    return writeValues(path_, snapshot->values, snapshot->seq, *file_);
+}
+
+void UserDefaults::synchronizeSoon()
+{
+    bool refused = false;
+    std::optional<Snapshot> snapshot = takeForWrite(false, refused);
+    if (!snapshot)
+        return;
+    // Made once for the process and never released: a write queued at exit
+    // finds it still there (the store's release writes what it did not).
+    static const std::shared_ptr<DispatchQueue>* writer
+        = new std::shared_ptr<DispatchQueue>(DispatchQueue::serial(QStringLiteral("com.tolvana.defaults.writer")));
+    (*writer)->async([path = path_, values = std::move(snapshot->values), seq = snapshot->seq, file = file_] {
+        writeValues(path, values, seq, *file);
+    });
+}
+
+bool UserDefaults::writeValues(const QString& path, const QVariantMap& values, quint64 seq, FileState& state)
+{
+    QMutexLocker lock(&state.mutex);
+    if (seq <= state.written)
+        return true;
+    const auto failed = [&](const QString& why) {
+        Log::error(QStringLiteral("[UserDefaults] cannot write %1%2").arg(path, why));
+        state.failed = true;
         return false;
-    }
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(QStringLiteral(": ") + file.errorString());
     // The user's own settings: owner-only, whatever mode an older file had.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << kVersion << values_;
-    if (out.status() != QDataStream::Ok || !file.commit()) {
-        Log::error(QStringLiteral("[UserDefaults] cannot write %1").arg(path_));
-        return false;
-    }
-    dirty_ = false;
+    out << kMagic << kVersion << values;
+    if (out.status() != QDataStream::Ok || !file.commit())
+        return failed(QString());
+    state.written = seq;
+    state.failed = false;
     return true;
 }
 

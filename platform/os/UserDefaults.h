@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QVariant>
+#include <atomic>
 #include <memory>
+#include <optional>
 
 class UserDefaults {
 public:
@@ -41,12 +43,35 @@ public:
 
     // Writes the store to its file; false when the write failed.
     bool synchronize();
+    // The same write, made on a queue of its own, for a caller that must not
+    // wait on the disk (the main thread answering a login): a file's sync can
+    // take tens of milliseconds while the disk is busy. A failure is logged
+    // and the next synchronize() writes again; so does the store's release
+    // while a write it queued has not been made.
+    void synchronizeSoon();
     QString filePath() const { return path_; }
     // Where an unreadable file found at opening was kept; empty when none was.
     QString damagedCopyPath() const { return damagedCopyPath_; }
 
 private:
+    // One write at a time, newest values last: a write of values older than
+    // those already written is skipped.
+    struct FileState {
+        QMutex mutex; // held across a write (never while mutex_ is held)
+        std::atomic<quint64> written { 0 };
+        std::atomic<bool> failed { false };
+    };
+    // The values a write takes, numbered in the order they were taken.
+    struct Snapshot {
+        QVariantMap values;
+        quint64 seq = 0;
+    };
     void load();
+    // The values to write now, marked written; none when there is nothing to
+    // write, or (`refused`) when the store must not be written. `catchUp`
+    // also takes values already handed to a write not made yet.
+    std::optional<Snapshot> takeForWrite(bool catchUp, bool& refused);
+    static bool writeValues(const QString& path, const QVariantMap& values, quint64 seq, FileState& state);
 
     QString path_;
     QString damagedCopyPath_;
@@ -54,4 +79,6 @@ private:
     mutable QMutex mutex_;
     QVariantMap values_;
     bool dirty_ = false;
+    quint64 seq_ = 0; // of the last values handed to a write
+    std::shared_ptr<FileState> file_ = std::make_shared<FileState>();
 };

@@ -229,8 +229,15 @@ bool ConnectionCore::write(const QByteArray& flv)
         return false;
     if (RTMP_Write(rtmp_, flv.constData(), int(flv.size())) <= 0 || !RTMP_IsConnected(rtmp_)) {
         Log::warn(kTag + QStringLiteral("connection lost while sending"));
-        // Not from inside the encoder that is writing: close once it returned.
-        QMetaObject::invokeMethod(context_, [this] { closeConnection(true); }, Qt::QueuedConnection);
+        // Not from inside the encoder that is writing: close once it returned,
+        // unless a shut-down queued before this has freed the core by then.
+        QMetaObject::invokeMethod(
+            context_,
+            [weak = weak_from_this()] {
+                if (const auto self = weak.lock())
+                    self->closeConnection(true);
+            },
+            Qt::QueuedConnection);
         return false;
     }
     return true;

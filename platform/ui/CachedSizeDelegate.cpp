@@ -12,7 +12,7 @@ size_t qHash(const CachedRowKey& key, size_t seed)
 {
     // Numbers of any width that compare equal hash alike.
     if (key.value.typeId() == QMetaType::QString)
-        return qHash(*static_cast<const QString*>(key.value.constData()), seed);
+        return quickTextHash(*static_cast<const QString*>(key.value.constData()), seed);
     if (key.value.typeId() == QMetaType::QByteArray)
         return qHash(*static_cast<const QByteArray*>(key.value.constData()), seed);
     return qHash(key.value.toULongLong(), seed);
@@ -43,12 +43,13 @@ void CachedSizeDelegate::checkWidth(const QStyleOptionViewItem& option) const
 QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     checkWidth(option);
-    const QVariant key = index.data(keyRole_);
-    if (!key.isValid()) {
+    // Views ask this for every row of every layout: the key is taken over
+    // from the model's answer, not copied again.
+    const CachedRowKey id { index.data(keyRole_) };
+    if (!id.value.isValid()) {
         ++measures_;
         return measure(option, index);
     }
-    const CachedRowKey id = cacheKey(key);
     const auto found = known_.constFind(id);
     if (found != known_.constEnd())
         return found->size;
@@ -76,10 +77,9 @@ bool CachedSizeDelegate::isEstimated(const QModelIndex& index) const
 bool CachedSizeDelegate::measureNow(const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     checkWidth(option);
-    const QVariant key = index.data(keyRole_);
-    if (!key.isValid())
+    const CachedRowKey id { index.data(keyRole_) };
+    if (!id.value.isValid())
         return false;
-    const CachedRowKey id = cacheKey(key);
     std::optional<QSize> guessed;
     if (const auto found = known_.constFind(id); found != known_.constEnd()) {
         if (found->measured)
@@ -105,7 +105,12 @@ void CachedSizeDelegate::watch(QAbstractItemModel* model)
         [this, model](const QModelIndex& parent, int first, int last) {
             forgetRows(model->index(first, 0, parent), model->index(last, 0, parent));
         });
-    watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this] { demoteAll(); });
+    watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this, model] {
+        demoteAll();
+        // The rows are sized one by one in the layout that follows.
+        if (estimating_)
+            known_.reserve(std::max<qsizetype>(known_.size(), model->rowCount()));
+    });
     watched_[3] = connect(model, &QAbstractItemModel::layoutChanged, this, [this] { demoteAll(); });
     // A page of rows is sized row by row in the layout that follows: room for
     // all of them at once rather than a growing table.

@@ -12,7 +12,19 @@
 #include <QHash>
 #include <QSize>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <optional>
+#include <string_view>
+
+// A text hashed for the layout's per-row tables: the standard library's quick
+// hash of the text, mixed with the table's seed. Every row of every layout is
+// looked up, and Qt's own hash of a text costs many times the rest of a
+// look-up; the keys (row keys, fingerprints) are short and not secret.
+inline size_t quickTextHash(const QString& text, size_t seed)
+{
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
+    return qHash(quint64(std::hash<std::u16string_view> {}(view)), seed);
+}
 
 // A row's key as the model holds it (a text or a number), hashed in place
 // rather than turned into a text for every row asked.

@@ -1,6 +1,7 @@
 #include "ui/LimitedTextView.h"
 
 #include "ui/HostPalette.h"
+#include "ui/TextLimit.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -36,12 +37,7 @@ QString LimitedTextView::counterText() const
 
 QString LimitedTextView::cutToLimit(const QString& text, int limit)
 {
-    if (limit <= 0 || text.size() <= limit)
-        return text;
-    qsizetype end = limit;
-    if (text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
-        --end;
-    return text.left(end);
+    return limit <= 0 ? text : TextLimit::cut(text, limit);
 }
 
 void LimitedTextView::enforceLimit()
@@ -49,13 +45,14 @@ void LimitedTextView::enforceLimit()
     if (cutting_)
         return;
     const QString text = toPlainText();
-    if (limit_ > 0 && !composing_ && text.size() > limit_) {
+    if (limit_ > 0 && !composing_ && TextLimit::length(text) > limit_) {
         cutting_ = true;
         setPlainText(cutToLimit(text, limit_));
         moveCursor(QTextCursor::End);
         cutting_ = false;
     }
-    counter_->setText(QStringLiteral("%1/%2").arg(qMin<qsizetype>(toPlainText().size(), limit_)).arg(limit_));
+    counter_->setText(
+        QStringLiteral("%1/%2").arg(qMin<qsizetype>(TextLimit::length(toPlainText()), limit_)).arg(limit_));
 }
 
 void LimitedTextView::inputMethodEvent(QInputMethodEvent* event)

@@ -133,6 +133,12 @@ void ListModel::request(Direction direction)
     QPointer<ListModel> weak(this);
     const quint64 generation = generation_;
     const quint64 inserts = ownerInserts_;
+    const bool queued = source_->queuePage(page, [weak, generation, inserts, page](QList<ListRow> rows) {
+        if (weak && weak->generation_ == generation)
+            weak->applyPage(page, std::move(rows), weak->ownerInserts_ != inserts);
+    });
+    if (queued)
+        return;
     DispatchQueue::global().async([weak, generation, inserts, page, reader = reader_] {
         std::optional<QList<ListRow>> rows;
         try {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 // One row of a long list: its key (unique, in the source's order; the anchor
@@ -35,6 +36,10 @@ struct ListRow {
     }
 };
 
+// A row is a variant and a list, both of which Qt moves as plain bytes: so
+// may a window of rows when a page goes in front of it or is dropped.
+Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
+
 struct ListPageRequest {
     enum class Direction {
         After, // the rows that follow the anchor (from the first row without one)
@@ -54,6 +59,17 @@ public:
     // Runs on a worker thread. At most request.limit rows, always in list
     // order; fewer than the limit means that end of the list was reached.
     virtual QList<ListRow> readPage(const ListPageRequest& request) = 0;
+    // Main thread: a source whose reads run on a queue of their own (a
+    // database's) may queue the page's read there instead, with no thread
+    // waiting for it, and return true; done then runs once, on the main
+    // thread, with the rows as readPage would give them. False (the default):
+    // the model calls readPage on its worker.
+    virtual bool queuePage(const ListPageRequest& request, std::function<void(QList<ListRow>)> done)
+    {
+        Q_UNUSED(request);
+        Q_UNUSED(done);
+        return false;
+    }
 
     // Main thread, as a page is asked for: the anchor readPage gets, taken
     // from the row at that end of the window. The row's key by default; a

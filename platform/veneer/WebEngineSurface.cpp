@@ -641,10 +641,10 @@ extern "C" Q_DECL_EXPORT WebSurface* tolvana_web_surface_create(
     const WebSurface::Settings* settings, WebSurface::Handlers* handlers, QWidget* parent, QString* error)
 {
     // Opened after the application started, the engine draws through the
-    // context the application shares (Qt::AA_ShareOpenGLContexts, set before
-    // it). Where no such context can be made (no OpenGL on the machine, as on
-    // a server without a display) pages draw with the software renderer,
-    // chosen before the first page.
+    // context the application shares (made by WebSurface before this library
+    // was opened). Where no such context could be made (no OpenGL on the
+    // machine, as on a server without a display) pages draw with the software
+    // renderer, chosen before the first page.
     [[maybe_unused]] static const bool software = [] {
         const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
         if (shared && shared->isValid())

@@ -4,8 +4,13 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <memory>
+
+// QtGui's setter of the context every later GL context shares; exported by
+// it, though outside its public headers.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace veneer {
 namespace {
@@ -19,13 +24,36 @@ QString& libraryName()
     return name;
 }
 
+// The engine draws through a GL context the application shares, and looks
+// for one when its library is opened. It is made here, at the first page,
+// not at the start (Qt::AA_ShareOpenGLContexts), where it loaded the GL
+// driver and picked a GL configuration for a first window that draws without
+// GL. As at the start, it is shared whether or not it could be made: where no
+// GL context can be made (no display, no driver) it stays invalid and pages
+// draw with the software renderer.
+void shareGlContext()
+{
+    static const bool shared = [] {
+        if (QOpenGLContext::globalShareContext())
+            return true;
+        // Lives as long as the process: the engine's contexts share it.
+        auto* context = new QOpenGLContext;
+        const bool made = context->create();
+        qt_gl_set_global_share_context(context);
+        return made;
+    }();
+    (void)shared;
+}
+
 // The engine's library stays open once opened: its pages hold its code.
 Create createFunction(QString& reason)
 {
     static QHash<QString, std::shared_ptr<ModuleLibrary>> libraries;
     std::shared_ptr<ModuleLibrary>& library = libraries[libraryName()];
-    if (!library)
+    if (!library) {
+        shareGlContext();
         library = ModuleLibrary::named(libraryName());
+    }
     const auto function = reinterpret_cast<Create>(library->resolve(QStringLiteral("tolvana_web_surface_create")));
     if (!function)
         reason = library->errorString().isEmpty() ? QStringLiteral("%1 makes no web pages").arg(library->name())

@@ -2,6 +2,7 @@
 
 #include "os/LibCrypto.h"
 #include "os/LibSodium.h"
+#include "walletcore/WalletCore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,30 +37,16 @@ QByteArray base64url(const QByteArray& b)
     return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
+// The tree's one Base58, the wallet core's.
 QString base58(const QByteArray& bytes)
 {
-    static const char alphabet[] = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz";
-    QByteArray digits; // base 58, least significant first
-    for (unsigned char byte : bytes) {
-        int carry = byte;
-        for (char& d : digits) {
-            carry += static_cast<unsigned char>(d) * 256;
-            d = char(carry % 58);
-            carry /= 58;
-        }
-        while (carry) {
-            digits.append(char(carry % 58));
-            carry /= 58;
-        }
-    }
-    QString out;
-    for (unsigned char byte : bytes) {
-        if (byte)
-            break;
-        out += QLatin1Char('1');
-    }
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
-        out += QLatin1Char(alphabet[static_cast<unsigned char>(*it)]);
+    char* text = nullptr;
+    TvwcStatus status {};
+    if (tvwc_base58_encode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &text, &status)
+        != TVWC_OK)
+        throw std::runtime_error("Base58 encoding failed");
+    const QString out = QString::fromLatin1(text);
+    tvwc_string_free(text);
     return out;
 }
 

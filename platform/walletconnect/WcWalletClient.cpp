@@ -72,7 +72,10 @@ PairingUri parsePairingUri(QString uri)
     return out;
 }
 
-// A relay or peer reply, handed over by signal so that a coroutine can wait for it.
+// A relay reply, handed over by signal so that a coroutine can wait for it.
+// It has no parent and is deleted by the coroutine that waits on it: the answer
+// reaches that coroutine through the event loop, also when the client is gone
+// by then, so that the coroutine ends instead of waiting for ever.
 class Waiter : public QObject {
     Q_OBJECT
 public:
@@ -101,8 +104,15 @@ WalletClient::~WalletClient()
 {
     for (const quint64 timer : std::as_const(proposalTimers_))
         Clock::current().cancel(timer);
-    if (socket_)
+    if (socket_) {
+        socket_->disconnect();
         socket_->abort();
+    }
+    const QJsonObject gone { { "error", "the client went away" } };
+    if (const auto opening = std::exchange(opening_, {}))
+        opening(gone);
+    for (const auto& answer : std::exchange(waiting_, {}))
+        answer(gone);
 }
 
 void WalletClient::load()
@@ -181,15 +191,17 @@ QCoro::Task<void> WalletClient::openSocket()
     socket_ = socket;
     connect(socket, &WebSocket::textMessageReceived, this, &WalletClient::onRelayText);
     QPointer<WalletClient> self(this);
-    auto* waiter = new Waiter(socket);
+    auto* waiter = new Waiter;
+    opening_ = [waiter](const QJsonObject& result) { emit waiter->done(result); };
     connect(socket, &WebSocket::connected, waiter, [waiter] { emit waiter->done({ { "ok", true } }); });
     connect(socket, &WebSocket::errorOccurred, waiter,
         [waiter, socket](WebSocket::Error) { emit waiter->done({ { "error", socket->errorString() } }); });
     socket->open(url);
     const QJsonObject result = co_await qCoro(waiter, &Waiter::done);
+    waiter->deleteLater();
     if (!self)
         throw std::runtime_error("the client went away");
-    waiter->deleteLater();
+    opening_ = {};
     if (!result.value("ok").toBool())
         throw std::runtime_error("relay unreachable: " + result.value("error").toString().toStdString());
 }
@@ -199,7 +211,7 @@ QCoro::Task<QJsonValue> WalletClient::relayCall(QString method, QJsonObject para
     if (!socket_ || socket_->state() != WebSocket::State::Connected)
         throw std::runtime_error("relay not connected");
     const qint64 id = QDateTime::currentMSecsSinceEpoch() * 1000 + (nextId_++ % 1000);
-    auto* waiter = new Waiter(this);
+    auto* waiter = new Waiter;
     waiting_.insert(id, [waiter](const QJsonObject& reply) { emit waiter->done(reply); });
     // A relay that never answers fails the call instead of holding it forever.
     QTimer::singleShot(kRelayTimeoutMs, waiter, [waiter] { emit waiter->done({ { "error", "relay timeout" } }); });

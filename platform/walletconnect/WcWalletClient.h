@@ -87,7 +87,10 @@ private:
     QString store_;
     QPointer<WebSocket> socket_;
     qint64 nextId_ = 0;
-    QHash<qint64, std::function<void(QJsonObject)>> waiting_; // relay replies by id
+    // Relay replies by id, and the wait for the relay's handshake. Each is
+    // answered "the client went away" when this client goes with it unanswered.
+    QHash<qint64, std::function<void(QJsonObject)>> waiting_;
+    std::function<void(QJsonObject)> opening_;
     QHash<QString, QByteArray> symKeys_; // topic to key
     QHash<QString, QByteArray> privateKeys_; // session topic to our x25519 private key
     QMap<QString, Pairing> pairings_;

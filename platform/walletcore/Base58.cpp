@@ -44,6 +44,8 @@ std::string encode(const std::uint8_t* data, std::size_t size)
 
 std::optional<Bytes> decode(std::string_view text)
 {
+    if (text.size() > kMaxDecodedText)
+        return std::nullopt;
     std::size_t ones = 0;
     while (ones < text.size() && text[ones] == '1')
         ++ones;

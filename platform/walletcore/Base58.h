@@ -6,7 +6,14 @@
 
 namespace tolvana::walletcore::base58 {
 
-// Bitcoin alphabet. decode answers nothing for a character outside it.
+// The longest text decode reads: the Base58 form of the largest value the
+// wallet decodes, a Solana transaction of 1232 bytes (1232 x log 256 / log 58
+// is under 1683 characters). Decoding is quadratic in the length, so a longer
+// text is refused before any digit is read.
+constexpr std::size_t kMaxDecodedText = 1683;
+
+// Bitcoin alphabet. decode answers nothing for a character outside it or a
+// text longer than kMaxDecodedText.
 std::string encode(const std::uint8_t* data, std::size_t size);
 inline std::string encode(const Bytes& data)
 {

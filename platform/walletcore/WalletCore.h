@@ -140,8 +140,9 @@ TVWC_API int32_t tvwc_sign_json(
  * `size` bytes: 32 bytes written to digest_out. */
 TVWC_API int32_t tvwc_hash_keccak256(const uint8_t* data, size_t size, uint8_t* digest_out, TvwcStatus* status);
 /* Base58 in the Bitcoin alphabet, without a checksum. Decoding reads `size`
- * characters; one outside the alphabet is TVWC_ERROR_INVALID_INPUT. An empty
- * text and no bytes are each other's form. */
+ * characters; one outside the alphabet, or more than 1683 characters (the
+ * form of a 1232-byte Solana transaction, the longest value decoded), is
+ * TVWC_ERROR_INVALID_INPUT. An empty text and no bytes are each other's form. */
 TVWC_API int32_t tvwc_base58_encode(const uint8_t* data, size_t size, char** text_out, TvwcStatus* status);
 TVWC_API int32_t tvwc_base58_decode(const char* text, size_t size, TvwcData* bytes_out, TvwcStatus* status);
 

@@ -67,6 +67,20 @@ CASES = [
      " if (!alive) co_return; render(); }"),
     ("check() on a local that watches nothing", True,
      "QCoro::Task<void> Page::load() { const Reply reply = start(); co_await fetch(1); reply.check(); render(); }"),
+    ("a member handed to co_return, which the task moves from", True,
+     "QCoro::Task<int> Page::load() { co_return value_; }"),
+    ("a member handed to co_return through the guard", True,
+     "QCoro::Task<int> Page::load() { QPointer<Page> self(this); co_await fetch(1); if (!self) co_return 0;"
+     " co_return self->value_; }"),
+    ("a member's value handed to co_return", True,
+     "QCoro::Task<int> Page::load() { if (value_) co_return *alive_; co_return 0; }"),
+    ("a pointer into the object handed to co_return", True,
+     "QCoro::Task<int> Page::load() { Item* item = find(1); co_return *item; }"),
+    ("a copy of a member, a local or a const member function's member", False,
+     "QCoro::Task<int> Page::load() { int value = value_; co_return value; }\n"
+     "QCoro::Task<int> Page::load() const { co_return value_; }\n"
+     "QCoro::Task<int> Page::load() { co_return int(value_); }\\n"
+     "QCoro::Task<int> Page::load() { std::optional<int> got = co_await fetch(1); co_return *got; }"),
     ("suppressed use", False,
      "QCoro::Task<void> Page::load() { co_await fetch(1);\n render(); // coroutine-check: allow (test)\n }"),
 ]

@@ -89,10 +89,40 @@ fakehttp::Response FakeBridgeApi::handle(const QString& path, const fakehttp::Re
                     { QStringLiteral("toChain"), field(order, "toChain") },
                     { QStringLiteral("amount"), field(order, "amount") }, { QStringLiteral("status"), 1 },
                     { QStringLiteral("sourceTxHash"), hash } });
+            if (payout_)
+                payOut(order, hash);
         }
         return fakehttp::Response::json(envelope({}));
     }
     return orderList(form);
+}
+
+void FakeBridgeApi::payOutOn(const QString& rpcUrl, const QString& treasury)
+{
+    payout_ = std::make_unique<NodePayout>(rpcUrl, treasury);
+}
+
+void FakeBridgeApi::payOut(const QUrlQuery& order, const QString& hash)
+{
+    const QString owner = field(order, "fromAddress").toLower();
+    const QJsonObject route = routeFor(field(order, "fromChain"), field(order, "toChain"));
+    NodePayout::Order o { hash, route.value(QLatin1String("contractAddress")).toString(),
+        route.value(QLatin1String("usdtContractAddress")).toString(), field(order, "toAddress"), field(order, "amount"),
+        route.value(QLatin1String("feeValue")).toString() };
+    payout_->pay(o, [this, owner, hash](const QString& payoutHash, const QString& paidOrReason) {
+        for (QJsonObject& listed : orders_[owner]) {
+            if (listed.value(QLatin1String("sourceTxHash")).toString().compare(hash, Qt::CaseInsensitive) != 0)
+                continue;
+            if (payoutHash.isEmpty()) {
+                listed.insert(QStringLiteral("status"), 4);
+                listed.insert(QStringLiteral("reason"), paidOrReason);
+            } else {
+                listed.insert(QStringLiteral("status"), 2);
+                listed.insert(QStringLiteral("actualAmount"), paidOrReason);
+                listed.insert(QStringLiteral("destTxHash"), payoutHash);
+            }
+        }
+    });
 }
 
 QJsonObject FakeBridgeApi::routeFor(const QString& fromChain, const QString& toChain) const

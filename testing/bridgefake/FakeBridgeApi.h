@@ -6,6 +6,7 @@
 // in the API's several shapes and pages; an order's status can follow a
 // script (one step per list read). Any path can be made to redirect, and
 // every answer can fail through the server's failure switches.
+#include "bridgefake/NodePayout.h"
 #include "httpfake/HttpServer.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QUrlQuery>
+#include <memory>
 
 namespace fakebridge {
 
@@ -50,6 +52,10 @@ public:
     void scriptStatus(const QString& hash, const QList<int>& statuses) { scripts_.insert(hash.toLower(), statuses); }
     // The script of the orders that deposit reports make from now on.
     void scriptDeposits(const QList<int>& statuses) { depositScript_ = statuses; }
+    // Reported deposits are paid out on this node from the treasury (see
+    // NodePayout): the order is done (status 2, with the amount received and
+    // the payout's hash) once paid, failed (status 4) when it cannot be.
+    void payOutOn(const QString& rpcUrl, const QString& treasury);
 
     // Form fields of the orders created and of the deposit reports, in order.
     QList<QUrlQuery> createdOrders() const { return created_; }
@@ -63,6 +69,7 @@ private:
     fakehttp::Response createOrder(const QUrlQuery& form);
     fakehttp::Response orderList(const QUrlQuery& form);
     QJsonObject routeFor(const QString& fromChain, const QString& toChain) const;
+    void payOut(const QUrlQuery& order, const QString& hash);
 
     fakehttp::HttpServer& server_;
     QJsonArray routes_;
@@ -84,6 +91,7 @@ private:
     QList<QUrlQuery> created_;
     QList<QUrlQuery> callbacks_;
     int listReads_ = 0;
+    std::unique_ptr<NodePayout> payout_;
 };
 
 } // namespace fakebridge

@@ -1,12 +1,15 @@
 #include "FakeConferenceServer.h"
 
 #include "ConferenceToken.h"
+#include "JanusServer.h"
 #include "conference/ConferenceWire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace fakeconference {
 
@@ -17,13 +20,22 @@ QString str(const QJsonObject& o, const char* key)
 {
     return o.value(QLatin1String(key)).toString();
 }
+
+QString randomText()
+{
+    return QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+const QString kVideoRoom = QStringLiteral("videoroom");
 } // namespace
 
 FakeConferenceServer::FakeConferenceServer(QObject* parent)
     : QObject(parent)
     , server_(new QTcpServer(this))
+    , mediaCheck_(new QTimer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &FakeConferenceServer::onConnection);
+    connect(mediaCheck_, &QTimer::timeout, this, &FakeConferenceServer::checkMediaRooms);
 }
 
 FakeConferenceServer::~FakeConferenceServer()
@@ -39,6 +51,8 @@ bool FakeConferenceServer::listen(quint16 port)
 void FakeConferenceServer::close()
 {
     server_->close();
+    while (!forwarders_.empty())
+        stopForward(forwarders_.begin()->first);
     const QList<QTcpSocket*> sockets = order_;
     for (QTcpSocket* s : sockets)
         removeMember(s, false);
@@ -119,7 +133,8 @@ QJsonObject FakeConferenceServer::record(const Member& m) const
     return { { QStringLiteral("participantId"), m.participantId }, { QStringLiteral("jwtId"), m.jwtId },
         { QStringLiteral("email"), m.email }, { QStringLiteral("displayName"), m.displayName },
         { QStringLiteral("name"), m.displayName }, { QStringLiteral("avatar"), m.avatar },
-        { QStringLiteral("audioMuted"), m.audioMuted } };
+        { QStringLiteral("audioMuted"), m.audioMuted }, { QStringLiteral("videoMuted"), m.videoMuted },
+        { QStringLiteral("mediaId"), m.mediaId } };
 }
 
 void FakeConferenceServer::sendTo(const Member& m, const QJsonObject& event)
@@ -141,6 +156,8 @@ void FakeConferenceServer::handle(Member& m, const QJsonObject& op)
     if (m.participantId.isEmpty()) {
         if (name == QLatin1String("join"))
             join(m, op);
+        else if (name == QLatin1String("forward") || name == QLatin1String("unforward"))
+            operatorRequest(m, op);
         return;
     }
     if (name == QLatin1String("leave")) {
@@ -222,9 +239,21 @@ void FakeConferenceServer::join(Member& m, const QJsonObject& op)
     m.videoMuted = op.value(QLatin1String("videoMuted")).toBool(true);
     m.jwtId = claims ? claims->userId : QString();
     m.host = claims && claims->moderator;
-    sendTo(m,
-        { { QStringLiteral("ev"), QStringLiteral("joined") }, { QStringLiteral("participantId"), m.participantId },
-            { QStringLiteral("url"), serverUrl() + QLatin1Char('/') + room }, { QStringLiteral("isHost"), m.host } });
+    QJsonObject joined { { QStringLiteral("ev"), QStringLiteral("joined") },
+        { QStringLiteral("participantId"), m.participantId },
+        { QStringLiteral("url"), serverUrl() + QLatin1Char('/') + room }, { QStringLiteral("isHost"), m.host } };
+    if (const std::optional<MediaRoom> media = ensureMediaRoom(room)) {
+        m.mediaId = serial_;
+        m.mediaToken = randomText() + randomText();
+        allowMedia(m, true);
+        QJsonObject route { { QStringLiteral("server"), mediaWebSocket_ }, { QStringLiteral("room"), media->id },
+            { QStringLiteral("participant"), m.mediaId }, { QStringLiteral("pin"), media->pin },
+            { QStringLiteral("token"), m.mediaToken } };
+        if (media->video)
+            route.insert(QStringLiteral("videoRoom"), media->id);
+        joined.insert(QStringLiteral("media"), route);
+    }
+    sendTo(m, joined);
     // The newcomer learns who is there; the others learn of the newcomer.
     for (const Member* other : members(room)) {
         if (other->participantId == m.participantId)
@@ -233,9 +262,9 @@ void FakeConferenceServer::join(Member& m, const QJsonObject& op)
         event.insert(QStringLiteral("ev"), QStringLiteral("participantJoined"));
         sendTo(m, event);
     }
-    QJsonObject joined = record(m);
-    joined.insert(QStringLiteral("ev"), QStringLiteral("participantJoined"));
-    broadcast(room, joined, m.participantId);
+    QJsonObject newcomer = record(m);
+    newcomer.insert(QStringLiteral("ev"), QStringLiteral("participantJoined"));
+    broadcast(room, newcomer, m.participantId);
     emit memberJoined(room, m.participantId);
 }
 
@@ -276,6 +305,7 @@ void FakeConferenceServer::command(Member& m, const QJsonObject& op)
                 s->flush();
                 removeMember(s, false);
             }
+        dropMediaRoomIfEmpty(room);
         emit commandHandled(name, true);
         return;
     }
@@ -285,6 +315,11 @@ void FakeConferenceServer::command(Member& m, const QJsonObject& op)
         return;
     }
     commandLog_.append(name + QLatin1Char(' ') + sender + QStringLiteral(" ok"));
+    if (victim->mediaId && name == QLatin1String(conference::wire::kMuteParticipant))
+        mediaRequest(
+            room, { { QStringLiteral("request"), QStringLiteral("mute") }, { QStringLiteral("id"), victim->mediaId } });
+    else if (victim->mediaId)
+        kickFromMedia(*victim);
     if (name == QLatin1String(conference::wire::kMuteParticipant)) {
         victim->audioMuted = true;
         victim->level = 0;
@@ -322,11 +357,265 @@ void FakeConferenceServer::removeMember(QTcpSocket* socket, bool tellRoom)
                 { QStringLiteral("participantId"), m.participantId } });
     if (dominant_.value(m.room) == m.participantId)
         dominant_.remove(m.room);
+    allowMedia(m, false);
+    dropMediaRoomIfEmpty(m.room);
     emit memberLeft(m.room, m.participantId);
+}
+
+void FakeConferenceServer::setMediaServer(const QString& webSocketUrl, const QString& apiUrl, const QString& adminKey)
+{
+    mediaWebSocket_ = webSocketUrl;
+    mediaApi_ = apiUrl;
+    mediaKey_ = adminKey;
+}
+
+void FakeConferenceServer::setMediaCheckInterval(int ms)
+{
+    mediaCheckMs_ = ms;
+    if (ms <= 0)
+        mediaCheck_->stop();
+    else if (!mediaRooms_.isEmpty())
+        mediaCheck_->start(ms);
+}
+
+std::optional<FakeConferenceServer::MediaRoom> FakeConferenceServer::ensureMediaRoom(const QString& room)
+{
+    if (mediaApi_.isEmpty())
+        return std::nullopt;
+    if (auto it = mediaRooms_.constFind(room); it != mediaRooms_.constEnd())
+        return *it;
+    QString why;
+    MediaRoom media { ++lastMediaRoom_, randomText(), randomText() };
+    if (!makeMediaRooms(room, media, &why)) {
+        qWarning("fake conference server: no media room for %s: %s", qPrintable(room), qPrintable(why));
+        return std::nullopt;
+    }
+    mediaRooms_.insert(room, media);
+    if (mediaCheckMs_ > 0 && !mediaCheck_->isActive())
+        mediaCheck_->start(mediaCheckMs_);
+    return media;
+}
+
+bool FakeConferenceServer::makeMediaRooms(const QString& room, MediaRoom& media, QString* why)
+{
+    if (!janusserver::createAudioRoom(mediaApi_, mediaKey_, media.id, media.pin, media.secret, why))
+        return false;
+    media.video = janusserver::createVideoRoom(mediaApi_, mediaKey_, media.id, media.pin, media.secret, why);
+    if (!media.video)
+        qWarning("fake conference server: no video room for %s: %s", qPrintable(room), qPrintable(*why));
+    // Only the tokens of the room's participants open its media rooms.
+    QJsonArray tokens;
+    for (const Member* m : members(room))
+        if (!m->mediaToken.isEmpty())
+            tokens.append(m->mediaToken);
+    QStringList plugins { QStringLiteral("audiobridge") };
+    if (media.video)
+        plugins << kVideoRoom;
+    for (const QString& plugin : plugins) {
+        if (!mediaRequest(media,
+                { { QStringLiteral("request"), QStringLiteral("allowed") },
+                    { QStringLiteral("action"), QStringLiteral("enable") } },
+                plugin))
+            return false;
+        if (!tokens.isEmpty()
+            && !mediaRequest(media,
+                { { QStringLiteral("request"), QStringLiteral("allowed") },
+                    { QStringLiteral("action"), QStringLiteral("add") }, { QStringLiteral("allowed"), tokens } },
+                plugin))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QJsonObject> FakeConferenceServer::mediaRequest(
+    const QString& room, QJsonObject body, const QString& plugin)
+{
+    const auto it = mediaRooms_.constFind(room);
+    if (it == mediaRooms_.constEnd())
+        return std::nullopt;
+    return mediaRequest(*it, std::move(body), plugin);
+}
+
+std::optional<QJsonObject> FakeConferenceServer::mediaRequest(
+    const MediaRoom& media, QJsonObject body, const QString& plugin)
+{
+    body.insert(QStringLiteral("room"), media.id);
+    body.insert(QStringLiteral("secret"), media.secret);
+    QString why;
+    auto admin = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.") + plugin, &why);
+    const auto answer = admin ? admin->request(body, &why) : std::nullopt;
+    if (admin)
+        admin->detach();
+    if (answer && !answer->contains(QLatin1String("error_code")))
+        return answer;
+    qWarning("fake conference server: the media room refused %s: %s", qPrintable(str(body, "request")),
+        qPrintable(answer ? str(*answer, "error") : why));
+    return std::nullopt;
+}
+
+void FakeConferenceServer::allowMedia(const Member& m, bool allowed)
+{
+    const auto it = mediaRooms_.constFind(m.room);
+    if (m.mediaToken.isEmpty() || it == mediaRooms_.constEnd())
+        return;
+    const QJsonObject body { { QStringLiteral("request"), QStringLiteral("allowed") },
+        { QStringLiteral("action"), allowed ? QStringLiteral("add") : QStringLiteral("remove") },
+        { QStringLiteral("allowed"), QJsonArray { m.mediaToken } } };
+    mediaRequest(*it, body, QStringLiteral("audiobridge"));
+    if (it->video)
+        mediaRequest(*it, body, kVideoRoom);
+}
+
+void FakeConferenceServer::kickFromMedia(Member& m)
+{
+    // The door closes before the handles go, so that none of them comes back in.
+    allowMedia(m, false);
+    m.mediaToken.clear();
+    mediaRequest(
+        m.room, { { QStringLiteral("request"), QStringLiteral("kick") }, { QStringLiteral("id"), m.mediaId } });
+    if (!mediaRooms_.value(m.room).video)
+        return;
+    // The participant's handles in the video room (the one that publishes its
+    // camera, the one that watches and owns its subscriptions) are known by
+    // the display its media id names.
+    const QString display = QString::number(m.mediaId);
+    const auto listed
+        = mediaRequest(m.room, { { QStringLiteral("request"), QStringLiteral("listparticipants") } }, kVideoRoom);
+    for (const QJsonValue& p : listed ? listed->value(QLatin1String("participants")).toArray() : QJsonArray())
+        if (str(p.toObject(), "display") == display)
+            mediaRequest(m.room,
+                { { QStringLiteral("request"), QStringLiteral("kick") },
+                    { QStringLiteral("id"), p.toObject().value(QLatin1String("id")) } },
+                kVideoRoom);
+}
+
+void FakeConferenceServer::dropMediaRoomIfEmpty(const QString& room)
+{
+    if (!mediaRooms_.contains(room) || !members(room).isEmpty() || forwarders_.count(room))
+        return;
+    mediaRequest(room, { { QStringLiteral("request"), QStringLiteral("destroy") } });
+    if (mediaRooms_.value(room).video)
+        mediaRequest(room, { { QStringLiteral("request"), QStringLiteral("destroy") } }, kVideoRoom);
+    mediaRooms_.remove(room);
+    if (mediaRooms_.isEmpty())
+        mediaCheck_->stop();
+}
+
+void FakeConferenceServer::checkMediaRooms()
+{
+    // A media server that does not answer is looked at again later; one that
+    // answers without a room has restarted and lost them all.
+    QString why;
+    auto admin = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.audiobridge"), &why);
+    if (!admin)
+        return;
+    QStringList lost;
+    for (auto it = mediaRooms_.constBegin(); it != mediaRooms_.constEnd(); ++it) {
+        const auto answer = admin->request(
+            { { QStringLiteral("request"), QStringLiteral("exists") }, { QStringLiteral("room"), it->id } });
+        if (answer && answer->contains(QLatin1String("exists")) && !answer->value(QLatin1String("exists")).toBool())
+            lost << it.key();
+    }
+    admin->detach();
+    for (const QString& room : lost) {
+        auto it = mediaRooms_.find(room);
+        if (it == mediaRooms_.end())
+            continue;
+        if (!makeMediaRooms(room, *it, &why)) {
+            qWarning("fake conference server: the media rooms of %s cannot be made again: %s", qPrintable(room),
+                qPrintable(why));
+            continue;
+        }
+        qInfo("fake conference server: the media rooms of %s are back", qPrintable(room));
+        // A live room's push went with the old room: it starts again into the same stream.
+        const auto forwarding = forwarders_.find(room);
+        if (forwarding == forwarders_.end())
+            continue;
+        const QString push = forwarding->second->pushUrl();
+        forwarders_.erase(forwarding);
+        if (!forward(room, push, &why))
+            qWarning(
+                "fake conference server: the push of %s cannot start again: %s", qPrintable(room), qPrintable(why));
+    }
+}
+
+void FakeConferenceServer::operatorRequest(Member& m, const QJsonObject& op)
+{
+    const QString room = str(op, "room");
+    const auto answer = [&](const QString& ev, const QString& error = QString()) {
+        QJsonObject event { { QStringLiteral("ev"), ev }, { QStringLiteral("room"), room } };
+        if (!error.isEmpty())
+            event.insert(QStringLiteral("error"), error);
+        sendTo(m, event);
+    };
+    if (mediaKey_.isEmpty() || str(op, "key") != mediaKey_) {
+        answer(QStringLiteral("refused"), QStringLiteral("not the operator"));
+        return;
+    }
+    if (str(op, "op") == QLatin1String("unforward")) {
+        stopForward(room);
+        answer(QStringLiteral("unforwarded"));
+        return;
+    }
+    QString why;
+    if (room.isEmpty() || !forward(room, str(op, "to"), &why))
+        answer(QStringLiteral("refused"), room.isEmpty() ? QStringLiteral("no room") : why);
+    else
+        answer(QStringLiteral("forwarding"));
+}
+
+bool FakeConferenceServer::forward(const QString& room, const QString& rtmpUrl, QString* why)
+{
+    if (!janusserver::RoomForwarder::isLoopbackPush(rtmpUrl)) {
+        if (why)
+            *why = QStringLiteral("the push must go to an RTMP address of this machine");
+        return false;
+    }
+    if (auto it = forwarders_.find(room);
+        it != forwarders_.end() && it->second->isRunning() && it->second->pushUrl() == rtmpUrl)
+        return true;
+    stopForward(room);
+    const std::optional<MediaRoom> media = ensureMediaRoom(room);
+    if (!media) {
+        if (why)
+            *why = QStringLiteral("no media room");
+        return false;
+    }
+    auto forwarder = std::make_unique<janusserver::RoomForwarder>(mediaApi_, mediaKey_, media->id, media->secret);
+    if (!forwarder->start(rtmpUrl, why)) {
+        dropMediaRoomIfEmpty(room);
+        return false;
+    }
+    forwarders_[room] = std::move(forwarder);
+    return true;
+}
+
+void FakeConferenceServer::stopForward(QString room)
+{
+    auto it = forwarders_.find(room);
+    if (it == forwarders_.end())
+        return;
+    forwarders_.erase(it);
+    dropMediaRoomIfEmpty(room);
+}
+
+bool FakeConferenceServer::isForwarding(const QString& room) const
+{
+    const janusserver::RoomForwarder* f = forwarder(room);
+    return f && f->isRunning();
+}
+
+const janusserver::RoomForwarder* FakeConferenceServer::forwarder(const QString& room) const
+{
+    const auto it = forwarders_.find(room);
+    return it == forwarders_.end() ? nullptr : it->second.get();
 }
 
 void FakeConferenceServer::updateDominant(const QString& room)
 {
+    // A media room says who talks to each participant itself.
+    if (mediaRooms_.contains(room))
+        return;
     const Member* loudest = nullptr;
     for (const Member* m : members(room))
         if (m->level > 0.05 && (!loudest || m->level > loudest->level))

@@ -1,5 +1,6 @@
 #include "AnvilNode.h"
 
+#include "LoopbackTools.h"
 #include "TestTools.h"
 #include "evmnode_bytecode.h"
 #include "harness/FixtureProcess.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpSocket>
 #include <QUrl>
 #include <stdexcept>
 
@@ -146,40 +146,11 @@ QByteArray AnvilNode::post(const QByteArray& body)
     while (process_.waitForReadyRead(0))
         process_.readAll();
     process_.readAll();
-    const QUrl url(url_);
-    QTcpSocket socket;
-    socket.connectToHost(url.host(), quint16(url.port()));
-    if (!socket.waitForConnected(5000))
-        throw std::runtime_error("cannot reach the node");
-    QByteArray request = "POST / HTTP/1.1\r\nHost: " + url.host().toLatin1() + ":" + QByteArray::number(url.port())
-        + "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    socket.write(request);
-    QByteArray answer;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
-        answer += socket.readAll();
-    answer += socket.readAll();
-    const int split = answer.indexOf("\r\n\r\n");
-    if (split < 0)
-        throw std::runtime_error("the node gave no answer");
-    QByteArray payload = answer.mid(split + 4);
-    if (answer.left(split).toLower().contains("transfer-encoding: chunked")) {
-        QByteArray plain;
-        int pos = 0;
-        while (pos < payload.size()) {
-            const int lineEnd = payload.indexOf("\r\n", pos);
-            if (lineEnd < 0)
-                break;
-            bool ok = false;
-            const int size = payload.mid(pos, lineEnd - pos).trimmed().toInt(&ok, 16);
-            if (!ok || size == 0)
-                break;
-            plain += payload.mid(lineEnd + 2, size);
-            pos = lineEnd + 2 + size + 2;
-        }
-        payload = plain;
-    }
-    return payload;
+    QString why;
+    const std::optional<QByteArray> answer = loopback::post(QUrl(url_), body, 10000, &why);
+    if (!answer)
+        throw std::runtime_error(why.toStdString());
+    return *answer;
 }
 
 QJsonValue AnvilNode::rpc(const QString& method, const QJsonArray& params)

@@ -1,6 +1,8 @@
 // tolvana-fake-evmnode: the local EVM node (anvil) for scripts/run, with the
-// test token and the batch reader in place and the given accounts funded,
-// served on the port asked for. Prints the node's URL and the token's address
+// test token, the bridge's deposit contract and the batch reader in place and
+// the given accounts funded, served on the port asked for. Prints the node's
+// URL, the token's and the bridge contract's addresses and the bridge's
+// treasury (an unlocked node account holding tokens to pay orders out with)
 // once it serves; stops the node when it ends.
 #include "AnvilNode.h"
 #include "world/FakeProgram.h"
@@ -21,12 +23,18 @@ int main(int argc, char** argv)
     evmnode::AnvilNode node;
     if (!node.start())
         return world::FakeProgram::fail(node.error());
-    QString token;
+    QString token, bridge, treasury;
     try {
         node.installBatchReader();
         // The whole supply (a million, 6 decimals) with the node's first account.
         token = node.deployToken(node.accounts().value(0), QStringLiteral("Tether USD"), QStringLiteral("USDT"), 6,
             QStringLiteral("e8d4a51000"));
+        bridge = node.deployBridge(node.accounts().value(0), token);
+        // A tenth of the supply pays the bridge's orders out.
+        treasury = node.accounts().value(3);
+        node.sendFrom(node.accounts().value(0), token, {},
+            QStringLiteral("0xa9059cbb") + evmnode::abiAddress(treasury)
+                + evmnode::abiWord(QStringLiteral("174876e800")));
         for (const world::Funding& f : program.fundings())
             node.rpc(QStringLiteral("anvil_setBalance"), { f.address, world::hexQuantity(f.amount) });
     } catch (const std::exception& e) {
@@ -35,6 +43,7 @@ int main(int argc, char** argv)
     world::NodeFront front(node.url());
     if (!front.listen(program.port()))
         return program.cannotListen();
-    world::FakeProgram::announce(QStringLiteral("EVM node at %1\ntoken USDT at %2").arg(front.url(), token));
+    world::FakeProgram::announce(QStringLiteral("EVM node at %1\ntoken USDT at %2\nbridge at %3\ntreasury at %4")
+            .arg(front.url(), token, bridge, treasury));
     return app.exec();
 }

@@ -144,6 +144,8 @@ private:
     void addShopRoutes();
     void addRedPacketRoutes();
     void servePayLink(const QString& orderId);
+    // Serves the link that reports the check `orderNo` of `email` finished; its address.
+    QString serveKycDone(const QString& orderNo, const QString& email);
     fakehttp::Response transactionDetail(const fakehttp::Request& request);
     fakehttp::Response emailCode(const fakehttp::Request& request);
     fakehttp::Response login(const fakehttp::Request& request);

@@ -106,7 +106,7 @@ void FakeFinance::addCardCatalogueRoutes()
             card.insert("holder_name",
                 ledger_.account(email).nickname.isEmpty() ? email.section('@', 0, 0) : ledger_.account(email).nickname);
             card.insert("month_quota", "10000");
-            card.insert("recharge_fee", "1.00");
+            card.insert("recharge_fee", Money::format(FakeLedger::kRechargeFeePercent));
             cards.append(card);
         }
         return answer(200, QStringLiteral("success"), cards);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace fakefinance {
@@ -53,6 +54,38 @@ QString textOf(const QJsonValue& v)
     if (v.isDouble())
         return QString::number(v.toDouble(), 'f', v.toDouble() == qint64(v.toDouble()) ? 0 : 8);
     return v.toString();
+}
+
+// A payout currency the remittance offers, with its terms.
+struct Payout {
+    const char* code;
+    const char* rate; // payout units per USD
+    const char* fixedFee; // USD
+    const char* feeRate; // percent of the USD principal
+    int method;
+    const char* methodName;
+};
+
+const QList<Payout>& payouts()
+{
+    static const QList<Payout> all { { "PHP", "56.10", "2.00", "0.5", 1, "Bank account" },
+        { "CNY", "7.20", "2.00", "0.5", 2, "Bank card" }, { "HKD", "7.80", "2.00", "0.5", 1, "Bank account" } };
+    return all;
+}
+
+std::optional<Payout> payoutOf(const QString& code)
+{
+    for (const Payout& p : payouts())
+        if (code.compare(QLatin1String(p.code), Qt::CaseInsensitive) == 0)
+            return p;
+    return std::nullopt;
+}
+
+// Units rounded to the cent, halves up.
+qint64 toCents(qint64 units)
+{
+    constexpr qint64 cent = Money::kScale / 100;
+    return (units + cent / 2) / cent * cent;
 }
 
 } // namespace
@@ -188,17 +221,20 @@ void FakeFinance::addCardRoutes()
                 return refuse(QStringLiteral("金额无效"));
             FakeLedger::Account& owner = ledger_.account(email);
             const QString describe = recharge ? QStringLiteral("卡片充值") : QStringLiteral("卡片提现");
+            qint64 onCard = *units;
             if (recharge) {
+                // The amount leaves the USDT account; the card gets it less the fee.
                 if (auto error = ledger_.debit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe))
                     return refuse(*error);
-                c->balance += *units;
+                onCard -= Money::times(*units, FakeLedger::kRechargeFeePercent) / 100;
+                c->balance += onCard;
             } else {
                 if (c->balance < *units)
                     return refuse(QStringLiteral("卡片余额不足"));
                 c->balance -= *units;
                 ledger_.credit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe);
             }
-            c->records.prepend({ { "amount", Money::format(*units) }, { "type", recharge ? "recharge" : "withdraw" },
+            c->records.prepend({ { "amount", Money::format(onCard) }, { "type", recharge ? "recharge" : "withdraw" },
                 { "create_time", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") } });
             return ok();
         };
@@ -351,15 +387,13 @@ std::optional<QString> FakeFinance::packetLeft(const QString& packetId) const
 void FakeFinance::addRemittanceRoutes()
 {
     serve("GET", "/api/template/availablecurrencies/query", [](const fakehttp::Request&, const QString&) {
-        const auto currency = [](const char* code, const char* rate, int type, int method, const char* methodName) {
-            return QJsonObject { { "payoutCurrency", code }, { "exchangeRate", rate }, { "fixedFee", "2.00" },
-                { "feeRate", "0.5" }, { "minQuota", 100 }, { "maxQuota", 50000 },
-                { "transferType", QJsonObject { { "valueId", type }, { "value", "B2C" } } },
-                { "payoutMethod", QJsonObject { { "valueId", method }, { "value", methodName } } } };
-        };
-        return ok(QJsonObject { { "data",
-            QJsonArray { currency("PHP", "56.10", 1, 1, "Bank account"), currency("CNY", "7.20", 1, 2, "Bank card"),
-                currency("HKD", "7.80", 1, 1, "Bank account") } } });
+        QJsonArray offered;
+        for (const Payout& p : payouts())
+            offered.append(QJsonObject { { "payoutCurrency", p.code }, { "exchangeRate", p.rate },
+                { "fixedFee", p.fixedFee }, { "feeRate", p.feeRate }, { "minQuota", 100 }, { "maxQuota", 50000 },
+                { "transferType", QJsonObject { { "valueId", 1 }, { "value", "B2C" } } },
+                { "payoutMethod", QJsonObject { { "valueId", p.method }, { "value", p.methodName } } } });
+        return ok(QJsonObject { { "data", offered } });
     });
     serve("GET", "/api/transfer/fields/query", [](const fakehttp::Request&, const QString&) {
         const auto field = [](const char* name, const char* label, bool required) {
@@ -396,8 +430,13 @@ void FakeFinance::addRemittanceRoutes()
         }
         return ok(QJsonObject { { "list", list } });
     });
-    serve("GET", "/api/transaction/exchangerate/query", [](const fakehttp::Request&, const QString&) {
-        return ok(QJsonObject { { "exchangeRate", "56.10" }, { "feeRate", "0.01" }, { "fixedFee", "2.00" } });
+    serve("GET", "/api/transaction/exchangerate/query", [](const fakehttp::Request& r, const QString&) {
+        // The terms of the currency asked for, under both names the app reads.
+        const std::optional<Payout> p = payoutOf(queryValue(r, "payout_currency"));
+        if (!p)
+            return refuse(QStringLiteral("币种不支持"));
+        return ok(QJsonObject { { "exchangeRate", p->rate }, { "rate", p->rate }, { "feeRate", p->feeRate },
+            { "fixedFee", p->fixedFee }, { "fee", p->fixedFee } });
     });
     serve("POST", "/api/transaction/create", [this](const fakehttp::Request& r, const QString& email) {
         QJsonObject body = bodyOf(r);
@@ -407,10 +446,22 @@ void FakeFinance::addRemittanceRoutes()
         const auto units = Money::parse(textOf(body.value("transfer_amount")));
         if (!units || *units <= 0)
             return refuse(QStringLiteral("金额无效"));
-        if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("USDT"), *units, FakeLedger::Transfer,
-                QStringLiteral("全球汇款")))
+        const std::optional<Payout> p = payoutOf(body.value("payout_currency").toString());
+        if (!p)
+            return refuse(QStringLiteral("币种不支持"));
+        // The receiver gets the amount in the payout currency; the sender pays
+        // its USD value at the rate, the fixed fee and the fee rate on top.
+        const qint64 principal = Money::divide(*units, *Money::parse(p->rate));
+        const qint64 fee
+            = toCents(*Money::parse(p->fixedFee) + Money::times(principal, *Money::parse(p->feeRate)) / 100);
+        const qint64 paid = toCents(principal) + fee;
+        if (auto error = ledger_.debit(
+                ledger_.account(email), QStringLiteral("USD"), paid, FakeLedger::Transfer, QStringLiteral("全球汇款")))
             return refuse(*error);
         const QString no = QStringLiteral("GT%1").arg(++moveSerial_, 8, 10, QLatin1Char('0'));
+        body.insert("send_amount", Money::format(paid));
+        body.insert("fee_amount", Money::format(fee));
+        body.insert("exchange_rate", p->rate);
         body.insert("order_no", no);
         body.insert("email", email);
         body.insert("status", "PENDING");
@@ -546,7 +597,7 @@ void FakeFinance::addKycRoutes()
             return ok(QJsonObject { { "status", "noRecord" } });
         return ok(kycStatus_);
     });
-    serve("POST", "/api/card/didit/create", [this](const fakehttp::Request& r, const QString&) {
+    serve("POST", "/api/card/didit/create", [this](const fakehttp::Request& r, const QString& email) {
         const QJsonObject body = bodyOf(r);
         for (const char* key :
             { "bill_country_code", "first_en_name", "last_en_name", "phone", "return_url", "gender" }) {
@@ -554,15 +605,38 @@ void FakeFinance::addKycRoutes()
                 return refuse(QStringLiteral("资料不完整"));
         }
         const QString no = QStringLiteral("KYC%1").arg(++moveSerial_);
-        const QString url = (verificationBase_.isEmpty() ? server_.baseUrl() : verificationBase_) + "/verify/" + no;
+        // The verification page learns where to report the finished check
+        // ("done"), as the verification service reports to the back end.
+        QUrl url((verificationBase_.isEmpty() ? server_.baseUrl() : verificationBase_) + "/verify/" + no);
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("done"), serveKycDone(no, email));
+        url.setQuery(query);
         QJsonObject kept = body;
         kept.insert("order_no", no);
-        kept.insert("session_url", url);
+        kept.insert("session_url", url.toString(QUrl::FullyEncoded));
         kycCreates_.append(kept);
         kycDetail_ = body;
-        kycStatus_ = QJsonObject { { "status", "pending" }, { "diditstatus", "Not Started" }, { "session_url", url } };
-        return ok(QJsonObject { { "order_no", no }, { "data", url } });
+        kycStatus_ = QJsonObject { { "status", "pending" }, { "diditstatus", "Not Started" },
+            { "session_url", url.toString(QUrl::FullyEncoded) } };
+        return ok(QJsonObject { { "order_no", no }, { "data", url.toString(QUrl::FullyEncoded) } });
     });
+}
+
+QString FakeFinance::serveKycDone(const QString& orderNo, const QString& email)
+{
+    // The finished check marks its user verified, then sends the browser on
+    // to the web app's return page, where the app's web view closes.
+    const QString path = QStringLiteral("/kyc/done/") + orderNo;
+    server_.route("GET", path, [this, email](const fakehttp::Request&) {
+        ledger_.account(email).isKyc = true;
+        kycStatus_ = QJsonObject { { "status", "approved" }, { "diditstatus", "Approved" } };
+        fakehttp::Response moved = fakehttp::Response::make(302, {}, "text/plain");
+        moved.headers.append({ "Location",
+            ((verificationBase_.isEmpty() ? server_.baseUrl() : verificationBase_) + "/#/card/Kyc?ifFromKyc=1")
+                .toUtf8() });
+        return moved;
+    });
+    return server_.baseUrl() + path;
 }
 
 void FakeFinance::addShopOrder(
@@ -589,20 +663,33 @@ QString FakeFinance::payOrder(const QString& orderId)
 
 void FakeFinance::servePayLink(const QString& orderId)
 {
-    // The payer's Tolvana wallet pays an order by its link: the page names
-    // what is paid; the wallet's POST to the same link pays it from the
-    // payer's balance and answers the payment's status.
+    // The payer's Tolvana wallet pays an order by its link. Opened in a
+    // browser, the link stands in for that wallet: a page that names what is
+    // paid, with a button that pays it. The POST (the button's form, or the
+    // wallet's own request) pays it from the payer's balance; the form gets a
+    // page with the outcome, the wallet the payment's status as JSON.
     const QString path = QStringLiteral("/pay/") + orderId;
-    server_.route("GET", path, [this, orderId](const fakehttp::Request&) {
+    const auto page = [this, orderId](const QString& note) {
         const ShopOrder order = orders_.value(orderId);
-        const QString page = QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Tolvana 支付</title>"
-                                            "<p>商城订单 %1</p><p>%2 %3</p><p>%4</p>")
-                                 .arg(orderId.toHtmlEscaped(), Money::format(order.amount),
-                                     order.currency.toHtmlEscaped(), order.status);
-        return fakehttp::Response::make(200, page.toUtf8(), "text/html; charset=utf-8");
-    });
-    server_.route("POST", path, [this, orderId](const fakehttp::Request&) {
-        return fakehttp::Response::json(compactJson({ { "status", payOrder(orderId) } }));
+        const bool open = order.status == QLatin1String("PENDING");
+        QString html = QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Tolvana 支付</title>"
+                                      "<p>商城订单 %1</p><p id=\"amount\">%2 %3</p><p id=\"status\">%4</p>")
+                           .arg(orderId.toHtmlEscaped(), Money::format(order.amount), order.currency.toHtmlEscaped(),
+                               order.status.toHtmlEscaped());
+        if (!note.isEmpty())
+            html += QStringLiteral("<p id=\"note\">%1</p>").arg(note.toHtmlEscaped());
+        if (open)
+            html += QStringLiteral("<form method=\"post\"><button id=\"pay\" type=\"submit\">用 Tolvana 钱包支付 %1 %2"
+                                   "</button></form>")
+                        .arg(Money::format(order.amount), order.currency.toHtmlEscaped());
+        return fakehttp::Response::make(200, html.toUtf8(), "text/html; charset=utf-8");
+    };
+    server_.route("GET", path, [page](const fakehttp::Request&) { return page({}); });
+    server_.route("POST", path, [this, orderId, page](const fakehttp::Request& r) {
+        const QString status = payOrder(orderId);
+        if (r.header("Content-Type").startsWith("application/x-www-form-urlencoded"))
+            return page(status == QLatin1String("SUCCESS") ? QStringLiteral("支付成功") : QStringLiteral("支付失败"));
+        return fakehttp::Response::json(compactJson({ { "status", status } }));
     });
 }
 

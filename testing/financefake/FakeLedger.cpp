@@ -228,8 +228,8 @@ QJsonObject FakeLedger::cardJson(const Card& c) const
         { "card_type_id", c.typeId },
         { "card_type_name", c.typeId == 2 ? QStringLiteral("Platinum") : QStringLiteral("Virtual") },
         { "card_scheme", c.typeId == 2 ? QStringLiteral("MASTERCARD") : QStringLiteral("VISA") },
-        { "enable_recharge", true }, { "enable_withdraw", true }, { "recharge_fee", QStringLiteral("0.00") },
-        { "withdraw_fee", QStringLiteral("0.00") } };
+        { "enable_recharge", true }, { "enable_withdraw", true },
+        { "recharge_fee", Money::format(kRechargeFeePercent / 100) }, { "withdraw_fee", QStringLiteral("0.00") } };
 }
 
 } // namespace fakefinance

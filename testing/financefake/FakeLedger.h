@@ -79,6 +79,12 @@ public:
         Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
     void credit(Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
 
+    // The fee of a card recharge in percent, scaled: taken from the amount
+    // debited, the rest reaches the card. A card's detail gives it as a
+    // fraction ("0.01"), the card list in percent ("1.00"), as the card
+    // transfer and the card recharge pages read them.
+    static constexpr qint64 kRechargeFeePercent = Money::kScale;
+
     // Value of one unit in USD, scaled (1.0 for an unknown code).
     static qint64 rateToUsd(const QString& currency);
 

@@ -25,7 +25,12 @@ public:
         : path_(std::move(path))
     {
     }
-    ~SqliteListSource() override { sqlite3_close(db_); }
+    ~SqliteListSource() override
+    {
+        for (sqlite3_stmt* statement : statements_)
+            sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
 
     // Makes the table and fills it with rows 1..count in one transaction.
     static void create(const QString& path, int count)
@@ -80,16 +85,19 @@ public:
                         : "SELECT _id, sender, body FROM messages ORDER BY _id LIMIT ?")
             : (anchored ? "SELECT _id, sender, body FROM messages WHERE _id < ? ORDER BY _id DESC LIMIT ?"
                         : "SELECT _id, sender, body FROM messages ORDER BY _id DESC LIMIT ?");
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        // Each of the four statements is prepared once and kept, as a store does.
+        sqlite3_stmt*& stmt = statements_[(after ? 2 : 0) + (anchored ? 1 : 0)];
+        if (!stmt && sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db_));
         int slot = 1;
         if (anchored)
             sqlite3_bind_int64(stmt, slot++, request.anchor.toLongLong());
         sqlite3_bind_int(stmt, slot, request.limit);
         QList<ListRow> rows;
+        rows.reserve(request.limit);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             ListRow row;
+            row.values.reserve(3);
             row.key = qlonglong(sqlite3_column_int64(stmt, 0));
             const QString sender = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
             row.set(Qt::DisplayRole, sender);
@@ -97,7 +105,8 @@ public:
             row.set(BodyRole, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
             rows.append(std::move(row));
         }
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
         if (!after)
             std::reverse(rows.begin(), rows.end());
         return rows;
@@ -113,6 +122,7 @@ public:
 private:
     QString path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* statements_[4] = {};
     std::atomic<int> reads_ { 0 };
     mutable std::mutex threadsMutex_;
     std::set<std::thread::id> readerThreads_;

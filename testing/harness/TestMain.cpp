@@ -8,8 +8,13 @@
 #include "os/UserDefaults.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -42,10 +47,63 @@ void endOpenRequests()
     }
 }
 
+// The note that the preloaded outside log keeps (see testing/outsidelog): one
+// line for each attempt of this program, or of a program it starts, to reach
+// a host off loopback. Tests talk only to loopback, so a line fails the test
+// that made it.
+QString outsideLogPath()
+{
+    static const QString path = QDir::tempPath() + QStringLiteral("/tolvana-outside-%1.log").arg(getpid());
+    return path;
+}
+
+// The compiled-in configuration names the operator's servers. A test that does
+// not name its own servers must not reach them, whatever its screens fetch on
+// their own (avatars, identicons, texts): every address under the operator's
+// domain points at a loopback port where nothing listens, so such a request
+// fails at once and on this machine.
+void pointTheOperatorsServersAtLoopback(const QJsonObject& object, const QString& prefix)
+{
+    static const QString domain = QStringLiteral("tolvana.app");
+    const auto operators
+        = [](const QString& host) { return host == domain || host.endsWith(QLatin1Char('.') + domain); };
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = prefix + it.key();
+        if (it->isObject()) {
+            pointTheOperatorsServersAtLoopback(it->toObject(), key + QLatin1Char('.'));
+            continue;
+        }
+        const QString text = it->toString();
+        const QUrl url(text);
+        if ((url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            && operators(url.host())) {
+            QUrl local = url;
+            local.setScheme(QStringLiteral("http"));
+            local.setHost(QStringLiteral("127.0.0.1"));
+            local.setPort(9);
+            Config::instance().set(key, local.toString());
+        } else if (key.endsWith(QLatin1String("host"), Qt::CaseInsensitive) && operators(text)) {
+            Config::instance().set(key, QStringLiteral("127.0.0.1"));
+        }
+    }
+}
+
+void pointTheOperatorsServersAtLoopback()
+{
+    static const QJsonObject defaults = [] {
+        QFile file(QStringLiteral(TOLVANA_CONFIG_DEFAULTS));
+        file.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }();
+    pointTheOperatorsServersAtLoopback(defaults, QString());
+}
+
 class FreshHome : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        QFile::remove(outsideLogPath());
+        qputenv("TOLVANA_OUTSIDE_LOG", outsideLogPath().toUtf8());
         dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tolvana-test-XXXXXX"));
         qputenv("TOLVANA_HOME", dir_->path().toUtf8());
         qunsetenv("TOLVANA_CONFIG");
@@ -56,6 +114,7 @@ public:
         Clock::setCurrent(nullptr);
         Keychain::setStandard(nullptr);
         Config::instance().reload();
+        pointTheOperatorsServersAtLoopback();
         LocalNotifications::instance().reset();
     }
     void OnTestEnd(const ::testing::TestInfo&) override
@@ -64,6 +123,13 @@ public:
         endOpenRequests();
         Clock::setCurrent(nullptr);
         dir_.reset();
+        QFile note(outsideLogPath());
+        if (note.open(QIODevice::ReadOnly)) {
+            const QByteArray lines = note.readAll();
+            if (!lines.isEmpty())
+                ADD_FAILURE() << "the test reached for hosts off loopback:\n" << lines.toStdString();
+            note.remove();
+        }
     }
 
 private:
@@ -91,9 +157,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
         qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
     ::testing::InitGoogleTest(&argc, argv);
-    // As in the program: the web engine, opened at the first page, draws
-    // through the context the application shares.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As in the program: the context the web engine shares is made at its
+    // first page, not here.
     QApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);
     return RUN_ALL_TESTS();

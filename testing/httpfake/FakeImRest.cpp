@@ -134,7 +134,7 @@ QByteArray RestReply::toBody() const
 FakeImRest::FakeImRest(HttpServer& server)
     : redPackets_([this](const QString& gid) { return members_.value(gid); })
 {
-    server.route("POST", kPath, [this](const Request& r) { return handle(r); });
+    server.routeLater("POST", kPath, [this](const Request& r, const HttpServer::Answer& answer) { handle(r, answer); });
 }
 
 void FakeImRest::addUser(const QJsonObject& user, const QString& imToken, const QString& productToken)
@@ -309,12 +309,14 @@ int FakeImRest::callCount(int processor, int job, int action) const
     return n;
 }
 
-Response FakeImRest::handle(const Request& request)
+void FakeImRest::handle(const Request& request, const HttpServer::Answer& answer)
 {
     QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return Response::text("body is not a JSON object", 400);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        answer(Response::text("body is not a JSON object", 400));
+        return;
+    }
 
     RestCall call;
     call.envelope = doc.object();
@@ -332,7 +334,17 @@ Response FakeImRest::handle(const Request& request)
             call.newData = inner.array();
     }
     calls_.append(call);
-    RestReply reply = answer(call);
+    const RestReply reply = this->answer(call);
+    if (!reply.later) {
+        answer(respond(reply));
+        return;
+    }
+    redPackets_.create(call.actorUid, call.newData.toObject(),
+        [this, answer](const QJsonObject& made) { answer(respond(RestReply::ok(compact(made)))); });
+}
+
+Response FakeImRest::respond(RestReply reply) const
+{
     if (odd_ == OddReply::NoSuccess)
         reply.success.reset();
     else if (odd_ == OddReply::NullReturnValue)
@@ -593,13 +605,20 @@ RestReply FakeImRest::answer(const RestCall& call)
             groups_.remove(gid);
             members_.remove(gid);
         }
-        noticeMembers(key, gid, actor, before, key == "1016/24/23" ? named : QStringList(), data);
+        noticeMembers(key, gid, actor, before,
+            key == "1016/24/23"       ? named
+                : key == "1016/24/24" ? invited
+                                      : QStringList(),
+            data);
         if (groupChanged_)
             groupChanged_(gid, invited, actor);
         return RestReply::ok(QStringLiteral("1"));
     }
-    if (key == "1018/27/0")
-        return RestReply::ok(compact(redPackets_.create(actor, data)));
+    if (key == "1018/27/0") {
+        RestReply made;
+        made.later = true;
+        return made;
+    }
     if (key == "1018/27/5")
         return RestReply::ok(compact(redPackets_.status(actor, data)));
     if (key == "1018/27/7")
@@ -629,7 +648,7 @@ RestReply FakeImRest::answer(const RestCall& call)
 }
 
 void FakeImRest::noticeMembers(const QString& key, const QString& gid, const QString& actor, const QStringList& before,
-    const QStringList& removed, const QJsonObject& data)
+    const QStringList& changed, const QJsonObject& data)
 {
     if (!groupNotice_)
         return;
@@ -641,6 +660,10 @@ void FakeImRest::noticeMembers(const QString& key, const QString& gid, const QSt
         return compactText(
             QJsonObject { { "f", "0" }, { "t", gid }, { "m", line }, { "cy", 2 }, { "ty", 90 }, { "nickName", "" } });
     };
+    const QStringList& removed = changed;
+    QStringList joined;
+    for (const QString& uid : changed)
+        joined.append(QStringLiteral("\"%1\"").arg(text(users_.value(uid).value("nickname"))));
     for (const QString& uid : before) {
         if (uid == actor)
             continue;
@@ -650,12 +673,20 @@ void FakeImRest::noticeMembers(const QString& key, const QString& gid, const QSt
                 compactText(QJsonObject { { "changedByUid", actor }, { "nnewGroupName", name },
                     { "notificationContent", QStringLiteral("\"%1\"修改群名为\"%2\"").arg(actorName, name) },
                     { "gid", gid } }));
+        } else if (key == "1016/24/24" && !joined.isEmpty()) {
+            // An invitation or a join by a shared card: the members already in are told.
+            groupNotice_(uid, 47, systemLine(QStringLiteral("%1加入了群聊").arg(joined.join(QStringLiteral("、")))));
         } else if (key == "1016/24/26") {
             groupNotice_(uid, 48, systemLine(QStringLiteral("群主已解散本群")));
         } else if (key == "1016/24/23" && removed.contains(uid) && removed != QStringList { actor }) {
             groupNotice_(uid, 49, systemLine(QStringLiteral("你已被群主移出本群")));
         } else if (key == "1016/24/23" && !removed.isEmpty() && removed != QStringList { actor }) {
             groupNotice_(uid, 50, systemLine(QStringLiteral("有成员被群主移出本群")));
+        } else if (key == "1016/24/23" && removed == QStringList { actor }) {
+            groupNotice_(uid, 50, systemLine(QStringLiteral("\"%1\"已退出本群").arg(actorName)));
+        } else if (key == "1016/24/25") {
+            groupNotice_(
+                uid, 47, systemLine(QStringLiteral("\"%1\"已成为新群主").arg(text(data.value("new_owner_nickname")))));
         }
     }
 }
@@ -671,8 +702,11 @@ RestReply FakeImRest::answerJoinByInvitation(const QJsonObject& data, const QStr
         return RestReply::refused(QStringLiteral("no such group"));
     if (!members_.value(gid).contains(text(data.value("invite_uid"))))
         return RestReply::refused(QStringLiteral("the sharer is not a member"));
-    if (!members_.value(gid).contains(actor))
+    const QStringList before = members_.value(gid);
+    if (!before.contains(actor)) {
         members_[gid].append(actor);
+        noticeMembers(QStringLiteral("1016/24/24"), gid, actor, before, { actor }, data);
+    }
     if (groupChanged_)
         groupChanged_(gid, { actor }, text(data.value("invite_uid")));
     return RestReply::ok(QStringLiteral("1"));

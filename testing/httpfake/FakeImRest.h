@@ -29,6 +29,7 @@ struct RestReply {
     QJsonValue returnValue; // Undefined: the key is left out
     std::optional<int> code;
     std::optional<QByteArray> raw; // sent as the body instead of the fields above
+    bool later = false; // answered once the call's work is done (a red packet's payment)
 
     static RestReply ok(const QJsonValue& value);
     static RestReply refused(const QJsonValue& value = QJsonValue::Null, int code = 0);
@@ -134,7 +135,8 @@ public:
     QString uidForToken(const QString& imToken) const { return tokens_.value(imToken); }
 
 private:
-    Response handle(const Request& request);
+    void handle(const Request& request, const HttpServer::Answer& answer);
+    Response respond(RestReply reply) const;
     RestReply answer(const RestCall& call);
 
     QHash<QString, Handler> scripted_;
@@ -171,9 +173,10 @@ private:
     int nextId_ = 1;
     GroupChange groupChanged_;
     GroupNotice groupNotice_;
-    // Tells the members (but the actor) what the owner did to the group.
+    // Tells the members (but the actor) what was done to the group; changed
+    // names those who joined or were removed.
     void noticeMembers(const QString& key, const QString& gid, const QString& actor, const QStringList& before,
-        const QStringList& removed, const QJsonObject& data);
+        const QStringList& changed, const QJsonObject& data);
     OddReply odd_ = OddReply::None;
     FakeRedPackets redPackets_;
 };

@@ -59,8 +59,9 @@ QString FakeRedPackets::text(qint64 units)
     return s;
 }
 
-QJsonObject FakeRedPackets::create(const QString& actor, const QJsonObject& data)
+void FakeRedPackets::create(const QString& actor, const QJsonObject& data, std::function<void(const QJsonObject&)> done)
 {
+    const auto refused = [&done](int code, const QString& message) { done(fakehttp::refused(code, message)); };
     const QString gid = textOf(data.value("group_id"));
     const bool group = data.contains("group_id");
     // A one-to-one packet is a normal one, whatever the client called it.
@@ -119,29 +120,37 @@ QJsonObject FakeRedPackets::create(const QString& actor, const QJsonObject& data
     p.fields.insert("trade_no", QStringLiteral("T%1").arg(serial_));
     packets_.insert(id, p);
     order_.append(id);
-    pay(id);
-    return QJsonObject { { "code", 0 }, { "message", "ok" }, { "packet_id", id },
-        { "trade_no", p.fields.value("trade_no") } };
+    pay(id, std::move(done));
 }
 
-void FakeRedPackets::pay(const QString& id)
+void FakeRedPackets::pay(const QString& id, std::function<void(const QJsonObject&)> done)
 {
+    const QJsonObject made { { "code", 0 }, { "message", "ok" }, { "packet_id", id },
+        { "trade_no", packets_[id].fields.value("trade_no") } };
     Packet& p = packets_[id];
     if (finance_.isEmpty()) {
         p.status = 1;
+        done(made);
         return;
     }
     post(QStringLiteral("/api/redpacket/pay"), p.senderToken,
         QJsonObject {
             { "packet_id", id }, { "currency", p.fields.value("currency") }, { "amount", p.fields.value("amount") } },
-        [this, id](bool ok, const QString& msg) {
-            if (!packets_.contains(id))
+        [this, id, made, done = std::move(done)](bool ok, const QString& msg) {
+            if (!packets_.contains(id)) {
+                done(refused(404, QStringLiteral("红包不存在")));
                 return;
+            }
             Packet& paid = packets_[id];
             if (ok && paid.status == 0)
                 paid.status = 1;
-            if (!ok)
-                paid.fields.insert("pay_error", msg);
+            if (!ok) {
+                const QString why = msg.isEmpty() ? QStringLiteral("支付失败") : msg;
+                paid.fields.insert("pay_error", why);
+                done(refused(1, why));
+                return;
+            }
+            done(made);
         });
 }
 
@@ -176,7 +185,8 @@ QJsonObject FakeRedPackets::status(const QString& actor, const QJsonObject& data
     if (it == packets_.constEnd())
         return refused(404, QStringLiteral("红包不存在"));
     QJsonObject out { { "code", 0 }, { "message", "ok" }, { "status", it->status } };
-    for (const char* k : { "amount", "currency", "count", "sender_uid", "receiver_uid", "message", "type" })
+    for (const char* k :
+        { "amount", "currency", "count", "sender_uid", "receiver_uid", "message", "type", "pay_error" })
         if (it->fields.contains(QLatin1String(k)))
             out.insert(QLatin1String(k), it->fields.value(QLatin1String(k)));
     qint64 claimed = 0;

@@ -8,7 +8,10 @@
 // (fixed point, 10^-8 units). With a finance API set, the payment and every
 // claim move money there (the sender pays, the claimer is credited, both
 // through the product tokens the calls carry); without one, packets are paid
-// at once and no money moves. Main thread.
+// at once and no money moves. A creation is answered once its payment is
+// decided, as the operator's server does: a debit the account refuses
+// ("余额不足") refuses the creation, and the packet's status carries that
+// failed debit ("pay_error"). Main thread.
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
@@ -33,8 +36,9 @@ public:
     void setClock(std::function<qint64()> nowMs) { nowMs_ = std::move(nowMs); }
 
     // The calls, by action (0 create, 5 status, 7 claim, 8 records): the
-    // returnValue object of each.
-    QJsonObject create(const QString& actor, const QJsonObject& data);
+    // returnValue object of each; a creation's goes to done once the
+    // payment is decided (at once without a finance API).
+    void create(const QString& actor, const QJsonObject& data, std::function<void(const QJsonObject&)> done);
     QJsonObject status(const QString& actor, const QJsonObject& data) const;
     QJsonObject claim(const QString& actor, const QJsonObject& data);
     QJsonObject records(const QJsonObject& data) const;
@@ -63,7 +67,7 @@ private:
         QList<qint64> shares; // still to take, in order
         QJsonArray claims; // [record id, uid, amount, time ms]
     };
-    void pay(const QString& id);
+    void pay(const QString& id, std::function<void(const QJsonObject&)> done);
     void credit(const QString& id, const QString& claimerToken, qint64 amount);
     void post(const QString& path, const QString& token, const QJsonObject& body,
         std::function<void(bool ok, const QString& msg)> done);

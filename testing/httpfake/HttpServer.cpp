@@ -65,6 +65,12 @@ QString HttpServer::baseUrl() const
 
 void HttpServer::route(const QByteArray& method, const QString& path, Handler handler)
 {
+    routeLater(method, path,
+        [handler = std::move(handler)](const Request& request, const Answer& answer) { answer(handler(request)); });
+}
+
+void HttpServer::routeLater(const QByteArray& method, const QString& path, LaterHandler handler)
+{
     routes_.insert(QString::fromLatin1(method.toUpper()) + u' ' + path, std::move(handler));
 }
 
@@ -224,9 +230,21 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
         return;
     }
     const auto handler = routes_.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
-    Response response = handler != routes_.constEnd() ? (*handler)(request)
-        : fallback_                                   ? fallback_(request)
-                                                      : Response::text("not found", 404);
+    if (handler == routes_.constEnd()) {
+        answer(socket, request, fallback_ ? fallback_(request) : Response::text("not found", 404), keepAlive);
+        return;
+    }
+    QPointer<HttpServer> self(this);
+    QPointer<QTcpSocket> guard(socket);
+    const LaterHandler route = *handler; // a route may add routes while it runs
+    route(request, [self, guard, request, keepAlive](const Response& response) {
+        if (self && guard)
+            self->answer(guard, request, response, keepAlive);
+    });
+}
+
+void HttpServer::answer(QTcpSocket* socket, const Request& request, Response response, bool keepAlive)
+{
     if (anyOrigin_)
         response.headers.append(qMakePair(QByteArray("Access-Control-Allow-Origin"), QByteArray("*")));
     emit requestHandled(request.path);

@@ -60,6 +60,10 @@ class HttpServer : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<Response(const Request&)>;
+    // A route that answers once it knows the answer (after asking another
+    // server, say): it calls the answer function once, now or later.
+    using Answer = std::function<void(const Response&)>;
+    using LaterHandler = std::function<void(const Request&, Answer answer)>;
 
     explicit HttpServer(QObject* parent = nullptr);
     ~HttpServer() override;
@@ -70,6 +74,7 @@ public:
     QString baseUrl() const;
 
     void route(const QByteArray& method, const QString& path, Handler handler);
+    void routeLater(const QByteArray& method, const QString& path, LaterHandler handler);
     // Answers web pages of any origin, as public JSON-RPC nodes do: every
     // answer allows any origin, and a preflight (OPTIONS) is answered at once.
     void allowAnyOrigin() { anyOrigin_ = true; }
@@ -116,11 +121,12 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void dispatch(QTcpSocket* socket, const Request& request);
+    void answer(QTcpSocket* socket, const Request& request, Response response, bool keepAlive);
     void send(QTcpSocket* socket, const Response& response, bool keepAlive);
     Failure takeFailure(const QString& path);
 
     QTcpServer server_;
-    QHash<QString, Handler> routes_; // "METHOD path"
+    QHash<QString, LaterHandler> routes_; // "METHOD path"
     Handler fallback_;
     bool anyOrigin_ = false;
     std::function<bool(QTcpSocket*, const QByteArray&)> taker_;

@@ -1,7 +1,7 @@
 // The card journey through the real program on the local world: a card
 // opened from the card account, recharged from the my-cards page with its
-// CVV shown on request, money moved back to the account on the finance
-// home's card transfer page, and currencies exchanged with a quote and a local
+// CVV shown on request, money moved to the card and back to the account on
+// the finance home's card transfer page, and currencies exchanged with a quote and a local
 // estimate, the money moving on the finance fake.
 #include "FinanceBackEnd.h"
 
@@ -71,21 +71,30 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
 
     // Top Up: the card recharge page, its confirmation and the card's new balance.
     ASSERT_TRUE(app.tap("myCards.topUp")) << fail();
-    ASSERT_TRUE(app.waitForText("cardRecharge.balance", [](const QString& t) { return t.contains("4990.00"); }))
-        << fail();
+    ASSERT_TRUE(app.waitForText("cardRecharge.balance", [](const QString& t) { return t.endsWith("4990.00 USDT"); }))
+        << "the balance names the account that pays: " << fail();
     ASSERT_TRUE(app.type("cardRecharge.amount", "100")) << fail();
     ASSERT_TRUE(app.shot("card-recharge"));
     ASSERT_TRUE(app.tap("cardRecharge.confirm")) << fail();
     ASSERT_TRUE(app.waitFor("cardRechargeSheet.confirm")) << fail();
+    EXPECT_EQ(app.text("cardRechargeSheet.arrival"), "99.00 USD");
+    EXPECT_EQ(app.text("cardRechargeSheet.fee"), "1.00 USD");
     ASSERT_TRUE(app.shot("card-recharge-confirm"));
     ASSERT_TRUE(app.tap("cardRechargeSheet.confirm")) << fail();
     ASSERT_TRUE(app.waitFor("cardRechargeSuccess.button0", 10000)) << fail();
     ASSERT_TRUE(app.shot("card-recharge-done"));
     ASSERT_TRUE(app.tap("cardRechargeSuccess.button0")) << fail();
-    ASSERT_TRUE(app.waitForText("myCards.balance", [](const QString& t) { return is("100.00", t); })) << fail();
+    // What the sheet showed is what moved: 100 left the USDT account, 99 reached
+    // the card, and the card's statement lists it as money in.
+    ASSERT_TRUE(app.waitForText("myCards.balance", [](const QString& t) { return is("99.00", t); }))
+        << "the card gets the amount less the fee: " << fail();
+    ASSERT_GE(app.waitForRow("statement.rows",
+                  [](const QString& text, const QStringList&) { return text.split('\n').contains("+99.00"); }),
+        0)
+        << app.error().toStdString();
     ASSERT_TRUE(app.shot("my-cards-recharged"));
     EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110);
-    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 100.0);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 99.0);
 
     // Its CVV only after the e-mail code.
     ASSERT_TRUE(app.tap("myCards.cvv")) << fail();
@@ -102,14 +111,35 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.tap("myCards.back")) << fail();
 
     // The card account shows the new balance.
-    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("100.00", t); }))
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("99.00", t); }))
         << "the card account reads the cards again: " << fail();
     ASSERT_TRUE(app.shot("card-account-recharged"));
     ASSERT_TRUE(app.tap("cardAccount.back")) << fail();
     ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
 
-    // The finance home's card transfer: 40 from the card back to the account.
+    // The finance home's card transfer: 10 from the account to the card, which
+    // the USDT account pays, as the page and its sheet say.
     ASSERT_TRUE(app.tap("funcButtons.cardTransfer")) << fail();
+    ASSERT_TRUE(app.tap("cardTransfer.card0")) << fail();
+    ASSERT_TRUE(
+        app.waitForText("cardTransfer.available", [](const QString& t) { return t.endsWith(": 4890.00 USDT"); }))
+        << "the balance of the account that pays: " << app.text("cardTransfer.available").toStdString();
+    ASSERT_TRUE(app.type("cardTransfer.amount", "10")) << fail();
+    ASSERT_TRUE(app.tap("cardTransfer.submit")) << fail();
+    ASSERT_TRUE(app.waitFor("cardTransferSheet.confirm")) << fail();
+    EXPECT_EQ(app.text("cardTransferSheet.fromTitle"), "USDT账户");
+    EXPECT_TRUE(app.text("cardTransferSheet.fromBalance").endsWith("4890.00 USDT"))
+        << app.text("cardTransferSheet.fromBalance").toStdString();
+    EXPECT_EQ(app.text("cardTransferSheet.amount"), "10 USDT");
+    ASSERT_TRUE(app.shot("card-transfer-to-card-confirm"));
+    ASSERT_TRUE(app.tap("cardTransferSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardTransferResult.button0", 10000)) << fail();
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 120) << "the sheet's 10 left the USDT account";
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 108.9) << "the card gets it less the fee";
+    ASSERT_TRUE(app.tap("cardTransferResult.button0")) << fail();
+
+    // Then 40 from the card back to the account.
+    ASSERT_TRUE(app.waitFor("cardTransfer.card0")) << fail();
     ASSERT_TRUE(app.tap("cardTransfer.toAccount")) << fail();
     ASSERT_TRUE(app.tap("cardTransfer.card0")) << fail();
     ASSERT_TRUE(app.type("cardTransfer.amount", "40")) << fail();
@@ -122,15 +152,15 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.shot("card-transfer-done"));
     ASSERT_TRUE(app.tap("cardTransferResult.button1")) << fail();
     ASSERT_TRUE(app.waitGone("cardTransfer.submit")) << fail();
-    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 70);
-    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 60.0);
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 80);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 68.9);
 
     // The exchange from the finance home: quote, estimate, trial, booking.
     ASSERT_TRUE(app.tap("funcButtons.exchange")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.rateLine", [](const QString& t) { return is("1 USDT = 1.0000 USD", t); }))
         << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4930.00 USDT", t); }))
-        << "the card fee and the card's 60 left the account: " << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4920.00 USDT", t); }))
+        << "the card fee and the card's net 70 left the account: " << fail();
     ASSERT_TRUE(app.type("exchange.amount", "100")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.expected", [](const QString& t) { return is("100.00", t); })) << fail();
     ASSERT_TRUE(app.shot("exchange"));
@@ -141,7 +171,7 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.waitFor("exchangeResult.continue")) << fail();
     ASSERT_TRUE(app.shot("exchange-done"));
     ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4830.00 USDT", t); }))
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4820.00 USDT", t); }))
         << fail();
     ASSERT_TRUE(app.waitForText("exchange.toBalance", [](const QString& t) { return is("5099.00 USD", t); }))
         << "99 USD after the fee of one per cent: " << fail();

@@ -28,10 +28,9 @@ TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
         return;
 
     // In her chat with Bob, Ada writes and forwards her message to the group.
+    // The group's chat took the creation screen's place: Back leads to the Messages list.
     ASSERT_TRUE(ada.tap("chat.back")) << ada.error().toStdString();
-    // The group's chat opened over the creation screen, which is left as well.
-    ASSERT_TRUE(ada.waitFor("createGroup.back")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("createGroup.back")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("messages.list")) << ada.error().toStdString();
     openChat(ada, QStringLiteral("bob"));
     if (HasFatalFailure())
         return;

@@ -6,11 +6,16 @@
 // members' page asks for a sign-in, and files the pages offer are
 // downloaded, the members' own with their sign-in.
 #include "JourneyApp.h"
+#include "JourneyFixture.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,6 +76,23 @@ protected:
             && must(app.waitFor("discover.group0.item0"));
     }
 
+    // A first start with the demo wallet imported, on the directory's demo dapp in the browser.
+    bool onTheDemoDapp(const QString& journey)
+    {
+        return started(journey, true) && discoverTab(true) && must(app_->tap("discover.group0.item0"))
+            && must(app_->waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; }));
+    }
+
+    // After a restart, the demo dapp opened again beside the stored second
+    // tab, which is then shown.
+    bool onTheSecondTabAgain(const QString& journey)
+    {
+        return started(journey, false) && discoverTab(false) && must(app_->tap("discover.group0.item0"))
+            && must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; }))
+            && must(app_->tap("browser.tabCounter")) && must(app_->waitFor("browser.viewer.grid"))
+            && must(app_->tapRow("browser.viewer.grid", 1)) && must(app_->waitGone("browser.viewer.grid"));
+    }
+
     // The wallet back end's address, which serves the loopback dapps.
     QString walletServer()
     {
@@ -121,13 +143,15 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
     ASSERT_TRUE(must(app.stop()));
 
-    // After a restart the same dapp brings back both tabs, the last one current.
+    // After a restart the dapp brings back both tabs and shows its own, not
+    // the last one (both pages are on one host).
     ASSERT_TRUE(started(QStringLiteral("dapp-browser-again"), false));
     ASSERT_TRUE(discoverTab(false));
     ASSERT_TRUE(must(app_->tap("discover.group0.item0")));
     ASSERT_TRUE(must(app_->waitFor("browser.page")));
     ASSERT_TRUE(must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
-    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    ASSERT_TRUE(app_->shot("browser-again"));
     ASSERT_TRUE(must(app_->tap("browser.tabCounter")));
     ASSERT_TRUE(must(app_->tap("browser.viewer.menu")));
     ASSERT_TRUE(must(app_->tapMenuItem("browser.viewer.menuList", "browser.viewer.settings")));
@@ -260,6 +284,11 @@ TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFrom
     ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Members"; })));
     ASSERT_TRUE(app.shot("members"));
 
+    // The bar's back arrow goes back one page, as the system back does; the browser stays.
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    ASSERT_TRUE(app.shot("back-one-page"));
+
     // The guide the page offers arrives whole in the app's temporary folder.
     ASSERT_TRUE(openAddress(wallet + QStringLiteral("/dapp/files/guide.txt")));
     const QString guide = home_.filePath(QStringLiteral("tmp/guide.txt"));
@@ -277,4 +306,100 @@ TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFrom
     EXPECT_EQ(testsupport::readFile(statement), kept);
     ASSERT_TRUE(app.shot("statement-downloaded"));
     EXPECT_TRUE(app.stop());
+}
+
+TEST_F(DappBrowserJourney, ATabLeftOnADownloadNeitherComesBackOnTheFileNorFetchesItAgain)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-download")));
+    JourneyApp& app = *app_;
+
+    // A new tab for the guide's address: the guide arrives, and the tab has no page.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.type("urlInput.field", walletServer() + QStringLiteral("/dapp/files/guide.txt"))));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    const QString guide = home_.filePath(QStringLiteral("tmp/guide.txt"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return QFileInfo(guide).size() > 0; }, JourneyApp::kWaitMs));
+    ASSERT_TRUE(must(app.waitGone("toast")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "about:blank"; })));
+    ASSERT_TRUE(QFile::remove(guide));
+    ASSERT_TRUE(must(app.stop()));
+
+    // After a restart that tab, shown again, is blank and fetches nothing.
+    ASSERT_TRUE(onTheSecondTabAgain(QStringLiteral("dapp-browser-download-again")));
+    ASSERT_TRUE(must(app_->waitForText(
+        "browser.address", [](const QString& t) { return t == "about:blank" || t.contains(QLatin1String("guide")); })));
+    ASSERT_TRUE(app_->shot("download-tab-after-restart"));
+    EXPECT_EQ(app_->text("browser.address"), QStringLiteral("about:blank"));
+    EXPECT_FALSE(QFileInfo::exists(guide)) << "the guide was fetched again";
+    EXPECT_TRUE(app_->stop());
+}
+
+TEST_F(DappBrowserJourney, AnUnreachableSiteShowsTheBrowsersOwnPageWithARetryAfterARestart)
+{
+    // A loopback port nobody listens on.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    const QString unreachable = QStringLiteral("http://127.0.0.1:%1/shop").arg(port);
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-unreachable")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.type("urlInput.field", unreachable)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
+    // Searched for on the page: our own page offers a retry, in the app's language.
+    const auto onPage = [&](JourneyApp& a, const QString& text) { return must(journeys::foundOnPage(a, text)); };
+    ASSERT_TRUE(onPage(app, QStringLiteral("重试")));
+    ASSERT_TRUE(app.shot("unreachable"));
+    ASSERT_TRUE(must(app.stop()));
+
+    ASSERT_TRUE(onTheSecondTabAgain(QStringLiteral("dapp-browser-unreachable-again")));
+    ASSERT_TRUE(onPage(*app_, QStringLiteral("拒绝了连接")));
+    // Found last, the retry link keeps the page's focus.
+    ASSERT_TRUE(onPage(*app_, QStringLiteral("重试")));
+    ASSERT_TRUE(app_->shot("unreachable-after-restart"));
+
+    // The site comes up; the retry, pressed from the keyboard, opens it.
+    QTcpServer site;
+    ASSERT_TRUE(site.listen(QHostAddress::LocalHost, port));
+    QObject::connect(&site, &QTcpServer::newConnection, &site, [&site] {
+        while (QTcpSocket* socket = site.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                const QByteArray page = "<!DOCTYPE html><title>Loopback Shop</title><p>Open again.</p>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                    + QByteArray::number(page.size()) + "\r\n\r\n" + page);
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    ASSERT_TRUE(must(app_->key("browser.webView", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Loopback Shop"; })));
+    ASSERT_TRUE(app_->shot("retried"));
+    EXPECT_TRUE(app_->stop());
+}
+
+TEST_F(DappBrowserJourney, AnAddressTypedOnTheDiscoverTabOpensOnTheFirstTryBesideAStoredTabOfItsHost)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-typed")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(must(app.stop()));
+
+    // The stored tab is on the same host as the typed page.
+    ASSERT_TRUE(started(QStringLiteral("dapp-browser-typed-again"), false));
+    ASSERT_TRUE(discoverTab(false));
+    ASSERT_TRUE(must(app_->type("discover.address", walletServer() + QStringLiteral("/dapp/second"))));
+    ASSERT_TRUE(must(app_->tap("discover.go")));
+    ASSERT_TRUE(must(app_->waitFor("browser.page")));
+    ASSERT_TRUE(must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
+    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(app_->shot("typed-after-restart"));
+    EXPECT_TRUE(app_->stop());
 }

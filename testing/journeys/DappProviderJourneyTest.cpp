@@ -4,7 +4,8 @@
 // network, connects, has a message and typed data signed that it checks
 // itself, has the wallet name the message's signer and sends 0.01 ETH that the
 // local node mines, each after the user's answer on the sheet naming the
-// page's origin (one send refused first).
+// page's origin (one send refused first), then 0.01 ETH again written as a
+// decimal text with a leading zero, which the sheet shows as it is sent.
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
@@ -16,7 +17,32 @@ using journeys::JourneyApp;
 
 namespace {
 
-class DappProviderJourney : public journeys::Journey { };
+class DappProviderJourney : public journeys::Journey {
+protected:
+    ::testing::AssertionResult must(bool done)
+    {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app_->error().toStdString();
+    }
+    // The loopback dapp page's address.
+    QString dappPage()
+    {
+        return world()
+            .manifest()[QStringLiteral("servers")][QStringLiteral("dapppage")][QStringLiteral("addresses")][0]
+            .toString();
+    }
+    // From the finance home: the demo wallet imported, on the wallet home.
+    bool importDemoWallet()
+    {
+        JourneyApp& app = *app_;
+        return app.tap("financeHeader.web3Tab") && app.waitFor("intro.import") && app.tap("intro.import")
+            && app.waitFor("importPage.secret")
+            && app.type("importPage.secret",
+                world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString())
+            && app.type("importPage.password", QStringLiteral("123456"))
+            && app.type("importPage.repeat", QStringLiteral("123456")) && app.tap("importPage.confirm")
+            && app.waitFor("walletHome.receive");
+    }
+};
 
 } // namespace
 
@@ -33,16 +59,7 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
         = manifest[QStringLiteral("servers")][QStringLiteral("dapppage")][QStringLiteral("addresses")][0].toString();
     ASSERT_FALSE(page.isEmpty());
 
-    ASSERT_TRUE(must(app.tap("financeHeader.web3Tab")));
-    ASSERT_TRUE(must(app.waitFor("intro.import")));
-    ASSERT_TRUE(must(app.tap("intro.import")));
-    ASSERT_TRUE(must(app.waitFor("importPage.secret")));
-    ASSERT_TRUE(must(
-        app.type("importPage.secret", manifest[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString())));
-    ASSERT_TRUE(must(app.type("importPage.password", QStringLiteral("123456"))));
-    ASSERT_TRUE(must(app.type("importPage.repeat", QStringLiteral("123456"))));
-    ASSERT_TRUE(must(app.tap("importPage.confirm")));
-    ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
+    ASSERT_TRUE(must(importDemoWallet()));
     const boost::multiprecision::cpp_int before
         = journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD"));
 
@@ -100,5 +117,61 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     EXPECT_EQ(journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD")) - before,
         boost::multiprecision::cpp_int("10000000000000000"))
         << "0.01 ETH arrived on the node";
+
+    // The same amount as a decimal text with a leading zero: the sheet shows
+    // the amount the wallet signs and the node moves.
+    ASSERT_TRUE(must(app.waitFor("dappDialog.sendTran")));
+    EXPECT_EQ(app.text("dappDialog.amount"), QStringLiteral("0.01 ETH"));
+    ASSERT_TRUE(app.shot("send-decimal"));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) {
+        return t.endsWith(QLatin1String("decimal mined")) || t.endsWith(QLatin1String("error"));
+    })));
+    EXPECT_EQ(app.text("browser.address").toStdString(), "Loopback Dapp: decimal mined");
+    EXPECT_EQ(journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD")) - before,
+        boost::multiprecision::cpp_int("20000000000000000"))
+        << "0.01 ETH more arrived on the node";
     EXPECT_TRUE(app.stop()) << "the program leaves cleanly on SIGTERM";
+}
+
+TEST_F(DappProviderJourney, APageIsServedOnlyOnTheChainItWasToldOf)
+{
+    if (!startLoggedIn(QStringLiteral("dappprovider-chains")))
+        return;
+    JourneyApp& app = *app_;
+    const QString page = dappPage();
+    ASSERT_TRUE(must(importDemoWallet()));
+
+    // Page A opens on the browser's first chain, which is no EVM one here.
+    ASSERT_TRUE(must(app.tap("walletMain.tab2")));
+    ASSERT_TRUE(must(app.type("discover.address", page + QStringLiteral("/?tab=a"))));
+    ASSERT_TRUE(must(app.tap("discover.go")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Loopback Dapp"; })));
+
+    // Page B, in a tab of its own, moves the browser to the local EVM network.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.type("urlInput.field", page + QStringLiteral("/?tab=b#auto:0x7a69"))));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitFor("dappDialog.switchChain")));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
+    ASSERT_TRUE(must(app.waitFor("dappDialog.connect")));
+    ASSERT_TRUE(must(app.tap("dappDialog.cancel")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t.endsWith("error"); })));
+
+    // Back on page A, which was never told of that network, a connect (its
+    // button, pressed from the keyboard) is refused as asked on a chain
+    // the page is not on: no sheet, nothing signed on a chain it never saw.
+    const auto onPage = [&](const QString& text) { return must(journeys::foundOnPage(app, text)); };
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tapRow("browser.viewer.grid", 0)));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Loopback Dapp"; })));
+    // Found on the page, its button keeps the page's focus.
+    ASSERT_TRUE(onPage(QStringLiteral("Connect")));
+    ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Return"))));
+    ASSERT_TRUE(onPage(QStringLiteral("connect: 4901")));
+    EXPECT_FALSE(app.waitFor("dappDialog.connect", 0)) << "a sheet for a page on another chain";
+    ASSERT_TRUE(app.shot("refused-on-another-chain"));
+
+    EXPECT_TRUE(app.stop());
 }

@@ -48,6 +48,27 @@ public:
             .value("usdt_amount")
             .toString();
     }
+    // Sends money from the token's user to another, as that user's app would.
+    bool transfer(const QString& token, const QString& to, const QString& currency, const QString& amount)
+    {
+        const QJsonObject reply = call("POST", QUrl(base_ + "/api/coin/transfer"),
+            QJsonObject { { "to_email", to }, { "currency", currency }, { "amount", amount } }, token);
+        return reply.value("code").toInt() == 200;
+    }
+    // The identity check's state for the token's user ("session_url", "status", ...).
+    QJsonObject kycStatus(const QString& token)
+    {
+        return call("GET", QUrl(base_ + "/api/card/didit/query"), {}, token).value("data").toObject();
+    }
+    // A plain GET as a browser would send it; the status answered.
+    int get(const QUrl& url)
+    {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        std::unique_ptr<QNetworkReply> reply(http_.get(request));
+        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
     // The user's cards as the card list gives them.
     QJsonArray cards(const QString& token)
     {

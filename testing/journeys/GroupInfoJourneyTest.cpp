@@ -2,8 +2,9 @@
 // owner renames the group and sets its notice from the group chat's "···",
 // the member opens the same screen and reads both, the owner's invitation
 // shows a QR code that reads back to the group's join link, another member
-// leaves, and the owner removes the member (who is told in the chat) and
-// then dismisses the group.
+// leaves (the owner's open screen follows), and the owner removes the member
+// (who is told in the chat) and then dismisses the group. A second journey:
+// a member's open screen follows a join and the owner's transfer to them.
 #include "JourneyFixture.h"
 #include "media/QrCode.h"
 
@@ -99,7 +100,8 @@ TEST_F(Journey, TheOwnerRenamesTheGroupAndSharesItsCodeOneMemberLeavesAndOneIsRe
     ASSERT_TRUE(bob.tap("groupInfo.back")) << bob.error().toStdString();
     ASSERT_TRUE(bob.tap("chat.back")) << bob.error().toStdString();
 
-    // Carol leaves: her screen closes onto the chat.
+    // Carol leaves: her screen and the group's chat close onto the Messages
+    // list; the others are told.
     openGroupInfo(carol, QStringLiteral("Tea Club"));
     if (HasFatalFailure())
         return;
@@ -108,7 +110,25 @@ TEST_F(Journey, TheOwnerRenamesTheGroupAndSharesItsCodeOneMemberLeavesAndOneIsRe
     ASSERT_TRUE(carol.shot("leave-group"));
     ASSERT_TRUE(carol.tap("groupInfo.leaveDialog.button1")) << carol.error().toStdString();
     ASSERT_TRUE(carol.waitGone("groupInfo.nameRow")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitFor("messages.list")) << carol.error().toStdString();
+    EXPECT_FALSE(carol.find("chat.title").value("visible").toBool()) << "left in the group's chat";
     ASSERT_TRUE(carol.shot("left-group"));
+    // Ada's information, open all the while, follows: two members, no Carol.
+    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("2"); }))
+        << ada.text("groupInfo.title").toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !rowTexts(ada, "groupInfo.grid").join('\n').contains("carol"); }, JourneyApp::kWaitMs))
+        << rowTexts(ada, "groupInfo.grid").join(" | ").toStdString();
+    ASSERT_TRUE(ada.shot("group-info-after-leave"));
+    openChat(bob, QStringLiteral("Tea Club"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding(QStringLiteral("已退出本群"))), 0)
+        << rowTexts(bob, "chat.messageList").join(" | ").toStdString();
+    ASSERT_TRUE(bob.waitForText("chat.title", [](const QString& title) { return title.endsWith("(2)"); }))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("member-left"));
+    ASSERT_TRUE(bob.tap("chat.back")) << bob.error().toStdString();
 
     // Ada removes Bob from the grid: the remove cell, Bob's cell, the dialog.
     const int removeCell = ada.waitForRow("groupInfo.grid", holding(QStringLiteral("移除")));
@@ -121,7 +141,7 @@ TEST_F(Journey, TheOwnerRenamesTheGroupAndSharesItsCodeOneMemberLeavesAndOneIsRe
     ASSERT_TRUE(ada.waitFor("groupInfo.removeDialog.button1")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("group-remove-member"));
     ASSERT_TRUE(ada.tap("groupInfo.removeDialog.button1")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("2"); }))
+    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("1"); }))
         << ada.error().toStdString();
     // Bob is told in the group's chat.
     openChat(bob, QStringLiteral("Tea Club"));
@@ -136,6 +156,84 @@ TEST_F(Journey, TheOwnerRenamesTheGroupAndSharesItsCodeOneMemberLeavesAndOneIsRe
     ASSERT_TRUE(ada.tap("groupInfo.disbandDialog.button1")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitGone("groupInfo.nameRow")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("group-disbanded"));
+}
+
+// Bob keeps the group's information open while Ada invites Carol and then
+// hands the group to him: his screen shows the third member and the owner's
+// actions as they happen; Ada's, back from the transfer, no longer offers them.
+TEST_F(Journey, AnOpenGroupInfoFollowsAJoinAndTheOwnerTransfer)
+{
+    const auto trio = startAdaWithTwoFriends("transfer");
+    if (!trio)
+        return;
+    JourneyApp& ada = *trio->ada;
+    JourneyApp& bob = *trio->bob;
+    const QString group = makeGroup(ada, { QStringLiteral("bob") });
+    if (HasFatalFailure())
+        return;
+    say(ada, QStringLiteral("two of us for now"));
+    if (HasFatalFailure())
+        return;
+    openGroupInfo(bob, group);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitForText("groupInfo.title", [](const QString& t) { return t.contains("2"); }))
+        << bob.text("groupInfo.title").toStdString();
+    EXPECT_FALSE(bob.find("groupInfo.disbandRow").value("visible").toBool()) << "a member does not disband";
+
+    // Ada invites Carol from the grid's invite cell.
+    ASSERT_TRUE(ada.tap("chat.groupInfo")) << ada.error().toStdString();
+    // Carol has just accepted: her friendship may reach Ada's app a moment
+    // after the picker has read the friends, so it is opened again until she
+    // shows. The members first each time: the invite cell follows them.
+    int carolRow = -1;
+    for (int attempt = 0; attempt < 15 && carolRow < 0; ++attempt) {
+        if (attempt > 0)
+            ASSERT_TRUE(ada.tap("memberSelect.back")) << ada.error().toStdString();
+        ASSERT_GE(ada.waitForRow("groupInfo.grid", holding("bob")), 0) << ada.error().toStdString();
+        const int inviteCell = ada.waitForRow("groupInfo.grid", holding(QStringLiteral("邀请")));
+        ASSERT_GE(inviteCell, 0) << rowTexts(ada, "groupInfo.grid").join(" | ").toStdString();
+        ASSERT_TRUE(ada.tapRow("groupInfo.grid", inviteCell)) << ada.error().toStdString();
+        carolRow = ada.waitForRow("memberSelect.list", holding("carol"), 3000);
+    }
+    ASSERT_GE(carolRow, 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("memberSelect.list", carolRow)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("memberSelect.invite")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("3"); }))
+        << ada.text("groupInfo.title").toStdString();
+    // Bob's open screen sees her come in.
+    EXPECT_TRUE(bob.waitForText("groupInfo.title", [](const QString& t) { return t.contains("3"); }))
+        << bob.text("groupInfo.title").toStdString();
+    EXPECT_GE(bob.waitForRow("groupInfo.grid", holding("carol")), 0)
+        << rowTexts(bob, "groupInfo.grid").join(" | ").toStdString();
+    ASSERT_TRUE(bob.shot("group-info-member-joined"));
+
+    // Ada hands the group to Bob.
+    ASSERT_TRUE(ada.find("groupInfo.transferRow").value("visible").toBool());
+    ASSERT_TRUE(ada.tap("groupInfo.transferRow")) << ada.error().toStdString();
+    const int bobRow = ada.waitForRow("transferOwner.list", holding("bob"));
+    ASSERT_GE(bobRow, 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("transferOwner.list", bobRow)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("transferOwner.confirm")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("transferOwner.dialog.button1")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("transferOwner.list")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("groupInfo.nameRow")) << ada.error().toStdString();
+    const auto hidden = [](JourneyApp& app, const char* row) {
+        return testsupport::runUntil(
+            [&] { return !app.find(QLatin1String(row)).value("visible").toBool(); }, JourneyApp::kWaitMs);
+    };
+    const auto shown = [](JourneyApp& app, const char* row) {
+        return testsupport::runUntil(
+            [&] { return app.find(QLatin1String(row)).value("visible").toBool(); }, JourneyApp::kWaitMs);
+    };
+    EXPECT_TRUE(hidden(ada, "groupInfo.transferRow")) << "the old owner still offered the transfer";
+    EXPECT_TRUE(hidden(ada, "groupInfo.disbandRow")) << "the old owner still offered to disband";
+    EXPECT_TRUE(shown(ada, "groupInfo.leaveRow"));
+    ASSERT_TRUE(ada.shot("group-info-old-owner"));
+    // Bob, who never left his screen, now has the owner's actions.
+    EXPECT_TRUE(shown(bob, "groupInfo.transferRow")) << "the new owner's open screen did not follow";
+    EXPECT_TRUE(shown(bob, "groupInfo.disbandRow"));
+    ASSERT_TRUE(bob.shot("group-info-new-owner"));
 }
 
 } // namespace

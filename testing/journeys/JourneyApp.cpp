@@ -48,6 +48,12 @@ bool JourneyApp::start()
     env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
     env.insert(QStringLiteral("TOLVANA_HOME"), home_);
     env.insert(QStringLiteral("TOLVANA_DRIVER_SOCKET"), socketPath);
+    // The test main turns the web engine's sandbox off for the tests' own
+    // pages; the program is started as a person starts it, without that.
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    QStringList engineFlags = env.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '));
+    engineFlags.removeAll(QStringLiteral("--no-sandbox"));
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), engineFlags.join(QLatin1Char(' ')));
     // Every attempt to reach a host off loopback is noted. A sanitized program
     // must load its sanitizer first, so it runs without the note (the network
     // of the journeys still has only loopback).
@@ -173,27 +179,36 @@ bool JourneyApp::waitGone(const QString& name, int timeoutMs)
         QStringLiteral("waiting for ") + name + QStringLiteral(" to go"));
 }
 
-bool JourneyApp::tap(const QString& name, const QString& within)
+bool JourneyApp::whenReady(const QString& name, const QString& within, const QJsonObject& request,
+    const std::function<bool(const QString& error)>& hidden, const QString& doing)
 {
-    // A person taps what is shown and ready: wait for it first. A screen that
-    // is laid out anew between the wait and the tap (its widget hidden for a
-    // moment) is waited for again, as a person would look again.
     for (int attempt = 0;; ++attempt) {
         if (!ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
                          { QStringLiteral("within"), within }, { QStringLiteral("enabled"), true },
                          { QStringLiteral("timeoutMs"), kWaitMs } },
                     kWaitMs),
-                QStringLiteral("waiting for ") + name + QStringLiteral(" to take a tap")))
+                QStringLiteral("waiting for ") + name + QStringLiteral(" to be ready for ") + doing))
             return false;
-        const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("click") },
-                                            { QStringLiteral("name"), name }, { QStringLiteral("within"), within } },
-            5000);
-        const QString error = answer.value(QStringLiteral("error")).toString();
-        const bool vanished
-            = error.endsWith(QStringLiteral(" is not visible")) || error.startsWith(QStringLiteral("no widget named"));
-        if (answer.value(QStringLiteral("ok")).toBool() || !vanished || attempt == 2)
-            return ok(answer, QStringLiteral("tapping ") + name);
+        const QJsonObject answer = call(request, 5000);
+        if (answer.value(QStringLiteral("ok")).toBool() || !hidden(answer.value(QStringLiteral("error")).toString())
+            || attempt == 2)
+            return ok(answer, doing + QLatin1Char(' ') + name);
     }
+}
+
+bool JourneyApp::tap(const QString& name, const QString& within)
+{
+    // A person taps what is shown and ready, and looks again at a screen laid
+    // out anew between the wait and the tap.
+    return whenReady(
+        name, within,
+        { { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name },
+            { QStringLiteral("within"), within } },
+        [](const QString& error) {
+            return error.endsWith(QStringLiteral(" is not visible"))
+                || error.startsWith(QStringLiteral("no widget named"));
+        },
+        QStringLiteral("tapping"));
 }
 
 bool JourneyApp::tapMenuItem(const QString& menu, const QString& item)
@@ -220,6 +235,15 @@ bool JourneyApp::tapRow(const QString& name, int row, const QString& part, int h
     if (holdMs > 0)
         request.insert(QStringLiteral("holdMs"), holdMs);
     return ok(call(request, 5000 + holdMs), QStringLiteral("tapping row %1 of %2 %3").arg(row).arg(name, part));
+}
+
+bool JourneyApp::hold(const QString& name, int holdMs)
+{
+    return waitFor(name)
+        && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("holdMs"), holdMs } },
+                  5000 + holdMs),
+            QStringLiteral("holding ") + name);
 }
 
 namespace {
@@ -267,11 +291,13 @@ int JourneyApp::rowsWithPart(const QString& name, const QString& part)
 
 bool JourneyApp::type(const QString& name, const QString& text, bool clear)
 {
-    return waitFor(name)
-        && ok(call({ { QStringLiteral("op"), QStringLiteral("type") }, { QStringLiteral("name"), name },
-                       { QStringLiteral("text"), text }, { QStringLiteral("clear"), clear } },
-                  5000),
-            QStringLiteral("typing into ") + name);
+    // As for a tap: a field hidden for a moment is waited for again.
+    return whenReady(
+        name, {},
+        { { QStringLiteral("op"), QStringLiteral("type") }, { QStringLiteral("name"), name },
+            { QStringLiteral("text"), text }, { QStringLiteral("clear"), clear } },
+        [](const QString& error) { return error.endsWith(QLatin1String("cannot take text")); },
+        QStringLiteral("typing into"));
 }
 
 bool JourneyApp::key(const QString& name, const QString& keyName)

@@ -41,6 +41,8 @@ public:
     // Taps the row, or the part drawn in it by that name (ui/DrawnRows.h);
     // with holdMs, presses it that long first (a long press).
     bool tapRow(const QString& name, int row, const QString& part = {}, int holdMs = 0);
+    // Presses the widget for holdMs, then lifts (holding a hold-to-talk key).
+    bool hold(const QString& name, int holdMs);
     // Waits until a row of the list holds a text and parts for which accept
     // holds: that row's index, or -1 with error().
     using RowTest = std::function<bool(const QString& text, const QStringList& parts)>;
@@ -77,6 +79,11 @@ private:
     QJsonObject call(QJsonObject request, int timeoutMs);
     bool ok(const QJsonObject& answer, const QString& what);
     QString visibleNames();
+    // Waits for the widget to be shown and enabled, then sends `request` to
+    // it; a widget hidden for a moment between the two (`hidden` tells by the
+    // error) is waited for again, up to three tries.
+    bool whenReady(const QString& name, const QString& within, const QJsonObject& request,
+        const std::function<bool(const QString& error)>& hidden, const QString& doing);
 
     QString journey_;
     QString configPath_;

@@ -7,6 +7,7 @@
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <algorithm>
@@ -31,6 +33,7 @@ inline const QString kCode = QStringLiteral("123456");
 
 // One local world for the journeys of this program.
 inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting);
+inline void openChat(JourneyApp& app, const QString& title);
 
 class Journey : public testsupport::LocalWorldTest {
 protected:
@@ -50,19 +53,42 @@ protected:
         }
     }
 
-    // Starts the program on the world, with this test's home.
-    JourneyApp& launch(const QString& journey)
+    // Starts the program on the world, with this test's home; `extra` keys
+    // over the world's configuration (a microphone or speaker file).
+    JourneyApp& launch(const QString& journey, const QJsonObject& extra = {})
     {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
+        app_ = std::make_unique<JourneyApp>(journey, configFor(home_.path(), extra), home_.path());
         return *app_;
     }
-    // Another user's program on the same world, with a home of its own.
-    JourneyApp& launchAnother(const QString& journey)
+    // Another user's program on the same world (or on a configuration made
+    // from the world's), with a home of its own.
+    JourneyApp& launchAnother(const QString& journey, const QString& config = {})
     {
         auto home = std::make_unique<QTemporaryDir>();
-        others_.push_back(std::make_unique<JourneyApp>(journey, world().configPath(), home->path()));
+        others_.push_back(
+            std::make_unique<JourneyApp>(journey, config.isEmpty() ? world().configPath() : config, home->path()));
         homes_.push_back(std::move(home));
         return *others_.back();
+    }
+    // Another user's program with `extra` keys over the world's configuration.
+    JourneyApp& launchAnother(const QString& journey, const QJsonObject& extra)
+    {
+        auto dir = std::make_unique<QTemporaryDir>();
+        const QString config = configFor(dir->path(), extra);
+        homes_.push_back(std::move(dir));
+        return launchAnother(journey, config);
+    }
+    // The world's configuration, or a copy of it in the home with `extra` over it.
+    QString configFor(const QString& home, const QJsonObject& extra) const
+    {
+        if (extra.isEmpty())
+            return world().configPath();
+        QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(world().configPath())).object();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            config.insert(it.key(), it.value());
+        const QString path = home + QStringLiteral("/journey-config.json");
+        EXPECT_TRUE(testsupport::writeFile(path, QJsonDocument(config).toJson()));
+        return path;
     }
     std::vector<JourneyApp*> apps() const
     {
@@ -110,6 +136,32 @@ protected:
         ASSERT_TRUE(app.shot("login-filled"));
         ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
+    }
+
+    // Ada and Bob, new users each on an app of their own ("<prefix>-ada",
+    // "<prefix>-bob", Bob's on bobConfig when given), become friends and each
+    // opens the chat with the other; none (with the test's failure) when that
+    // does not work.
+    struct Pair {
+        JourneyApp *ada, *bob;
+    };
+    std::optional<Pair> startAdaAndBobInTheirChat(const QString& prefix, const QString& bobConfig = {})
+    {
+        if (!startLoggedIn(prefix + QStringLiteral("-ada"), QStringLiteral("ada@tolvana.app")))
+            return std::nullopt;
+        const Pair pair { app_.get(), &launchAnother(prefix + QStringLiteral("-bob"), bobConfig) };
+        if (!startLoggedIn(*pair.bob, QStringLiteral("bob@tolvana.app")))
+            return std::nullopt;
+        befriend(*pair.ada, *pair.bob, QStringLiteral("bob@tolvana.app"), QStringLiteral("hi Bob, it's Ada"));
+        if (HasFatalFailure())
+            return std::nullopt;
+        // New users are named after their address.
+        for (auto [app, other] : { std::pair { pair.ada, "bob" }, std::pair { pair.bob, "ada" } }) {
+            openChat(*app, QLatin1String(other));
+            if (HasFatalFailure())
+                return std::nullopt;
+        }
+        return pair;
     }
 
     // Ada, Bob and Carol, each on an app of their own ("<prefix>-ada", ...),
@@ -163,6 +215,27 @@ inline QImage areaOf(const QString& picture, const QJsonObject& state)
     return QImage(picture).copy(QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()));
 }
 
+// In the browser's current tab, found once and only once through find on
+// page (opened from the tab counter's long press), the find bar closed again.
+// An active match in a link or button leaves that element with the focus.
+inline bool foundOnPage(JourneyApp& app, const QString& text)
+{
+    if (!app.tapRow("browser.tabCounter", -1, {}, 800)
+        || !app.tapMenuItem("browser.tabMenu", "browser.tabMenu.findOnPage") || !app.type("browser.find.field", text))
+        return false;
+    // A page still loading has nothing to find yet: search again, as a person
+    // would, until it shows the text or the wait runs out.
+    const QDeadlineTimer deadline(JourneyApp::kWaitMs);
+    for (;;) {
+        if (!app.key("browser.find.field", QStringLiteral("Return")))
+            return false;
+        if (app.waitForText("browser.find.count", [](const QString& t) { return t == "1/1"; }, 2000))
+            return app.tap("browser.find.close");
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
 // The address of the world's EVM node (its front), from the world's manifest.
 inline QString evmNodeUrl(const QJsonObject& manifest)
 {
@@ -196,6 +269,61 @@ inline boost::multiprecision::cpp_int evmBalance(const QJsonObject& manifest, co
 
 // The world's configuration with these start-up settings added (such as the
 // host's own IM login, "nativeLogin"), written into dir.
+// From the wallet's intro: a new wallet made with `password` on the keypad,
+// its twelve words read from the screen and checked; ends on the wallet home.
+inline void createWallet(JourneyApp& app, const QString& password)
+{
+    ASSERT_TRUE(app.waitFor("intro.create")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-intro"));
+    ASSERT_TRUE(app.tap("intro.create")) << app.error().toStdString();
+    // The wallet's password on the keypad, then again on the page that asks for it again.
+    for (const QString& page : { QStringLiteral("InputMnemonic"), QStringLiteral("ReInputMnemonic") }) {
+        ASSERT_TRUE(app.waitFor(page)) << app.error().toStdString();
+        ASSERT_TRUE(app.shot(page == QLatin1String("InputMnemonic") ? "password" : "password-again"));
+        for (const QChar digit : password)
+            ASSERT_TRUE(app.tap(QStringLiteral("keypad.key") + digit)) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.tap("tipMnemonic.agree")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("mnemonic-tip"));
+    ASSERT_TRUE(app.tap("tipMnemonic.next")) << app.error().toStdString();
+
+    // The twelve words as shown, "1  word" each.
+    ASSERT_TRUE(app.waitFor("displayMnemonic.word12")) << app.error().toStdString();
+    QStringList words;
+    for (int i = 1; i <= 12; ++i)
+        words << app.text(QStringLiteral("displayMnemonic.word%1").arg(i)).section(QLatin1Char(' '), -1);
+    ASSERT_EQ(words.size(), 12);
+    EXPECT_EQ(words.filter(QRegularExpression(QStringLiteral("^[a-z]+$"))).size(), 12) << words.join(' ').toStdString();
+    ASSERT_TRUE(app.shot("mnemonic-words"));
+    ASSERT_TRUE(app.tap("displayMnemonic.next")) << app.error().toStdString();
+
+    // The check asks for three positions; the pool holds the words shuffled.
+    ASSERT_TRUE(app.waitFor("confirmMnemonic.position2")) << app.error().toStdString();
+    QStringList pool;
+    for (int i = 0; i < 12; ++i)
+        pool << app.text(QStringLiteral("confirmMnemonic.pool%1").arg(i));
+    for (int slot = 0; slot < 3; ++slot) {
+        static const QRegularExpression number(QStringLiteral("\\d+"));
+        const int position
+            = number.match(app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot))).captured().toInt();
+        ASSERT_TRUE(position >= 1 && position <= 12)
+            << app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot)).toStdString();
+        const int index = int(pool.indexOf(words[position - 1]));
+        ASSERT_GE(index, 0) << "the pool holds word " << position;
+        ASSERT_TRUE(app.tap(QStringLiteral("confirmMnemonic.pool%1").arg(index))) << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText(QStringLiteral("confirmMnemonic.slot%1").arg(slot), [&](const QString& shown) {
+            return shown == words[position - 1];
+        })) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.shot("mnemonic-checked"));
+    ASSERT_TRUE(app.tap("confirmMnemonic.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-created"));
+    ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("walletHome.receive")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-home"));
+}
+
 inline QString withStartupSettings(const QString& worldConfig, const QTemporaryDir& dir, const QVariantMap& settings)
 {
     QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(worldConfig)).object();

@@ -1,9 +1,11 @@
 // Journeys through the real program: the Sparrowtalk4i that scripts/run starts,
 // on the same local world, driven only through its widgets, with the window
 // saved at every step (build/screenshots/journey-*.png).
+#include "FinanceBackEnd.h"
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "LoopbackOnly.h"
+#include "OwnNetwork.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
@@ -43,6 +45,8 @@ TEST(JourneyNetwork, HasOnlyLoopback)
                      << journeys::loopbackOnlyNetworkProblem().toStdString();
     QTcpServer local;
     EXPECT_TRUE(local.listen(QHostAddress::LocalHost)) << "loopback is up";
+    // Reaching off loopback is what this test tries, so it is not noted.
+    qunsetenv("TOLVANA_OUTSIDE_LOG");
     QTcpSocket outside;
     outside.connectToHost(QHostAddress(QStringLiteral("192.0.2.1")), 9);
     EXPECT_FALSE(outside.waitForConnected(5000));
@@ -64,6 +68,8 @@ TEST(OutsideLog, NotesEveryAttemptOffLoopbackAndNothingElse)
         { { "getent", "ahosts", "example.invalid" }, "look-up example.invalid (failed)" },
         { { "bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/1" }, "" },
         { { "timeout", "5", "bash", "-c", "exec 3<>/dev/tcp/192.0.2.1/9" }, "connect 192.0.2.1 port 9" },
+        // The network's own interface for the media is this machine.
+        { { "bash", "-c", QStringLiteral("exec 3<>/dev/tcp/%1/1").arg(QLatin1String(ownnetwork::kIceAddress)) }, "" },
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -230,23 +236,13 @@ void seesPictures(JourneyApp& app, int count)
 
 TEST_F(Journey, TwoNewUsersBecomeFriendsAndSendTextAndPicturesBothWays)
 {
-    // Two new users, each on an app of their own, on the same world.
-    if (!startLoggedIn("friends-ada", QStringLiteral("ada@tolvana.app")))
+    // Two new users, each on an app of their own, on the same world; each
+    // finds the other's chat on the Messages tab.
+    const auto pair = startAdaAndBobInTheirChat("friends");
+    if (!pair)
         return;
-    JourneyApp& ada = *app_;
-    JourneyApp& bob = launchAnother("friends-bob");
-    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
-        return;
-    befriend(ada, bob, QStringLiteral("bob@tolvana.app"), QStringLiteral("hi Bob, it's Ada"));
-    if (HasFatalFailure())
-        return;
-
-    // Each finds the other's chat on the Messages tab (new users are named after their address).
-    for (auto [app, other] : { std::pair { &ada, "bob" }, std::pair { &bob, "ada" } }) {
-        openChat(*app, QLatin1String(other));
-        if (HasFatalFailure())
-            return;
-    }
+    JourneyApp& ada = *pair->ada;
+    JourneyApp& bob = *pair->bob;
     say(ada, QStringLiteral("hello Bob"));
     ASSERT_GE(bob.waitForRow("chat.messageList", holding("hello Bob")), 0) << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("text-arrived"));
@@ -466,6 +462,10 @@ TEST_F(Journey, ALuckyPacketInAGroupOfThreeIsClaimedByTwoAndTheMoneyMoves)
         [&] { return rowTexts(demo, "chat.messageList").filter(QStringLiteral("领取了")).size() == 2; },
         JourneyApp::kWaitMs))
         << rowTexts(demo, "chat.messageList").join(" | ").toStdString();
+    // The claim lines name the claimers, with no uid in front.
+    static const QRegularExpression uidFirst(QStringLiteral("\\d{5,}："));
+    for (const QString& line : rowTexts(demo, "chat.messageList").filter(QStringLiteral("领取了")))
+        EXPECT_FALSE(uidFirst.match(line).hasMatch()) << line.toStdString();
     const int packet = demo.waitForRow("chat.messageList", isPacket);
     ASSERT_TRUE(demo.tapRow("chat.messageList", packet, "bubble")) << demo.error().toStdString();
     ASSERT_TRUE(demo.waitFor("redPacketOpen.detail")) << demo.error().toStdString();
@@ -474,6 +474,99 @@ TEST_F(Journey, ALuckyPacketInAGroupOfThreeIsClaimedByTwoAndTheMoneyMoves)
         [&] { return rowTexts(demo, "redPacketDetail.records").size() == 2; }, JourneyApp::kWaitMs))
         << rowTexts(demo, "redPacketDetail.records").join(" | ").toStdString();
     ASSERT_TRUE(demo.shot("red-packet-details"));
+}
+
+// Fills the open red-packet sheet with the amount and count and confirms it.
+void confirmPacket(JourneyApp& app, const char* amount, const char* count)
+{
+    ASSERT_TRUE(app.type("redPacketSend.amount", amount)) << app.error().toStdString();
+    ASSERT_TRUE(app.type("redPacketSend.count", count)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("redPacketSend.send")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("redPacketSend.confirmSend")) << app.error().toStdString();
+}
+
+// The demo user makes a group with a new friend from the member picker:
+// ticking the friend leaves the rows where they were, and Back from the new
+// group's chat leads to the Messages list, with no picker left to make the
+// group again. A packet whose sheet is closed while it says "等待支付..." is
+// paid and still arrives; the friend, whose account holds nothing, is told
+// so by the server when he tries to send one.
+TEST_F(Journey, AGroupIsMadeAndLeftByBackAndAPacketClosedWhileBeingPaidStillArrives)
+{
+    if (!startLoggedIn("paid-closed-demo"))
+        return;
+    JourneyApp& demo = *app_;
+    JourneyApp& bob = launchAnother("paid-closed-bob");
+    if (!startLoggedIn(bob, QStringLiteral("rbob@tolvana.app")))
+        return;
+    befriend(demo, bob, QStringLiteral("rbob@tolvana.app"), QStringLiteral("hi, a group is coming"));
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE(demo.tap("tabItem3")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("messages.plusButton")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("messages.moreMenu.item2")) << demo.error().toStdString();
+    const int row = demo.waitForRow(
+        "createGroup.list", [](const QString& text, const QStringList&) { return text == QLatin1String("rbob"); });
+    ASSERT_GE(row, 0) << demo.error().toStdString();
+    const QJsonArray listBefore = demo.find("createGroup.list").value("geometry").toArray();
+    ASSERT_TRUE(demo.tapRow("createGroup.list", row)) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitFor("createGroup.chosen0")) << demo.error().toStdString();
+    EXPECT_EQ(demo.find("createGroup.list").value("geometry").toArray(), listBefore)
+        << "the rows moved under the finger";
+    ASSERT_TRUE(demo.shot("group-member-ticked"));
+    ASSERT_TRUE(demo.tap("createGroup.create")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitForText("chat.title", [](const QString& title) { return title.endsWith("(2)"); }))
+        << demo.error().toStdString();
+    const QString group = demo.text("chat.title").section(QLatin1Char('('), 0, 0);
+    say(demo, QStringLiteral("a group for the two of us"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo.tap("chat.back")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitFor("messages.list")) << demo.error().toStdString();
+    EXPECT_FALSE(demo.find("createGroup.create").value("visible").toBool()) << "Back led to the member picker";
+    ASSERT_TRUE(demo.shot("back-from-the-new-group"));
+
+    openChat(demo, group);
+    if (HasFatalFailure())
+        return;
+    const int redPacketItem = 8;
+    const auto isPacket = [](const QString&, const QStringList& parts) { return parts.contains("picture"); };
+    const QString before = sheetBalance(demo, redPacketItem);
+    openRedPacketSheet(demo, redPacketItem);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo.type("redPacketSend.message", QStringLiteral("closed but paid"))) << demo.error().toStdString();
+    confirmPacket(demo, "1", "1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo.waitForText("redPacketSend.send", [](const QString& t) {
+        return t == QStringLiteral("等待支付...");
+    })) << demo.error().toStdString();
+    ASSERT_TRUE(demo.shot("red-packet-awaiting-payment"));
+    ASSERT_TRUE(demo.tap("redPacketSend.close")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitGone("redPacketSendSheet")) << demo.error().toStdString();
+    ASSERT_GE(demo.waitForRow("chat.messageList", isPacket), 0)
+        << rowTexts(demo, "chat.messageList").join(" | ").toStdString();
+    ASSERT_TRUE(demo.shot("red-packet-posted-after-closing"));
+    EXPECT_EQ(sheetBalance(demo, redPacketItem).toDouble(), before.toDouble() - 1) << before.toStdString();
+
+    openChat(bob, group);
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(bob.waitForRow("chat.messageList", isPacket), 0)
+        << rowTexts(bob, "chat.messageList").join(" | ").toStdString();
+    ASSERT_TRUE(bob.shot("red-packet-arrived"));
+    openRedPacketSheet(bob, redPacketItem);
+    if (HasFatalFailure())
+        return;
+    confirmPacket(bob, "1", "1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitForText("toastText", [](const QString& t) { return t == QStringLiteral("余额不足"); }))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("red-packet-refused-for-the-balance"));
+    EXPECT_EQ(bob.text("redPacketSend.send"), QStringLiteral("塞钱进红包"));
 }
 
 TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
@@ -516,6 +609,22 @@ TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
     // The form goes to the server, which hands over to the verification page on the world's web server.
     ASSERT_TRUE(app.waitFor("web.view")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("verification-page"));
+
+    // The check is finished on the verification page (its "Finish" link, a
+    // browser's GET here); back on Mine, the account shows verified.
+    journeys::FinanceBackEnd backEnd(world().configPath());
+    const QString token = backEnd.logIn(journeys::kDemoEmail);
+    const QUrlQuery session(QUrl(backEnd.kycStatus(token).value("session_url").toString()).query());
+    const QString done = session.queryItemValue(QStringLiteral("done"), QUrl::FullyDecoded);
+    ASSERT_FALSE(done.isEmpty()) << "the session names where the finished check is reported";
+    EXPECT_EQ(backEnd.get(QUrl(done)), 302) << "on to the app's return page";
+    // Back from the verification page, when it is still on show, then from the form.
+    if (app.find("web.view").value("visible").toBool())
+        ASSERT_TRUE(app.tap("navLeftButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("kyc.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("mine.kycRow", [](const QString& t) { return t.contains(QStringLiteral("已认证")); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("mine-verified"));
 }
 
 TEST_F(Journey, SendARemittanceThroughItsScreens)
@@ -528,7 +637,13 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
     // The amount the receiver gets, in the first currency offered.
     ASSERT_TRUE(app.waitForText("remit.balance", showsAnAmount)) << app.error().toStdString();
     ASSERT_TRUE(app.type("remit.amount", "1000")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("remit.payment", showsAnAmount)) << app.error().toStdString();
+    // 1000 CNY at 7.20 a dollar, 2.00 and 0.5 % on top, also once the rate
+    // query after the typing has come back with the rate of CNY.
+    ASSERT_TRUE(app.waitForText("remit.payment", [](const QString& t) { return t == "141.58 USD"; }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("remit.calculating")) << app.error().toStdString();
+    EXPECT_EQ(app.text("remit.rate"), "1 USD = CNY 7.2000");
+    EXPECT_EQ(app.text("remit.payment"), "141.58 USD");
     ASSERT_TRUE(app.shot("amount"));
     ASSERT_TRUE(app.tap("remit.next")) << app.error().toStdString();
     // A new sender, then a new receiver, each from its own form.
@@ -563,8 +678,13 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
 
     // The remittance is in the history, and its detail opens from there.
     ASSERT_TRUE(app.tap("remit.history")) << app.error().toStdString();
-    const int row = app.waitForRow("remitHistory.list", holding("GT"));
+    // The row holds what was paid and shows the order's one status.
+    const int row = app.waitForRow("remitHistory.list", holding("141.58USD"));
     ASSERT_GE(row, 0) << app.error().toStdString();
+    const QString shown = app.find("remitHistory.list").value("rows").toArray().at(row).toString();
+    EXPECT_TRUE(shown.contains("1000 CNY")) << shown.toStdString();
+    for (const char* other : { "处理中", "交易失败", "Processing", "Failed" })
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(other))) << shown.toStdString();
     ASSERT_TRUE(app.shot("history"));
     ASSERT_TRUE(app.tapRow("remitHistory.list", row)) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("remitDetail.status")) << app.error().toStdString();
@@ -577,55 +697,9 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
         return;
     JourneyApp& app = *app_;
     ASSERT_TRUE(app.tap("financeHeader.web3Tab")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("intro.create")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("wallet-intro"));
-    ASSERT_TRUE(app.tap("intro.create")) << app.error().toStdString();
-    // The wallet's password on the keypad, then again on the page that asks for it again.
-    for (const QString& page : { QStringLiteral("InputMnemonic"), QStringLiteral("ReInputMnemonic") }) {
-        ASSERT_TRUE(app.waitFor(page)) << app.error().toStdString();
-        ASSERT_TRUE(app.shot(page == QLatin1String("InputMnemonic") ? "password" : "password-again"));
-        for (const QChar digit : QStringLiteral("123456"))
-            ASSERT_TRUE(app.tap(QStringLiteral("keypad.key") + digit)) << app.error().toStdString();
-    }
-    ASSERT_TRUE(app.tap("tipMnemonic.agree")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("mnemonic-tip"));
-    ASSERT_TRUE(app.tap("tipMnemonic.next")) << app.error().toStdString();
-
-    // The twelve words as shown, "1  word" each.
-    ASSERT_TRUE(app.waitFor("displayMnemonic.word12")) << app.error().toStdString();
-    QStringList words;
-    for (int i = 1; i <= 12; ++i)
-        words << app.text(QStringLiteral("displayMnemonic.word%1").arg(i)).section(QLatin1Char(' '), -1);
-    ASSERT_EQ(words.size(), 12);
-    EXPECT_EQ(words.filter(QRegularExpression(QStringLiteral("^[a-z]+$"))).size(), 12) << words.join(' ').toStdString();
-    ASSERT_TRUE(app.shot("mnemonic-words"));
-    ASSERT_TRUE(app.tap("displayMnemonic.next")) << app.error().toStdString();
-
-    // The check asks for three positions; the pool holds the words shuffled.
-    ASSERT_TRUE(app.waitFor("confirmMnemonic.position2")) << app.error().toStdString();
-    QStringList pool;
-    for (int i = 0; i < 12; ++i)
-        pool << app.text(QStringLiteral("confirmMnemonic.pool%1").arg(i));
-    for (int slot = 0; slot < 3; ++slot) {
-        static const QRegularExpression number(QStringLiteral("\\d+"));
-        const int position
-            = number.match(app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot))).captured().toInt();
-        ASSERT_TRUE(position >= 1 && position <= 12)
-            << app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot)).toStdString();
-        const int index = int(pool.indexOf(words[position - 1]));
-        ASSERT_GE(index, 0) << "the pool holds word " << position;
-        ASSERT_TRUE(app.tap(QStringLiteral("confirmMnemonic.pool%1").arg(index))) << app.error().toStdString();
-        ASSERT_TRUE(app.waitForText(QStringLiteral("confirmMnemonic.slot%1").arg(slot), [&](const QString& shown) {
-            return shown == words[position - 1];
-        })) << app.error().toStdString();
-    }
-    ASSERT_TRUE(app.shot("mnemonic-checked"));
-    ASSERT_TRUE(app.tap("confirmMnemonic.confirm")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("wallet-created"));
-    ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("walletHome.receive")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("wallet-home"));
+    createWallet(app, QStringLiteral("123456"));
+    if (HasFatalFailure())
+        return;
 
     // Receive on the local EVM network: the code on the screen reads back as the new wallet's address.
     ASSERT_TRUE(app.tap("walletHome.receive")) << app.error().toStdString();
@@ -940,16 +1014,29 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.tap("confirm.pay")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("payment.orderId")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment"));
-    // The person pays in their Tolvana wallet, which pays the order by its
-    // link; the page sees the payment through its own queries.
+    // The person opens the pay address of the copy box in a browser, which
+    // stands in for the wallet app: it names what it pays and its button pays
+    // it; the page sees the payment through its own queries.
     const QString orderId = app.text("payment.orderId");
     ASSERT_FALSE(orderId.isEmpty());
-    QNetworkAccessManager wallet;
-    QNetworkReply* paid = wallet.post(
-        QNetworkRequest(QUrl(world().config().value("shop.apiBaseUrl").toString() + "/pay/" + orderId)), QByteArray());
-    ASSERT_TRUE(testsupport::runUntil([&] { return paid->isFinished(); }, JourneyApp::kWaitMs));
-    EXPECT_EQ(QJsonDocument::fromJson(paid->readAll()).object().value("status").toString(), "SUCCESS");
-    paid->deleteLater();
+    ASSERT_TRUE(app.waitForText("payment.linkText", [&](const QString& t) { return t.endsWith("/pay/" + orderId); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("payment-address"));
+    const QUrl payAddress(app.text("payment.linkText"));
+    QNetworkAccessManager browser;
+    const auto fetch = [&](QNetworkReply* reply) {
+        EXPECT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, JourneyApp::kWaitMs));
+        const QString page = QString::fromUtf8(reply->readAll());
+        reply->deleteLater();
+        return page;
+    };
+    const QString shown = fetch(browser.get(QNetworkRequest(payAddress)));
+    EXPECT_TRUE(shown.contains(orderId)) << shown.toStdString();
+    ASSERT_TRUE(shown.contains("<form method=\"post\"><button id=\"pay\"")) << shown.toStdString();
+    QNetworkRequest press(payAddress);
+    press.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    const QString outcome = fetch(browser.post(press, QByteArray()));
+    EXPECT_TRUE(outcome.contains(QStringLiteral("支付成功"))) << outcome.toStdString();
     ASSERT_TRUE(app.waitFor("paymentSuccess.viewOrder")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment-success"));
     ASSERT_TRUE(app.tap("paymentSuccess.viewOrder")) << app.error().toStdString();

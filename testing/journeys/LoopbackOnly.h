@@ -1,6 +1,7 @@
 #pragma once
-// The journeys run in a network of their own that has only loopback: every
-// outside host is unreachable, for the test program and all it starts.
+// The journeys run in a network of their own that has only loopback and an
+// interface with an address of its own for the media's ICE: every outside
+// host is unreachable, for the test program and all it starts.
 #include <QString>
 
 namespace journeys {

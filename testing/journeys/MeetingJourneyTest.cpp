@@ -1,9 +1,17 @@
 // Meetings through the real program: Ada opens the meeting list from the Mine
 // tab, schedules a public meeting that starts now, and Bob, on a program of
 // his own, finds it among all meetings and joins it; Ada then sees him in it.
+// Both in a meeting, they hear and see each other.
 #include "JourneyFixture.h"
 #include "MeetingSteps.h"
+#include "PictureFiles.h"
+#include "SoundFiles.h"
 
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRect>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -69,4 +77,135 @@ TEST_F(MeetingJourney, AMeetingScheduledFromMineIsJoinedByAnotherUser)
     }
     ASSERT_TRUE(seen) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("participant-seen"));
+}
+
+// Two people in a meeting hear and see each other: Ada's microphone file is a
+// 440 Hz tone and Bob's an 880 Hz one, and each one's camera file a test
+// pattern of colours of its own; both join her meeting with the microphone
+// and camera on, each one's speaker file holds the other's tone, and each
+// one's tile of the other shows the other's colours. The meeting screen is
+// titled with the meeting's name and its controls read in the app's language.
+TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const picturefiles::Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220),
+        QColor(240, 240, 240) };
+    const picturefiles::Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220),
+        QColor(20, 20, 20) };
+    const auto devices = [&](const QString& who, double hz, const picturefiles::Quarters& colours) {
+        const QString mic = files.filePath(who + QStringLiteral("-mic.wav"));
+        EXPECT_TRUE(testsupport::writeFile(mic, soundfiles::tone(hz)));
+        const QString camera = files.filePath(who + QStringLiteral("-camera.png"));
+        EXPECT_TRUE(picturefiles::pattern(colours).save(camera));
+        return QJsonObject { { "media.microphoneFile", mic },
+            { "media.speakerFile", files.filePath(who + QStringLiteral("-ear.wav")) }, { "media.cameraFile", camera } };
+    };
+    JourneyApp& ada = launch("meeting-voices-ada", devices(QStringLiteral("ada"), 440, adaColours));
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    openMeetings(ada);
+    if (HasFatalFailure())
+        return;
+    journeys::scheduleMeetingNow(ada, QStringLiteral("Voices"));
+    if (HasFatalFailure())
+        return;
+    // From the list's join button, or from the meeting's detail page.
+    const auto joinWithMicrophoneAndCamera = [](JourneyApp& app, bool fromDetail) {
+        ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
+        const int row = app.waitForRow("meeting.list", [](const QString& text, const QStringList& parts) {
+            return text.contains(QLatin1String("Voices")) && parts.contains(QLatin1String("join"));
+        });
+        ASSERT_GE(row, 0) << app.error().toStdString();
+        if (fromDetail) {
+            ASSERT_TRUE(app.tapRow("meeting.list", row)) << app.error().toStdString();
+            ASSERT_TRUE(app.waitFor("meetingDetail.primaryAction")) << app.error().toStdString();
+            ASSERT_TRUE(app.tap("meetingDetail.primaryAction")) << app.error().toStdString();
+        } else {
+            ASSERT_TRUE(app.tapRow("meeting.list", row, "join")) << app.error().toStdString();
+        }
+        ASSERT_TRUE(app.waitFor("mediaSheet.join")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("mediaSheet.microphone.switch")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("mediaSheet.camera.switch")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("mediaSheet.join")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("mediaSheet.join")) << app.error().toStdString();
+    };
+    joinWithMicrophoneAndCamera(ada, false);
+    if (HasFatalFailure())
+        return;
+    JourneyApp& bob = launchAnother("meeting-voices-bob", devices(QStringLiteral("bob"), 880, bobColours));
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    joinWithMicrophoneAndCamera(bob, true);
+    if (HasFatalFailure())
+        return;
+
+    // A second of each other's voice in each speaker file.
+    const QString adaEar = files.filePath(QStringLiteral("ada-ear.wav"));
+    const QString bobEar = files.filePath(QStringLiteral("bob-ear.wav"));
+    const auto heard = [](const QString& ear, double hz) {
+        QString problem;
+        const std::vector<double> s = soundfiles::samples(ear, &problem);
+        const size_t window = soundfiles::kRate / 2;
+        return s.size() > size_t(soundfiles::kRate) && soundfiles::peak(s, s.size() - window, window) == hz;
+    };
+    // What the conferences said of their media, for a failure's message.
+    const auto mediaLines = [](JourneyApp& app) {
+        QStringList lines = app.output().split(QLatin1Char('\n'));
+        lines = lines.filter(QStringLiteral("[ConferaMeet] "));
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_TRUE(testsupport::runUntil([&] { return heard(adaEar, 880) && heard(bobEar, 440); }, 30000))
+        << "Ada's speaker file: " << testsupport::readFile(adaEar).size()
+        << " bytes, Bob's: " << testsupport::readFile(bobEar).size() << " bytes\nAda: " << mediaLines(ada)
+        << "\nBob: " << mediaLines(bob);
+
+    // Each one's tile of the other shows the other's camera, as the screen
+    // draws it; the meeting's name titles the screen, and its controls read
+    // in the app's language (Chinese here).
+    const auto sees = [&](JourneyApp& app, const picturefiles::Quarters& colours, const char* step) {
+        const int row = app.waitForRow("conferaMeetView.participants",
+            [](const QString&, const QStringList& parts) { return parts.contains(QLatin1String("picture")); });
+        EXPECT_GE(row, 0) << app.error().toStdString() << "\n" << mediaLines(app);
+        if (row < 0)
+            return;
+        EXPECT_TRUE(app.shot(step));
+        // The first tile sits at the list's top left, its picture 4 points in.
+        const QJsonArray at = app.find("conferaMeetView.participants").value("geometry").toArray();
+        const QImage tile = QImage(app.lastShot()).copy(at[0].toInt() + 4, at[1].toInt() + 4, 102, 102);
+        EXPECT_TRUE(picturefiles::shows(tile, colours)) << step << ": " << app.lastShot().toStdString();
+        EXPECT_EQ(app.text("conferaMeetView.subject"), QStringLiteral("Voices"));
+        EXPECT_EQ(app.text("conferaMeetView.micButton"), QStringLiteral("麦克风"));
+        EXPECT_EQ(app.text("conferaMeetView.pipButton"), QStringLiteral("小窗"));
+    };
+    sees(ada, bobColours, "seeing-bob");
+    sees(bob, adaColours, "seeing-ada");
+
+    // Bob floats the meeting over the detail page he joined from: the card
+    // shows the tiles alone and leaves the page's buttons free to tap.
+    ASSERT_TRUE(bob.tap("conferaMeetView.pipButton")) << bob.error().toStdString();
+    const auto frame = [&](const QString& name) {
+        const QJsonArray g = bob.find(name).value("geometry").toArray();
+        return g.size() == 4 ? QRect(g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt()) : QRect();
+    };
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            const QRect card = frame("conferaMeetView");
+            return card.isValid() && card.width() < 200
+                && bob.find("meetingDetail.primaryAction").value("visible").toBool();
+        },
+        10000))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("picture-in-picture"));
+    const QRect card = frame("conferaMeetView");
+    EXPECT_FALSE(bob.find("conferaMeetView.micButton").value("visible").toBool()) << "the card holds no controls";
+    for (const char* button : { "meetingDetail.back", "meetingDetail.share", "meetingDetail.primaryAction",
+             "meetingDetail.copyId", "meetingDetail.refreshParticipants", "meetingDetail.watch",
+             "meetingDetail.observer", "meetingDetail.refreshRecordings", "meetingDetail.delete" }) {
+        if (bob.find(button).value("visible").toBool())
+            EXPECT_FALSE(card.intersects(frame(button))) << button << " is under the card";
+    }
 }

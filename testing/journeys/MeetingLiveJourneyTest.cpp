@@ -122,10 +122,18 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     trying.start();
     while (!playing && trying.elapsed() < 8 * 15000) {
         if (visible(bob, "livePlayer.error")) {
-            if (!shownNotYet)
+            const QString why = bob.text("livePlayer.errorText");
+            EXPECT_FALSE(why.contains("Could not") || why.contains("open file")) << why.toStdString();
+            if (!shownNotYet) {
                 ASSERT_TRUE(bob.shot("player-not-yet"));
+                // The failure is no dead end: back to the detail page, and in again.
+                ASSERT_TRUE(bob.tap("livePlayer.errorBack")) << bob.error().toStdString();
+                ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
+                ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
+            } else {
+                ASSERT_TRUE(bob.tap("livePlayer.reload")) << bob.error().toStdString();
+            }
             shownNotYet = true;
-            ASSERT_TRUE(bob.tap("livePlayer.reload")) << bob.error().toStdString();
         }
         playing = bob.waitGone("livePlayer.connecting", 15000) && !visible(bob, "livePlayer.error")
             && bob.waitGone("livePlayer.entering", 15000) && !visible(bob, "livePlayer.error");
@@ -133,10 +141,42 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     ASSERT_TRUE(playing) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitForText("livePlayer.source", [](const QString& text) { return !text.isEmpty(); }))
         << bob.error().toStdString();
+    // Bob's machine has no sound output: the picture plays alone, and he is told why it is silent.
+    EXPECT_TRUE(visible(bob, "livePlayer.noSound"));
+    EXPECT_EQ(bob.text("livePlayer.noSound"), QStringLiteral("无法播放声音"));
     ASSERT_TRUE(bob.shot("player"));
 
     // Ada stops the stream; the record no longer says live.
     ASSERT_TRUE(ada.tap("meetingDetail.stopStream")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("meetingDetail.startStream")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("stopped"));
+}
+
+TEST_F(MeetingLiveJourney, GoingLiveWithoutACameraTellsTheHostAndClaimsNothing)
+{
+    // The world's own configuration: this machine has no camera.
+    const QString name = QStringLiteral("No camera");
+    if (!startLoggedIn("meeting-live-nocamera", QStringLiteral("nia@tolvana.app")))
+        return;
+    JourneyApp& nia = *app_;
+    openAllMeetings(nia);
+    if (HasFatalFailure())
+        return;
+    journeys::scheduleMeetingNow(nia, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(nia.tap("meeting.allTab")) << nia.error().toStdString();
+    openDetail(nia, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(nia.tap("meetingDetail.startStream")) << nia.error().toStdString();
+    ASSERT_TRUE(nia.waitForText("toastText", [](const QString& t) {
+        return t.contains(QStringLiteral("直播未能推流"));
+    })) << nia.error().toStdString();
+    ASSERT_TRUE(nia.shot("push-failed"));
+    ASSERT_TRUE(nia.waitFor("meetingDetail.startStream")) << nia.error().toStdString();
+    EXPECT_FALSE(visible(nia, "meetingDetail.stopStream"));
+    EXPECT_NE(nia.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    EXPECT_FALSE(visible(nia, "meetingDetail.liveBadge"));
+    ASSERT_TRUE(nia.shot("not-live"));
 }

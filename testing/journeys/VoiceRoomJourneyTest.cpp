@@ -1,10 +1,13 @@
 // A voice room through the real program: Ada makes a voice room from the
 // meeting list (Mine tab), enters it and starts its live from the host sheet;
-// Bob, on a program of his own, enters it as a listener and hears the room's
-// stream on his player, asks for a seat, and takes it once Ada lets him on
-// from her request panel. Ada keeps her own seat throughout.
+// Bob, on a program of his own, enters it as a listener and hears Ada's voice
+// in the room's stream on his player (her microphone file is an 880 Hz tone,
+// his speaker file holds it), asks for a seat, and takes it once Ada lets him
+// on from her request panel. Ada keeps her own seat throughout.
 #include "JourneyFixture.h"
+#include "SoundFiles.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -47,9 +50,14 @@ void enterRoom(JourneyApp& app)
 
 TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
 {
-    if (!startLoggedIn("voiceroom-ada", QStringLiteral("ada@tolvana.app")))
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString mouth = files.filePath(QStringLiteral("ada-mic.wav"));
+    ASSERT_TRUE(testsupport::writeFile(mouth, soundfiles::tone(880)));
+    const QString ear = files.filePath(QStringLiteral("bob-ear.wav"));
+    JourneyApp& ada = launch("voiceroom-ada", { { "media.microphoneFile", mouth } });
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
         return;
-    JourneyApp& ada = *app_;
     openMeetings(ada);
     if (HasFatalFailure())
         return;
@@ -86,7 +94,7 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(ada.shot("live"));
 
     // Bob enters as a listener and asks for the second seat.
-    JourneyApp& bob = launchAnother("voiceroom-bob");
+    JourneyApp& bob = launchAnother("voiceroom-bob", QJsonObject { { "media.speakerFile", ear } });
     if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
         return;
     openMeetings(bob);
@@ -103,6 +111,24 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(bob.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("♫ 收听中"); }))
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("listening"));
+    // What he hears is Ada speaking on her seat.
+    const auto hearsAda = [&] {
+        QString problem;
+        const std::vector<double> s = soundfiles::samples(ear, &problem);
+        const size_t window = soundfiles::kRate / 2;
+        return s.size() > size_t(soundfiles::kRate) && soundfiles::peak(s, s.size() - window, window) == 880;
+    };
+    EXPECT_TRUE(testsupport::runUntil(hearsAda, 30000)) << [&] {
+        QString problem;
+        const std::vector<double> s = soundfiles::samples(ear, &problem);
+        return QStringLiteral("Bob's speaker file: %1 samples %2, loudest at %3 Hz")
+            .arg(s.size())
+            .arg(problem)
+            .arg(s.size() > size_t(soundfiles::kRate)
+                    ? soundfiles::peak(s, s.size() - soundfiles::kRate / 2, soundfiles::kRate / 2)
+                    : 0)
+            .toStdString();
+    }();
     ASSERT_TRUE(bob.tap("seat1")) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitFor("dialog.confirm")) << bob.error().toStdString();
     ASSERT_TRUE(bob.tap("dialog.confirm")) << bob.error().toStdString();

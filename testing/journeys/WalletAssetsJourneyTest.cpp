@@ -45,6 +45,13 @@ TEST_F(WalletAssetJourney, TheImportedWalletsHomeShowsTheNodesBalancesAndItsCoin
         << app.error().toStdString();
     const int sol = app.waitForRow("walletHome.assets", holding(QStringLiteral("SOL"), 99));
     ASSERT_GE(sol, 0) << app.error().toStdString();
+    // The world's token is valued at its coin's rate, as the coins are.
+    ASSERT_GE(app.waitForRow("walletHome.assets",
+                  [](const QString& row, const QStringList&) {
+                      return row.startsWith(QLatin1String("USDT\n")) && row.contains(QLatin1String("$ 1"));
+                  }),
+        0)
+        << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-home"));
 
     // A coin's page, back to the home.
@@ -61,7 +68,7 @@ TEST_F(WalletAssetJourney, TheImportedWalletsHomeShowsTheNodesBalancesAndItsCoin
     // The world's token, on the home's list, is among the tokens of all chains with its switch.
     ASSERT_GE(app.waitForRow("tokenList.list",
                   [](const QString& row, const QStringList& parts) {
-                      return row.startsWith(QLatin1String("Tether USD"), Qt::CaseInsensitive)
+                      return row.startsWith(QLatin1String("USDT"), Qt::CaseInsensitive)
                           && parts.contains(QStringLiteral("switch"));
                   }),
         0)

@@ -154,6 +154,7 @@ TEST_F(WalletConnectJourney, TheDappClientIsApprovedSignedForAndSendsATransactio
     QString confirm = confirmationOf(app);
     ASSERT_FALSE(confirm.isEmpty());
     ASSERT_TRUE(app.shot("walletconnect-sign"));
+    EXPECT_EQ(app.text("dappDialog.text"), QStringLiteral("Hello, dapp.")) << "the message reads as its text";
     ASSERT_TRUE(must(app.tap(confirm)));
     const std::optional<QJsonObject> signature = dapp.next("result");
     ASSERT_TRUE(signature && signature->contains("result"));
@@ -254,6 +255,42 @@ TEST_F(WalletConnectJourney, AVersionOneDappIsApprovedAndGetsItsSignature)
     ASSERT_TRUE(testsupport::runUntil([&] { return received.size() >= 3; }, 30000));
     EXPECT_FALSE(received[2].value("result").toObject().value("approved").toBool());
     ASSERT_TRUE(must(app.waitGone("walletConnect.disconnect")));
+}
+
+// The home's scanner reads a payment link: the transfer page gets the
+// address cut out of it, and the transfer goes to that address.
+TEST_F(WalletConnectJourney, APaymentLinkScannedOnTheHomeSendsToItsAddress)
+{
+    const QString to = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
+    JourneyApp* started = scanInWallet(QStringLiteral("scan-payment-link"),
+        QStringLiteral("ethereum:") + to + QStringLiteral("?value=1000000000000000000"));
+    if (!started)
+        return;
+    JourneyApp& app = *started;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    const int eth = app.waitForRow(QStringLiteral("selectCoin.list"),
+        [](const QString& text, const QStringList&) { return text.contains(QLatin1String("ETH")); });
+    ASSERT_GE(eth, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), eth)));
+    ASSERT_TRUE(must(app.waitForText("transfer.recipient", [&](const QString& t) { return t == to; })));
+    ASSERT_TRUE(must(app.waitForText(
+        "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
+    ASSERT_TRUE(must(app.type("transfer.amount", QStringLiteral("0.1"))));
+    ASSERT_TRUE(app.shot("scanned-transfer"));
+    const auto before = journeys::evmBalance(world().manifest(), to);
+    ASSERT_TRUE(must(app.tap("transfer.confirm")));
+    ASSERT_TRUE(must(app.waitFor("transfer.password")));
+    ASSERT_TRUE(must(app.type("transfer.password", kPassword)));
+    ASSERT_TRUE(must(app.tap("transfer.password.confirm")));
+    ASSERT_TRUE(must(app.waitFor("confirm.ok")));
+    ASSERT_TRUE(must(app.tap("confirm.ok")));
+    ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
+    ASSERT_TRUE(app.shot("scanned-sent"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return journeys::evmBalance(world().manifest(), to) - before == 100000000000000000; }, 20000))
+        << "0.1 ETH arrived at the link's address";
 }
 
 } // namespace

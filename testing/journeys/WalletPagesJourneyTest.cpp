@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 #include <memory>
@@ -41,6 +42,56 @@ protected:
         const QJsonValue value = solanaCall(QStringLiteral("getBalance"), { address })[QStringLiteral("value")];
         return value.isDouble() ? qint64(value.toDouble()) : -1;
     }
+    // From the finance home: the demo wallet imported by its words, on the wallet home.
+    void importDemoWallet(JourneyApp& app)
+    {
+        const auto must = [&](bool done) {
+            return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+        };
+        ASSERT_TRUE(must(app.tap("financeHeader.web3Tab")));
+        ASSERT_TRUE(must(app.waitFor("intro.import")));
+        ASSERT_TRUE(must(app.tap("intro.import")));
+        ASSERT_TRUE(must(app.waitFor("importPage.secret")));
+        const QString words = world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString();
+        ASSERT_FALSE(words.isEmpty());
+        ASSERT_TRUE(must(app.type("importPage.secret", words)));
+        ASSERT_TRUE(must(app.type("importPage.password", kPassword)));
+        ASSERT_TRUE(must(app.type("importPage.repeat", kPassword)));
+        ASSERT_TRUE(must(app.tap("importPage.confirm")));
+        ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
+    }
+    // From the home's receive action to the receive page of the EVM network.
+    static void openEvmReceive(JourneyApp& app)
+    {
+        const auto must = [&](bool done) {
+            return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+        };
+        ASSERT_TRUE(must(app.tap("walletHome.receive")));
+        ASSERT_TRUE(must(app.waitFor("receiveSelect.tabs")));
+        ASSERT_TRUE(app.shot("receive-select"));
+        ASSERT_TRUE(must(app.tap("tabBar.tab1")));
+        const int ethereum
+            = app.waitForRow(QStringLiteral("receiveChains.list"), [](const QString& text, const QStringList&) {
+                  return text.contains(QLatin1String("EVM")) || text.startsWith(QLatin1String("Ethereum"));
+              });
+        ASSERT_GE(ethereum, 0) << app.error().toStdString();
+        ASSERT_TRUE(must(app.tapRow(QStringLiteral("receiveChains.list"), ethereum)));
+        ASSERT_TRUE(must(app.waitFor("receive.qr")));
+        ASSERT_TRUE(app.shot("receive"));
+    }
+    // From the home's wallet row, the wallet list: the wallet whose row names
+    // `name` becomes the current one; back on the home.
+    static void switchWallet(JourneyApp& app, const QString& name, const QString& shot)
+    {
+        ASSERT_TRUE(app.tap("walletHome.wallet")) << app.error().toStdString();
+        const int row = app.waitForRow(QStringLiteral("walletManager.list"),
+            [&](const QString& text, const QStringList&) { return text.startsWith(name); });
+        ASSERT_GE(row, 0) << app.error().toStdString();
+        ASSERT_TRUE(app.shot(QStringLiteral("wallets-") + shot));
+        ASSERT_TRUE(app.tapRow(QStringLiteral("walletManager.list"), row)) << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText("walletHome.walletName", [&](const QString& t) { return t.contains(name); }))
+            << app.error().toStdString();
+    }
     // From the home's send action: the coin whose row holds `coin`, `amount`
     // to `to`, confirmed with the password; ends on the sent transfer's
     // detail, back on the home. Shots "transfer-<shot>" and on.
@@ -53,7 +104,18 @@ protected:
         // As a person does: the coin's balance is on the home before the send.
         const auto holdsCoin
             = [&](const QString& text, const QStringList&) { return text.contains(coin, Qt::CaseInsensitive); };
-        ASSERT_GE(app.waitForRow(QStringLiteral("walletHome.assets"), holdsCoin), 0) << app.error().toStdString();
+        // The coin's own row ("Tether" holds "eth" too): its first line is the symbol.
+        const auto coinRow = [&](const QString& text, const QStringList&) {
+            return text.section(QLatin1Char('\n'), 0, 0).compare(coin, Qt::CaseInsensitive) == 0;
+        };
+        // Its row with what it holds, the third line (a wallet given coins from outside shows them once read).
+        const int held
+            = app.waitForRow(QStringLiteral("walletHome.assets"), [&](const QString& text, const QStringList& parts) {
+                  return coinRow(text, parts)
+                      && text.section(QLatin1Char('\n'), 2, 2).remove(QLatin1Char(',')).toDouble() > 0;
+              });
+        ASSERT_GE(held, 0) << app.error().toStdString();
+        const QString before = journeys::rowTexts(app, QStringLiteral("walletHome.assets")).value(held);
         ASSERT_TRUE(must(app.tap("walletHome.send")));
         const int row = app.waitForRow(QStringLiteral("selectCoin.list"), holdsCoin);
         ASSERT_GE(row, 0) << app.error().toStdString();
@@ -74,6 +136,12 @@ protected:
         ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-sent-") + shot));
         ASSERT_TRUE(must(app.tap("appBar.back")));
+        // Back on the home, the coin shows what it holds after the transfer, without a pull-down.
+        EXPECT_GE(
+            app.waitForRow(QStringLiteral("walletHome.assets"),
+                [&](const QString& text, const QStringList& parts) { return coinRow(text, parts) && text != before; }),
+            0)
+            << "the home still shows " << before.toStdString();
     }
     // The records tab lists a transfer of `moved` ("1.25 ETH") to `to`; back on the home.
     static void expectListed(JourneyApp& app, const QString& to, const QString& moved, const QString& shot)
@@ -117,33 +185,37 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
         return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
     };
 
-    // The demo wallet, imported by its words.
-    ASSERT_TRUE(must(app.tap("financeHeader.web3Tab")));
-    ASSERT_TRUE(must(app.waitFor("intro.import")));
-    ASSERT_TRUE(must(app.tap("intro.import")));
-    ASSERT_TRUE(must(app.waitFor("importPage.secret")));
-    const QString words = world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString();
-    ASSERT_FALSE(words.isEmpty());
-    ASSERT_TRUE(must(app.type("importPage.secret", words)));
-    ASSERT_TRUE(must(app.type("importPage.password", kPassword)));
-    ASSERT_TRUE(must(app.type("importPage.repeat", kPassword)));
-    ASSERT_TRUE(must(app.tap("importPage.confirm")));
-    ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
+    importDemoWallet(app);
+    if (HasFatalFailure())
+        return;
+    // What the wallet holds is valued at the world's rates.
+    EXPECT_TRUE(must(app.waitForText("walletHome.total", [](const QString& total) {
+        return total.startsWith(QLatin1String("$ ")) && total.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    })));
     ASSERT_TRUE(app.shot("wallet-home"));
 
+    // The add-token sheet's network picker opens above the sheet and returns to it, the form kept.
+    ASSERT_TRUE(must(app.tap("walletHome.tokens")));
+    ASSERT_TRUE(must(app.tap("tokenList.add")));
+    ASSERT_TRUE(must(app.waitFor("addAsset.network")));
+    const QString noNetwork = app.text("addAsset.networkText");
+    ASSERT_TRUE(must(app.type("addAsset.name", QStringLiteral("Kept"))));
+    ASSERT_TRUE(must(app.tap("addAsset.network")));
+    ASSERT_TRUE(must(app.waitFor("selectChain.row0")));
+    ASSERT_TRUE(app.shot("add-token-network"));
+    ASSERT_TRUE(must(app.tap("selectChain.row0")));
+    ASSERT_TRUE(must(app.waitForText("addAsset.networkText", [&](const QString& t) { return t != noNetwork; })));
+    EXPECT_EQ(app.text("addAsset.name"), QStringLiteral("Kept"));
+    ASSERT_TRUE(app.shot("add-token-picked"));
+    ASSERT_TRUE(must(app.tap("sheet.close")));
+    ASSERT_TRUE(must(app.waitGone("addAsset")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
+
     // Receive, by network: the code on the screen reads back as the address shown.
-    ASSERT_TRUE(must(app.tap("walletHome.receive")));
-    ASSERT_TRUE(must(app.waitFor("receiveSelect.tabs")));
-    ASSERT_TRUE(app.shot("receive-select"));
-    ASSERT_TRUE(must(app.tap("tabBar.tab1")));
-    const int ethereum
-        = app.waitForRow(QStringLiteral("receiveChains.list"), [](const QString& text, const QStringList&) {
-              return text.contains(QLatin1String("EVM")) || text.startsWith(QLatin1String("Ethereum"));
-          });
-    ASSERT_GE(ethereum, 0) << app.error().toStdString();
-    ASSERT_TRUE(must(app.tapRow(QStringLiteral("receiveChains.list"), ethereum)));
-    ASSERT_TRUE(must(app.waitFor("receive.qr")));
-    ASSERT_TRUE(app.shot("receive"));
+    openEvmReceive(app);
+    if (HasFatalFailure())
+        return;
     const QString shownAddress = app.text("receive.address");
     const QList<media::DecodedCode> codes = media::decodeQrCodes(areaOf(app.lastShot(), app.find("receive.qr")));
     ASSERT_EQ(codes.size(), 1);
@@ -231,4 +303,191 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     ASSERT_TRUE(must(app.waitFor("intro.import"))) << "with no wallet left the intro comes back";
     ASSERT_TRUE(app.shot("wallet-deleted"));
     EXPECT_TRUE(app.stop()) << "the program leaves cleanly on SIGTERM";
+}
+
+TEST_F(WalletPagesJourney, EveryWalletSendsWithItsPasswordBeforeAndAfterARestart)
+{
+    if (!startLoggedIn(QStringLiteral("two-wallets")))
+        return;
+    JourneyApp& app = *app_;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+
+    // A new wallet, its EVM address given coins on the node.
+    ASSERT_TRUE(must(app.tap("financeHeader.web3Tab")));
+    journeys::createWallet(app, kPassword);
+    if (HasFatalFailure())
+        return;
+    const QString created = app.text("walletHome.walletName");
+    openEvmReceive(app);
+    if (HasFatalFailure())
+        return;
+    const QString createdAddress = app.text("receive.address");
+    ASSERT_TRUE(createdAddress.startsWith(QLatin1String("0x"))) << createdAddress.toStdString();
+    journeys::evmNodeCall(world().manifest(), QStringLiteral("anvil_setBalance"),
+        { createdAddress, QStringLiteral("0x8ac7230489e80000") });
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+
+    // The demo wallet imported as a second one, behind the password of the first.
+    ASSERT_TRUE(must(app.tap("walletHome.wallet")));
+    ASSERT_TRUE(must(app.tap("walletManager.add")));
+    ASSERT_TRUE(must(app.tap("walletManager.add1")));
+    ASSERT_TRUE(must(app.waitFor("importPage.secret")));
+    const QString words = world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString();
+    ASSERT_TRUE(must(app.type("importPage.secret", words)));
+    ASSERT_TRUE(must(app.tap("importPage.confirm")));
+    ASSERT_TRUE(must(app.waitFor("importPage.existingPassword")));
+    ASSERT_TRUE(must(app.type("importPage.existingPassword", kPassword)));
+    ASSERT_TRUE(must(app.tap("importPage.existingPassword.confirm")));
+    ASSERT_TRUE(must(app.waitFor("walletManager.list")));
+    ASSERT_TRUE(app.shot("imported"));
+    const int importedRow = app.waitForRow(QStringLiteral("walletManager.list"),
+        [&](const QString& text, const QStringList&) { return !text.startsWith(created); });
+    ASSERT_GE(importedRow, 0) << app.error().toStdString();
+    const QString imported = journeys::rowTexts(app, QStringLiteral("walletManager.list"))
+                                 .value(importedRow)
+                                 .section(QStringLiteral("  ✎"), 0, 0);
+    ASSERT_FALSE(imported.isEmpty());
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("walletManager.list"), importedRow)));
+    ASSERT_TRUE(must(app.waitForText("walletHome.walletName", [&](const QString& t) { return t == imported; })));
+
+    // Each wallet sends with the one password, before a restart and after it.
+    BigInt expected = balanceOf(kRecipient);
+    const auto sendFromBoth = [&](JourneyApp& program, const QString& round) {
+        switchWallet(program, imported, round + QStringLiteral("-imported"));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        sendFromTransferPage(program, QStringLiteral("eth"), QStringLiteral("0.25"), kRecipient, round + "-imported");
+        if (::testing::Test::HasFatalFailure())
+            return;
+        switchWallet(program, created, round + QStringLiteral("-created"));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        sendFromTransferPage(program, QStringLiteral("eth"), QStringLiteral("0.5"), kRecipient, round + "-created");
+        if (::testing::Test::HasFatalFailure())
+            return;
+        expected += BigInt("750000000000000000");
+        EXPECT_TRUE(testsupport::runUntil([&] { return balanceOf(kRecipient) == expected; }, 20000))
+            << "both transfers of the " << round.toStdString() << " round arrived on the node";
+    };
+    sendFromBoth(app, QStringLiteral("first"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(app.stop()));
+
+    JourneyApp& again = launch(QStringLiteral("two-wallets-again"));
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("financeHeader")) << again.error().toStdString();
+    ASSERT_TRUE(again.tap("financeHeader.web3Tab")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("walletHome.receive")) << again.error().toStdString();
+    sendFromBoth(again, QStringLiteral("again"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(again.stop());
+}
+
+// The bridge's route on the local world is a swap of the world's USDT on its
+// EVM network: both tokens from the coin picker, a quote, the confirm, the
+// approval and the deposit signed and sent on the local node, the order paid
+// out by the bridge (less its fee) and listed in the history.
+TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory)
+{
+    if (!startLoggedIn(QStringLiteral("bridge")))
+        return;
+    JourneyApp& app = *app_;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    const QJsonObject manifest = world().manifest();
+    const QString owner
+        = manifest[QStringLiteral("demoWallet")][QStringLiteral("addresses")][QStringLiteral("evm")].toString();
+    const QJsonArray evm
+        = manifest[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")].toArray();
+    const QString token = evm.at(1).toString();
+    const QString contract = evm.at(2).toString();
+    ASSERT_FALSE(owner.isEmpty() || token.isEmpty() || contract.isEmpty());
+    // balanceOf(holder) of the world's USDT, in its 6-decimal unit.
+    const auto usdtOf = [&](const QString& holder) {
+        const QString data
+            = QStringLiteral("0x70a08231") + holder.mid(2).toLower().rightJustified(64, QLatin1Char('0'));
+        const QString answer = journeys::evmNodeCall(manifest, QStringLiteral("eth_call"),
+            { QJsonObject { { "to", token }, { "data", data } }, QStringLiteral("latest") })
+                                   .toString();
+        return BigInt(answer.toStdString());
+    };
+    const BigInt ownerBefore = usdtOf(owner);
+    const BigInt bridgeBefore = usdtOf(contract);
+    ASSERT_GT(ownerBefore, 0);
+
+    importDemoWallet(app);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(app.tap("walletMain.tab1")));
+    ASSERT_TRUE(must(app.waitFor("bridge.sourceToken")));
+    ASSERT_TRUE(app.shot("bridge"));
+    // Each side's token from the coin picker.
+    const auto pick = [&](const char* side, const QString& coin, const QString& shot) {
+        ASSERT_TRUE(must(app.tap(QLatin1String(side))));
+        const int row = app.waitForRow(QStringLiteral("selectCoin.list"),
+            [&](const QString& text, const QStringList&) { return text.startsWith(coin); });
+        ASSERT_GE(row, 0) << app.error().toStdString();
+        ASSERT_TRUE(app.shot(QStringLiteral("pick-") + shot));
+        ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), row)));
+        ASSERT_TRUE(must(app.waitGone("selectCoin.list")));
+        ASSERT_TRUE(must(app.waitForText(QLatin1String(side), [&](const QString& t) { return t.startsWith(coin); })))
+            << "the side shows the picked coin";
+    };
+    pick("bridge.sourceToken", QStringLiteral("USDT"), QStringLiteral("source"));
+    if (HasFatalFailure())
+        return;
+    pick("bridge.targetToken", QStringLiteral("USDT"), QStringLiteral("target"));
+    if (HasFatalFailure())
+        return;
+
+    // The quote: the route's fee off the amount, and the approval and the deposit estimated on the node.
+    ASSERT_TRUE(must(app.type("bridge.amount", QStringLiteral("12"))));
+    ASSERT_TRUE(must(app.waitForText("bridge.expected", [](const QString& t) { return t == QLatin1String("11"); })));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return app.text(QStringLiteral("value"), QStringLiteral("bridge.estimate.签名次数")) == "2"; },
+        JourneyApp::kWaitMs))
+        << "the allowance is short, so the approval is a second signature: " << app.error().toStdString();
+    ASSERT_TRUE(
+        must(app.waitForText("bridge.submit", [](const QString& t) { return t == QStringLiteral("立即兑换"); })));
+    ASSERT_TRUE(app.shot("quoted"));
+
+    // The confirm, then the order is followed until the bridge has paid it out.
+    ASSERT_TRUE(must(app.tap("bridge.submit")));
+    ASSERT_TRUE(must(app.waitFor("bridge.confirm.ok")));
+    ASSERT_TRUE(app.shot("confirm"));
+    ASSERT_TRUE(must(app.tap("bridge.confirm.ok")));
+    ASSERT_TRUE(must(
+        app.waitForText("bridge.status", [](const QString& t) { return t.endsWith(QLatin1String("DONE")); }, 60000)));
+    ASSERT_TRUE(app.shot("done"));
+    // The page's own side follows the wallet's refreshed balance.
+    EXPECT_TRUE(must(
+        app.waitForText("bridge.balance", [](const QString& t) { return t.startsWith(QLatin1String("899999")); })));
+    ASSERT_TRUE(app.shot("balance-after"));
+    EXPECT_EQ(usdtOf(contract) - bridgeBefore, BigInt(12000000)) << "the deposit holds the whole amount";
+    EXPECT_EQ(ownerBefore - usdtOf(owner), BigInt(1000000)) << "12 USDT out, 11 back: the route's fee of 1";
+
+    // The history lists the order as done.
+    ASSERT_TRUE(must(app.tap("bridge.history")));
+    const int order = app.waitForRow(QStringLiteral("bridgeHistory.list"), [](const QString& text, const QStringList&) {
+        return text.contains(QStringLiteral("成功")) && text.contains(QLatin1String("12"));
+    });
+    ASSERT_GE(order, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("history"));
+
+    // The wallet home holds what the node holds: the fee less.
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitGone("bridgeHistory.list")));
+    ASSERT_TRUE(must(app.tap("walletMain.tab0")));
+    const int held = app.waitForRow(QStringLiteral("walletHome.assets"), [](const QString& text, const QStringList&) {
+        return text.contains(QLatin1String("USD"))
+            && QString(text).remove(QLatin1Char(',')).contains(QLatin1String("899999"));
+    });
+    EXPECT_GE(held, 0) << journeys::rowTexts(app, QStringLiteral("walletHome.assets")).join(" / ").toStdString();
+    ASSERT_TRUE(app.shot("home-after"));
+    EXPECT_TRUE(app.stop());
 }

@@ -33,10 +33,14 @@ fakehttp::Response FakeKycPage::page(const fakehttp::Request& request)
         || order.contains(QLatin1Char('/')))
         return html(QStringLiteral("Not found"), QString(), 404);
     opened_.append(order);
+    // "Finish" reports the check to the back end's link when the session
+    // names one, which then returns to the app.
+    const QString done = request.query.queryItemValue(QStringLiteral("done"), QUrl::FullyDecoded);
+    const QString finish = done.isEmpty() ? QStringLiteral("/#/card/Kyc?ifFromKyc=1") : done;
     return html(QStringLiteral("Identity verification"),
         QStringLiteral("<p>Order <span id=\"order\">%1</span>: a local stand-in of the verification service.</p>"
-                       "<p><a id=\"finish\" href=\"/#/card/Kyc?ifFromKyc=1\">Finish</a></p>")
-            .arg(order.toHtmlEscaped()));
+                       "<p><a id=\"finish\" href=\"%2\">Finish</a></p>")
+            .arg(order.toHtmlEscaped(), finish.toHtmlEscaped()));
 }
 
 } // namespace fakekyc

@@ -5,10 +5,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QMediaPlayer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -16,8 +15,6 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace fakemeeting {
 namespace {
@@ -94,7 +91,7 @@ bool FakeMeetingServer::listen(quint16 port)
 void FakeMeetingServer::close()
 {
     for (const QString& id : mixes_.keys())
-        stopMix(id);
+        stopMix(id, true);
     for (auto& list : sockets_) {
         for (const QPointer<QWebSocket>& socket : list) {
             if (socket)
@@ -131,45 +128,72 @@ void FakeMeetingServer::startMix(const Room& room)
     const bool voiceRoom = room.record.isEmpty() || type == QLatin1String("voice_room");
     if (!voiceRoom || room.rtmpPushUrl.isEmpty() || mixes_.contains(room.meetingId))
         return;
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty()) {
-        qWarning("fake meeting server: no ffmpeg, the live voice room has no stream");
+    if (conferenceUrl_.isEmpty()) {
+        qWarning("fake meeting server: no conference server, the live voice room has no stream");
         return;
     }
-    auto* process = new QProcess(this);
-    process->setProgram(ffmpeg);
-    // A small picture beside the tone: the streaming server cuts its
-    // segments at key frames, one a second.
-    process->setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-        QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("sine=frequency=440:sample_rate=44100"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-        QStringLiteral("-i"), QStringLiteral("color=c=black:size=64x64:rate=10"), QStringLiteral("-c:a"),
-        QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-c:v"),
-        QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
-        QStringLiteral("10"), QStringLiteral("-f"), QStringLiteral("flv"), room.rtmpPushUrl });
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The push ends with the server, however the server ends.
-    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    process->start();
-    mixes_.insert(room.meetingId, process);
+    // The conference room the app's speakers join: the room id as the app cleans it.
+    QString conferenceRoom;
+    for (const QChar c : room.roomId.toLower())
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            conferenceRoom.append(c);
+    if (conferenceRoom.isEmpty())
+        conferenceRoom = QStringLiteral("meeting");
+    mixes_.insert(room.meetingId, conferenceRoom);
+    askConference({ { QStringLiteral("op"), QStringLiteral("forward") }, { QStringLiteral("room"), conferenceRoom },
+        { QStringLiteral("to"), room.rtmpPushUrl } });
 }
 
-void FakeMeetingServer::stopMix(const QString& meetingId)
+void FakeMeetingServer::stopMix(const QString& meetingId, bool wait)
 {
-    QProcess* process = mixes_.take(meetingId);
-    if (!process)
+    const auto it = mixes_.constFind(meetingId);
+    if (it == mixes_.constEnd())
         return;
-    process->terminate();
-    if (!process->waitForFinished(2000))
-        process->kill();
-    process->waitForFinished(1000);
-    delete process;
+    const QString conferenceRoom = *it;
+    mixes_.erase(it);
+    askConference(
+        { { QStringLiteral("op"), QStringLiteral("unforward") }, { QStringLiteral("room"), conferenceRoom } }, wait);
+}
+
+void FakeMeetingServer::askConference(QJsonObject request, bool wait)
+{
+    request.insert(QStringLiteral("key"), operatorKey_);
+    const QUrl url(conferenceUrl_);
+    auto* socket = new QTcpSocket(this);
+    const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+    connect(socket, &QTcpSocket::connected, socket, [socket, line] { socket->write(line); });
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        if (!socket->canReadLine())
+            return;
+        const QJsonObject answer = QJsonDocument::fromJson(socket->readLine()).object();
+        if (answer.value(QLatin1String("ev")).toString() == QLatin1String("refused"))
+            qWarning("fake meeting server: the conference server refused the stream of %s: %s",
+                qPrintable(answer.value(QLatin1String("room")).toString()),
+                qPrintable(answer.value(QLatin1String("error")).toString()));
+        socket->disconnectFromHost();
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, socket, [socket](QAbstractSocket::SocketError) {
+        qWarning("fake meeting server: the conference server is not there: %s", qPrintable(socket->errorString()));
+        socket->deleteLater();
+    });
+    socket->connectToHost(QHostAddress::LocalHost, quint16(url.port()));
+    // On the way out there is no event loop to wait in: the request is handed
+    // over whole, its answer not waited for.
+    if (wait && socket->waitForConnected(2000))
+        socket->waitForBytesWritten(2000);
 }
 
 void FakeMeetingServer::setStreamBases(const QString& hlsBase, const QString& rtmpBase)
 {
     hlsBase_ = hlsBase;
     rtmpBase_ = rtmpBase;
+}
+
+void FakeMeetingServer::setConference(const QString& serverUrl, const QString& operatorKey)
+{
+    conferenceUrl_ = serverUrl;
+    operatorKey_ = operatorKey;
 }
 
 QJsonObject FakeMeetingServer::seat(int index, const QString& userId, const QString& nickname, const QString& role)

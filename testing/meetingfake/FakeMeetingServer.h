@@ -25,7 +25,6 @@
 #include <memory>
 
 class QMediaPlayer;
-class QProcess;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -78,10 +77,15 @@ public:
 
     // Every room made from now on streams to "<rtmpBase>/<id>" and plays from
     // "<hlsBase>/<id>.m3u8" (the loopback RTMP/HLS server's addresses). While
-    // such a voice room is live the server mixes its stream and pushes it there
-    // (ffmpeg with a test tone standing in for the voices), as the real
-    // server mixes the conference; a webinar's stream is its host's to push.
+    // such a voice room is live the conference server pushes the mix of its
+    // speakers there (see setConference); a webinar's stream is its host's to push.
     void setStreamBases(const QString& hlsBase, const QString& rtmpBase);
+    // The conference server (its "http://127.0.0.1:<port>" address) whose room
+    // of a voice room (the room id as the app names it: lower-case letters and
+    // digits) is pushed while the voice room is live, asked with the
+    // operator's key of the run. Without it a live voice room has no stream.
+    void setConference(const QString& serverUrl, const QString& operatorKey);
+    // Whether the conference server was asked to push the room's stream.
     bool isMixing(const QString& meetingId) const { return mixes_.contains(meetingId); }
     // A room with its host on seat 0.
     Room& createRoom(const QString& meetingId, const QString& hostId, const QString& hostName = QString());
@@ -177,7 +181,9 @@ private:
         const fakehttp::Request& request, const QJsonObject& body, const Room& room, fakehttp::Response* refusal) const;
     void loadMusic(const QString& meetingId, const QString& url);
     void startMix(const Room& room);
-    void stopMix(const QString& meetingId);
+    void stopMix(const QString& meetingId, bool wait = false);
+    // Sends one operator request to the conference server; logs a refusal.
+    void askConference(QJsonObject request, bool wait = false);
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -199,7 +205,9 @@ private:
     QJsonObject rechargeConfig_ { { QStringLiteral("success"), true }, { QStringLiteral("data"), QJsonObject() } };
     QList<fakehttp::FormPart> uploads_;
     QPointer<QMediaPlayer> music_;
-    QHash<QString, QProcess*> mixes_; // meeting id -> the ffmpeg pushing its stream
+    QHash<QString, QString> mixes_; // meeting id -> the conference room pushed for it
+    QString conferenceUrl_;
+    QString operatorKey_;
     std::unique_ptr<QTemporaryDir> mediaDir_;
     QString hlsBase_;
     QString rtmpBase_;

@@ -1,8 +1,10 @@
 // The meeting server fake on its own, for scripts/run: one demo voice room.
-//   tolvana-fake-meeting [port [hls-base rtmp-base]]
+//   tolvana-fake-meeting [port [hls-base rtmp-base [conference-url]]]
 // With the live server's addresses, every meeting's stream is pushed to
 // "<rtmp-base>/<id>" and played from "<hls-base>/<id>.m3u8"; the demo room's
-// under "demo".
+// under "demo". With the conference server's address, a live voice room's
+// stream is its speakers' mix, asked for with the operator's key in
+// TOLVANA_JANUS_ADMIN_KEY (kept out of the process list).
 #include "FakeMeetingServer.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,8 @@ int main(int argc, char** argv)
         room.hlsStreamUrl = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/demo.m3u8");
         room.rtmpPushUrl = QString::fromLocal8Bit(argv[3]) + QStringLiteral("/demo");
     }
+    if (argc > 4)
+        server.setConference(QString::fromLocal8Bit(argv[4]), qEnvironmentVariable("TOLVANA_JANUS_ADMIN_KEY"));
     QTextStream(stdout) << server.apiBaseUrl() << Qt::endl;
     return app.exec();
 }

@@ -4,14 +4,18 @@
 // on as asked: connections and datagrams to an address off loopback, and name
 // look-ups that do not end on loopback (a look-up is the first packet to leave
 // for an outside name, and a failed one still names where the program meant
-// to go). The journeys run the program with it, in a network that has only
-// loopback, and fail on any line.
+// to go). The addresses of this network's own interfaces count as loopback:
+// traffic to them never leaves the machine (the journeys' network has one for
+// the media's ICE). The journeys run the program with it, in a network that
+// has only loopback and that interface, and fail on any line.
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -19,11 +23,40 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// The IPv4 addresses of this network's interfaces, read again when an
+// address is not among them (an interface may come later).
+#define MAX_OWN 32
+static uint32_t own[MAX_OWN];
+static int ownCount = -1;
+static pthread_mutex_t ownLock = PTHREAD_MUTEX_INITIALIZER;
+
+static int isOwn(uint32_t ip)
+{
+    pthread_mutex_lock(&ownLock);
+    int found = 0;
+    for (int pass = 0; pass < 2 && !found; ++pass) {
+        if (pass == 1 || ownCount < 0) {
+            struct ifaddrs* all = NULL;
+            ownCount = 0;
+            if (getifaddrs(&all) == 0) {
+                for (const struct ifaddrs* i = all; i && ownCount < MAX_OWN; i = i->ifa_next)
+                    if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
+                        own[ownCount++] = ntohl(((const struct sockaddr_in*)i->ifa_addr)->sin_addr.s_addr);
+                freeifaddrs(all);
+            }
+        }
+        for (int k = 0; k < ownCount && !found; ++k)
+            found = own[k] == ip;
+    }
+    pthread_mutex_unlock(&ownLock);
+    return found;
+}
+
 static int onLoopback(const struct sockaddr* a)
 {
     if (a->sa_family == AF_INET) {
         const uint32_t ip = ntohl(((const struct sockaddr_in*)a)->sin_addr.s_addr);
-        return (ip >> 24) == 127 || ip == 0;
+        return (ip >> 24) == 127 || ip == 0 || isOwn(ip);
     }
     if (a->sa_family == AF_INET6) {
         const struct in6_addr* ip = &((const struct sockaddr_in6*)a)->sin6_addr;

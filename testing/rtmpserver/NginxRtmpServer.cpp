@@ -1,12 +1,12 @@
 #include "NginxRtmpServer.h"
 
+#include "LoopbackTools.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace rtmpserver {
 namespace {
@@ -21,21 +21,6 @@ QString nginxBinary()
         found = QStandardPaths::findExecutable(
             QStringLiteral("nginx"), { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin") });
     return found;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
-bool accepts(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(200);
 }
 
 } // namespace
@@ -80,8 +65,8 @@ bool NginxRtmpServer::start(QString* error)
         QDir(root).mkpath(QString::fromLatin1(sub));
     // A port may be taken between the probe and nginx's bind: try a few pairs.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        rtmpPort_ = freePort();
-        httpPort_ = freePort();
+        rtmpPort_ = loopback::freePort();
+        httpPort_ = loopback::freePort();
         if (!rtmpPort_ || !httpPort_ || rtmpPort_ == httpPort_)
             continue;
         const QString temp = root + QStringLiteral("/temp");
@@ -143,7 +128,7 @@ http {
             return fail(QStringLiteral("nginx did not start: ") + nginx_->errorString());
         const QDeadlineTimer deadline(kStartTimeoutMs);
         while (!deadline.hasExpired() && nginx_->state() == QProcess::Running) {
-            if (accepts(rtmpPort_) && accepts(httpPort_))
+            if (loopback::accepts(rtmpPort_) && loopback::accepts(httpPort_))
                 return true;
             nginx_->waitForFinished(50);
         }
@@ -160,13 +145,7 @@ void NginxRtmpServer::stop()
 {
     if (!nginx_)
         return;
-    if (nginx_->state() != QProcess::NotRunning) {
-        nginx_->terminate();
-        if (!nginx_->waitForFinished(3000)) {
-            nginx_->kill();
-            nginx_->waitForFinished(2000);
-        }
-    }
+    loopback::stop(*nginx_);
     nginx_.reset();
 }
 

@@ -319,7 +319,8 @@ fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
     // The buyer pays from their own account.
     bool allowed = false;
     finance_.addShopOrder(orderId, decimal(total), currency, finance_.userOf(r, &allowed));
-    return reply(QJsonObject { { "orderId", orderId }, { "tradeNo", QString() }, { "usdtAmount", money(total) } });
+    return reply(QJsonObject { { "orderId", orderId }, { "tradeNo", QString() }, { "usdtAmount", money(total) },
+        { "payUrl", server_.baseUrl() + QStringLiteral("/pay/") + orderId } });
 }
 
 void FakeShop::addRoutes()

@@ -199,7 +199,7 @@ QJsonObject FakeWalletBackend::sampleTables(
     const QJsonObject chains {
         { "11",
             QJsonObject { { "scnId", 11 }, { "network", "EVM" }, { "networkId", QString::number(networkId) },
-                { "name", "Local EVM" }, { "rpcURL", rpcUrl }, { "scanURL", hosts.explorer },
+                { "name", kLocalEvmName }, { "rpcURL", rpcUrl }, { "scanURL", hosts.explorer },
                 { "iconURL", hosts.pictures + "/$address.png" }, { "symbol", "ETH" },
                 { "icon", hosts.pictures + "/evm.png" }, { "chainID", "60" }, { "bip44Path", "m/44'/60'/0'/0/0" },
                 { "orderBy", 1 } } },
@@ -215,7 +215,7 @@ QJsonObject FakeWalletBackend::sampleTables(
     };
     const QJsonObject associations {
         { "100",
-            QJsonObject { { "id", 100 }, { "coin_name", "Tether USD" }, { "coin_id", 7 }, { "scn_id", 11 },
+            QJsonObject { { "id", 100 }, { "coin_name", "USDT" }, { "coin_id", 7 }, { "scn_id", 11 },
                 { "chain", "EVM" }, { "contract_id", tokenContract }, { "is_native", 0 }, { "order_by", 4 } } },
     };
     const QJsonObject currencies {

@@ -27,6 +27,8 @@ struct SampleHosts {
 
 class FakeWalletBackend {
 public:
+    // The sample chain table's EVM network (the world's node).
+    static inline const QString kLocalEvmName = QStringLiteral("Local EVM");
     static inline const QString kBanners = QStringLiteral("/api/banner/list");
     static inline const QString kDapps = QStringLiteral("/api/find/list");
     static inline const QString kTxList = QStringLiteral("/api/transaction/list");

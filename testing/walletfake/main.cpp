@@ -50,8 +50,31 @@ int main(int argc, char** argv)
     hosts.explorer = hosts.tronExplorer = server.baseUrl() + QStringLiteral("/scan");
     if (parser.isSet(tronOption))
         hosts.tronRpc = parser.value(tronOption);
-    backend.setStaticTables(
-        fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption), hosts));
+    QJsonObject tables
+        = fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption), hosts);
+    // The coins of the world's chains with a rate each, so that the wallet
+    // values what it holds (the rates' keys are the coins' ids, each rate by
+    // the currency's lower-case abbreviation).
+    QJsonObject coins = tables.value(QStringLiteral("1")).toObject();
+    QJsonObject rates;
+    const struct {
+        int id;
+        const char* name;
+        const char* logicName;
+        double usd;
+    } kCoins[] = { { 1, "Ethereum", "eth", 3000 }, { 2, "Tron", "trx", 0.25 }, { 3, "Solana", "sol", 150 },
+        { 4, "Sui", "sui", 2 }, { 5, "Bitcoin", "btc", 60000 }, { 7, "Tether", "usdt", 1 } };
+    for (const auto& coin : kCoins) {
+        if (!coins.contains(QString::number(coin.id)))
+            coins.insert(QString::number(coin.id),
+                QJsonObject { { "coin_id", coin.id }, { "name", coin.name }, { "logic_name", coin.logicName },
+                    { "tag", QString::fromLatin1(coin.logicName).toUpper() },
+                    { "coin_url", hosts.pictures + "/" + coin.logicName + ".png" }, { "order_by", coin.id } });
+        rates.insert(QString::number(coin.id), QJsonObject { { "usd", coin.usd }, { "cny", coin.usd * 7 } });
+    }
+    tables.insert(QStringLiteral("1"), coins);
+    backend.setStaticTables(tables);
+    backend.setRates(rates);
     backend.setDappData(fakewallet::FakeWalletBackend::sampleDapps(server.baseUrl()));
     backend.serveDappPages();
     std::printf("wallet back end at %s\n", qPrintable(server.baseUrl()));

@@ -1,5 +1,7 @@
 #include "ProcessTies.h"
 
+#include "LoopbackTools.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -63,13 +65,7 @@ void tieToThisProcess(QProcess& process)
 
 void endProcess(QProcess& process, int waitMs)
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(waitMs)) {
-        process.kill();
-        process.waitForFinished(waitMs);
-    }
+    loopback::stop(process, waitMs);
 }
 
 } // namespace world

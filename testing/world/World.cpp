@@ -5,6 +5,7 @@
 #include "os/Config.h"
 #include "walletcore/Coin.h"
 #include "walletcore/Mnemonic.h"
+#include "walletfake/FakeWalletBackend.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
@@ -252,17 +254,31 @@ bool World::start(int timeoutMs)
                                                << address + QLatin1Char('=') + QLatin1String(coin.amount);
     }
     const QString state = options_.stateDir;
-    // The wallet keeps its chains' node addresses in the app's home: with a
-    // state folder, each node keeps its port from one run to the next.
-    const QString portsFile = state.isEmpty() ? QString() : QDir(state).filePath(QStringLiteral("node-ports.json"));
-    const QJsonObject keptPorts
-        = portsFile.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(readAll(portsFile)).object();
-    // A node's arguments: the demo wallet's funding and its port.
-    const auto node = [&](const char* name) {
+    // The app keeps addresses of the world's servers (its pictures, avatars,
+    // the wallet's chains and assets): with a state folder, every server
+    // keeps its port from one run to the next, and takes a new one only when
+    // its old one is taken. Worlds before this kept only the nodes' ports.
+    const QString portsFile = state.isEmpty() ? QString() : QDir(state).filePath(QStringLiteral("ports.json"));
+    QJsonObject keptPorts;
+    if (!state.isEmpty()) {
+        keptPorts = QJsonDocument::fromJson(readAll(QDir(state).filePath(QStringLiteral("node-ports.json")))).object();
+        const QJsonObject all = QJsonDocument::fromJson(readAll(portsFile)).object();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            keptPorts.insert(it.key(), it.value());
+    }
+    // The port a server asks for: its kept one while free, else any.
+    const auto port = [&](const char* name) {
         const int kept = keptPorts.value(QLatin1String(name)).toInt();
-        return fundings.value(QLatin1String(name))
-            + QStringList { QStringLiteral("--port"), QString::number(kept > 0 && isFree(quint16(kept)) ? kept : 0) };
+        if (kept <= 0 || kept >= 65536)
+            return QStringLiteral("0");
+        if (isFree(quint16(kept)))
+            return QString::number(kept);
+        portsTaken_.insert(QLatin1String(name));
+        return QStringLiteral("0");
     };
+    const auto portOption = [&](const char* name) { return QStringList { QStringLiteral("--port"), port(name) }; };
+    // A node's arguments: the demo wallet's funding and its port.
+    const auto node = [&](const char* name) { return fundings.value(QLatin1String(name)) + portOption(name); };
     const QString http = QStringLiteral("(http://127\\.0\\.0\\.1:\\d+[^\\s]*)\\r?\\n");
     const auto at
         = [](const char* what) { return QString::fromLatin1(what) + QStringLiteral(" at (http://[^\\s]+)\\r?\\n"); };
@@ -273,19 +289,26 @@ bool World::start(int timeoutMs)
         return false;
     }
     // New users of the app sign up with the IM server at their first login.
-    QStringList httpArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile,
-        QStringLiteral("--sign-up") };
+    QStringList httpArgs
+        = portOption("imrest") + QStringList { QStringLiteral("--world"), worldFile, QStringLiteral("--sign-up") };
     if (!state.isEmpty())
         httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
 
+    // The media server: the conference server alone makes its rooms, with a key
+    // the two share for this run.
+    Server& janus = add(QStringLiteral("janus"), QStringLiteral("tolvana-fake-janus"), {},
+        QStringLiteral("Janus at (ws://[^\\s]+)\\r?\\nJanus HTTP at (http://[^\\s]+)\\r?\\n"));
+    const QString mediaKey = QString::number(QRandomGenerator::system()->generate64(), 36);
+    QProcessEnvironment mediaEnvironment = QProcessEnvironment::systemEnvironment();
+    mediaEnvironment.insert(QStringLiteral("TOLVANA_JANUS_ADMIN_KEY"), mediaKey);
+    janus.process.setProcessEnvironment(mediaEnvironment);
     QList<Server*> first {
-        &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"),
-            { QStringLiteral("--port"), QStringLiteral("0") }, http),
-        &add(QStringLiteral("conference"), QStringLiteral("tolvana-fake-conference"), { QStringLiteral("0") }, http),
-        &add(QStringLiteral("bridge"), QStringLiteral("tolvana-fake-bridge"), { QStringLiteral("0") }, http),
-        &add(QStringLiteral("update"), QStringLiteral("tolvana-fake-update"), {}, at("update server")),
-        &add(QStringLiteral("webapp"), QStringLiteral("tolvana-fake-kycpage"), {}, at("web app")),
-        &add(QStringLiteral("dapppage"), QStringLiteral("tolvana-fake-dapppage"), {}, at("dapp page")),
+        &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"), portOption("geocoder"), http),
+        &add(
+            QStringLiteral("update"), QStringLiteral("tolvana-fake-update"), portOption("update"), at("update server")),
+        &add(QStringLiteral("webapp"), QStringLiteral("tolvana-fake-kycpage"), portOption("webapp"), at("web app")),
+        &add(QStringLiteral("dapppage"), QStringLiteral("tolvana-fake-dapppage"), portOption("dapppage"),
+            at("dapp page")),
         &add(QStringLiteral("wcrelay"), QStringLiteral("tolvana-fake-wcrelay"), {},
             QStringLiteral("WalletConnect relay at (ws://[^\\s]+)\\r?\\n")),
         &add(QStringLiteral("tron"), QStringLiteral("tolvana-fake-tron"), node("tron"), at("Tron node")),
@@ -293,26 +316,20 @@ bool World::start(int timeoutMs)
         &add(QStringLiteral("bitcoin"), QStringLiteral("tolvana-fake-bitcoin"), node("bitcoin"),
             QStringLiteral("Bitcoin node at (http://[^\\s]+)\\r?\\nexplorer at (http://[^\\s]+)\\r?\\n")),
         &add(QStringLiteral("evm"), QStringLiteral("tolvana-fake-evmnode"), node("evm"),
-            QStringLiteral("EVM node at (http://[^\\s]+)\\r?\\ntoken USDT at (0x[0-9a-fA-F]{40})\\r?\\n")),
+            QStringLiteral("EVM node at (http://[^\\s]+)\\r?\\ntoken USDT at (0x[0-9a-fA-F]{40})\\r?\\n"
+                           "bridge at (0x[0-9a-fA-F]{40})\\r?\\ntreasury at (0x[0-9a-fA-F]{40})\\r?\\n")),
         &add(QStringLiteral("solana"), QStringLiteral("tolvana-fake-solana"), node("solana"), at("Solana node")),
         &add(QStringLiteral("rtmp"), QStringLiteral("tolvana-fake-rtmp"), {},
             QStringLiteral("RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\n")),
+        &janus,
     };
     if (!startAll(first, timeoutMs))
         return false;
-    if (!portsFile.isEmpty()) {
-        QJsonObject ports;
-        for (const char* node : { "evm", "solana", "tron", "sui", "bitcoin" })
-            ports.insert(QLatin1String(node), QUrl(url(QLatin1String(node))).port());
-        if (!writeJson(portsFile, QJsonDocument(ports))) {
-            error_ = QStringLiteral("cannot write %1").arg(portsFile);
-            return false;
-        }
-    }
 
     // These need addresses of the first ones.
-    QStringList financeArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"),
-        QStringLiteral("123456"), QStringLiteral("--kyc-page"), url(QStringLiteral("webapp")) };
+    QStringList financeArgs = portOption("finance")
+        + QStringList { QStringLiteral("--code"), QStringLiteral("123456"), QStringLiteral("--kyc-page"),
+              url(QStringLiteral("webapp")) };
     if (!state.isEmpty())
         financeArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("finance.json"));
     // The demo user has money to pay the shop and send remittances with.
@@ -320,17 +337,29 @@ bool World::start(int timeoutMs)
         financeArgs << QStringLiteral("--balance")
                     << QStringLiteral("%1=%2:%3")
                            .arg(QLatin1String(kDemoEmail), QLatin1String(currency), QStringLiteral("5000"));
-    const QStringList walletArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rpc"),
-        url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2), QStringLiteral("--tron"),
-        url(QStringLiteral("tron")) };
-    const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2),
-        url(QStringLiteral("rtmp"), 1) };
+    const QStringList walletArgs = portOption("wallet")
+        + QStringList { QStringLiteral("--rpc"), url(QStringLiteral("evm")), QStringLiteral("--token"),
+              url(QStringLiteral("evm"), 2), QStringLiteral("--tron"), url(QStringLiteral("tron")) };
     Server& wallet
         = add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end"));
+    // The conference server tells each participant where its media goes: the media server's rooms.
+    Server& conference = add(QStringLiteral("conference"), QStringLiteral("tolvana-fake-conference"),
+        { port("conference"), QStringLiteral("--media"), url(QStringLiteral("janus")), QStringLiteral("--media-api"),
+            url(QStringLiteral("janus"), 2) },
+        http);
+    conference.process.setProcessEnvironment(mediaEnvironment);
+    // The bridge's one route is a swap on the local EVM network, named as the
+    // wallet back end's chain table names it (the bridge finds a network that
+    // is not a public one by its name), paid out on that node.
+    const QString localEvm = fakewallet::FakeWalletBackend::kLocalEvmName.toUpper();
+    const QStringList bridgeArgs { port("bridge"), localEvm, localEvm, url(QStringLiteral("evm"), 3),
+        QStringLiteral("--token"), url(QStringLiteral("evm"), 2), QStringLiteral("--rpc"), url(QStringLiteral("evm")),
+        QStringLiteral("--treasury"), url(QStringLiteral("evm"), 4) };
     const QList<Server*> second {
+        &add(QStringLiteral("bridge"), QStringLiteral("tolvana-fake-bridge"), bridgeArgs, http),
+        &conference,
         &add(QStringLiteral("finance"), QStringLiteral("tolvana-fake-finance"), financeArgs, at("finance API")),
         &wallet,
-        &add(QStringLiteral("meeting"), QStringLiteral("tolvana-fake-meeting"), meetingArgs, http),
     };
     // The app's signing secret, kept out of the process list.
     QProcessEnvironment walletEnvironment = QProcessEnvironment::systemEnvironment();
@@ -341,16 +370,41 @@ bool World::start(int timeoutMs)
         return false;
     // Red packets are paid and claimed in the finance API's accounts.
     httpArgs << QStringLiteral("--finance") << url(QStringLiteral("finance"));
-    if (!startAll({ &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http) }, timeoutMs))
+    // A live voice room's stream is the mix of its speakers, pushed by the conference server.
+    Server& meeting = add(QStringLiteral("meeting"), QStringLiteral("tolvana-fake-meeting"),
+        { port("meeting"), url(QStringLiteral("rtmp"), 2), url(QStringLiteral("rtmp"), 1),
+            url(QStringLiteral("conference")) },
+        http);
+    meeting.process.setProcessEnvironment(mediaEnvironment);
+    if (!startAll({ &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http), &meeting },
+            timeoutMs))
         return false;
     // Friend requests and groups are kept by the IM REST fake; the IM server tells the users of them.
     if (!startAll({ &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"),
-                      { QStringLiteral("0"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
+                      { port("im"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
                       QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")) },
             timeoutMs))
         return false;
+    if (!portsFile.isEmpty() && !keepPorts(portsFile))
+        return false;
     if (!writeChainAssets() || !writeFiles())
         return false;
+    return true;
+}
+
+bool World::keepPorts(const QString& file)
+{
+    QJsonObject ports;
+    for (const auto& s : servers_) {
+        const QString address = s->match.captured(1);
+        const int port = QUrl(address).port() > 0 ? QUrl(address).port() : address.section(u':', -1).toInt();
+        if (port > 0)
+            ports.insert(s->name, port);
+    }
+    if (!writeJson(file, QJsonDocument(ports))) {
+        error_ = QStringLiteral("cannot write %1").arg(file);
+        return false;
+    }
     return true;
 }
 
@@ -469,7 +523,10 @@ bool World::writeFiles()
         QJsonArray addresses;
         for (int group = 1; group <= s->match.lastCapturedIndex(); ++group)
             addresses.append(s->match.captured(group));
-        servers.insert(s->name, QJsonObject { { "addresses", addresses }, { "log", s->log.fileName() } });
+        QJsonObject server { { "addresses", addresses }, { "log", s->log.fileName() } };
+        if (portsTaken_.contains(s->name))
+            server.insert("keptPortTaken", true);
+        servers.insert(s->name, server);
     }
     const QJsonObject manifest { { "servers", servers },
         { "demoWallet", QJsonObject { { "mnemonic", demoMnemonic() }, { "addresses", demoAddresses_ } } } };

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -55,12 +56,15 @@ private:
     void onOutput(Server& server);
     QString url(const QString& name, int group = 1) const;
     QJsonObject config() const;
+    // Writes every server's port into the state folder's file, for the next start.
+    bool keepPorts(const QString& file);
     bool writeChainAssets();
     bool writeFiles();
 
     Options options_;
     QString error_;
     std::vector<std::unique_ptr<Server>> servers_;
+    QSet<QString> portsTaken_; // servers whose kept port something else held at the start
     QJsonObject demoAddresses_;
     bool stopping_ = false;
 };

@@ -143,6 +143,16 @@ class Catalogue(unittest.TestCase):
         self.assertIn('{%d, 4}' % shell_strings.text_hash('@在@'), cpp)
         self.assertEqual(cpp.count('{}'), 2 * 16 - 5 - 2)
 
+    def test_a_doubled_apostrophe_is_one_with_values_or_without(self):
+        quoted = [{'key': 'wallet.msg00001', 'src': '@的钱包', 'args': ['a1'], 'langs': 2, 'en': "{0}''s Wallet",
+                   'zh': '{0}的钱包'},
+                  {'key': 'wallet.msg00002', 'src': '今日', 'langs': 2, 'en': "Today''s", 'zh': '今日'}]
+        with tempfile.TemporaryDirectory() as scratch:
+            cpp = shell_strings.tables(catalogue_files(scratch, self.MAIN, quoted))
+        self.assertIn('u"\'s Wallet"', cpp)
+        self.assertIn('u"Today\'s"', cpp)
+        self.assertNotIn("''", cpp)
+
     def test_members_of_a_group_stand_together_and_are_numbered_in_order(self):
         with tempfile.TemporaryDirectory() as scratch:
             paths = catalogue_files(scratch, self.MAIN, self.GROUP)

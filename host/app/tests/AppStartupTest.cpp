@@ -6,6 +6,7 @@
 #include "app/MainTabsViewController.h"
 #include "app/StartWaitingViewController.h"
 #include "harness/FakeIMBridge.h"
+#include "harness/FakeKeychain.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
 #include "im/base/BasicTool.h"
@@ -26,9 +27,13 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 
+#include <QAbstractButton>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSemaphore>
 
 using namespace veneer;
@@ -79,6 +84,13 @@ protected:
     {
         return testsupport::runUntil([&] { return rootAs<MainTabsViewController>(window); }, 10000);
     }
+    // The alert on top of the window once one shows; null when none does.
+    AlertController* topAlert()
+    {
+        AlertController* alert = nullptr;
+        testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); });
+        return alert;
+    }
     int imLogins() const { return imServer.countOfType(0); }
     int restLogins() const { return rest.callCount(1017, -1, -1); }
 
@@ -101,14 +113,14 @@ TEST_F(AppStartupTest, UnreadableSettingsAreKeptAsideAndTheUserIsTold)
 
     start(std::make_shared<FakeIMBridge>());
     ASSERT_TRUE(rootAs<LaunchVeneerViewController>(window));
-    AlertController* alert = nullptr;
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    AlertController* alert = topAlert();
+    ASSERT_TRUE(alert);
     EXPECT_EQ(alert->objectName(), "defaultsDamagedAlert");
     EXPECT_EQ(alert->alertTitle(), "设置已重置");
     const QString kept = UserDefaults::standard().damagedCopyPath();
     ASSERT_FALSE(kept.isEmpty());
-    EXPECT_TRUE(alert->message().contains(kept)) << alert->message().toStdString();
+    // The path may break anywhere: it is no word.
+    EXPECT_TRUE(alert->message().remove(QChar(0x200B)).contains(kept)) << alert->message().toStdString();
     EXPECT_EQ(testsupport::readFile(kept), "TUDF\x01garbled") << "the damaged file is kept as it was";
 }
 
@@ -124,15 +136,25 @@ TEST_F(AppStartupTest, ADamagedMessageStoreIsToldOverTheMainTabs)
     start(std::make_shared<FakeIMBridge>());
     app->initIMAndSwitchToMain();
     ASSERT_TRUE(reachesMainTabs());
-    AlertController* alert = nullptr;
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    AlertController* alert = topAlert();
+    ASSERT_TRUE(alert);
     EXPECT_EQ(alert->objectName(), "messageStoreDamagedAlert");
     EXPECT_EQ(alert->alertTitle(), "聊天记录已损坏");
     const QString kept = MyDataBase::damagedFileKeptAs();
     ASSERT_FALSE(kept.isEmpty());
-    EXPECT_TRUE(alert->message().contains(kept)) << alert->message().toStdString();
+    // The path may break anywhere: it is no word.
+    EXPECT_TRUE(alert->message().remove(QChar(0x200B)).contains(kept)) << alert->message().toStdString();
     EXPECT_EQ(testsupport::readFile(kept), garbled) << "the damaged file is kept as it was";
+    // A way on: go on with the new history, or take the kept files' location along.
+    QStringList offered;
+    for (const AlertAction& action : alert->actions())
+        offered << action.title;
+    EXPECT_EQ(offered, (QStringList { "使用新的聊天记录", "复制文件位置" }));
+    auto* copy = alert->view()->findChild<QAbstractButton*>("alertAction1");
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kept);
+    EXPECT_TRUE(testsupport::runUntil([&] { return !qobject_cast<AlertController*>(window.topMostViewController()); }));
     MyDataBase::setStoreObserver({});
 }
 
@@ -250,6 +272,69 @@ TEST_F(AppStartupTest, RestartWithStoredUidSkipsTheHttpLogin)
     EXPECT_EQ(app->imClient().localUserInfo()->maxFriend(), "200");
     EXPECT_EQ(Keychain::standard().get("im_user_token").value_or(QString()), "im-token-old");
     EXPECT_FALSE(UserDefaults::standard().contains("im_user_token")) << "moved to the keychain";
+}
+
+// The stored IM identity stands only with its token and for its own account:
+// a home copied from another user, or a keyring that lost the IM token, gets
+// a fresh IM login rather than connecting as someone else or with nothing.
+TEST_F(AppStartupTest, AStoredIMIdentityOfAnotherAccountOrWithoutItsTokenIsNotUsed)
+{
+    const struct {
+        const char* what;
+        const char* owner;
+        bool token;
+    } cases[] = {
+        { "another account's", "zed@example.com", true },
+        { "without its token", "ann@example.com", false },
+        { "of an older installation, whose owner is not known", nullptr, true },
+    };
+    for (const auto& c : cases) {
+        qputenv("TOLVANA_HOME", (testsupport::home() + QStringLiteral("/") + QLatin1String(c.what)).toUtf8());
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.setString("im_user_uid", "20002");
+        defaults.setString("im_user_nickname", "Zed");
+        if (c.owner)
+            defaults.setString("im_user_owner_email", QLatin1String(c.owner));
+        defaults.setString("veneer_prefs_saved_email", "ann@example.com");
+        defaults.synchronize();
+        if (c.token)
+            Keychain::standard().set("im_user_token", "im-token-20002");
+        EmailLoginAPIManager::sharedInstance().setTokens("product-token-1", "r");
+        const int restBefore = restLogins();
+        start();
+        app->initIMAndSwitchToMain();
+        ASSERT_TRUE(reachesMainTabs()) << c.what;
+        ASSERT_TRUE(testsupport::runUntil([&] { return imServer.isOnline("10001"); }, 10000)) << c.what;
+        EXPECT_FALSE(imServer.isOnline("20002")) << c.what;
+        EXPECT_EQ(restLogins(), restBefore + 1) << c.what;
+        EXPECT_EQ(defaults.stringForKey("im_user_uid"), "10001") << c.what;
+        EXPECT_EQ(defaults.stringForKey("im_user_nickname"), "Ann") << c.what;
+        EXPECT_EQ(app->imClient().localUserInfo()->user_uid(), "10001") << c.what;
+        app->imClient().doLogoutIMServer();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !imServer.isOnline("10001"); }, 10000)) << c.what;
+        app.reset();
+    }
+}
+
+// The IM token out of reach behind a locked keyring: the user is told over
+// the main tabs, and nobody logs in with an empty token.
+TEST_F(AppStartupTest, ALockedKeyringAtTheIMStartIsToldAndLogsInNobody)
+{
+    UserDefaults::standard().setString("im_user_uid", "10001");
+    UserDefaults::standard().synchronize();
+    testsupport::FakeKeychain keyring;
+    keyring.failure = testsupport::FakeKeychain::Failure::Unreadable;
+    Keychain::setStandard(&keyring);
+    const auto restore = qScopeGuard([] { Keychain::setStandard(nullptr); });
+    start();
+    app->initIMAndSwitchToMain();
+    ASSERT_TRUE(reachesMainTabs());
+    AlertController* alert = topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->objectName(), "keyringLockedAlert");
+    testsupport::drainEvents();
+    EXPECT_EQ(imLogins(), 0);
+    EXPECT_EQ(restLogins(), 0);
 }
 
 TEST_F(AppStartupTest, EmailAsUidWithFailingHttpLoginStaysOffline)

@@ -3,6 +3,7 @@
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "harness/FakeIMBridge.h"
+#include "harness/FakeKeychain.h"
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
 #include "im/base/UserEntity.h"
@@ -14,6 +15,7 @@
 #include "ui/ApplicationWindow.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace veneer;
@@ -231,4 +233,38 @@ TEST_F(HostAppFixture, LoginSuccessStoresTokensEmailAndProvisionalUser)
         QVariant(true));
     EXPECT_EQ(call(login->engine(), kLogin, "getPreference", QVariantMap { { "key", "k" } }).value, QVariant("v"));
     EXPECT_EQ(call(login->engine(), kLogin, "checkAutoLogin").kind, MethodResponse::Kind::NotImplemented);
+}
+
+// A locked keyring hides the stored login; it does not end it. The user is
+// told and asked to try again, never sent to the login page for it.
+TEST_F(LaunchHostTest, ALockedKeyringIsToldAndTheAutoLoginWaitsForIt)
+{
+    testsupport::VirtualTime time;
+    testsupport::FakeKeychain keyring;
+    ASSERT_TRUE(keyring.set(EmailLoginAPIManager::kTokenKey, tokenExpiringIn(3600)));
+    keyring.failure = testsupport::FakeKeychain::Failure::Unreadable;
+    Keychain::setStandard(&keyring);
+    const auto restore = qScopeGuard([] { Keychain::setStandard(nullptr); });
+
+    EXPECT_EQ(call(launch->engine(), kLaunch, "checkAutoLogin").value, QVariant("checking"));
+    auto* alert = qobject_cast<AlertController*>(launch->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->objectName(), "keyringLockedAlert");
+    EXPECT_EQ(alert->alertTitle(), "密钥环已锁定");
+    time.advance(1000);
+    EXPECT_TRUE(autoLoginResults().isEmpty()) << "no answer, so no login page";
+
+    // Still locked: told again.
+    alert->triggerAction(0);
+    testsupport::drainEvents();
+    alert = qobject_cast<AlertController*>(launch->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->objectName(), "keyringLockedAlert");
+    EXPECT_TRUE(autoLoginResults().isEmpty());
+
+    keyring.failure = testsupport::FakeKeychain::Failure::None;
+    alert->triggerAction(0);
+    time.advance(100);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !autoLoginResults().isEmpty(); }));
+    EXPECT_EQ(autoLoginResults(), QList<bool> { true }) << "the stored login goes on once the keyring opens";
 }

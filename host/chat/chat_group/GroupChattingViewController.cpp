@@ -137,7 +137,15 @@ void GroupChattingViewController::initAvatarImage()
 
 void GroupChattingViewController::quitOrDismissGroupComplete()
 {
-    if (NavigationController* nav = navigationController())
+    // The chat closes with what is on top of it (the group's information).
+    NavigationController* nav = navigationController();
+    if (!nav)
+        return;
+    const QList<ViewController*> stack = nav->viewControllers();
+    const qsizetype at = stack.indexOf(this);
+    if (at > 0)
+        nav->popToViewController(stack.at(at - 1), false);
+    else if (at < 0)
         nav->popViewController(false);
 }
 
@@ -295,30 +303,26 @@ void GroupChattingViewController::openGroupRedPacketSend()
     const int members = group->g_member_count().isEmpty() ? kDefaultMemberCount : group->g_member_count().toInt();
     QPointer<GroupChattingViewController> weak(this);
     ChatRedPacketViews::current().showGroupSendSheet(
-        toId(), members,
-        [weak](const QString& json) {
-            if (weak)
-                weak->sendGroupRedPacket(json);
-        },
+        toId(), members, [weak, groupId = toId()](const QString& json) { sendGroupRedPacket(groupId, json, weak); },
         navigationController());
 }
 
-void GroupChattingViewController::sendGroupRedPacket(const QString& packetJson)
+void GroupChattingViewController::sendGroupRedPacket(
+    const QString& groupId, const QString& packetJson, QPointer<GroupChattingViewController> chat)
 {
     // Listed and stored like any own message: in flight until acknowledged,
     // failed (and shown so) when it could not go out.
     ChatSendFlow::Request request;
     request.family = ChatSendFlow::Family::Group;
     request.msgType = 10;
-    request.toId = toId();
+    request.toId = groupId;
     request.content = packetJson;
     request.fp = Protocal::genFingerPrint();
     request.makeModel
         = [packetJson](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packetJson, fp); };
-    QPointer<GroupChattingViewController> weak(this);
-    ChatSendFlow::send(std::move(request), [weak](const QVariant&, const QVariant&) {
-        if (weak)
-            weak->finishSendingMessage();
+    ChatSendFlow::send(std::move(request), [chat](const QVariant&, const QVariant&) {
+        if (chat)
+            chat->finishSendingMessage();
     });
 }
 
@@ -385,7 +389,20 @@ void GroupChattingViewController::viewWillAppear(bool animated)
         alarms->resetFlagNum(AlarmDto::GroupChat, toId(), 0, true);
     if (const auto group = groupOf(toId()))
         updateTitle(group->g_name());
+    refreshGroupFromServer();
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();
+}
+
+void GroupChattingViewController::refreshGroupFromServer()
+{
+    const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
+    if (!groups || !groups->isUserInGroupList(toId()))
+        return;
+    QPointer<GroupChattingViewController> weak(this);
+    groups->refreshGroup(toId(), [weak](const std::shared_ptr<GroupEntity>& group) {
+        if (weak && group)
+            weak->updateTitle(group->g_name());
+    });
 }
 
 void GroupChattingViewController::viewDidDisappear(bool animated)

@@ -12,6 +12,8 @@
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatAvatarCache.h"
 
+#include <QPointer>
+
 class ChatMoreTargets;
 class QLabel;
 class QPushButton;
@@ -51,14 +53,20 @@ public:
     // A rename's {"gid", "newGroupName"}; alerts when it carries nothing.
     void groupNameChanged(const QVariant& object);
     // Opens the red packets' send sheet for this group; the paid packet is
-    // sent here. Refused before paying when the user is no longer a member.
+    // sent to the group, also when this screen has been closed meanwhile.
+    // Refused before paying when the user is no longer a member.
     void openGroupRedPacketSend();
-    void sendGroupRedPacket(const QString& packetJson);
+    static void sendGroupRedPacket(
+        const QString& groupId, const QString& packetJson, QPointer<GroupChattingViewController> chat);
     void didSelecteMoreMenuItem(int actionId);
+    // Asks the server for the group's record, then shows its name and count.
+    void refreshGroupFromServer();
 
     bool messageCanBeRevoke(const CVXMessage::Ptr& message) const override;
     // With the member count, as updateTitle gives it.
     void refreshNavTitle() override { updateTitle(toName_); }
+    // Members come and go: the title's count follows the server's record.
+    void systemNoticeArrived() override { refreshGroupFromServer(); }
     bool handleAvatarLongPressForMessage(const CVXMessage::Ptr& message) override;
 
 protected:

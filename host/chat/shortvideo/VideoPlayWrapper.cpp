@@ -1,7 +1,10 @@
 #include "chat/shortvideo/VideoPlayWrapper.h"
 
+#include "app/LanguageManager.h"
 #include "chat/shortvideo/HWVideoProgress.h"
+#include "im/client/IMClientUi.h"
 #include "media/AudioSession.h"
+#include "media/SoundOutput.h"
 #include "meeting/live/PlayerItem.h"
 #include "os/Log.h"
 #include "ui/HostPalette.h"
@@ -185,6 +188,10 @@ void VideoPlayWrapper::doPlay()
     // is loaded afresh instead, as for the first play.
     if (ended_)
         initPlay(videoFilePath_);
+    // Without a sound output the picture plays alone: the user is told why it is silent.
+    if (!media::soundOutput())
+        IMClientUi::current().showToastInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("cannot_play_sound")));
     btnPlay_->hide();
     lbTotalVideoTime_->setText(strWithTime(time_));
     progressPlaying_->setProgress(0, 0);

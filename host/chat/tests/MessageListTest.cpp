@@ -124,6 +124,11 @@ TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
     calc.setFaceLookup(
         [](const QString& code) { return code.compare(QStringLiteral("[/smile]"), Qt::CaseInsensitive) == 0; });
     EXPECT_EQ(calc.textForMeasuring(QStringLiteral("hi[/smile][/SMILE][/nope]")), QStringLiteral("hi2b2b[/nope]"));
+    // Only whole codes count: brackets, a slash and letters, digits or "_".
+    const std::pair<const char*, const char*> codes[] = { { "[[/smile]]", "[2b]" }, { "[/smile", "[/smile" },
+        { "[/]", "[/]" }, { "[/smi le]", "[/smi le]" }, { "[/[/smile]", "[/2b" }, { "a[/smile]b[/smile]", "a2bb2b" } };
+    for (const auto& [shown, measured] : codes)
+        EXPECT_EQ(calc.textForMeasuring(QString::fromUtf8(shown)), QString::fromUtf8(measured)) << shown;
 
     auto notice = text(QStringLiteral("0"), QString(), QStringLiteral("n"));
     notice->msgType = 90;
@@ -134,10 +139,20 @@ TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
     EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay领取了1 USDT红包"));
     EXPECT_FALSE(MessageRows::isPeerNotice(*notice));
     // The same notice sent by a user names its sender: it never passes for
-    // one of the server's.
+    // one of the server's. A text that opens with the name is not named
+    // twice; a sender without a name is no bare uid; a line this device made
+    // itself (no fingerprint) names nobody.
     notice->senderId = kPeer;
     EXPECT_TRUE(MessageRows::isPeerNotice(*notice));
-    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay：Fay领取了1 USDT红包"));
+    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay领取了1 USDT红包"));
+    notice->text = QStringLiteral("系统通知");
+    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("Fay：系统通知"));
+    notice->senderDisplayName.clear();
+    notice->senderId = QStringLiteral("10004");
+    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("用户10004：系统通知"));
+    notice->fingerPrintOfProtocal.clear();
+    EXPECT_FALSE(MessageRows::isPeerNotice(*notice));
+    EXPECT_EQ(MessagesBubblesSizeCalculator::noticeText(*notice), QStringLiteral("系统通知"));
 
     EXPECT_EQ(MessagesFlowLayout(false).messageBubbleLeftRightMargin(), 54);
     EXPECT_EQ(MessagesFlowLayout(true).messageBubbleLeftRightMargin(), 240);

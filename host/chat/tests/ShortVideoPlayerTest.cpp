@@ -4,6 +4,7 @@
 // failures show in the panel; saving goes to the album only with photo
 // access; forwarding goes through the chooser and says so only once sent.
 #include "FriendChatFixture.h"
+#include "app/LanguageManager.h"
 #include "chat/ChatIcons.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
@@ -18,6 +19,7 @@
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/store/FileMeta.h"
 #include "media/MediaAccess.h"
+#include "media/SoundOutput.h"
 #include "os/Config.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/AlertController.h"
@@ -94,6 +96,10 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
     EXPECT_EQ(find<QLabel>("shortVideoPlay.totalTime")->text(), QStringLiteral("00:01"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }))
         << "the picture shows";
+    if (!media::soundOutput())
+        EXPECT_TRUE(ui.toasts.contains(QStringLiteral("info:")
+            + LanguageManager::sharedManager().localizedString(QStringLiteral("cannot_play_sound"))))
+            << "a machine without a sound output plays the picture alone, and says so";
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !play->isHidden(); }, 8000)) << "the end shows the play button";
     EXPECT_TRUE(top()->videoPlayWrapper()->isPlayedComplete());

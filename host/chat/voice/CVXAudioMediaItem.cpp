@@ -6,6 +6,7 @@
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/TimeTool.h"
+#include "im/client/IMClientUi.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SafeFileName.h"
 #include "im/files/SendVoiceHelper.h"
@@ -196,6 +197,13 @@ void CVXAudioMediaItem::playAudio()
             media::AudioSession::Category::Playback, kPlaybackOptions, &error))
         Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
     audioPlayer_ = media::AudioPlayer::create();
+    if (!audioPlayer_) {
+        Log::warn(kTag + QStringLiteral("【NO】没有声音输出，语音%1不播放").arg(audioFileName_));
+        stopPlayRequestNotificatin_REMOVE();
+        audioData2_.clear();
+        IMClientUi::current().showToastInfo(kCannotPlaySound());
+        return;
+    }
     connect(audioPlayer_.get(), &media::AudioPlayer::finished, this, [this](bool ok, const QString& error) {
         if (!ok)
             audioPlayerDecodeErrorDidOccur(error);

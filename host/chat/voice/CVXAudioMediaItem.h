@@ -35,6 +35,11 @@ public:
     {
         return LanguageManager::sharedManager().localizedString(QStringLiteral("voices_download_failed"));
     }
+    // The machine has no sound output and the configuration no speaker file.
+    static QString kCannotPlaySound()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("cannot_play_sound"));
+    }
 
     // An outgoing item over the voice file of that name.
     explicit CVXAudioMediaItem(const QString& audioFileName);

@@ -366,6 +366,8 @@ void HoldToTalkController::doStartHoldToTalkRecording()
     if (!holdToTalkRecorder_ || !holdToTalkRecorder_->start()) {
         Log::error(kTag + QStringLiteral("录音器创建失败"));
         holdToTalkRecorder_.reset();
+        path_.clear();
+        IMClientUi::current().showToastInfo(kNoMicrophone());
         return;
     }
     showHoldToTalkOverlay();

@@ -59,6 +59,10 @@ public:
     {
         return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_no_permission"));
     }
+    static QString kNoMicrophone()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("no_microphone"));
+    }
     static QString kConvertFailed()
     {
         return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_convert_failed"));

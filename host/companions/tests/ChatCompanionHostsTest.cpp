@@ -309,6 +309,46 @@ TEST_F(ChatSearchHost, FindsTheChatsTextMessagesAmongThousandsNewestFirstWithThe
     EXPECT_EQ(found.first().toMap().value("msgId"), "fp-g");
 }
 
+// The rows share what repeats from one row to the next (a sender's id, name,
+// avatar and minute): each row still shows its own when senders alternate,
+// change their name, or have none.
+TEST_F(ChatSearchHost, EachRowShowsItsOwnSenderWhenSendersAlternate)
+{
+    login();
+    struct Row {
+        QString senderId;
+        QString senderName;
+        qint64 date;
+    };
+    const Row stored[] = { { kFriend, "Fay", kBase }, { kFriend, "Fay", kBase + 1 },
+        { kOtherFriend, "Otto", kBase + 2 }, { kOtherFriend, QString(), kBase + 3 }, { kFriend, "Fay", kBase + 200 },
+        { kFriend, "Fay B.", kBase + 201 }, { QString(), QString(), kBase + 202 }, { kFriend, "Fay B.", kBase + 203 } };
+    ASSERT_TRUE(MyDataBase::inTransaction([&](SqliteConnection& db, bool&) {
+        for (const Row& r : stored) {
+            GroupChatHistoryTable().insertHistory(db, kMe, kGroup, r.senderId, r.senderName, r.date, "kiwi", "0",
+                QStringLiteral("fp-%1").arg(r.date), QString(), QuoteMeta());
+        }
+    }));
+    const QVariantList found = ChatSearchVeneerViewController::searchRows(1, kGroup, "kiwi");
+    ASSERT_EQ(found.size(), qsizetype(std::size(stored)));
+    QHash<QString, QString> avatars;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const Row& r = stored[std::size(stored) - 1 - i]; // newest first
+        const QVariantMap row = found.at(i).toMap();
+        EXPECT_EQ(row.value("msgId"), QStringLiteral("fp-%1").arg(r.date)) << i;
+        EXPECT_EQ(row.value("senderId"), QString(r.senderId.isNull() ? "" : r.senderId)) << i;
+        EXPECT_EQ(row.value("senderName"), QString(r.senderName.isNull() ? "" : r.senderName)) << i;
+        EXPECT_EQ(row.value("timeStr"), QDateTime::fromSecsSinceEpoch(r.date).toString("MM-dd HH:mm")) << i;
+        const QString avatar = row.value("senderAvatar").toString();
+        EXPECT_EQ(avatar.isEmpty(), r.senderId.isEmpty()) << i;
+        EXPECT_EQ(avatars.value(r.senderId, avatar), avatar) << i << ": one address per sender";
+        avatars.insert(r.senderId, avatar);
+        for (const char* key : { "msgId", "senderId", "senderName", "senderAvatar", "content", "timeStr" })
+            EXPECT_FALSE(row.value(key).toString().isNull()) << i << key;
+    }
+    EXPECT_NE(avatars.value(kFriend), avatars.value(kOtherFriend));
+}
+
 TEST_F(ChatSearchHost, OpeningAResultReturnsToTheChatAndHighlightsIt)
 {
     login();

@@ -6,6 +6,7 @@
 #include "companions/CreateGroupVeneerViewController.h"
 #include "companions/FriendInfoVeneerViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
+#include "companions/GroupInfoVeneerViewController.h"
 #include "companions/MentionSelectVeneerViewController.h"
 #include "companions/TransferOwnerVeneerViewController.h"
 #include "contacts/AlarmsListModel.h"
@@ -170,9 +171,20 @@ TEST_F(CompanionPagesEndToEnd, CreateGroupPageCreatesTheGroupWithTheTickedFriend
     ASSERT_TRUE(create);
     ASSERT_TRUE(testsupport::runUntil([&] { return create->isEnabled(); }));
     testsupport::screenshot(host->view(), "companions-create-group");
+    // While the server makes the group, a second creation is refused.
+    http->holdAnswers(fakehttp::FakeImRest::kPath);
     create->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(fakehttp::FakeImRest::kPath) == 1; }));
+    const veneer::MethodResponse again
+        = call(host, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kOtherFriend } } });
+    EXPECT_EQ(again.code, "CREATE_GROUP_BUSY");
+    http->releaseAnswers(fakehttp::FakeImRest::kPath);
 
+    QPointer<CreateGroupVeneerViewController> picker(host);
     ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(rest->callCount(1016, 24, 7), 1);
+    // The chat took the picker's place: Back does not lead to it.
+    EXPECT_FALSE(picker && nav->viewControllers().contains(picker.data()));
     const QJsonArray sent
         = QJsonDocument::fromJson(rest->lastCall(1016, 24, 7)->newData.toObject().value("members").toString().toUtf8())
               .array();
@@ -232,6 +244,15 @@ TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)
     ASSERT_TRUE(testsupport::runUntil([&] { return top() == below; }));
     settle();
     EXPECT_EQ(top(), below) << "the page's own close takes nothing more";
+    // The group's information follows the server: Otto owns the group now,
+    // and the user no longer gets the owner's actions.
+    auto* info = show(GroupInfoVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid("700002")));
+    const QVariantMap card = call(info, "getGroupInfo").value.toMap();
+    EXPECT_EQ(card.value("groupOwnerUid").toString(), kOtherFriend);
+    EXPECT_FALSE(card.value("isGroupOwner").toBool());
+    EXPECT_EQ(groups()->getGroupInfoByGid("700002")->g_owner_user_uid(), kOtherFriend);
+    nav->popViewController(false);
+    settle();
 
     QStringList chosen;
     auto* mention = show(MentionSelectVeneerViewController::createWithGroupId(

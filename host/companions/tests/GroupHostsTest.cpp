@@ -76,6 +76,19 @@ TEST_F(GroupHosts, CreateGroupWithTheChosenFriendsAndTheLocalUserLast)
     EXPECT_EQ(friends.value("defaultSelectedUid"), kFriend);
     EXPECT_EQ(friends.value("friends").toList().size(), 2);
 
+    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Drop);
+    EXPECT_EQ(call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend } } }).code,
+        "CREATE_GROUP_FAILED")
+        << "an unreachable server is answered too";
+    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
+    rest->on(1016, 24, 7, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
+    const MethodResponse failed
+        = call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend } } });
+    EXPECT_EQ(failed.code, "CREATE_GROUP_FAILED");
+    EXPECT_EQ(failed.message, "建群失败，请稍后重试");
+    EXPECT_EQ(groups()->size(), 2);
+    rest->off(1016, 24, 7);
+
     EXPECT_EQ(call(create, "createGroup",
                   QVariantMap { { "selectedUserIds", QVariantList { kFriend, kOtherFriend, "499999" } } })
                   .value,
@@ -90,19 +103,7 @@ TEST_F(GroupHosts, CreateGroupWithTheChosenFriendsAndTheLocalUserLast)
     ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
     EXPECT_TRUE(opened[0].startsWith("group:g")) << opened[0].toStdString();
     EXPECT_EQ(groups()->size(), 3);
-    EXPECT_EQ(nav->viewControllers().at(nav->viewControllers().size() - 2), create) << "the chat above the screen";
-
-    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Drop);
-    EXPECT_EQ(call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend } } }).code,
-        "CREATE_GROUP_FAILED")
-        << "an unreachable server is answered too";
-    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
-    rest->on(1016, 24, 7, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
-    const MethodResponse failed
-        = call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend } } });
-    EXPECT_EQ(failed.code, "CREATE_GROUP_FAILED");
-    EXPECT_EQ(failed.message, "建群失败，请稍后重试");
-    EXPECT_EQ(groups()->size(), 3);
+    EXPECT_FALSE(nav->viewControllers().contains(create)) << "the chat took the screen's place";
 }
 
 TEST_F(GroupHosts, OnlyTheOwnerTransfersAndTheScreenClosesOnce)

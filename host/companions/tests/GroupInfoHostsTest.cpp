@@ -10,6 +10,7 @@
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/client/ChatMessageEventProcessor.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/GroupsProvider.h"
@@ -210,6 +211,28 @@ TEST_F(GroupInfoHosts, ComingBackFromInvitingAsksThePageToReloadOnce)
     nav->popViewController(false);
     settle();
     EXPECT_EQ(module.methods, QStringList { "reloadGroupInfo" });
+}
+
+TEST_F(GroupInfoHosts, TheServersNoticesToItsGroupReloadTheOpenPage)
+{
+    auto* info = GroupInfoVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid(kMyGroup));
+    HostListener module;
+    module.listen(info->engine(), GroupInfoVeneerViewController::kChannel);
+    show(info);
+    settle();
+    const auto line = [](const QString& gid, const QString& text) {
+        return QStringLiteral(R"({"f":"0","t":"%1","m":"%2","cy":2,"ty":90})").arg(gid, text);
+    };
+    // A join and a new owner (47), a departure (50); another group's notice is not this page's.
+    ChatMessageEventProcessor::processMT47_OF_GROUP_SYSCMD_COMMON_INFO_FROM_SERVER(
+        "0", line(kMyGroup, QStringLiteral("Cy加入了群聊")));
+    ChatMessageEventProcessor::processMT47_OF_GROUP_SYSCMD_COMMON_INFO_FROM_SERVER(
+        "0", line(kGroup, QStringLiteral("Cy已成为新群主")));
+    ChatMessageEventProcessor::processMT50_OF_GROUP_SYSCMD_SOMEONEB_REMOVED_FROM_SERVER(
+        "0", line(kMyGroup, QStringLiteral("Cy已退出本群")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return module.methods.size() >= 2; }));
+    settle();
+    EXPECT_EQ(module.methods, (QStringList { "reloadGroupInfo", "reloadGroupInfo" }));
 }
 
 TEST(GroupQrInvitation, ScannedValuesAreSplitAndCheckedBeforeUse)

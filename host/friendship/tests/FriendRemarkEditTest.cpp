@@ -27,14 +27,17 @@ TEST(FriendRemarkRules, CutsNeverSplitACharacterAndChangesCountFromTheTrimmedInp
     } cuts[] = {
         { "abc", 16, "abc" },
         { QString(20, u'x'), 16, QString(16, u'x') },
-        { smile.repeated(9), 16, smile.repeated(8) },
-        // The pair that would be split at 16 goes whole.
-        { QString(15, u'a') + smile, 16, QString(15, u'a') },
-        { QString(15, u'e') + QString::fromUtf8("e\u0301"), 16, QString(15, u'e') },
+        // The limit counts characters, an emoji or an accented letter one each.
+        { smile.repeated(20), 16, smile.repeated(16) },
+        { QString(15, u'a') + smile, 16, QString(15, u'a') + smile },
+        { QString(16, u'a') + smile, 16, QString(16, u'a') },
+        { QString(15, u'e') + QString::fromUtf8("e\u0301") + "x", 16,
+            QString(15, u'e') + QString::fromUtf8("e\u0301") },
     };
     for (const auto& c : cuts)
         EXPECT_EQ(FriendRemarkRules::cut(c.text, c.max), c.cut) << c.text.toStdString();
     EXPECT_EQ(FriendRemarkRules::counter("Fay", 16), "3/16");
+    EXPECT_EQ(FriendRemarkRules::counter(smile.repeated(2), 16), "2/16");
 
     EXPECT_FALSE(FriendRemarkRules::differs(QString(), "   ")) << "spaces into an empty remark";
     EXPECT_TRUE(FriendRemarkRules::differs(QString(), "x"));

@@ -10,6 +10,7 @@
 #include "ui/ApplicationWindow.h"
 #include "ui/HostPalette.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TextLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QVariantAnimation>
 #include <qdrawutil.h>
 
@@ -238,17 +238,9 @@ void BasicTool::textFieldInputLimit(QLineEdit* textField, int maxLen)
     if (!textField || maxLen < 0)
         return;
     const QString text = textField->text();
-    if (text.size() <= maxLen)
-        return;
-    const QChar at = text.at(maxLen);
-    if (!at.isSurrogate() && !at.isMark()) {
-        textField->setText(text.left(maxLen));
-        return;
-    }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(maxLen);
-    const qsizetype end = graphemes.isAtBoundary() ? maxLen : graphemes.toNextBoundary();
-    textField->setText(text.left(end < 0 ? text.size() : end));
+    const QString kept = TextLimit::cut(text, maxLen);
+    if (kept.size() != text.size())
+        textField->setText(kept);
 }
 
 void BasicTool::setBorder(QWidget* view, qreal width, const QColor& color, qreal radius)

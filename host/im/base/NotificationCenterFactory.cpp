@@ -43,6 +43,7 @@ TOLVANA_NC_ADD_REMOVE_IMPL(shortVideoRecordComplete)
 TOLVANA_NC_ADD_REMOVE_IMPL(revokeCMDRecieved)
 TOLVANA_NC_ADD_REMOVE_IMPL(friendRemarkChanged)
 TOLVANA_NC_ADD_REMOVE_IMPL(groupNameChanged)
+TOLVANA_NC_ADD_REMOVE_IMPL(groupNoticeArrived)
 
 void NotificationCenterFactory::refreshMainPageTotalUnread_POST()
 {
@@ -96,4 +97,9 @@ void NotificationCenterFactory::groupNameChanged_POST(const QString& gid, const 
         QStringLiteral("【群名称更新】开始广播通知群名称被修改了。(gid=%1，newGroupName=%2)").arg(gid, newGroupName));
     post(names::groupNameChanged,
         QVariantMap { { QStringLiteral("gid"), gid }, { QStringLiteral("newGroupName"), newGroupName } });
+}
+
+void NotificationCenterFactory::groupNoticeArrived_POST(const QString& gid)
+{
+    post(names::groupNoticeArrived, gid);
 }

@@ -54,6 +54,11 @@ public:
     TOLVANA_NC_ADD_REMOVE(groupNameChanged)
     // Posts {"gid": gid, "newGroupName": name}.
     static void groupNameChanged_POST(const QString& gid, const QString& newGroupName);
+
+    TOLVANA_NC_ADD_REMOVE(groupNoticeArrived)
+    // The server told the members of a group of a change (someone joined or
+    // left, a new owner): posts the gid.
+    static void groupNoticeArrived_POST(const QString& gid);
 };
 
 #undef TOLVANA_NC_ADD_REMOVE

@@ -260,6 +260,16 @@ QDateTime TimeTool::convertIOSTimestampToiOSDate(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, deviceTimeZone());
 }
 
+QDateTime TimeTool::dateWithoutZone(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+QDateTime TimeTool::nowWithoutZone()
+{
+    return QDateTime::fromMSecsSinceEpoch(Clock::current().nowMs(), Qt::UTC);
+}
+
 QDateTime TimeTool::convertIOSTimestampStrToiOSDate(const QVariant& seconds)
 {
     const auto s = wholeUnits(seconds, 1);

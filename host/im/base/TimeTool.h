@@ -32,6 +32,11 @@ public:
     static qint64 getIOSTimeStamp_l(const QDateTime& date);
 
     static QDateTime convertIOSTimestampToiOSDate(qint64 seconds);
+    // The instant alone, in UTC: no zone is looked up until it is shown (the
+    // getTimeString functions turn it into the device's zone), so a thousand
+    // rows read or a burst of messages sent cost an integer each.
+    static QDateTime dateWithoutZone(qint64 seconds);
+    static QDateTime nowWithoutZone();
     // Text or number of seconds, truncated; an invalid date when none is given
     // or the text is not a number.
     static QDateTime convertIOSTimestampStrToiOSDate(const QVariant& seconds);

@@ -214,7 +214,9 @@ void UserDefaultsToolKits::saveLocalUserUid(const QString& uid)
     if (uid.isEmpty())
         return;
     defaults().setString(keys::lastLoginUid, uid);
-    flush();
+    // Saved at every login, from the login's answer on the main thread: the
+    // write must not hold it while the disk is busy.
+    defaults().synchronizeSoon();
     Log::info(QStringLiteral("[UserDefaultsToolKits] 已保存最近登录用户UID: %1").arg(uid));
 }
 

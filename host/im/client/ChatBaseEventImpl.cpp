@@ -11,6 +11,7 @@
 #include "im/files/FileDownloadHelper.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
+#include "im/store/MyDataBase.h"
 #include "os/Log.h"
 
 void ChatBaseEventImpl::onLoginResponse(int code)
@@ -48,6 +49,19 @@ void ChatBaseEventImpl::afterLinkSucess()
     const QString uid = me ? me->user_uid() : QString();
     if (!uid.isEmpty())
         UserDefaultsToolKits::saveLocalUserUid(uid);
+    // The store opens beside the login (IMClientManager::loginIMServer): what
+    // reads it goes on once it is open, instead of holding the login's answer
+    // while the disk is busy. A session over by then (a logout) goes no further.
+    const quint64 session = manager.session();
+    MyDataBase::whenOpen([this, uid, session] {
+        if (IMClientManager::sharedInstance().isCurrentSession(session))
+            afterStoreOpen(uid);
+    });
+}
+
+void ChatBaseEventImpl::afterStoreOpen(const QString& uid)
+{
+    IMClientManager& manager = IMClientManager::sharedInstance();
     // The offline pull sorts each sender into friend or stranger by the roster:
     // it starts once the roster's answer is in, not in a race with it.
     const quint64 session = manager.session();

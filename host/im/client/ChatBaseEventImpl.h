@@ -22,6 +22,10 @@ public:
     void setNetworkStatusObserver(ObserverCallback observer) { networkStatusObserver_ = std::move(observer); }
 
 private:
+    // What follows a login once the message store is open: the roster, the
+    // groups, what waited offline and the avatar.
+    void afterStoreOpen(const QString& uid);
+
     ObserverCallback loginOkForLaunchObserver_;
     ObserverCallback networkStatusObserver_;
 };

@@ -75,6 +75,12 @@ bool ChatMessageEventImpl::canKeepMessages() const
     return !MyDataBase::isFailed();
 }
 
+void ChatMessageEventImpl::keepTogether(const std::function<void()>& handle)
+{
+    MessagesProvider::StoreBatch batch;
+    handle();
+}
+
 void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& userId, const QString& content, int typeu)
 {
     // Contents are private: only their length reaches the log.

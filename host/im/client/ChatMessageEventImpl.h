@@ -20,6 +20,8 @@ public:
     void onRecieveMessageToKeep(const QString& fingerPrint, const QString& userId, const QString& content, int typeu,
         std::function<void(bool kept)> kept) override;
     bool canKeepMessages() const override;
+    // One transaction for the messages of one read; each is acknowledged once it is stored.
+    void keepTogether(const std::function<void()>& handle) override;
 
     static void processFriendChatMessage(
         const QString& fp, const QString& userid, const QString& msg, const std::shared_ptr<UserEntity>& ree);

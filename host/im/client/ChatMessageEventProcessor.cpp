@@ -91,7 +91,8 @@ void ChatMessageEventProcessor::processMT47_OF_GROUP_SYSCMD_COMMON_INFO_FROM_SER
     const QString& userId, const QString& msg)
 {
     QString gid;
-    addNotice(47, userId, msg, &gid);
+    if (addNotice(47, userId, msg, &gid))
+        NotificationCenterFactory::groupNoticeArrived_POST(gid);
 }
 
 void ChatMessageEventProcessor::processMT48_OF_GROUP_SYSCMD_DISMISSED_FROM_SERVER(
@@ -119,8 +120,10 @@ void ChatMessageEventProcessor::processMT50_OF_GROUP_SYSCMD_SOMEONEB_REMOVED_FRO
     const QString& userId, const QString& msg)
 {
     QString gid;
-    if (addNotice(50, userId, msg, &gid))
-        NotificationCenterFactory::resetGroupAvatarCache_POST(gid);
+    if (!addNotice(50, userId, msg, &gid))
+        return;
+    NotificationCenterFactory::resetGroupAvatarCache_POST(gid);
+    NotificationCenterFactory::groupNoticeArrived_POST(gid);
 }
 
 void ChatMessageEventProcessor::processMT51_OF_GROUP_SYSCMD_GROUP_NAME_CHANGED_FROM_SERVER(const QString& msg)

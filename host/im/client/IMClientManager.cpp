@@ -17,6 +17,7 @@
 #include "im/providers/GroupsProvider.h"
 #include "im/providers/IMProviders.h"
 #include "im/store/CVXMessage.h"
+#include "im/store/MyDataBase.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -102,6 +103,9 @@ void IMClientManager::initQuorvalink()
 
 void IMClientManager::releaseQuorvalink()
 {
+    // The rows' writes held back for this turn belong to the user leaving.
+    if (alarmsProvider_)
+        alarmsProvider_->flushPendingSaves();
     ClientCoreSDK& core = ClientCoreSDK::sharedInstance();
     core.releaseCore();
     linkCheck_.stop();
@@ -148,6 +152,8 @@ int IMClientManager::loginIMServer(const PLoginInfo& info)
     // The automatic re-login repeats the current login info; it must be known
     // even when the first connect never succeeds.
     core.setCurrentLoginInfo(info);
+    // Opened while the login is on its way: its answer's handlers read it.
+    MyDataBase::openInBackground();
     const int code = LocalDataSender::sharedInstance().sendLogin(info);
     linkCheck_.start(
         qMax<qint64>(1000, Config::instance().integer(QStringLiteral("im.linkCheckDelayMs"), 5000)), false);

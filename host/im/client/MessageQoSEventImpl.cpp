@@ -25,7 +25,8 @@ void MessageQoSEventImpl::messagesBeReceived(const QString& fingerPrint)
 {
     if (fingerPrint.isEmpty())
         return;
-    Log::debug(QStringLiteral("【QoS应答通知】收到对方已收到消息事件的通知，fp=%1").arg(fingerPrint));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("【QoS应答通知】收到对方已收到消息事件的通知，fp=%1").arg(fingerPrint));
     // text-check: allow (log tag)
     if (MessageQoSHelper::processMessagesBeReceived(true, QStringLiteral("单聊"), fingerPrint))
         return;

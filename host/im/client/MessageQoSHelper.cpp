@@ -60,10 +60,13 @@ bool MessageQoSHelper::processMessagesBeReceived(bool oneToOne, const QString& t
         return false;
     }
     message->sendStatus = 1;
-    provider->notifyAllObserver();
-    Log::debug(QStringLiteral(
-        "MessageQoSHelper【QoS】[%1]指纹是%2的应答包在待决聊天消息ghost列表里，本次成功匹配到应答包目标哦.")
-            .arg(tag, fp));
+    // Stored before the observers are told: a row still waiting for this
+    // state takes it with it, whatever they read.
     provider->friendReceivedMessage(fp);
+    provider->notifyAllObserver();
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral(
+            "MessageQoSHelper【QoS】[%1]指纹是%2的应答包在待决聊天消息ghost列表里，本次成功匹配到应答包目标哦.")
+                .arg(tag, fp));
     return true;
 }

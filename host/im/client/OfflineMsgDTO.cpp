@@ -7,45 +7,38 @@
 #include <QJsonObject>
 
 namespace {
-QString text(const QVariantMap& map, const char* key)
+// A field as text: strings as they are, numbers and flags as their text,
+// null or missing as the null text.
+QString text(const QJsonObject& row, QLatin1String key)
 {
-    const QVariant v = map.value(QLatin1String(key));
-    return v.isNull() ? QString() : v.toString();
-}
-
-// The quote keys the row carries, as the JSON they came in: a pull lists
-// thousands of rows, and the whole row need not be turned back into JSON.
-QJsonObject quoteFieldsOf(const QVariantMap& map)
-{
-    static const QString keys[]
-        = { QStringLiteral("quote_fp"), QStringLiteral("quote_sender_uid"), QStringLiteral("quote_sender_nick"),
-              QStringLiteral("quote_status"), QStringLiteral("quote_content"), QStringLiteral("quote_type") };
-    QJsonObject quote;
-    for (const QString& key : keys) {
-        const auto it = map.constFind(key);
-        if (it != map.cend())
-            quote.insert(key, QJsonValue::fromVariant(*it));
-    }
-    return quote;
+    const QJsonValue v = row.value(key);
+    if (v.isString())
+        return v.toString();
+    return v.isNull() || v.isUndefined() ? QString() : v.toVariant().toString();
 }
 }
 
 OfflineMsgDTO OfflineMsgDTO::fromMap(const QVariantMap& map)
 {
+    return fromJson(QJsonObject::fromVariantMap(map));
+}
+
+OfflineMsgDTO OfflineMsgDTO::fromJson(const QJsonObject& row)
+{
     OfflineMsgDTO m;
-    m.readQuoteFields(quoteFieldsOf(map));
-    m.user_uid = text(map, "user_uid");
-    m.nickName = text(map, "nickName");
-    m.friend_user_uid = text(map, "friend_user_uid");
-    m.msg_type = ORUToolKits::intFromJsonValue(map.value(QStringLiteral("msg_type")));
-    m.msg_content = text(map, "msg_content");
-    m.history_time2 = text(map, "history_time2");
-    m.chat_type = text(map, "chat_type");
-    m.group_id = text(map, "group_id");
-    m.group_name = text(map, "group_name");
-    m.msg_content2 = text(map, "msg_content2");
-    m.parent_fp = text(map, "parent_fp");
-    const QVariant at = map.value(QStringLiteral("be_at"));
+    m.readQuoteFields(row);
+    m.user_uid = text(row, QLatin1String("user_uid"));
+    m.nickName = text(row, QLatin1String("nickName"));
+    m.friend_user_uid = text(row, QLatin1String("friend_user_uid"));
+    m.msg_type = ORUToolKits::intFromJsonValue(row.value(QLatin1String("msg_type")).toVariant());
+    m.msg_content = text(row, QLatin1String("msg_content"));
+    m.history_time2 = text(row, QLatin1String("history_time2"));
+    m.chat_type = text(row, QLatin1String("chat_type"));
+    m.group_id = text(row, QLatin1String("group_id"));
+    m.group_name = text(row, QLatin1String("group_name"));
+    m.msg_content2 = text(row, QLatin1String("msg_content2"));
+    m.parent_fp = text(row, QLatin1String("parent_fp"));
+    const QVariant at = row.value(QLatin1String("be_at")).toVariant();
     if (at.canConvert<QVariantList>()) {
         for (const QVariant& uid : at.toList())
             m.be_at.append(uid.toString());

@@ -4,6 +4,7 @@
 #include "im/store/QuoteMeta.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -23,6 +24,8 @@ public:
     QStringList be_at;
 
     static OfflineMsgDTO fromMap(const QVariantMap& map);
+    // One row of the server's JSON list, read straight from its object.
+    static OfflineMsgDTO fromJson(const QJsonObject& row);
     bool isGroupMessage() const;
     QDateTime getHistoryTime2Date() const;
     QString getHistoryTime2ForDefaultTimeZone() const;

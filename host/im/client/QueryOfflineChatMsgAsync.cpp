@@ -17,18 +17,59 @@
 #include "os/Log.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
 #include <QPointer>
 #include <QWidget>
 
-void QueryOfflineChatMsgAsync::storeRows(
-    std::shared_ptr<const QList<QVariantMap>> rows, qsizetype from, quint64 session)
-{
-    if (!IMClientManager::sharedInstance().isCurrentSession(session)) {
-        Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息存储中途已注销，其余%1条丢弃.")
-                .arg(rows->size() - from));
-        return;
+// A pull's records as the worker makes them, kRowsPerTurn at a time, so
+// that the first rows are stored while the rest are still being made. The
+// main thread takes them in order; one turn of it is queued at a time.
+struct QueryOfflineChatMsgAsync::PulledRows {
+    QMutex mutex;
+    QList<QList<OfflineMsgDTO>> chunks; // made and not yet stored, oldest first
+    bool turnQueued = false;
+    bool dropped = false; // the session ended: nothing more is made or stored
+
+    // Called by the worker with the next chunk, in order; false once the
+    // rows are dropped.
+    static bool add(const std::shared_ptr<PulledRows>& pulled, QList<OfflineMsgDTO> chunk, quint64 session)
+    {
+        {
+            QMutexLocker lock(&pulled->mutex);
+            if (pulled->dropped)
+                return false;
+            pulled->chunks.append(std::move(chunk));
+            if (pulled->turnQueued)
+                return true;
+            pulled->turnQueued = true;
+        }
+        DispatchQueue::main().async([pulled, session] { storeRows(pulled, 0, session); });
+        return true;
     }
-    const qsizetype last = std::min(rows->size(), from + kRowsPerTurn);
+};
+
+void QueryOfflineChatMsgAsync::storeRows(std::shared_ptr<PulledRows> pulled, qsizetype from, quint64 session)
+{
+    QList<OfflineMsgDTO> chunk;
+    {
+        QMutexLocker lock(&pulled->mutex);
+        if (!IMClientManager::sharedInstance().isCurrentSession(session)) {
+            qsizetype left = -from;
+            for (const QList<OfflineMsgDTO>& c : std::as_const(pulled->chunks))
+                left += c.size();
+            pulled->chunks.clear();
+            pulled->dropped = true;
+            pulled->turnQueued = false;
+            lock.unlock();
+            Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息存储中途已注销，其余%1条丢弃.").arg(left));
+            return;
+        }
+        // A shared copy: the worker may add chunks meanwhile.
+        chunk = pulled->chunks.first();
+    }
+    const qsizetype last = std::min(chunk.size(), from + kRowsPerTurn);
     qsizetype to = from;
     {
         // A turn's rows are stored in one transaction (on the database's queue).
@@ -36,19 +77,24 @@ void QueryOfflineChatMsgAsync::storeRows(
         QElapsedTimer turn;
         turn.start();
         while (to < last && (to == from || turn.elapsed() < kTurnBudgetMs))
-            storeRow(rows->at(to++));
+            storeRow(chunk.at(to++));
     }
-    if (to < rows->size()) {
-        DispatchQueue::main().async([rows, to, session] { storeRows(rows, to, session); });
-        return;
+    {
+        QMutexLocker lock(&pulled->mutex);
+        if (to == chunk.size()) {
+            pulled->chunks.removeFirst();
+            to = 0;
+        }
+        if (pulled->chunks.isEmpty()) {
+            pulled->turnQueued = false;
+            return;
+        }
     }
-    // Thousands of parsed rows take a while to free: a worker lets them go.
-    DispatchQueue::global().async([rows = std::move(rows)] { });
+    DispatchQueue::main().async([pulled = std::move(pulled), to, session] { storeRows(pulled, to, session); });
 }
 
-void QueryOfflineChatMsgAsync::storeRow(const QVariantMap& row)
+void QueryOfflineChatMsgAsync::storeRow(const OfflineMsgDTO& m)
 {
-    const OfflineMsgDTO m = OfflineMsgDTO::fromMap(row);
     const QString fp = m.msg_content2;
     if (!fp.isEmpty() && QoS4ReciveDaemon::sharedInstance().hasRecieved(fp)) {
         Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！")
@@ -79,9 +125,9 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
     const QString uid = me ? me->user_uid() : QString();
     const bool withHud = hudParentView != nullptr;
     const quint64 session = IMClientManager::sharedInstance().session();
-    HttpRestHelper::sharedInstance().submitGetOfflineChatMessagesToServer(
+    HttpRestHelper::sharedInstance().submitGetOfflineChatMessagesTextToServer(
         uid, friendUid,
-        [withHud, session, uid](bool ok, QList<QVariantMap> rows, RestOutcome outcome) {
+        [withHud, session, uid](bool ok, QString rows, RestOutcome outcome) {
             if (!IMClientManager::sharedInstance().isCurrentSession(session)) {
                 Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】uid=%1的离线消息返回时已注销，本次结果丢弃.")
                         .arg(Log::id(uid)));
@@ -89,14 +135,31 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
             }
             if (outcome == RestOutcome::Transport)
                 return;
-            if (!ok) {
+            if (!ok || rows.isEmpty()) {
                 Log::warn(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息从服务端获取失败."));
                 if (withHud)
                     IMClientUi::current().showToastWarn(
                         BasicTool::localizedString(QStringLiteral("im_offline_fetch_failed")));
                 return;
             }
-            storeRows(std::make_shared<const QList<QVariantMap>>(std::move(rows)), 0, session);
+            // The list is parsed and its rows become messages' records once,
+            // on a worker, handed over in chunks; the main thread only stores them.
+            DispatchQueue::global().async([rows = std::move(rows), session] {
+                const QJsonArray list = QJsonDocument::fromJson(rows.toUtf8()).array();
+                const auto pulled = std::make_shared<PulledRows>();
+                QList<OfflineMsgDTO> chunk;
+                for (const QJsonValue& row : list) {
+                    if (!row.isObject())
+                        continue;
+                    if (chunk.isEmpty())
+                        chunk.reserve(kRowsPerTurn);
+                    chunk.append(OfflineMsgDTO::fromJson(row.toObject()));
+                    if (chunk.size() == kRowsPerTurn && !PulledRows::add(pulled, std::exchange(chunk, {}), session))
+                        return;
+                }
+                if (!chunk.isEmpty())
+                    PulledRows::add(pulled, std::move(chunk), session);
+            });
         },
         hudParentView);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pulls the chat messages that arrived while the user was offline and stores
 // them through the data helpers (no sound, no notification). Main thread.
-// A long pull is parsed on a worker and stored at most kRowsPerTurn rows (or
+// A long pull is parsed and turned into records on a worker and stored at most kRowsPerTurn rows (or
 // kTurnBudgetMs of work) per turn of the main queue, each turn's rows in one
 // transaction written on the database's queue, so the main thread never
 // stalls on it.
@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <memory>
 
+class OfflineMsgDTO;
 class QWidget;
 
 class QueryOfflineChatMsgAsync {
@@ -22,8 +23,9 @@ public:
     static constexpr int kTurnBudgetMs = 5;
 
 private:
-    // Stores rows [from, from + kRowsPerTurn) and queues the rest, while the
-    // session that asked is still the current one.
-    static void storeRows(std::shared_ptr<const QList<QVariantMap>> rows, qsizetype from, quint64 session);
-    static void storeRow(const QVariantMap& row);
+    struct PulledRows;
+    // Stores rows [from, from + kRowsPerTurn) of the oldest chunk made and
+    // queues the rest, while the session that asked is still the current one.
+    static void storeRows(std::shared_ptr<PulledRows> pulled, qsizetype from, quint64 session);
+    static void storeRow(const OfflineMsgDTO& row);
 };

@@ -24,4 +24,7 @@ public:
     // False while the application cannot keep what arrives: such packets are
     // then neither handled nor acknowledged.
     virtual bool canKeepMessages() const { return true; }
+    // Runs the handling of the packets that arrived together (one read of the
+    // socket), so that what they carry can be stored together.
+    virtual void keepTogether(const std::function<void()>& handle) { handle(); }
 };

@@ -7,6 +7,9 @@ JsonFields::JsonFields(const QJsonObject& object, const QString& record, const Q
     : object_(object)
     , record_(record)
 {
+    // Only told in the debug log: a packet a message need not look its keys over otherwise.
+    if (!Log::isDebugEnabled())
+        return;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!knownKeys.contains(it.key()))
             Log::debug(QStringLiteral("【IMCORE-TCP】%1 has no field \"%2\"; skipped").arg(record_, it.key()));

@@ -94,7 +94,9 @@ void LocalSocketProvider::attach(net::TcpSocket* socket)
         }
     });
     connect(socket, &net::TcpSocket::readyRead, this, [this, socket] {
-        if (socket == localSocket_)
+        // While a batch is queued, what came in waits for it: a read handled
+        // at once would add a second batch to the same turn of the event loop.
+        if (socket == localSocket_ && !moreQueued_)
             readFrames(socket);
     });
     connect(socket, &net::TcpSocket::stateChanged, this, [this, socket](net::TcpSocket::State state) {
@@ -158,39 +160,47 @@ void LocalSocketProvider::readFrames(net::TcpSocket* socket)
     if (reading_)
         return;
     reading_ = true;
-    const int headerLength = TCPFrameCodec::getTCP_FRAME_FIXED_HEADER_LENGTH();
-    int handled = 0;
-    // Real time, not the app's clock: the budget is the main thread's own.
-    QElapsedTimer turn;
-    turn.start();
-    while (socket == localSocket_ && isLocalSocketReady()) {
-        if (handled == kFramesPerTurn || (handled > 0 && turn.elapsed() >= kTurnBudgetMs)) {
-            readMoreLater();
-            break;
-        }
-        if (bodyLength_ == 0) {
-            if (socket->bytesAvailable() < headerLength)
-                break;
-            const qint32 length = TCPFrameCodec::decodeBodyLength(socket->read(headerLength));
-            if (!TCPFrameCodec::isValidBodyLength(length)) {
-                if (ClientCoreSDK::isENABLED_DEBUG())
-                    Log::debug(
-                        QStringLiteral("【IMCORE-TCP-SOCKET】【CAUTION】【原始帧-头】中实际解析出的bodyLength=%1 "
-                                       "(而SDK中最大允许长度为>0 && <= %2)，它是不合法的，将断开本次scoket连接！")
-                            .arg(length)
-                            .arg(TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH()));
-                dropSocket();
+    // The frames of one read are handled together: their messages are
+    // stored in one transaction.
+    const auto frames = [this, socket] {
+        const int headerLength = TCPFrameCodec::getTCP_FRAME_FIXED_HEADER_LENGTH();
+        int handled = 0;
+        // Real time, not the app's clock: the budget is the main thread's own.
+        QElapsedTimer turn;
+        turn.start();
+        while (socket == localSocket_ && isLocalSocketReady()) {
+            if (handled == kFramesPerTurn || (handled > 0 && turn.elapsed() >= kTurnBudgetMs)) {
+                readMoreLater();
                 break;
             }
-            bodyLength_ = length;
+            if (bodyLength_ == 0) {
+                if (socket->bytesAvailable() < headerLength)
+                    break;
+                const qint32 length = TCPFrameCodec::decodeBodyLength(socket->read(headerLength));
+                if (!TCPFrameCodec::isValidBodyLength(length)) {
+                    if (ClientCoreSDK::isENABLED_DEBUG())
+                        Log::debug(
+                            QStringLiteral("【IMCORE-TCP-SOCKET】【CAUTION】【原始帧-头】中实际解析出的bodyLength=%1 "
+                                           "(而SDK中最大允许长度为>0 && <= %2)，它是不合法的，将断开本次scoket连接！")
+                                .arg(length)
+                                .arg(TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH()));
+                    dropSocket();
+                    break;
+                }
+                bodyLength_ = length;
+            }
+            if (socket->bytesAvailable() < bodyLength_)
+                break;
+            const QByteArray body = socket->read(bodyLength_);
+            bodyLength_ = 0;
+            ++handled;
+            LocalDataReciever::sharedInstance().handleProtocal(body);
         }
-        if (socket->bytesAvailable() < bodyLength_)
-            break;
-        const QByteArray body = socket->read(bodyLength_);
-        bodyLength_ = 0;
-        ++handled;
-        LocalDataReciever::sharedInstance().handleProtocal(body);
-    }
+    };
+    if (const auto listener = ClientCoreSDK::sharedInstance().getChatMessageEvent())
+        listener->keepTogether(frames);
+    else
+        frames();
     reading_ = false;
 }
 

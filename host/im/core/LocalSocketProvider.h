@@ -15,10 +15,14 @@ class TcpSocket;
 class LocalSocketProvider : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kFramesPerTurn = 64;
+    // Above the hundred sends a burst may queue in one turn: the
+    // acknowledgements keep up with the sends instead of piling up unread.
+    static constexpr int kFramesPerTurn = 128;
     // A turn also ends once its frames took this long, whatever their number:
-    // some frames cost far more to handle than others.
-    static constexpr int kTurnBudgetMs = 5;
+    // some frames cost far more to handle than others. A timer or a paint due
+    // meanwhile can wait for two turns, so a turn keeps well under half of a
+    // 16 ms frame, leaving room for what else the turn runs.
+    static constexpr int kTurnBudgetMs = 4;
 
     using ConnectionObserver = std::function<void(bool)>;
 

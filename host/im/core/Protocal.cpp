@@ -3,6 +3,7 @@
 #include "CharsetHelper.h"
 #include "JsonFields.h"
 #include "ToolKits.h"
+#include "os/JsonText.h"
 
 Protocal Protocal::initWithType(int type, const std::optional<QString>& content, const QString& from, const QString& to)
 {
@@ -60,6 +61,43 @@ QJsonObject Protocal::toJsonObject() const
 
 QByteArray Protocal::toBytes() const
 {
+    // Written directly, byte for byte as the JSON document of toJsonObject()
+    // would be (indented, its keys in order): every packet a burst sends is
+    // made on the main thread, and the document's tree cost more than the rest.
+    QByteArray out;
+    out.reserve(160 + (dataContent_ ? dataContent_->size() * 5 / 4 : 0) + from_.size() + to_.size());
+    bool written = true;
+    // A member and the separator before the next: all but the last.
+    const auto raw = [&out](const char* name, const QByteArray& value) {
+        out += "    \"";
+        out += name;
+        out += "\": ";
+        out += value;
+        out += ",\n";
+    };
+    const auto text = [&](const char* name, const QString& value) {
+        out += "    \"";
+        out += name;
+        out += "\": ";
+        written = JsonText::appendString(out, value) && written;
+        out += ",\n";
+    };
+    out += "{\n";
+    raw("QoS", qos_ ? "true" : "false");
+    raw("bridge", bridge_ ? "true" : "false");
+    if (dataContent_)
+        text("dataContent", *dataContent_);
+    if (fp_)
+        text("fp", *fp_);
+    text("from", from_);
+    raw("sm", QByteArray::number(sm_));
+    text("to", to_);
+    raw("type", QByteArray::number(type_));
+    raw("typeu", QByteArray::number(typeu_));
+    out.chop(2); // the last member's ",\n"
+    out += "\n}\n";
+    if (written)
+        return out;
     return CharsetHelper::getJSONBytesWithDictionary(toJsonObject());
 }
 

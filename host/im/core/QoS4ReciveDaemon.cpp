@@ -3,7 +3,6 @@
 #include "ClientCoreSDK.h"
 #include "ToolKits.h"
 #include "os/Log.h"
-#include "os/SparseTables.h"
 
 #include <QMutexLocker>
 
@@ -28,12 +27,11 @@ void QoS4ReciveDaemon::startup(bool immediately)
         const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
         std::deque<std::pair<QString, qint64>> kept;
         for (const auto& [fp, at] : arrivals_) {
-            const auto it = recievedMessages_.find(fp);
-            if (it != recievedMessages_.end() && it.value() == at)
+            const qint64* current = recievedMessages_.find(fp);
+            if (current && *current == at)
                 kept.emplace_back(fp, now);
         }
-        for (auto it = recievedMessages_.begin(); it != recievedMessages_.end(); ++it)
-            it.value() = now;
+        recievedMessages_.forEach([now](const QString&, qint64& at) { at = now; });
         arrivals_.swap(kept);
     }
     timer_.start(CHECK_INTERVAL_MS, true);
@@ -85,22 +83,20 @@ void QoS4ReciveDaemon::dropOldestLocked(const std::function<bool(qint64)>& drop)
 {
     while (!arrivals_.empty()) {
         const auto& [fp, at] = arrivals_.front();
-        const auto it = recievedMessages_.find(fp);
-        const bool current = it != recievedMessages_.end() && it.value() == at;
+        const qint64* held = recievedMessages_.find(fp);
+        const bool current = held && *held == at;
         if (current && !drop(at))
             break;
         if (current)
-            recievedMessages_.erase(it);
+            recievedMessages_.remove(fp);
         arrivals_.pop_front();
     }
-    tables::shrinkIfSparse(recievedMessages_);
 }
 
 void QoS4ReciveDaemon::forget(const QString& fingerPrint)
 {
     QMutexLocker lock(&mutex_);
     recievedMessages_.remove(fingerPrint);
-    tables::shrinkIfSparse(recievedMessages_);
 }
 
 bool QoS4ReciveDaemon::hasRecieved(const QString& fingerPrint) const
@@ -112,7 +108,7 @@ bool QoS4ReciveDaemon::hasRecieved(const QString& fingerPrint) const
 void QoS4ReciveDaemon::clear()
 {
     QMutexLocker lock(&mutex_);
-    recievedMessages_ = {};
+    recievedMessages_.clear();
     arrivals_ = {};
 }
 

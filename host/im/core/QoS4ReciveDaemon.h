@@ -4,6 +4,7 @@
 // fingerprint is forgotten once last received 600000 ms ago (purged every 300 s).
 // Main thread; the store itself is also safe from other threads.
 #include "Protocal.h"
+#include "os/SteadyHash.h"
 #include "os/Timer.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ private:
     void dropOldestLocked(const std::function<bool(qint64 receivedAt)>& drop);
 
     mutable QMutex mutex_;
-    QHash<QString, qint64> recievedMessages_;
+    tables::SteadyHash<QString, qint64> recievedMessages_;
     // Every put in order, oldest first; an entry is stale when the table
     // holds another time (or nothing) for its fingerprint.
     std::deque<std::pair<QString, qint64>> arrivals_;

@@ -4,7 +4,6 @@
 #include "LocalDataSender.h"
 #include "ToolKits.h"
 #include "os/Log.h"
-#include "os/SparseTables.h"
 
 #include <QMutexLocker>
 
@@ -72,10 +71,14 @@ void QoS4SendDaemon::put(const std::optional<Protocal>& p)
 void QoS4SendDaemon::remove(const QString& fingerPrint)
 {
     QMutexLocker lock(&mutex_);
-    const auto it = sentMessages_.constFind(fingerPrint);
+    if (!Log::isDebugEnabled()) {
+        forgetLocked(fingerPrint);
+        return;
+    }
+    const Protocal* p = sentMessages_.find(fingerPrint);
     const QString count
         // text-check: allow (logged value)
-        = it == sentMessages_.constEnd() ? QStringLiteral("none呵呵.") : QString::number(it->getRetryCount());
+        = !p ? QStringLiteral("none呵呵.") : QString::number(p->getRetryCount());
     forgetLocked(fingerPrint);
     Log::debug(QStringLiteral(
         "【IMCORE-TCP】【QoS】指纹为%1的消息已成功从发送质量保证队列中移除(可能是收到接收方的应答也可能是"
@@ -93,8 +96,6 @@ void QoS4SendDaemon::forgetLocked(const QString& fingerPrint)
 {
     sentMessages_.remove(fingerPrint);
     sendMessagesTimestamp_.remove(fingerPrint);
-    tables::shrinkIfSparse(sentMessages_);
-    tables::shrinkIfSparse(sendMessagesTimestamp_);
 }
 
 qsizetype QoS4SendDaemon::capacity() const
@@ -106,8 +107,8 @@ qsizetype QoS4SendDaemon::capacity() const
 void QoS4SendDaemon::clear()
 {
     QMutexLocker lock(&mutex_);
-    sentMessages_ = {};
-    sendMessagesTimestamp_ = {};
+    sentMessages_.clear();
+    sendMessagesTimestamp_.clear();
 }
 
 int QoS4SendDaemon::size() const
@@ -129,69 +130,75 @@ void QoS4SendDaemon::run()
     excuting_ = true;
     const bool debug = ClientCoreSDK::isENABLED_DEBUG();
     QList<Protocal> lost;
-    QStringList keys;
+    QList<Protocal> due;
     {
+        // One pass under the lock: of a burst in flight only the packets due
+        // for a resend or out of tries are copied, the rest cost a look-up.
         QMutexLocker lock(&mutex_);
-        keys = sentMessages_.keys();
-    }
-    if (debug && !keys.isEmpty())
-        Log::debug(
-            QStringLiteral("【IMCORE-TCP】【QoS】====== 消息发送质量保证线程运行中, 当前需要处理的列表长度为 %1 ...")
-                .arg(keys.size()));
-    for (const QString& fp : keys) {
-        // The lock is not held across a resend: the sender takes its own lock and then ours.
-        std::optional<Protocal> p;
-        qint64 sentAt = 0;
-        {
-            QMutexLocker lock(&mutex_);
-            const auto it = sentMessages_.constFind(fp);
-            if (it != sentMessages_.constEnd())
-                p = *it;
-            sentAt = sendMessagesTimestamp_.value(fp, 0);
-        }
-        if (!p || !p->isQoS()) {
-            remove(fp);
-            continue;
-        }
-        if (p->getRetryCount() < QOS_TRY_COUNT) {
-            const qint64 age = sentAt == 0 ? 0 : ToolKits::getTimeStampWithMillisecond_l() - sentAt;
-            if (age > MESSAGES_JUST_NOW_TIME_MS) {
-                const int code = LocalDataSender::sharedInstance().sendCommonData(*p);
-                {
-                    QMutexLocker lock(&mutex_);
-                    auto it = sentMessages_.find(fp);
-                    if (it != sentMessages_.end())
-                        it->increaseRetryCount();
-                }
-                if (code != SendCode::OK)
-                    Log::warn(QStringLiteral(
-                        "【IMCORE-TCP】【QoS】指纹为%1的消息包重传失败，它的重传次数之前已累计为%2(最多%3次).")
-                            .arg(fp)
-                            .arg(p->getRetryCount())
-                            .arg(QOS_TRY_COUNT));
-                else if (debug)
-                    Log::debug(QStringLiteral(
-                        "【IMCORE-TCP】【QoS】指纹为%1的消息包已成功进行重传，此次之后重传次数已达%2(最多%3次).")
-                            .arg(fp)
-                            .arg(p->getRetryCount() + 1)
-                            .arg(QOS_TRY_COUNT));
-            } else if (debug) {
-                Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的包距\"刚刚\"发出才%2ms(<=%"
-                                          "3ms将被认定是\"刚刚\"), 本次不需要重传哦.")
-                        .arg(fp)
-                        .arg(age)
-                        .arg(MESSAGES_JUST_NOW_TIME_MS));
+        if (debug && !sentMessages_.isEmpty())
+            Log::debug(QStringLiteral(
+                "【IMCORE-TCP】【QoS】====== 消息发送质量保证线程运行中, 当前需要处理的列表长度为 %1 ...")
+                    .arg(sentMessages_.size()));
+        const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
+        QStringList dropped;
+        std::as_const(sentMessages_).forEach([&](const QString& fp, const Protocal& p) {
+            if (!p.isQoS()) {
+                dropped << fp;
+                return;
             }
-        } else {
+            if (p.getRetryCount() < QOS_TRY_COUNT) {
+                const qint64 sentAt = sendMessagesTimestamp_.value(fp, 0);
+                const qint64 age = sentAt == 0 ? 0 : now - sentAt;
+                if (age > MESSAGES_JUST_NOW_TIME_MS)
+                    due << p;
+                else if (debug)
+                    Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的包距\"刚刚\"发出才%2ms(<=%"
+                                              "3ms将被认定是\"刚刚\"), 本次不需要重传哦.")
+                            .arg(fp)
+                            .arg(age)
+                            .arg(MESSAGES_JUST_NOW_TIME_MS));
+                return;
+            }
             if (debug)
                 Log::debug(QStringLiteral(
                     "【IMCORE-TCP】【QoS】指纹为 %1 的消息包重传次数已达 %2 (最多 %3 次)上限，将判定为丢包！")
                         .arg(fp)
-                        .arg(p->getRetryCount())
+                        .arg(p.getRetryCount())
                         .arg(QOS_TRY_COUNT));
-            lost.append(p->clone());
-            remove(fp);
+            lost.append(p.clone());
+            dropped << fp;
+        });
+        for (const QString& fp : std::as_const(dropped))
+            forgetLocked(fp);
+    }
+    for (const Protocal& p : std::as_const(due)) {
+        // The lock is not held across a resend: the sender takes its own lock and then ours.
+        const QString fp = p.getFp().value_or(QString());
+        {
+            // Acknowledged since the pass: nothing to resend.
+            QMutexLocker lock(&mutex_);
+            if (!sentMessages_.contains(fp))
+                continue;
         }
+        const int code = LocalDataSender::sharedInstance().sendCommonData(p);
+        resent_.fetch_add(1);
+        {
+            QMutexLocker lock(&mutex_);
+            if (Protocal* sent = sentMessages_.find(fp))
+                sent->increaseRetryCount();
+        }
+        if (code != SendCode::OK)
+            Log::warn(
+                QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息包重传失败，它的重传次数之前已累计为%2(最多%3次).")
+                    .arg(fp)
+                    .arg(p.getRetryCount())
+                    .arg(QOS_TRY_COUNT));
+        else if (debug)
+            Log::debug(
+                QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的消息包已成功进行重传，此次之后重传次数已达%2(最多%3次).")
+                    .arg(fp)
+                    .arg(p.getRetryCount() + 1)
+                    .arg(QOS_TRY_COUNT));
     }
     if (!lost.isEmpty())
         notifyMessageLost(lost);

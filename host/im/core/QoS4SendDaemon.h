@@ -4,10 +4,12 @@
 // The timer and the check run on the main thread; put/exist/remove are safe
 // from any thread (the sender registers packets from whichever thread sends).
 #include "Protocal.h"
+#include "os/SteadyHash.h"
 #include "os/Timer.h"
 
-#include <QHash>
 #include <QMutex>
+#include <QString>
+#include <atomic>
 #include <functional>
 
 class QoS4SendDaemon {
@@ -32,6 +34,8 @@ public:
     // Buckets held by its tables (they shrink again once few packets wait).
     qsizetype capacity() const;
     void notifyMessageLost(const QList<Protocal>& lost);
+    // Copies resent so far, for want of an ACK in time (the process's life).
+    int resentCount() const { return resent_.load(); }
     // Told 0 on stop, 1 on start and 2 after each check.
     void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }
 
@@ -43,8 +47,10 @@ private:
     void forgetLocked(const QString& fingerPrint);
 
     mutable QMutex mutex_;
-    QHash<QString, Protocal> sentMessages_;
-    QHash<QString, qint64> sendMessagesTimestamp_;
+    // A burst puts tens of thousands in flight: tables that grow a step at a time.
+    tables::SteadyHash<QString, Protocal> sentMessages_;
+    tables::SteadyHash<QString, qint64> sendMessagesTimestamp_;
+    std::atomic<int> resent_ { 0 };
     bool running_ = false;
     bool excuting_ = false;
     Timer timer_;

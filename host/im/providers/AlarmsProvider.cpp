@@ -12,6 +12,7 @@
 #include "im/store/AlarmsHistoryTable.h"
 #include "im/store/CVXMessage.h"
 #include "im/store/MyDataBase.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 
 #include <QHash>
@@ -38,13 +39,15 @@ struct AlarmsProvider::DeferredSaves {
     QStringList order;
     QHash<QString, Save> saves;
     bool endStepQueued = false;
+    bool turnEndQueued = false;
 };
 
 namespace {
 void queueSave(std::shared_ptr<const AlarmDto> copy, const QString& debugTag)
 {
     auto database = MyDataBase::sharedInstance();
-    MyDataBase::write([database, copy = std::move(copy), debugTag](SqliteConnection& db) {
+    // A message's row held for its send state takes the chat's row with it, in one commit.
+    MyDataBase::writeBesideHeld([database, copy = std::move(copy), debugTag](SqliteConnection& db) {
         const bool ok = database->alarmsHistoryTable().saveChatRow(db, copy.get());
         if (!ok)
             MyDataBase::printErrorForDebug(&db, debugTag);
@@ -60,9 +63,33 @@ QString storedRowKey(const AlarmDto& row)
 }
 }
 
+namespace {
+// Every provider's held-back saves (main thread).
+QList<std::weak_ptr<AlarmsProvider::DeferredSaves>>& allDeferred()
+{
+    static QList<std::weak_ptr<AlarmsProvider::DeferredSaves>> all;
+    return all;
+}
+}
+
 AlarmsProvider::AlarmsProvider()
     : deferred_(std::make_shared<DeferredSaves>())
 {
+    // A statement of the main thread on the store sees the rows saved before
+    // it in the same turn.
+    static const bool hooked = [] {
+        MyDataBase::setBeforeStatement([] {
+            auto& all = allDeferred();
+            all.removeIf([](const std::weak_ptr<DeferredSaves>& d) { return d.expired(); });
+            for (const auto& weak : std::as_const(all))
+                if (const auto d = weak.lock())
+                    flushDeferredSaves(*d);
+        });
+        return true;
+    }();
+    (void)hooked;
+    if (DispatchQueue::main().isCurrent())
+        allDeferred().append(deferred_);
 }
 
 void AlarmsProvider::flushDeferredSaves(DeferredSaves& d)
@@ -74,9 +101,14 @@ void AlarmsProvider::flushDeferredSaves(DeferredSaves& d)
     d.order.clear();
 }
 
+void AlarmsProvider::flushPendingSaves()
+{
+    flushDeferredSaves(*deferred_);
+}
+
 QDateTime AlarmsProvider::dateOrNow(const QDateTime& date)
 {
-    return date.isValid() ? date : TimeTool::getIOSDefaultDate();
+    return date.isValid() ? date : TimeTool::nowWithoutZone();
 }
 
 void AlarmsProvider::loadDatasOnce()
@@ -111,20 +143,23 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
 {
     if (rows.isEmpty())
         return;
-    // A thousand stored chats are read at login: the key is made once per row.
-    const auto key = [](const Row& r) { return QString::number(r->alarmType()) + u'_' + r->dataId(); };
-    QSet<QString> keys;
+    // A thousand stored chats are read at login: a row is known by its kind
+    // and id as they are, with no text made for it.
+    using Key = std::pair<int, QString>;
+    QSet<Key> keys;
     keys.reserve(alarmArray.count() + rows.size());
     for (const Row& r : alarmArray.getDataList()) {
         if (r && !r->dataId().isEmpty())
-            keys.insert(key(r));
+            keys.insert({ r->alarmType(), r->dataId() });
     }
+    QList<Row> accepted;
+    accepted.reserve(rows.size());
     for (const Row& r : rows) {
         if (!r)
             continue;
         if (!r->dataId().isEmpty()) {
             const qsizetype before = keys.size();
-            keys.insert(key(r));
+            keys.insert({ r->alarmType(), r->dataId() });
             if (keys.size() == before) {
                 Log::info(QStringLiteral("【AlarmsProvider】跳过重复记录: alarmType=%1, dataId=%2")
                         .arg(r->alarmType())
@@ -132,8 +167,17 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
                 continue;
             }
         }
-        alarmArray.add(0, r, false);
+        accepted.append(r);
     }
+    // Each row goes in front of those before it: the block put in front of
+    // the list is the accepted rows in reverse, put once rather than moving
+    // the list row by row.
+    QList<Row> block;
+    block.reserve(accepted.size() + alarmArray.count());
+    for (auto it = accepted.crbegin(); it != accepted.crend(); ++it)
+        block.append(*it);
+    block.append(alarmArray.getDataList());
+    alarmArray.getDataList() = std::move(block);
 }
 
 int AlarmsProvider::getAlarmIndex(int alarmType, const QString& dataId) const
@@ -714,20 +758,29 @@ void AlarmsProvider::saveAlarmToSqlite(const Row& row, const QString& debugTag)
     // Queued, not waited for: every chat message refreshes its row, and the
     // row as it is now is what gets stored (a read still sees it).
     auto copy = std::make_shared<const AlarmDto>(*row);
-    if (!MessagesProvider::StoreBatch::active()) {
+    const bool batched = MessagesProvider::StoreBatch::active();
+    if (!batched && !DispatchQueue::main().isCurrent()) {
         queueSave(std::move(copy), debugTag);
         return;
     }
-    // A batch of a thousand messages of one chat stores its row once.
     DeferredSaves& d = *deferred_;
     const QString key = storedRowKey(*copy);
+    if (d.order.isEmpty())
+        MyDataBase::armBeforeStatement();
     if (!d.saves.contains(key))
         d.order << key;
     d.saves.insert(key, { std::move(copy), debugTag });
-    if (!d.endStepQueued) {
+    if (batched && !d.endStepQueued) {
         d.endStepQueued = true;
         MessagesProvider::StoreBatch::atEnd([deferred = deferred_] {
             deferred->endStepQueued = false;
+            flushDeferredSaves(*deferred);
+        });
+    }
+    if (!batched && !d.turnEndQueued) {
+        d.turnEndQueued = true;
+        DispatchQueue::main().async([deferred = deferred_] {
+            deferred->turnEndQueued = false;
             flushDeferredSaves(*deferred);
         });
     }

@@ -105,12 +105,18 @@ public:
     void removeGroupChatMessageAlarm(const QString& gid);
     static void clearHistoryMessages(
         int alarmType, const QString& dataId, bool deleteLocaleDatas, SqliteConnection* db, bool notify);
-    // Queues the row's write. While a message store batch is open the row is
-    // written once, as last saved, when the batch ends.
+    // Queues the row's write. On the main thread the row is written once, as
+    // last saved, when the message store batch that is open ends, or else at
+    // the end of the main queue's turn: thousands of messages of one chat in
+    // one turn store its row once.
     void saveAlarmToSqlite(const Row& row, const QString& debugTag);
+    // Queues the writes held back until now (before the user is let go).
+    void flushPendingSaves();
+
+    // The chat rows' writes held back for a batch or a turn.
+    struct DeferredSaves;
 
 private:
-    struct DeferredSaves;
     // Queues the saves a batch held back (ahead of a statement on the table).
     static void flushDeferredSaves(DeferredSaves& deferred);
     static QDateTime dateOrNow(const QDateTime& date);

@@ -97,6 +97,23 @@ QString GroupsProvider::getNickNameInGroup(const QString& nickName, const QStrin
     return BasicTool::isStringEmpty(nickNameInGroup) ? nickName : nickNameInGroup;
 }
 
+void GroupsProvider::refreshGroup(const QString& gid, std::function<void(const GroupPtr& group)> done)
+{
+    std::weak_ptr<bool> alive = alive_;
+    HttpRestHelper::sharedInstance().submitGetGroupInfoToServer(
+        gid, BasicTool::getLocalUserUid(),
+        [this, alive, gid, done](bool ok, GroupPtr group, RestOutcome) {
+            GroupPtr listed = alive.expired() ? nullptr : getGroupInfoByGid(gid);
+            if (listed && ok && group && group->g_id() == gid)
+                listed->update(group.get());
+            else
+                listed = nullptr;
+            if (done)
+                done(listed);
+        },
+        nullptr);
+}
+
 void GroupsProvider::refreshGroupsList(std::function<void(bool)> completion)
 {
     std::weak_ptr<bool> alive = alive_;

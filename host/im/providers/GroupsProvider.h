@@ -36,6 +36,11 @@ public:
     static QString getNickNameInGroup(const QString& nickName, const QString& nickNameInGroup);
 
     void refreshGroupsList(std::function<void(bool)> completion);
+    // Asks the server for one group's record and takes it into the listed
+    // one (owner, member count, name), so that screens follow the server;
+    // done gets the listed record, or null when the server did not answer
+    // or the group is not listed.
+    void refreshGroup(const QString& gid, std::function<void(const GroupPtr& group)> done);
 
 private:
     List groupsListData_;

@@ -6,9 +6,9 @@
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
+#include "os/DispatchQueue.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
-#include "os/SparseTables.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -469,6 +469,17 @@ QList<CVXMessage::Ptr> MessagesProvider::readHistoryPage(const HistoryPage& page
     return rows;
 }
 
+void MessagesProvider::queueHistoryPage(const HistoryPage& page, std::function<void(QList<CVXMessage::Ptr>)> done)
+{
+    // The slot is known only once queued; the completion finds it through the holder.
+    auto holder = std::make_shared<std::shared_ptr<NewestPage::Read>>();
+    *holder = NewestPage::Read::queue(page, QString(), true, [holder, done = std::move(done)] {
+        const std::shared_ptr<NewestPage::Read> read = std::exchange(*holder, nullptr);
+        if (done)
+            done(read ? read->take() : QList<CVXMessage::Ptr>());
+    });
+}
+
 bool MessagesProvider::putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows) const
 {
     for (int i = 0; i < rows.size(); ++i) {
@@ -483,9 +494,17 @@ bool MessagesProvider::putHistoryPage(const ListPtr& list, const HistoryPage& pa
                 row->sendStatus = 2;
         }
     }
-    for (int i = 0; i < rows.size(); ++i) {
+    // Newest first: each row went in front of the one before it, so the page
+    // goes in front of the list reversed, in one move of the rows already there.
+    QList<CVXMessage::Ptr> block;
+    block.reserve(rows.size() + list->count());
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
         setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
-        list->add(0, rows.at(i), false);
+        block.append(rows.at(i));
+    }
+    if (!block.isEmpty()) {
+        block.append(list->getDataList());
+        list->getDataList() = std::move(block);
     }
     if (rows.isEmpty()) {
         Log::info(QStringLiteral("%1 尝试载入与uid:%2本地历史记录读取完成，但没有数据记录.").arg(page.tag, page.uid));
@@ -566,23 +585,26 @@ void MessagesProvider::resetRepeatFiltersForTesting()
 
 bool MessagesProvider::putMessage(const QString& uid, const CVXMessage::Ptr& message)
 {
-    Log::debug(QStringLiteral("[调用的是MessagesProvider.putMessage(uid=%1)方法]").arg(uid));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[调用的是MessagesProvider.putMessage(uid=%1)方法]").arg(uid));
     if (!message || !passesRepeatFilters(message, uid))
         return false;
     // An unopened chat's stored page comes later and goes in front.
     ListPtr list = openMessages(uid);
     setMessageShowTopTime(message, list->count() > 0 ? list->get(list->count() - 1) : nullptr);
     list->add(message, true);
-    Log::debug(QStringLiteral("> 一条新消息已放入消息列表数据模型中，当前总消息数：%1").arg(list->count()));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("> 一条新消息已放入消息列表数据模型中，当前总消息数：%1").arg(list->count()));
     keepWindow(uid, *list);
     // A message whose QoS result came already (an early ACK, a failed send)
     // waits for nothing.
     if (message->isOutgoing() && !message->fingerPrintOfProtocal.isEmpty() && message->sendStatus == 0) {
         ghost_.insert(message->fingerPrintOfProtocal, message);
-        Log::debug(QStringLiteral(
-            "[MessagesProvider]【QoS------------A0】fingerPrint=%1已发出，正在放入ghost列表中哦(size=%2).")
-                .arg(message->fingerPrintOfProtocal)
-                .arg(ghost_.size()));
+        if (Log::isDebugEnabled())
+            Log::debug(QStringLiteral(
+                "[MessagesProvider]【QoS------------A0】fingerPrint=%1已发出，正在放入ghost列表中哦(size=%2).")
+                    .arg(message->fingerPrintOfProtocal)
+                    .arg(ghost_.size()));
     }
     saveHistory(uid, message);
     return true;
@@ -718,21 +740,35 @@ void MessagesProvider::saveHistory(const QString& uid, const CVXMessage::Ptr& me
     // message as it is now (later send states are stored on their own) and
     // the database object, which logout may drop meanwhile.
     auto database = MyDataBase::sharedInstance();
-    auto row = std::make_shared<const CVXMessage>(*message);
+    auto row = std::make_shared<CVXMessage>(*message);
     const bool group = storesGroupRows();
     const QString failTag = providerName() + QStringLiteral("-saveToSqlite");
-    queueWrite(
-        [database, row, group, owner, uid, failTag](SqliteConnection& db) {
-            const bool ok = insertRowOf(group, db, *database, owner, uid, *row);
-            if (!ok)
-                MyDataBase::printErrorForDebug(&db, failTag);
-            return ok;
-        },
-        // The outcome only feeds a debug line: no trip back to the main thread without it.
-        Log::isDebugEnabled() ? std::function<void(bool)>([tag, uid](bool ok) {
-            Log::debug(QStringLiteral("%1 将uid=%2的消息插入sqlite完成，sucess？%3").arg(tag, uid).arg(int(ok)));
-        })
-                              : std::function<void(bool)>());
+    auto write = [database, row, group, owner, uid, failTag](SqliteConnection& db) {
+        const bool ok = insertRowOf(group, db, *database, owner, uid, *row);
+        if (!ok)
+            MyDataBase::printErrorForDebug(&db, failTag);
+        return ok;
+    };
+    // The outcome only feeds a debug line: no trip back to the main thread without it.
+    auto done = Log::isDebugEnabled() ? std::function<void(bool)>([tag, uid](bool ok) {
+        Log::debug(QStringLiteral("%1 将uid=%2的消息插入sqlite完成，sucess？%3").arg(tag, uid).arg(int(ok)));
+    })
+                                      : std::function<void(bool)>();
+    // A message on its way waits a moment for its ACK, to be stored with its
+    // send state in one commit instead of a row and then its update.
+    const QString fp = message->fingerPrintOfProtocal;
+    if (message->isOutgoing() && message->sendStatus == 0 && !fp.isEmpty() && !StoreBatch::active()
+        && DispatchQueue::main().isCurrent()) {
+        heldRows_.insert(fp, row);
+        MyDataBase::holdWrite(heldRowKey(fp), std::move(write), std::move(done));
+        return;
+    }
+    queueWrite(std::move(write), std::move(done));
+}
+
+QString MessagesProvider::heldRowKey(const QString& fp) const
+{
+    return (storesGroupRows() ? QStringLiteral("group:") : QStringLiteral("chat:")) + fp;
 }
 
 void MessagesProvider::purgeOldRowsOnce(const QString& owner, const QString& uid)
@@ -808,6 +844,10 @@ void MessagesProvider::storeSendStatus(const QString& fp, int sendStatus)
     const QString owner = BasicTool::getLocalUserUid();
     if (fp.isEmpty() || !BasicTool::isValidNumericUid(owner))
         return;
+    if (const auto row = DispatchQueue::main().isCurrent() ? heldRows_.take(fp).value_or(nullptr) : nullptr) {
+        if (MyDataBase::amendHeldWrite(heldRowKey(fp), [&] { row->sendStatus = sendStatus; }))
+            return;
+    }
     auto database = MyDataBase::sharedInstance();
     const bool group = storesGroupRows();
     const QString failTag = providerName() + QStringLiteral("-updateSendStatus");
@@ -848,12 +888,13 @@ bool MessagesProvider::markResent(const CVXMessage::Ptr& message)
 void MessagesProvider::friendReceivedMessage(const QString& fp)
 {
     storeSendStatus(fp, 1);
-    if (forgetGhost(fp))
-        Log::debug(QStringLiteral(
-            "[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
-                .arg(fp)
-                .arg(ghost_.size()));
-    else
+    if (forgetGhost(fp)) {
+        if (Log::isDebugEnabled())
+            Log::debug(QStringLiteral(
+                "[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
+                    .arg(fp)
+                    .arg(ghost_.size()));
+    } else
         Log::info(QStringLiteral("[MessagesProvider]【QoS------------R1】fingerPrint=%1应答包对应的包不在self."
                                  "allFriendsMessagesGhostForNoReceived里了？！")
                 .arg(fp));
@@ -872,7 +913,6 @@ void MessagesProvider::sendToFriendFaild(const QString& fp)
 bool MessagesProvider::forgetGhost(const QString& fp)
 {
     const bool known = ghost_.remove(fp);
-    tables::shrinkIfSparse(ghost_);
     return known;
 }
 

@@ -17,7 +17,8 @@
 // after the page. Whatever needs the list whole (getMessages, the lookups,
 // loadMoreMessages) waits for that read first. loadMoreMessages and the
 // deletes run synchronously on the queue; readHistoryPage waits for it on
-// the caller's thread (the chat screen's older pages: ChatHistorySource).
+// the caller's thread; queueHistoryPage has nobody wait (the chat screen's
+// older pages: ChatHistorySource).
 //
 // A chat's list is a window: the newest rows and the pages loaded since. New
 // messages push the oldest rows out once it holds more than its limit
@@ -27,6 +28,7 @@
 #include "im/providers/FindResult.h"
 #include "im/providers/RemoveResult.h"
 #include "im/store/CVXMessage.h"
+#include "os/SteadyHash.h"
 
 #include <QHash>
 #include <QMutex>
@@ -137,6 +139,10 @@ public:
     std::optional<HistoryPage> historyPageBefore(const QString& uid, const CVXMessage::Ptr& first);
     // Any thread: waits for the database queue; the rows newest first.
     static QList<CVXMessage::Ptr> readHistoryPage(const HistoryPage& page, const QString& afterFp, bool limit);
+    // Main thread: queues the read of a page (at most kPageRows) in line with
+    // the writes queued so far, without a thread waiting for it; done gets the
+    // rows, newest first, on the main queue.
+    static void queueHistoryPage(const HistoryPage& page, std::function<void(QList<CVXMessage::Ptr>)> done);
     // Puts the rows read (newest first) in front of the chat's list without a
     // notice, as loadMoreMessages does, and keeps them in its window; false,
     // and nothing put, when the list no longer starts at the page's anchor
@@ -156,7 +162,7 @@ public:
     // Marks the owner's failed message as sent again, in memory and in the
     // store, so that it is never sent again; false when it was marked already.
     bool markResent(const CVXMessage::Ptr& message);
-    QHash<QString, CVXMessage::Ptr>& getAllFriendsMessagesGhostForNoReceived() { return ghost_; }
+    tables::SteadyHash<QString, CVXMessage::Ptr>& getAllFriendsMessagesGhostForNoReceived() { return ghost_; }
     const QHash<QString, ListPtr>& allFriendsMessages() const { return allFriendsMessages_; }
 
     static void setMessageShowTopTime(const CVXMessage::Ptr& message, const CVXMessage::Ptr& previous);
@@ -203,6 +209,7 @@ private:
     bool forgetGhost(const QString& fp);
     // Queues the store of the send state of the owner's message fp.
     void storeSendStatus(const QString& fp, int sendStatus);
+    QString heldRowKey(const QString& fp) const;
     // Drops the oldest rows while the list holds more than the chat's limit.
     void keepWindow(const QString& uid, List& list);
     // Once per chat while this provider lives: the rows past the age window are
@@ -211,7 +218,12 @@ private:
 
 protected:
     QHash<QString, ListPtr> allFriendsMessages_;
-    QHash<QString, CVXMessage::Ptr> ghost_;
+    // Messages waiting for their ACK, by fingerprint: a burst of sends puts tens of thousands here.
+    tables::SteadyHash<QString, CVXMessage::Ptr> ghost_;
+    // The rows of outgoing messages whose store waits for their send state
+    // (MyDataBase::holdWrite), by fingerprint: the row held is amended, not
+    // updated after it (main thread).
+    tables::SteadyHash<QString, std::shared_ptr<CVXMessage>> heldRows_;
     QHash<QString, int> windowLimit_;
     QSet<QString> purgedChats_;
     // Taken whole by whoever puts the page in first: the main queue's report

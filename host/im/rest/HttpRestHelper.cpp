@@ -223,32 +223,45 @@ void HttpRestHelper::submitRosterRemarkModifiyToServer(const QString& remark, co
         std::move(complete), hudParentView);
 }
 
-void HttpRestHelper::submitGetOfflineChatMessagesToServer(
-    const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView)
+void HttpRestHelper::submitGetOfflineChatMessagesTextToServer(
+    const QString& userUid, const QString& friendUid, TextDone complete, QWidget* hudParentView)
 {
     const QString method = QStringLiteral("submitGetOfflineChatMessagesToServer");
     if (!passesGuard(method, userUid, [complete] {
             if (complete)
-                complete(false, {}, RestOutcome::Refused);
+                complete(false, QString(), RestOutcome::Refused);
         }))
         return;
     QVariantMap data { { "user_uid", userUid }, { "include_fp", QStringLiteral("1") } };
     if (!friendUid.isEmpty())
         data.insert(QStringLiteral("from_user_uid"), friendUid);
     send(method, data, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
-        if (!complete)
-            return;
-        if (!ok || value.isEmpty()) {
-            complete(false, {}, outcome);
-            return;
-        }
-        // Thousands of rows take long to parse: a worker does it, the caller
-        // hears the rows on the main thread.
-        DispatchQueue::global().async([complete, value, outcome] {
-            QList<QVariantMap> rows = parseMaps(value);
-            DispatchQueue::main().async([complete, rows = std::move(rows), outcome] { complete(true, rows, outcome); });
-        });
+        if (complete)
+            complete(ok, value, outcome);
     });
+}
+
+void HttpRestHelper::submitGetOfflineChatMessagesToServer(
+    const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView)
+{
+    submitGetOfflineChatMessagesTextToServer(
+        userUid, friendUid,
+        [complete](bool ok, const QString& value, RestOutcome outcome) {
+            if (!complete)
+                return;
+            if (!ok || value.isEmpty()) {
+                complete(false, {}, outcome);
+                return;
+            }
+            // Thousands of rows take long to parse: a worker does it, the caller
+            // hears the rows on the main thread.
+            DispatchQueue::global().async([complete, value, outcome] {
+                QList<QVariantMap> rows = parseMaps(value);
+                DispatchQueue::main().async(
+                    [complete, rows = std::move(rows), outcome] { complete(true, rows, outcome); });
+            });
+        },
+        hudParentView);
 }
 
 void HttpRestHelper::submitGetOfflineAddFriendsReqToServer(

@@ -88,6 +88,10 @@ public:
     // history_time2, ...), parsed on a worker and handed over on the main thread.
     void submitGetOfflineChatMessagesToServer(
         const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView);
+    // The same call's reply as the JSON text of its list, on the main thread,
+    // for a caller that reads the rows into records of its own.
+    void submitGetOfflineChatMessagesTextToServer(
+        const QString& userUid, const QString& friendUid, TextDone complete, QWidget* hudParentView);
     void submitGetOfflineAddFriendsReqToServer(const QString& uid, UsersDone complete, QWidget* hudParentView);
     void submitDeleteFriendToServer(
         const QString& localUid, const QString& friendUid, TextDone complete, QWidget* hudParentView);

@@ -15,10 +15,14 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QThread>
 #include <QUrlQuery>
 #include <QWidget>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 constexpr qint64 kDefaultTimeoutMs = 10000;
@@ -28,6 +32,34 @@ QString convertData(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return {};
     return ORUToolKits::toJSON(value);
+}
+
+// A reply's body is read kReadPerTurn bytes per turn of the main queue: read
+// whole at once, a reply of many megabytes would be copied (and its pages
+// touched) in one long turn. `then` hears the whole body, or nothing when the
+// reply went away meanwhile (`gone` runs instead).
+constexpr qint64 kReadPerTurn = 512 * 1024;
+
+void readInTurns(QPointer<net::Reply> reply, std::shared_ptr<QByteArray> body, std::function<void(QByteArray)> then,
+    std::function<void()> gone)
+{
+    if (!reply) {
+        gone();
+        return;
+    }
+    // The whole body is there once the reply finished: room for it is made
+    // once, so that growing never copies what was read already.
+    if (body->isEmpty())
+        body->reserve(reply->bytesAvailable());
+    body->append(reply->read(kReadPerTurn));
+    if (reply->bytesAvailable() > 0) {
+        DispatchQueue::main().async([reply, body = std::move(body), then = std::move(then), gone = std::move(gone)] {
+            readInTurns(reply, body, then, gone);
+        });
+        return;
+    }
+    reply->deleteLater();
+    then(std::exchange(*body, {}));
 }
 }
 
@@ -263,20 +295,29 @@ void HttpService::requestWithMethod(
             });
         }
         QObject::connect(reply, &net::Reply::finished, reply, [reply, success, failure] {
-            reply->deleteLater();
             const int status = reply->httpStatus();
             if (reply->error() != net::Reply::NoError) {
+                reply->deleteLater();
                 if (failure)
                     failure(reply->errorString());
                 return;
             }
             if (status < 200 || status > 299) {
+                reply->deleteLater();
                 if (failure)
                     failure(QStringLiteral("HTTP status %1").arg(status));
                 return;
             }
-            if (success)
-                success(reply->readAll());
+            readInTurns(
+                reply, std::make_shared<QByteArray>(),
+                [success](QByteArray body) {
+                    if (success)
+                        success(body);
+                },
+                [failure] {
+                    if (failure)
+                        failure(QStringLiteral("the HTTP client is gone"));
+                });
         });
     });
 }

@@ -7,7 +7,10 @@
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
 #include "os/Clock.h"
+#include "os/LibSqlite.h"
 #include "os/Log.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -38,6 +41,20 @@ qint64 nowSeconds()
 QVariant flag(bool on)
 {
     return on ? QVariant(QStringLiteral("1")) : QVariant();
+}
+
+// Whether a flag column holds "1", read in place (a flag is NULL or "1").
+bool isOne(const SqliteResultSet& rs, int column)
+{
+    sqlite3_stmt* stmt = rs.handle();
+    if (!stmt)
+        return rs.stringForColumn(column) == QLatin1String("1");
+    const int type = LIBSQLITE(sqlite3_column_type)(stmt, column);
+    if (type == SQLITE_NULL)
+        return false;
+    if (type != SQLITE_TEXT)
+        return rs.stringForColumn(column) == QLatin1String("1");
+    return LIBSQLITE(sqlite3_column_bytes)(stmt, column) == 1 && LIBSQLITE(sqlite3_column_text)(stmt, column)[0] == '1';
 }
 
 } // namespace
@@ -96,13 +113,12 @@ QList<std::shared_ptr<AlarmDto>> AlarmsHistoryTable::findHistory(SqliteConnectio
         a->setDataId(rs->stringForColumn(1));
         a->setTitle(rs->stringForColumn(2));
         a->setAlarmContent(rs->stringForColumn(3));
-        // In the device zone as kept by TimeTool: the local-time spec would
-        // ask the system for its zone file on every row.
-        a->setDate(TimeTool::convertIOSTimestampToiOSDate(rs->longForColumn(4)));
+        // Turned into the device's zone only when the row is drawn.
+        a->setDate(TimeTool::dateWithoutZone(rs->longForColumn(4)));
         a->setFlagNum(rs->stringForColumn(5));
         a->setExtraString1(rs->stringForColumn(6));
-        a->setAlwaysTop(rs->stringForColumn(7) == QLatin1String("1"));
-        a->setAtMe(rs->stringForColumn(8) == QLatin1String("1"));
+        a->setAlwaysTop(isOne(*rs, 7));
+        a->setAtMe(isOne(*rs, 8));
         out << a;
     }
     if (rs->hadError()) {

@@ -1,5 +1,7 @@
 #include "im/store/BodyJson.h"
 
+#include "os/JsonText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -41,6 +43,10 @@ std::optional<QJsonObject> parseObject(const QString& text)
 
 QString compact(const QJsonObject& object)
 {
+    // Every message's body is made on the main thread: written directly
+    // where it can be, byte for byte as the document would.
+    if (const auto bytes = JsonText::compactObject(object))
+        return QString::fromUtf8(*bytes);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 

@@ -288,7 +288,10 @@ CVXMessage::Ptr CVXMessage::prepareChatMessageData_incoming(
         m = createChatMsgEntity_INCOME_VOIPRECORD(nickName, VoipRecordMeta::fromJSON(content), time, senderId);
         break;
     case TM_TYPE_SYSTEM_INFO:
-        return createSystemMsgEntity_TEXT(content, time, senderId);
+        // With the sender's name, so that a user's notice can name its sender.
+        m = createSystemMsgEntity_TEXT(content, time, senderId);
+        m->senderDisplayName = nickName;
+        return m;
     case TM_TYPE_REVOKE:
         return createChatMsgEntity_INCOME_REVOKE(content, time, senderId);
     default:

@@ -152,17 +152,37 @@ QList<MsgDetailContentDTO> ChatHistoryTable::searchMessagesDetail(
     SqliteConnection& db, int chatType, const QString& uidOrGid, const QString& keyword) const
 {
     QList<MsgDetailContentDTO> out;
+    const bool read = searchMessagesDetail(db, chatType, uidOrGid, keyword, [&](const SqliteResultSet& rs) {
+        MsgDetailContentDTO dto;
+        dto.chatType = chatType;
+        dto.resultCount = 1;
+        dto.dataId = rs.stringForColumn(0);
+        dto.senderId = rs.stringForColumn(1);
+        dto.senderDisplayName = rs.stringForColumn(2);
+        dto.date = QDateTime::fromSecsSinceEpoch(rs.longForColumn(3));
+        dto.text = rs.stringForColumn(4);
+        dto.fp = rs.stringForColumn(5);
+        out << dto;
+    });
+    if (!read)
+        out.clear();
+    return out;
+}
+
+bool ChatHistoryTable::searchMessagesDetail(SqliteConnection& db, int chatType, const QString& uidOrGid,
+    const QString& keyword, const std::function<void(const SqliteResultSet& row)>& each) const
+{
     const QString localUid = BasicTool::getLocalUserUid();
     if (keyword.trimmed().isEmpty() || localUid.isEmpty()) {
         Log::warn(QStringLiteral("👉%1 [Line %2]👈 searchSomeoneMessages()时，无效的参数：keyword=%3, uidOrGid=%4, "
                                  "localUid=%5")
                 .arg(QLatin1String(__func__), QString::number(__LINE__), keyword, uidOrGid, localUid));
-        return out;
+        return false;
     }
     if (chatType != 0 && chatType != 1) {
         Log::warn(QStringLiteral("👉%1 [Line %2]👈 searchSomeoneMessages()时，无效的searchResultChatType=%3")
                 .arg(QLatin1String(__func__), QString::number(__LINE__), QString::number(chatType)));
-        return out;
+        return false;
     }
     const QString table = chatType == 0 ? getTableName() : GroupChatHistoryTable::getTableName();
     const QString idColumn = chatType == 0 ? QStringLiteral("_uid") : QStringLiteral("_gid");
@@ -173,25 +193,15 @@ QList<MsgDetailContentDTO> ChatHistoryTable::searchMessagesDetail(
     auto rs = db.executeQuery(sql, { localUid, uidOrGid, QStringLiteral("0"), likePattern(keyword) });
     if (!rs) {
         MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.searchMessagesDetail"));
-        return out;
+        return false;
     }
-    while (rs->next()) {
-        MsgDetailContentDTO dto;
-        dto.chatType = chatType;
-        dto.resultCount = 1;
-        dto.dataId = rs->stringForColumn(0);
-        dto.senderId = rs->stringForColumn(1);
-        dto.senderDisplayName = rs->stringForColumn(2);
-        dto.date = QDateTime::fromSecsSinceEpoch(rs->longForColumn(3));
-        dto.text = rs->stringForColumn(4);
-        dto.fp = rs->stringForColumn(5);
-        out << dto;
-    }
+    while (rs->next())
+        each(*rs);
     if (rs->hadError()) {
         MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.searchMessagesDetail"));
-        out.clear();
+        return false;
     }
-    return out;
+    return true;
 }
 
 bool ChatHistoryTable::updateSendStatus(

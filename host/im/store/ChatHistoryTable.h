@@ -6,6 +6,8 @@
 #include "im/store/MsgDetailContentDTO.h"
 #include "im/store/QuoteFields.h"
 
+#include <functional>
+
 class ChatHistoryTable : public QuoteFields {
 public:
     static QString getTableName();
@@ -52,6 +54,12 @@ public:
     // Matching text messages of one chat: chatType 0 one-to-one, 1 group.
     QList<MsgDetailContentDTO> searchMessagesDetail(
         SqliteConnection& db, int chatType, const QString& uidOrGid, const QString& keyword) const;
+    // The same rows handed to `each` as they are read, without a copy: columns
+    // 0 the chat's id, 1 senderId, 2 senderDisplayName, 3 date (seconds), 4
+    // text, 5 fp. False when the arguments or the query failed; the rows
+    // handed before a failed read are then no answer.
+    bool searchMessagesDetail(SqliteConnection& db, int chatType, const QString& uidOrGid, const QString& keyword,
+        const std::function<void(const SqliteResultSet& row)>& each) const;
 
     // keyword as a LIKE pattern "%keyword%" for "LIKE ? ESCAPE '\'".
     static QString likePattern(const QString& keyword);

@@ -7,7 +7,6 @@
 #include "os/Log.h"
 
 #include <QMutexLocker>
-#include <QThread>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -124,6 +123,24 @@ void DatabaseQueue::waitForCheckpoint()
         checkpoints->sync([] { });
 }
 
+void DatabaseQueue::close()
+{
+    waitForWrites();
+    if (const auto checkpoints = checkpointQueue())
+        checkpoints->sync([this] { checkpointConnection_.reset(); });
+    queue_->sync([this] {
+        QMutexLocker lock(&connectionMutex_);
+        if (!connection_)
+            return;
+        drainWrites();
+        const int rc = LIBSQLITE(sqlite3_wal_checkpoint_v2)(
+            connection_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            Log::warn(QStringLiteral("[DatabaseQueue] 退出时检查点失败：%1").arg(connection_->lastErrorMessage()));
+        connection_.reset();
+    });
+}
+
 void DatabaseQueue::run(const std::function<void()>& work)
 {
     // Nested use from a block already on the queue runs in place, as before.
@@ -193,9 +210,25 @@ void DatabaseQueue::report(QList<std::pair<Done, bool>> outcomes)
 
 void DatabaseQueue::write(Write write, Done done)
 {
+    enqueue({ Pending { std::move(write), std::move(done) } });
+}
+
+void DatabaseQueue::writeEach(QList<std::pair<Write, Done>> writes)
+{
+    QList<Pending> pending;
+    pending.reserve(writes.size());
+    for (auto& [write, done] : writes)
+        pending.append(Pending { std::move(write), std::move(done) });
+    enqueue(std::move(pending));
+}
+
+void DatabaseQueue::enqueue(QList<Pending> writes)
+{
+    if (writes.isEmpty())
+        return;
     {
         QMutexLocker lock(&pendingMutex_);
-        pending_.append(Pending { std::move(write), std::move(done) });
+        pending_.append(std::move(writes));
         if (drainQueued_)
             return;
         drainQueued_ = true;
@@ -208,7 +241,7 @@ void DatabaseQueue::write(Write write, Done done)
             QMutexLocker lock(&connectionMutex_);
             drainWrites();
         }
-        --queuedJobs_;
+        jobEnded();
     });
 }
 
@@ -308,15 +341,21 @@ void DatabaseQueue::readInOrder(std::function<void(SqliteConnection&)> read, std
 
 bool DatabaseQueue::idleSoon() const
 {
-    // Most waits are for a write or two: looked for without sleeping at
-    // first, as a sleeping caller is woken only at the scheduler's next turn.
-    const auto until = std::chrono::steady_clock::now() + kIdleWait;
-    while (queuedJobs_.load() > 0) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        QThread::yieldCurrentThread();
+    // Most waits are for a write or two: a short timed wait for the last job
+    // to end, rather than the hop to the queue's thread.
+    if (queuedJobs_.load() == 0)
+        return true;
+    std::unique_lock lock(idleMutex_);
+    return idleChanged_.wait_for(lock, kIdleWait, [this] { return queuedJobs_.load() == 0; });
+}
+
+void DatabaseQueue::jobEnded()
+{
+    {
+        std::lock_guard lock(idleMutex_);
+        --queuedJobs_;
     }
-    return true;
+    idleChanged_.notify_all();
 }
 
 void DatabaseQueue::waitForWrites()

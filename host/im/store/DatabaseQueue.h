@@ -18,8 +18,10 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class DispatchQueue;
 class SqliteConnection;
@@ -55,6 +57,9 @@ public:
     // together in one transaction (a lone write in one of its own), each under
     // its own savepoint, so a failing write spoils only itself.
     void write(Write write, Done done = {});
+    // Queues several writes at once, as write() does each of them: they run
+    // in one round (one transaction), each under its own savepoint.
+    void writeEach(QList<std::pair<Write, Done>> writes);
     // Queues writes that are stored together or not at all: one transaction,
     // rolled back whole when any of them fails.
     void writeBatch(QList<Write> writes, Done done = {});
@@ -79,6 +84,11 @@ public:
     void checkpointInBackground(int frames = kCheckpointFrames);
     // Waits until the background copy asked for so far has run.
     void waitForCheckpoint();
+    // At a clean exit: runs the queued writes, copies the whole log back into
+    // the file and closes it, so that no history is left only in the log
+    // (which SQLite drops without a word when it is damaged). Later blocks do
+    // not run and later writes are reported as not stored.
+    void close();
 
 private:
     struct Pending {
@@ -90,17 +100,19 @@ private:
     static int onWalCommit(void* self, struct sqlite3* db, const char* name, int frames);
     void checkpoint();
     std::shared_ptr<DispatchQueue> checkpointQueue(bool make = false);
+    void enqueue(QList<Pending> writes);
     void drainWrites();
     QList<Pending> takePending();
     bool runWrite(const Write& write, bool inTransaction);
     void run(const std::function<void()>& work);
-    // Whether every queued job has run within kIdleWait, waited for awake.
+    // Whether every queued job has run within kIdleWait (a timed wait).
     bool idleSoon() const;
+    void jobEnded();
     static constexpr std::chrono::microseconds kIdleWait { 200 };
-    // How long the queue's thread stays awake after its last job: the writes
-    // of messages that come one after another (a chat's row after its
-    // message, a burst) are taken up without waiting for the thread to wake,
-    // which takes tens of microseconds.
+    // How long the queue's thread waits on a timer after its last job before
+    // it sleeps without one: the writes of messages that come one after
+    // another (a chat's row after its message, a burst) find it in a light
+    // sleep, which it leaves sooner than a deep one.
     static constexpr std::chrono::microseconds kStayAwake { 200 };
     // Hands the outcomes of a round to the main queue's reports.
     void report(QList<std::pair<Done, bool>> outcomes);
@@ -111,6 +123,8 @@ private:
     std::unique_ptr<SqliteConnection> connection_;
     QRecursiveMutex connectionMutex_;
     std::atomic<int> queuedJobs_ { 0 };
+    mutable std::mutex idleMutex_;
+    mutable std::condition_variable idleChanged_;
     QMutex pendingMutex_;
     QList<Pending> pending_;
     bool drainQueued_ = false;

@@ -5,12 +5,11 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
+#include "os/StoreFile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QMutex>
-#include <sqlite3.h>
 
 namespace {
 
@@ -45,48 +44,6 @@ void announce(const MessageStoreFile::Event& event)
     DispatchQueue::main().async([observer, event] { observer(event); });
 }
 
-quint32 bigEndianAt(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
-}
-
-// Why the file cannot be a sound database; empty when nothing says so. Only
-// a plain reading of the file's header and of its schema: a full check would
-// read every page of a large store at each start.
-QString damageOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists() || file.size() == 0)
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return {}; // out of reach is not damaged: nothing is moved
-    const QByteArray header = file.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
-        return QStringLiteral("not a database file");
-    quint32 pageSize = bigEndianAt(header, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return QStringLiteral("a damaged header (page size %1)").arg(pageSize);
-    // The page count the header holds counts only while its change counter
-    // matches the version it was written for.
-    const quint32 pages = bigEndianAt(header, 28, 4);
-    if (pages > 0 && bigEndianAt(header, 24, 4) == bigEndianAt(header, 92, 4) && file.size() < qint64(pages) * pageSize)
-        return QStringLiteral("cut short (%1 of %2 bytes)").arg(file.size()).arg(qint64(pages) * pageSize);
-    file.close();
-    auto db = SqliteConnection::open(path);
-    if (!db)
-        return {};
-    auto rs = db->executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    if (rs && rs->next())
-        return {};
-    const int code = db->lastErrorCode() & 0xff;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? db->lastErrorMessage() : QString();
-}
-
 } // namespace
 
 void MessageStoreFile::markFailed(const QString& path, const QString& why)
@@ -110,7 +67,7 @@ bool MessageStoreFile::hasFailed(const QString& path)
 // A damaged file is renamed aside with its log, and the queue starts a fresh one.
 void MessageStoreFile::keepAsideIfDamaged(const QString& path)
 {
-    const QString damage = damageOf(path);
+    const QString damage = StoreFile::damageOf(path);
     if (damage.isEmpty())
         return;
     const QString kept = Paths::keepAside(path, { QStringLiteral("-wal"), QStringLiteral("-shm") });

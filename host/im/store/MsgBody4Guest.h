@@ -15,4 +15,7 @@ public:
     // Copies f, t, m, cy, ty and nickName; the quote is not carried over.
     MsgBody4Guest clone() const;
     static std::optional<MsgBody4Guest> fromJSON(const QString& json);
+
+protected:
+    bool onlyRootFields() const override { return false; }
 };

@@ -22,4 +22,13 @@ public:
     // The body of a friend chat packet read as a bare root (own and quote
     // fields); none when the text is not a JSON object.
     static std::optional<MsgBodyRoot> parseFromSender(const QString& json);
+
+protected:
+    // Whether the body holds only the root's and the quote's fields, which
+    // toJSON then writes straight into bytes (a text a message): a body with
+    // fields of its own says no and is written through its object.
+    virtual bool onlyRootFields() const { return true; }
+
+private:
+    std::optional<QByteArray> compactRootFields() const;
 };

@@ -9,12 +9,18 @@
 #include "im/store/MessageStoreFile.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/Clock.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
 #include <QDir>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QSet>
+#include <atomic>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -80,6 +86,117 @@ void addColumn(const QString& table, const char* name)
     });
 }
 
+// Counts the cleans: an opening asked for before one is not made after it.
+quint64 cleanCount = 0; // under instanceMutex
+
+std::function<void()>& beforeStatement()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+// Whether the hook has writes to hand over (main thread): a statement with
+// nothing held pays no call.
+bool beforeStatementArmed = false;
+bool opening = false; // on the main thread, while it opens the store
+
+// Queues the writes held back for the rest of the main thread's turn, ahead
+// of a statement of that thread that may read what they write.
+void runBeforeStatement()
+{
+    static bool running = false;
+    if (!beforeStatementArmed || running || opening || !beforeStatement() || !DispatchQueue::main().isCurrent())
+        return;
+    running = true;
+    beforeStatementArmed = false;
+    beforeStatement()();
+    running = false;
+}
+
+// The writes held until their send state is known (see holdWrite), shared by
+// every thread: whoever writes or reads next queues them first, under the
+// lock, so that nothing queued after them overtakes them.
+struct HeldWrites {
+    QMutex mutex;
+    std::atomic<bool> any { false };
+    DatabaseQueue* queue = nullptr;
+    QList<std::pair<MyDataBase::Write, MyDataBase::Done>> writes;
+    QSet<QString> keys;
+    qint64 heldSinceMs = 0; // when the first of the writes held now was held
+    bool turnEndQueued = false; // main thread
+    // The deadline timer queued now (0: none). A timer dropped unrun (a
+    // test's virtual clock going away) clears it too, so that the next held
+    // write queues a timer of its own.
+    std::atomic<quint64> deadline { 0 };
+    quint64 deadlines = 0; // main thread
+
+    // Forgets the keys; a handful keeps its table, which a send a message
+    // would otherwise allocate and free again.
+    void forgetKeys()
+    {
+        if (keys.size() > 64)
+            keys.clear();
+        else
+            keys.removeIf([](const QString&) { return true; });
+    }
+};
+HeldWrites& held()
+{
+    static auto* h = new HeldWrites;
+    return *h;
+}
+
+void releaseHeld()
+{
+    HeldWrites& h = held();
+    if (!h.any.load(std::memory_order_acquire))
+        return;
+    QMutexLocker lock(&h.mutex);
+    if (!h.queue)
+        return;
+    h.queue->writeEach(std::move(h.writes));
+    h.writes.clear();
+    h.forgetKeys();
+    h.queue = nullptr;
+    h.any.store(false, std::memory_order_release);
+}
+
+// The deadline of the writes held now: they go kHoldMs after the first was
+// held unless they went before. One timer at a time serves every round (a
+// write held and released each message would otherwise make a timer each):
+// when it comes early for the round held now, it waits again for the rest.
+void queueDeadline(qint64 delayMs)
+{
+    struct Queued {
+        quint64 id = 0;
+        // Only while it is the one queued now.
+        void clear() const
+        {
+            quint64 expected = id;
+            held().deadline.compare_exchange_strong(expected, 0);
+        }
+        ~Queued() { clear(); }
+    };
+    HeldWrites& h = held();
+    auto queued = std::make_shared<Queued>();
+    queued->id = ++h.deadlines;
+    h.deadline.store(queued->id);
+    DispatchQueue::main().after(delayMs, [queued] {
+        HeldWrites& h = held();
+        qint64 left = 0;
+        {
+            QMutexLocker lock(&h.mutex);
+            if (h.queue)
+                left = h.heldSinceMs + MyDataBase::kHoldMs - Clock::current().nowMs();
+        }
+        if (left > 0) {
+            queueDeadline(left);
+            return;
+        }
+        queued->clear();
+        releaseHeld();
+    });
+}
+
 } // namespace
 
 MyDataBase::MyDataBase() = default;
@@ -88,8 +205,20 @@ MyDataBase::~MyDataBase() = default;
 std::shared_ptr<MyDataBase> MyDataBase::sharedInstance()
 {
     QMutexLocker lock(&instanceMutex());
+    return openLocked();
+}
+
+std::shared_ptr<MyDataBase> MyDataBase::openLocked()
+{
     if (instance())
         return instance();
+    const bool onMain = DispatchQueue::main().isCurrent();
+    if (onMain)
+        opening = true;
+    const auto opened = qScopeGuard([onMain] {
+        if (onMain)
+            opening = false;
+    });
 
     const int version = UserDefaultsToolKits::getDbVersion();
     const bool current = version == TARGET_DB_VERSION;
@@ -106,12 +235,140 @@ std::shared_ptr<MyDataBase> MyDataBase::sharedInstance()
     createAllTables();
 
     std::shared_ptr<MyDataBase> db(new MyDataBase());
+    db->openedOffMain_ = !onMain;
     db->chatHistoryTable_ = std::make_unique<ChatHistoryTable>();
     db->alarmsHistoryTable_ = std::make_unique<AlarmsHistoryTable>();
     db->groupChatHistoryTable_ = std::make_unique<GroupChatHistoryTable>();
     db->friendsTable_ = std::make_unique<FriendsTable>();
     instance() = db;
     return db;
+}
+
+void MyDataBase::setBeforeStatement(std::function<void()> hook)
+{
+    beforeStatement() = std::move(hook);
+}
+
+void MyDataBase::armBeforeStatement()
+{
+    beforeStatementArmed = true;
+}
+
+void MyDataBase::holdWrite(const QString& key, Write write, Done done)
+{
+    DatabaseQueue& queue = getDbQueue();
+    HeldWrites& h = held();
+    {
+        QMutexLocker lock(&h.mutex);
+        if (h.queue && h.queue != &queue) {
+            // The home moved under test: what was held belongs to the other file.
+            h.queue->writeEach(std::move(h.writes));
+            h.writes.clear();
+            h.forgetKeys();
+            h.queue = nullptr;
+        }
+        if (!h.queue) {
+            h.queue = &queue;
+            h.any.store(true, std::memory_order_release);
+            h.heldSinceMs = Clock::current().nowMs();
+        }
+        h.writes.append({ std::move(write), std::move(done) });
+        h.keys.insert(key);
+    }
+    if (h.deadline.load() == 0)
+        queueDeadline(kHoldMs);
+}
+
+void MyDataBase::writeBesideHeld(Write write, Done done)
+{
+    HeldWrites& h = held();
+    if (h.any.load(std::memory_order_acquire)) {
+        DatabaseQueue& queue = getDbQueue();
+        QMutexLocker lock(&h.mutex);
+        if (h.queue == &queue) {
+            h.writes.append({ std::move(write), std::move(done) });
+            return;
+        }
+    }
+    MyDataBase::write(std::move(write), std::move(done));
+}
+
+bool MyDataBase::amendHeldWrite(const QString& key, const std::function<void()>& amend)
+{
+    HeldWrites& h = held();
+    if (!h.any.load(std::memory_order_acquire))
+        return false;
+    {
+        QMutexLocker lock(&h.mutex);
+        if (!h.keys.contains(key))
+            return false;
+        amend();
+    }
+    // What the writes waited for is known: they go at the end of this turn,
+    // with the others amended in it (a burst's ACKs arrive together).
+    if (!h.turnEndQueued && DispatchQueue::main().isCurrent()) {
+        h.turnEndQueued = true;
+        DispatchQueue::main().async([] {
+            held().turnEndQueued = false;
+            releaseHeld();
+        });
+    }
+    return true;
+}
+
+void MyDataBase::releaseHeldWrites()
+{
+    releaseHeld();
+}
+
+bool MyDataBase::hasHeldWrites()
+{
+    return held().any.load(std::memory_order_acquire);
+}
+
+void MyDataBase::openInBackground()
+{
+    quint64 asked = 0;
+    {
+        QMutexLocker lock(&instanceMutex());
+        if (instance())
+            return;
+        asked = cleanCount;
+    }
+    DispatchQueue::global().async([asked] {
+        QMutexLocker lock(&instanceMutex());
+        if (cleanCount == asked)
+            openLocked();
+    });
+}
+
+void MyDataBase::whenOpen(std::function<void()> then)
+{
+    quint64 asked = 0;
+    {
+        QMutexLocker lock(&instanceMutex());
+        asked = cleanCount;
+        if (instance()) {
+            lock.unlock();
+            then();
+            return;
+        }
+    }
+    DispatchQueue::global().async([asked, then = std::move(then)]() mutable {
+        {
+            // Held by the opener until the store is open.
+            QMutexLocker lock(&instanceMutex());
+            if (cleanCount == asked)
+                openLocked();
+        }
+        DispatchQueue::main().async(std::move(then));
+    });
+}
+
+bool MyDataBase::isOpenedOffMain()
+{
+    QMutexLocker lock(&instanceMutex());
+    return instance() && instance()->openedOffMain_;
 }
 
 void MyDataBase::clean()
@@ -127,7 +384,31 @@ void MyDataBase::clean()
     if (open)
         waitForWrites();
     QMutexLocker lock(&instanceMutex());
+    ++cleanCount;
     instance().reset();
+}
+
+namespace {
+struct QueueRegistry {
+    QMutex mutex;
+    std::map<QString, DatabaseQueue*> queues;
+};
+// The queues are never destroyed: they must outlive every static that may
+// still run a statement while the process exits.
+QueueRegistry& queueRegistry()
+{
+    static auto* registry = new QueueRegistry;
+    return *registry;
+}
+} // namespace
+
+void MyDataBase::closeAtExit()
+{
+    releaseHeld();
+    QueueRegistry& registry = queueRegistry();
+    QMutexLocker lock(&registry.mutex);
+    for (auto& [path, queue] : registry.queues)
+        queue->close();
 }
 
 DatabaseQueue& MyDataBase::getDbQueue()
@@ -135,20 +416,18 @@ DatabaseQueue& MyDataBase::getDbQueue()
     // One queue per file path for the life of the process. In the app the
     // documents folder never moves, so this is the one queue; tests move the
     // home between cases and get a queue per home.
-    // The queues are never destroyed: they must outlive every static that may
-    // still run a statement while the process exits.
-    static QMutex mutex;
-    static auto* queues = new std::map<QString, DatabaseQueue*>();
+    QueueRegistry& registry = queueRegistry();
     // Every statement asks for the queue: the folder is looked up (and made,
     // which costs file-system calls) only when the home has moved.
-    static QString lastHome;
+    // (Its bytes as they are: no text is decoded for the comparison.)
+    static QByteArray lastHome;
     static DatabaseQueue* lastQueue = nullptr;
-    QMutexLocker lock(&mutex);
-    const QString home = qEnvironmentVariable("TOLVANA_HOME");
+    QMutexLocker lock(&registry.mutex);
+    const QByteArray home = qgetenv("TOLVANA_HOME");
     if (lastQueue && home == lastHome)
         return *lastQueue;
     const QString path = QDir(Paths::ensure(Paths::documents())).filePath(QString::fromLatin1(DB_FILE_NAME));
-    auto& queue = (*queues)[path];
+    auto& queue = registry.queues[path];
     if (!queue) {
         MessageStoreFile::keepAsideIfDamaged(path);
         queue = new DatabaseQueue(path, QStringLiteral("com.sparrowtalk.db.queue"));
@@ -196,31 +475,41 @@ QString MyDataBase::damagedFileKeptAs()
 
 bool MyDataBase::inDatabase(const std::function<void(SqliteConnection&)>& block)
 {
+    runBeforeStatement();
+    releaseHeld();
     return getDbQueue().inDatabase(block);
 }
 
 bool MyDataBase::inTransaction(const std::function<void(SqliteConnection&, bool&)>& block)
 {
+    runBeforeStatement();
+    releaseHeld();
     return getDbQueue().inTransaction(block);
 }
 
 void MyDataBase::write(std::function<bool(SqliteConnection&)> write, std::function<void(bool)> done)
 {
+    releaseHeld();
     getDbQueue().write(std::move(write), std::move(done));
 }
 
 void MyDataBase::writeBatch(QList<std::function<bool(SqliteConnection&)>> writes, std::function<void(bool)> done)
 {
+    releaseHeld();
     getDbQueue().writeBatch(std::move(writes), std::move(done));
 }
 
 void MyDataBase::readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done)
 {
+    runBeforeStatement();
+    releaseHeld();
     getDbQueue().readInOrder(std::move(read), std::move(done));
 }
 
 void MyDataBase::waitForWrites()
 {
+    runBeforeStatement();
+    releaseHeld();
     getDbQueue().waitForWrites();
 }
 

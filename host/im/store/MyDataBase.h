@@ -40,10 +40,24 @@ public:
     ~MyDataBase();
 
     static std::shared_ptr<MyDataBase> sharedInstance();
+    // Opens (and migrates) the store on a background thread, so that the
+    // first use on the main thread (the login's answer) finds it ready.
+    static void openInBackground();
+    // Runs then on the main queue once the store is open: at once when it is
+    // (main thread), else from a later turn, the waiting for an open in
+    // progress (openInBackground) done off the main thread. After a clean
+    // meanwhile nothing is opened for it; then still runs (it checks its own
+    // session).
+    static void whenOpen(std::function<void()> then);
+    // Whether the store in use was opened by a thread other than the main one.
+    static bool isOpenedOffMain();
     static void clean();
 
     // The queue of the documents folder in use (the home can only move under test).
     static DatabaseQueue& getDbQueue();
+    // At a clean exit: every open store's log is copied into its file and the
+    // file closed (DatabaseQueue::close). Opens nothing.
+    static void closeAtExit();
     static bool inDatabase(const std::function<void(SqliteConnection&)>& block);
     static bool inTransaction(const std::function<void(SqliteConnection&, bool& rollback)>& block);
     // Writes that the caller does not wait for (see DatabaseQueue).
@@ -52,6 +66,31 @@ public:
     // A read queued in line with the writes (see DatabaseQueue).
     static void readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done = {});
     static void waitForWrites();
+    // Run on the main thread before each statement, read or wait of that
+    // thread (not before queued writes): writes held back until the end of
+    // the turn are queued by it first, so that the statement sees them.
+    // The hook runs only once armed (main thread), at the next statement, and
+    // is disarmed as it runs: whoever holds writes back arms it.
+    static void setBeforeStatement(std::function<void()> hook);
+    static void armBeforeStatement();
+
+    using Write = std::function<bool(SqliteConnection&)>;
+    using Done = std::function<void(bool)>;
+    // Writes held back for a moment, to be stored in one commit with what
+    // follows them: an outgoing message's row waits for its send state (its
+    // ACK), and the recent-chat row saved meanwhile joins it. The held writes
+    // are queued together, in order, before any other write, statement or
+    // wait (from any thread), at the end of the turn a held write was
+    // amended in, or kHoldMs after the first was held, whichever is first.
+    static constexpr int kHoldMs = 100;
+    static void holdWrite(const QString& key, Write write, Done done = {}); // main thread
+    // Joins the held writes when some are held, queued at once otherwise.
+    static void writeBesideHeld(Write write, Done done = {});
+    // Runs amend under the hold's lock while the write held under key is
+    // still held (its data may change until it is queued); whether it was.
+    static bool amendHeldWrite(const QString& key, const std::function<void()>& amend);
+    static void releaseHeldWrites();
+    static bool hasHeldWrites();
 
     // What happened to the store, for the user to be told.
     using StoreEvent = MessageStoreFile::Event;
@@ -81,9 +120,11 @@ public:
 
 private:
     MyDataBase();
+    static std::shared_ptr<MyDataBase> openLocked();
 
     std::unique_ptr<ChatHistoryTable> chatHistoryTable_;
     std::unique_ptr<AlarmsHistoryTable> alarmsHistoryTable_;
     std::unique_ptr<GroupChatHistoryTable> groupChatHistoryTable_;
     std::unique_ptr<FriendsTable> friendsTable_;
+    bool openedOffMain_ = false;
 };

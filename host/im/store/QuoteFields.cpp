@@ -240,7 +240,9 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
     const bool byFp = !beforeFp.isEmpty();
     const bool byTime = !byFp && beforeDatetime >= 1;
     const bool after = !afterFp.isEmpty();
-    QVariantList args { owner, chatId, windowDate() };
+    QVariantList args;
+    args.reserve(7);
+    args << owner << chatId << windowDate();
     if (byFp)
         args << beforeFp << owner << kNoUpperBound;
     else if (byTime)

@@ -75,10 +75,14 @@ QString SqliteResultSet::stringForColumn(int column) const
 {
     // Text straight from the row: a page reads a dozen of them per message.
     sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
-    if (stmt && column >= 0 && column < statement_->columnCount()
-        && LIBSQLITE(sqlite3_column_type)(stmt, column) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt, column));
-        return QString::fromUtf8(text, LIBSQLITE(sqlite3_column_bytes)(stmt, column));
+    if (stmt && column >= 0 && column < statement_->columnCount()) {
+        const int type = LIBSQLITE(sqlite3_column_type)(stmt, column);
+        if (type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt, column));
+            return QString::fromUtf8(text, LIBSQLITE(sqlite3_column_bytes)(stmt, column));
+        }
+        if (type == SQLITE_NULL)
+            return QString();
     }
     const QVariant v = value(column);
     return v.isValid() ? v.toString() : QString();

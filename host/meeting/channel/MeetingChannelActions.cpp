@@ -45,6 +45,7 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
     const bool isHost = flagArg(args, "isHost", false);
     const bool isObserver = flagArg(args, "isObserver", false);
     const bool isVoiceRoomAudio = flagArg(args, "isVoiceRoomAudio", false);
+    const QString meetingName = textArg(args, "meetingName");
     reply.success(true);
     QPointer<QObject> alive(host);
     DispatchQueue::main().async([=] {
@@ -56,7 +57,7 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
         else if (isObserver)
             MeetingHelper::joinMeetingAsObserver(from, roomId);
         else
-            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic);
+            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic, meetingName);
     });
 }
 

@@ -854,6 +854,11 @@ void ConferaMeetManager::cleanupPiP()
     isInPiPMode_ = false;
 }
 
+QString ConferaMeetManager::localizedText(const QString& key, const QString& fallback) const
+{
+    return LanguageManager::sharedManager().localizedString(key, fallback);
+}
+
 QString ConferaMeetManager::tokenRequiredText()
 {
     return LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_token_required"));

@@ -114,6 +114,8 @@ public:
     void readyToClose(const QVariantMap& data) override;
     void enterPictureInPicture(const QVariantMap& data) override;
     void recordingStatusChanged(const QVariantMap& data) override;
+    // The conference view's own texts come from the app's catalogue.
+    QString localizedText(const QString& key, const QString& fallback) const override;
     // conference::PiPViewCoordinatorDelegate
     void exitPictureInPicture() override;
     // conference::PreviewControllerDelegate

@@ -254,8 +254,8 @@ bool MeetingHelper::checkRoomId(ViewController* screen, const QString& roomId, Q
     return false;
 }
 
-void MeetingHelper::joinMeeting(
-    ViewController* screen, const QString& roomId, bool isHost, bool enableCamera, bool enableMic)
+void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, bool isHost, bool enableCamera,
+    bool enableMic, const QString& meetingName)
 {
     QString trimmed;
     if (!checkRoomId(screen, roomId, &trimmed))
@@ -263,7 +263,7 @@ void MeetingHelper::joinMeeting(
     const QString room = sanitizeRoomName(trimmed);
     log(QStringLiteral("join room %1 host %2 camera %3 mic %4")
             .arg(room, yesNo(isHost), yesNo(enableCamera), yesNo(enableMic)));
-    tokenThenStart(getOrCreateManager(), screen, room, isHost, QString(), enableCamera, enableMic);
+    tokenThenStart(getOrCreateManager(), screen, room, isHost, meetingName.trimmed(), enableCamera, enableMic);
 }
 
 void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, bool enableCamera, bool enableMic)

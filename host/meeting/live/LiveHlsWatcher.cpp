@@ -2,6 +2,7 @@
 
 #include "hls_error_texts.h"
 #include "im/base/AppHooks.h"
+#include "media/SoundOutput.h"
 #include "meeting/live/VideoPlayerViewController.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -9,6 +10,7 @@
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
+#include "ui/Toast.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,8 +119,12 @@ void LiveHlsWatcher::watchLiveStreamNative(const QString& hlsUrl, const QString&
         }
         self->player_ = guard;
         from->presentViewController(guard, true, [guard] {
-            if (guard)
-                guard->item()->play();
+            if (!guard)
+                return;
+            guard->item()->play();
+            // Without a sound output the picture plays alone: the viewer is told why it is silent.
+            if (!media::soundOutput())
+                Toast::showText(AppHooks::localizedString(QStringLiteral("cannot_play_sound")), guard->view());
         });
     });
 }

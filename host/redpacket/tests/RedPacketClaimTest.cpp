@@ -55,6 +55,13 @@ TEST(RedPacketOpenRules, TheCardFollowsTheStatusAndTheUsersOwnRecord)
         EXPECT_EQ(d.typeLine, QString::fromUtf8(c.type));
         EXPECT_EQ(d.finalStatus, c.final);
     }
+    // A packet made for another member is not offered to the user; its own
+    // receiver gets the button.
+    EXPECT_FALSE(decide(status(1), R"({"code":0,"records":[]})", me, "400003").showOpenButton);
+    EXPECT_EQ(decide(status(1), R"({"code":0,"records":[]})", me, "400003").hint, QStringLiteral("仅指定成员可领取"));
+    EXPECT_FALSE(decide(std::nullopt, std::nullopt, me, "400003").showOpenButton);
+    EXPECT_TRUE(decide(status(1), R"({"code":0,"records":[]})", me, me).showOpenButton);
+    EXPECT_EQ(decide(status(2), mine, me, "400003").hint, QStringLiteral("红包已被领完"));
 
     struct Reply {
         bool ok;
@@ -213,7 +220,8 @@ TEST_F(SendSheetWorld, AnExclusivePacketIsRefusedToOthersAndAnExpiredOneIsStored
     loginMe();
     GroupChattingViewController* chat = openGroupChat();
     ASSERT_TRUE(chat);
-    // Otto alone may open the packet made for him; the server says so to the user.
+    // Otto alone may open the packet made for him: the server refuses the
+    // others, and the user, who sent it, is offered no button but told so.
     chat->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
     sheet()->chooseExclusiveMember(kOtherFriend, QStringLiteral("Otto"));
     const QString exclusive = sendGroupPacket(chat, "type3", QStringLiteral("1"), {});
@@ -224,15 +232,33 @@ TEST_F(SendSheetWorld, AnExclusivePacketIsRefusedToOthersAndAnExpiredOneIsStored
     ASSERT_TRUE(view);
     auto* open = view->findChild<QPushButton*>(QStringLiteral("redPacketOpen.open"));
     auto* hint = view->findChild<QLabel*>(QStringLiteral("redPacketOpen.hint"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return hint->isVisibleTo(view); }));
+    EXPECT_EQ(hint->text(), QStringLiteral("仅指定成员可领取"));
+    EXPECT_FALSE(open->isVisibleTo(view));
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-open-exclusive-for-another"));
+    EXPECT_EQ(claimAs(kOtherFriend, exclusive).value("claim_amount").toString(), "1");
+    view->dismiss();
+    settle();
+
+    // Any other refusal is shown for 2 s and the button comes back.
+    ASSERT_FALSE(sendGroupPacket(chat, "type1", QStringLiteral("0.5"), "2").isEmpty());
+    rest->on(1018, 27, 7, [](const fakehttp::RestCall&) {
+        return fakehttp::RestReply::ok(QStringLiteral("{\"code\":403,\"message\":\"无权领取该红包\"}"));
+    });
+    chat->didTapMessageBubble(chat->getChattingDatasList().last(), false);
+    view = window->findChild<RedPacketOpenView*>(QStringLiteral("redPacketOpenView"));
+    ASSERT_TRUE(view);
+    open = view->findChild<QPushButton*>(QStringLiteral("redPacketOpen.open"));
+    hint = view->findChild<QLabel*>(QStringLiteral("redPacketOpen.hint"));
     ASSERT_TRUE(testsupport::runUntil([&] { return open->isVisibleTo(view); }));
     open->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return hint->isVisibleTo(view); }));
-    EXPECT_EQ(hint->text(), QStringLiteral("专属红包，仅指定成员可领取"));
+    EXPECT_EQ(hint->text(), QStringLiteral("无权领取该红包"));
     EXPECT_TRUE(open->isVisibleTo(view));
     EXPECT_FALSE(view->hasClaimed());
     advance(RedPacketOpenView::kHintMs);
     EXPECT_FALSE(hint->isVisibleTo(view));
-    EXPECT_EQ(claimAs(kOtherFriend, exclusive).value("claim_amount").toString(), "1");
+    rest->off(1018, 27, 7);
     view->dismiss();
     settle();
 
@@ -265,6 +291,37 @@ TEST_F(SendSheetWorld, AnExclusivePacketIsRefusedToOthersAndAnExpiredOneIsStored
     hint = view->findChild<QLabel*>(QStringLiteral("redPacketOpen.hint"));
     ASSERT_TRUE(testsupport::runUntil([&] { return hint->text() == QStringLiteral("红包已被领完"); }));
     testsupport::screenshot(window.get(), QStringLiteral("redpacket-open-all-taken"));
+}
+
+// A packet in the group from Stan, a member who is no friend of the user:
+// the details name him and show his picture from the group's member list.
+TEST_F(SendSheetWorld, AGroupPacketsDetailsNameASenderWhoIsNoFriend)
+{
+    rest->addUser(
+        QJsonObject { { "user_uid", kStranger }, { "nickname", "Stan" }, { "userAvatarFileName", "stan.png" } },
+        "tok-" + kStranger);
+    files->setAvatar(kStranger, png(QColor(0, 160, 0)));
+    rest->addGroup(QJsonObject { { "g_id", kGroup }, { "g_name", "Team" }, { "g_owner_user_uid", kFriend } },
+        { kMe, kFriend, kOtherFriend, kStranger });
+    loginMe();
+    ASSERT_TRUE(openGroupChat());
+    rest->redPackets().setFinance({}); // paid at once
+    QString id;
+    rest->redPackets().create(kStranger,
+        QJsonObject { { "group_id", kGroup }, { "amount", "1" }, { "count", 1 }, { "type", 2 },
+            { "tolvana_token", "stan-token" } },
+        [&id](const QJsonObject& made) { id = made.value("packet_id").toString(); });
+    ASSERT_FALSE(id.isEmpty());
+
+    auto* sheet = RedPacketDetailSheetView::sheetWithPacketId(id, kGroup);
+    sheet->show(window.get());
+    auto* sender = sheet->findChild<QLabel*>(QStringLiteral("redPacketDetail.sender"));
+    auto* avatar = sheet->findChild<QLabel*>(QStringLiteral("redPacketDetail.avatar"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sender->text() == QStringLiteral("Stan的红包"); }))
+        << sender->text().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !avatar->pixmap().isNull(); }));
+    advance(1000); // the member list's progress overlay goes
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-detail-group-sender"));
 }
 
 TEST(RedPacketDetailPageRules, TheFullPagesLinesDifferFromTheSheets)

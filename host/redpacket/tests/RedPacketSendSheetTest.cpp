@@ -11,6 +11,7 @@
 #include "financefake/FakeFinance.h"
 #include "harness/TestSupport.h"
 #include "im/rest/EmailLoginAPIManager.h"
+#include "im/store/RedPacketMediaItem.h"
 #include "os/Config.h"
 #include "redpacket/RedPacketMemberPicker.h"
 #include "redpacket/RedPacketPayment.h"
@@ -170,6 +171,69 @@ TEST_F(SendSheetWorld, AGroupOfThreeGetsALuckyAndANormalPacketAndAnExclusiveOneF
     EXPECT_EQ(balance(), "98.40");
 }
 
+// The user closes the sheet while it says "等待支付...": the packet is paid
+// on the server all the same, so its message still goes out, also when the
+// chat screen was left as well.
+TEST_F(SendSheetWorld, APacketPaidAfterItsSheetWasClosedIsStillPosted)
+{
+    // Confirms the open sheet and closes it while it waits: its payment.
+    const auto closeWhileWaiting = [this]() -> QPointer<RedPacketPayment> {
+        tap("send");
+        tap("confirmSend");
+        QPointer<RedPacketPayment> waiting = sheet()->payment();
+        if (!testsupport::runUntil([&] { return waiting->state() == RedPacketPayment::State::Waiting; }))
+            return nullptr;
+        tap("close");
+        return waiting;
+    };
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    chat->openRedPacketSend();
+    type("amount", QStringLiteral("1"));
+    QPointer<RedPacketPayment> payment = closeWhileWaiting();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !sheet(); }));
+    ASSERT_TRUE(payment);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return rest->redPackets().packet(payment->pendingPacketId()).value("status").toInt() == 1; }));
+    advance(RedPacketPayment::kCheckIntervalMs);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 1; }));
+    EXPECT_EQ(chat->getChattingDatasList().last()->msgType, 10);
+    EXPECT_EQ(balance(), "99.00");
+    EXPECT_TRUE(testsupport::runUntil([&] { return !payment; })) << "the payment goes once it has handed over";
+
+    // The group chat is left too while the payment is awaited.
+    GroupChattingViewController* group = openGroupChat();
+    ASSERT_TRUE(group);
+    const int before = storedGroupCount(kGroup);
+    group->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
+    type("amount", QStringLiteral("2"));
+    type("count", QStringLiteral("2"));
+    payment = closeWhileWaiting();
+    ASSERT_TRUE(payment);
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !sheet(); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return rest->redPackets().packet(payment->pendingPacketId()).value("status").toInt() == 1; }));
+    advance(RedPacketPayment::kCheckIntervalMs);
+    EXPECT_TRUE(testsupport::runUntil([&] { return storedGroupCount(kGroup) == before + 1; }));
+    EXPECT_EQ(balance(), "97.00");
+
+    // Closed before the payment is seen and never paid: nothing goes out.
+    chat = openChat();
+    chat->openRedPacketSend();
+    rest->on(1018, 27, 5,
+        [](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QStringLiteral("{\"code\":0,\"status\":0}")); });
+    type("amount", QStringLiteral("1"));
+    payment = closeWhileWaiting();
+    ASSERT_TRUE(payment);
+    const int stored = storedCount(kFriend);
+    for (int i = 0; i < RedPacketPayment::kMaxChecks + 1; ++i)
+        advance(RedPacketPayment::kCheckIntervalMs);
+    EXPECT_TRUE(testsupport::runUntil([&] { return !payment; }));
+    EXPECT_EQ(storedCount(kFriend), stored);
+}
+
 TEST_F(SendSheetWorld, AFailedCreationOrAnUnpaidPacketRestoresTheButtonAndPostsNothing)
 {
     loginMe();
@@ -201,9 +265,22 @@ TEST_F(SendSheetWorld, AFailedCreationOrAnUnpaidPacketRestoresTheButtonAndPostsN
     }
     rest->off(1018, 27, 0);
 
-    // More than the balance: the packet is made but never paid; the 61st
-    // check gives up after 60 queries.
+    // More than the balance: the server refuses the creation in the
+    // account's words, and no check goes out.
     type("amount", QStringLiteral("500"));
+    tap("send");
+    tap("confirmSend");
+    ASSERT_TRUE(testsupport::runUntil([&] { return part<QPushButton>("send")->isEnabled(); }));
+    EXPECT_EQ(toastText(), QStringLiteral("余额不足"));
+    EXPECT_EQ(part<QPushButton>("send")->text(), QStringLiteral("塞钱进红包"));
+    advance(RedPacketPayment::kCheckIntervalMs);
+    EXPECT_EQ(rest->callCount(1018, 27, 5), 0);
+    EXPECT_EQ(balance(), "100.00");
+
+    // A packet the server never reports paid: the 61st check gives up after 60 queries.
+    type("amount", QStringLiteral("1"));
+    rest->on(1018, 27, 5,
+        [](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QStringLiteral("{\"code\":0,\"status\":0}")); });
     tap("send");
     tap("confirmSend");
     ASSERT_TRUE(testsupport::runUntil([&] { return open->payment()->state() == RedPacketPayment::State::Waiting; }));
@@ -214,7 +291,6 @@ TEST_F(SendSheetWorld, AFailedCreationOrAnUnpaidPacketRestoresTheButtonAndPostsN
     EXPECT_EQ(rest->callCount(1018, 27, 5), RedPacketPayment::kMaxChecks);
     EXPECT_EQ(toastText(), QStringLiteral("支付超时，请重试"));
     EXPECT_TRUE(part<QPushButton>("send")->isEnabled());
-    EXPECT_EQ(balance(), "100.00");
 
     // A packet the server reports expired while waiting is not posted either.
     type("amount", QStringLiteral("1"));
@@ -242,6 +318,34 @@ TEST_F(SendSheetWorld, AFailedCreationOrAnUnpaidPacketRestoresTheButtonAndPostsN
     // A tap on the dimmed window closes the sheet.
     QTest::mouseClick(part<QWidget>("background"), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(testsupport::runUntil([&] { return !sheet(); }));
+}
+
+// The user's own packet, sent before the app started again: read back from
+// the database, it is drawn as its bubble, not as an empty box.
+TEST_F(SendSheetWorld, AStoredPacketIsDrawnAsItsBubbleWhenTheChatOpensAgain)
+{
+    loginMe();
+    const QString json = QStringLiteral(R"({"packet_id":"rp-old","trade_no":"T1","amount":"2.00000000",)"
+                                        R"("currency":"USDT","message":"旧红包","type":1,"count":1,)"
+                                        R"("sender_uid":"%1","status":1})")
+                             .arg(kMe);
+    const CVXMessage::Ptr sent = CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(json, QStringLiteral("fp-old"));
+    sent->sendStatus = 1;
+    {
+        MessagesProvider::StoreBatch batch;
+        messages()->saveHistory(kFriend, sent);
+    }
+    settle();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 1; }));
+    const CVXMessage::Ptr stored = chat->getChattingDatasList().last();
+    const auto item = std::dynamic_pointer_cast<RedPacketMediaItem>(stored->media);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->packetId(), QStringLiteral("rp-old"));
+    EXPECT_TRUE(item->isOutgoing());
+    EXPECT_FALSE(chat->mediaImageFor(*stored).isNull());
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-bubble-stored"));
 }
 
 TEST_F(SendSheetWorld, TheSheetFadesInAndOutAndItsPanelFollowsTheKeyboard)

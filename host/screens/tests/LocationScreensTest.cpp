@@ -56,6 +56,7 @@ TEST(LocationUtils, DisplayRulesAndAddresses)
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}\\.jpg$").match(a).hasMatch()) << a.toStdString();
     EXPECT_NE(a, LocationUtils::generateLocationPreviewFileName());
 
+    Config::instance().set(QStringLiteral("maps.staticMapBase"), QStringLiteral("https://restmap.tolvana.app"));
     EXPECT_EQ(LocationUtils::getPreviewImageDownloadURL2(116.5, 39.9),
         "https://restmap.tolvana.app/v3/staticmap?location=116.500000,39.900000&zoom=14&scale=2&size=240*100&key="
         "############################")
@@ -142,6 +143,7 @@ TEST(LocationUtils, PointOfInterestAndErrorTexts)
     EXPECT_EQ(LocationUtils::errorInfoMapping().size(), 42);
     EXPECT_EQ(LocationUtils::errorInfoMapping().value(1807), "连接取消");
     EXPECT_EQ(LocationUtils::errorInfoMapping().value(4001), "短串请求失败");
+    Config::instance().set(QStringLiteral("maps.errorCodePage"), QStringLiteral("https://maps.tolvana.app/errorcode"));
     EXPECT_EQ(LocationUtils::errorDescriptionWithCode(1001),
         "错误信息：无效签名。请在MapSearchErrorCode.h头文件中查看错误信息或者访问【https://maps.tolvana.app/"
         "errorcode】了解详细信息。");
@@ -416,6 +418,10 @@ TEST_F(LocationScreens, ViewerShowsThePlaceRecentresAndHandsOffToMapApplications
             "geo:39.908823,116.397470?q=39.908823,116.397470(" + name + ")&maptype=standard&traffic=1&dirflg=driving" },
         { 0, {}, QString() },
     };
+    // The map applications' pages, as the compiled-in configuration names them.
+    Config::instance().set(QStringLiteral("maps.navi.tencentWebBase"), QStringLiteral("https://marker-a.tolvana.app"));
+    Config::instance().set(QStringLiteral("maps.navi.baiduWebBase"), QStringLiteral("https://marker-b.tolvana.app"));
+    Config::instance().set(QStringLiteral("maps.navi.gaodeWebBase"), QStringLiteral("https://marker-c.tolvana.app"));
     for (const Choice& c : choices) {
         maps::MapApps::setInstalledSchemes(c.installed);
         opened.clear();

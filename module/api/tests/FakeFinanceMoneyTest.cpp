@@ -67,7 +67,8 @@ TEST(FakeFinanceMoney, TransfersConversionsAndCardsMoveExactAmounts)
     EXPECT_EQ(ledger.balance(me, "KWO"), "40.00");
     EXPECT_EQ(ledger.balance(me, "USDT"), "106.532");
 
-    // A card paid partly in KWO, recharged from USDT and drawn back.
+    // A card paid partly in KWO, recharged from USDT (the card gets the amount
+    // less the fee the card names) and drawn back.
     ASSERT_EQ(
         codeOf(run.call([](auto& a) { return a.createCard({ { "card_type_id", 1 }, { "kwo_amount", "15" } }); })), 200);
     const QJsonArray cards = listOf(run.call([](auto& a) { return a.getUserCardList(); }));
@@ -83,7 +84,7 @@ TEST(FakeFinanceMoney, TransfersConversionsAndCardsMoveExactAmounts)
         codeOf(run.call([cardId](auto& a) { return a.cardWithdraw({ { "card_id", cardId }, { "amount", "9" } }); })),
         200);
     const QJsonObject card = dataOf(run.call([cardId](auto& a) { return a.getCardDetail(QString::number(cardId)); }));
-    EXPECT_EQ(card.value("balance").toString(), "5.50");
+    EXPECT_EQ(card.value("balance").toString(), "5.4347") << "6.53 less its fee of one per cent, less 1.03";
 
     const QJsonObject user = dataOf(run.call([](auto& a) { return a.getUserInfo(); }));
     EXPECT_EQ(user.value("email").toString(), me);
@@ -158,14 +159,27 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
 
     fakefinance::FakeLedger& ledger = run.finance.ledger();
     ledger.setBalance("a@b.co", "USDT", "100");
-    const shellapi::JsonMembers order { { "request_id", "q1" }, { "transfer_amount", "40" },
-        { "receiver_first_name", "Ana" } };
+    ledger.setBalance("a@b.co", "USD", "100");
+    // The rate of the currency asked for.
+    for (const auto& [code, rate] : { std::pair { "PHP", "56.10" }, { "CNY", "7.20" } }) {
+        const QJsonObject quote
+            = dataOf(run.call([c = QString(code)](auto& a) { return a.getExchangeRate(c, "1", "1"); }));
+        EXPECT_EQ(quote.value("exchangeRate").toString(), rate) << code;
+        EXPECT_EQ(quote.value("rate").toString(), rate) << code;
+    }
+    EXPECT_NE(codeOf(run.call([](auto& a) { return a.getExchangeRate("XYZ", "1", "1"); })), 200);
+    // 561 PHP is 10 USD, plus 2.00 and 0.5 % of it: 12.05 USD leave the USD account.
+    const shellapi::JsonMembers order { { "payout_currency", "PHP" }, { "request_id", "q1" },
+        { "transfer_amount", "561" }, { "receiver_first_name", "Ana" } };
     ASSERT_EQ(codeOf(run.call([order](auto& a) { return a.createTransaction(order); })), 200);
     ASSERT_EQ(codeOf(run.call([order](auto& a) { return a.createTransaction(order); })), 200);
-    EXPECT_EQ(ledger.balance("a@b.co", "USDT"), "60.00") << "one request id, one remittance";
+    EXPECT_EQ(ledger.balance("a@b.co", "USD"), "87.95") << "one request id, one remittance";
+    EXPECT_EQ(ledger.balance("a@b.co", "USDT"), "100.00");
     const QJsonArray list = dataOf(run.call([](auto& a) { return a.getTransactionList(1); })).value("list").toArray();
     ASSERT_EQ(list.size(), 1);
     const QString no = list.first().toObject().value("order_no").toString();
+    EXPECT_EQ(list.first().toObject().value("send_amount").toString(), "12.05") << "the order holds what was paid";
+    EXPECT_EQ(list.first().toObject().value("fee_amount").toString(), "2.05");
     EXPECT_EQ(dataOf(run.call([no](auto& a) { return a.getTransactionDetail(no); })).value("order_no").toString(), no);
     run.finance.setOpenRfis(no, QJsonArray { QJsonObject { { "rfiId", "r1" } } });
     const QJsonObject open = dataOf(run.call([no](auto& a) { return a.checkTransactionCompliance(no); }));
@@ -181,5 +195,5 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
     run.finance.setNextCode(QStringLiteral("246810"));
     ASSERT_EQ(codeOf(run.call([](auto& a) { return a.getEmailCode("a@b.co", "export"); })), 200);
     ASSERT_EQ(codeOf(run.call([](auto& a) { return a.walletWithdrawal("10", "TAddr", "TRC20", "246810"); })), 200);
-    EXPECT_EQ(ledger.balance("a@b.co", "USDT"), "50.00");
+    EXPECT_EQ(ledger.balance("a@b.co", "USDT"), "90.00");
 }

@@ -262,6 +262,13 @@ TEST(CardStatement, RowValues)
         { R"({"amount": "12.50", "trade_status": "成功", "source": "auth"})", "-12.50", StatementRow::AmountTone::Spend,
             StatementRow::Icon::Auth },
         { R"({"amount": 0, "source": "recharge"})", "0", StatementRow::AmountTone::Plain, StatementRow::Icon::Move },
+        // Money onto the card is no spend.
+        { R"({"amount": "99.00", "trade_status": "成功", "source": "recharge"})", "+99.00",
+            StatementRow::AmountTone::Plain, StatementRow::Icon::Move },
+        { R"({"amount": "5.00", "trade_status": "成功", "source": "refund"})", "+5.00", StatementRow::AmountTone::Plain,
+            StatementRow::Icon::Move },
+        { R"({"amount": "40.00", "trade_status": "成功", "source": "withdraw"})", "-40.00",
+            StatementRow::AmountTone::Spend, StatementRow::Icon::Move },
         { R"({"amount": "abc"})", "abc", StatementRow::AmountTone::Plain, StatementRow::Icon::Move },
         { R"({"amount": "-3", "trade_status": "成功"})", "-3", StatementRow::AmountTone::Plain,
             StatementRow::Icon::Move },

@@ -383,9 +383,11 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     run.open();
     ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); }));
     EXPECT_EQ(run.text("cardTransfer.count"), "2 张卡");
-    EXPECT_EQ(run.text("cardTransfer.fee"), "免费");
+    EXPECT_EQ(run.text("cardTransfer.fee"), "1.00%") << "the card's recharge fee";
     EXPECT_EQ(run.text("cardTransfer.minimum"), "0 USD");
-    EXPECT_TRUE(testsupport::runUntil([&] { return run.text("cardTransfer.available") == "可用: 80.00 USD"; }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return run.text("cardTransfer.available") == "可用: 300.00 USDT"; }))
+        << "the account that pays a USD card is the USDT account, not the fiat one: "
+        << run.text("cardTransfer.available").toStdString();
     testsupport::screenshot(run.page, "cards-card-transfer");
 
     // The second card: its detail loads; the submit needs an amount.
@@ -403,14 +405,16 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     run.click("cardTransfer.submit");
     ASSERT_TRUE(run.waitFor("cardTransferSheet"));
     EXPECT_TRUE(run.text("cardTransferSheet.toTitle").startsWith("Travel (MASTERCARD ****"));
-    EXPECT_EQ(run.text("cardTransferSheet.amount"), "25.50 USD");
+    EXPECT_EQ(run.text("cardTransferSheet.fromTitle"), "USDT账户");
+    EXPECT_EQ(run.text("cardTransferSheet.fromBalance"), "余额: 300.00 USDT");
+    EXPECT_EQ(run.text("cardTransferSheet.amount"), "25.50 USDT");
     testsupport::screenshot(run.root, "cards-card-transfer-sheet");
     run.click("cardTransferSheet.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardTransferResult") != nullptr; }));
     EXPECT_EQ(run.text("cardTransferResult.title"), "充值成功");
     EXPECT_EQ(run.body("/api/card/recharge").value("amount").toString(), "25.50") << "the amount as typed";
     EXPECT_EQ(run.balance(kUser, "USDT"), "274.50");
-    EXPECT_EQ(run.finance.ledger().card(kUser, 2)->balance, 2550000000);
+    EXPECT_EQ(run.finance.ledger().card(kUser, 2)->balance, 2524500000) << "25.50 less its fee of one per cent";
 
     // "Continue": the first card again with an empty amount; then card to account.
     run.click("cardTransferResult.button0");
@@ -421,10 +425,12 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     ASSERT_TRUE(
         testsupport::runUntil([&] { return run.page->selectedIndex() == 1 && run.shows("cardTransfer.detail"); }));
     run.click("cardTransfer.toAccount");
-    EXPECT_EQ(run.text("cardTransfer.available"), "可用: 25.50 USD");
+    EXPECT_EQ(run.text("cardTransfer.available"), "可用: 25.245 USD");
     run.type("cardTransfer.amount", "30");
     run.click("cardTransfer.submit");
     ASSERT_TRUE(run.waitFor("cardTransferSheet"));
+    EXPECT_EQ(run.text("cardTransferSheet.toTitle"), "USDT账户") << "a withdrawal is paid into the USDT account";
+    EXPECT_EQ(run.text("cardTransferSheet.amount"), "30 USD");
     run.click("cardTransferSheet.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardTransferResult") != nullptr; }));
     EXPECT_EQ(run.text("cardTransferResult.title"), "转账失败");
@@ -465,7 +471,8 @@ TEST(CardRechargePage, TopsUpACardWithTheFeeOnTop)
     card.insert("recharge_fee", 1.5);
     card.insert("_original_id", card.value("id"));
     run.open([card] { return new cards::CardRechargePage(card); });
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.text("cardRecharge.balance") == "账户余额：101.50 USD"; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.text("cardRecharge.balance") == "账户余额：101.50 USDT"; }))
+        << "the balance names the account the recharge debits";
     run.click("cardRecharge.fillAll");
     EXPECT_EQ(run.find<QLineEdit>("cardRecharge.amount")->text(), "100.00");
     EXPECT_EQ(run.text("cardRecharge.arrival"), "98.50 USD");

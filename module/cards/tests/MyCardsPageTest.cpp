@@ -15,11 +15,23 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using namespace cardsrun;
 using cards::MyCardsPage;
 
 namespace {
+
+// Whether a log line holds the digits as a number of their own: a three-digit
+// CVV is found inside other numbers of the log (times, ports) by chance.
+bool loggedAsNumber(const testsupport::LogCapture& log, const QString& digits)
+{
+    const QRegularExpression alone(QStringLiteral("(?<![0-9])%1(?![0-9])").arg(QRegularExpression::escape(digits)));
+    for (const QString& line : log.lines())
+        if (line.contains(alone))
+            return true;
+    return false;
+}
 
 struct MyCardsScreen : CardsScreen {
     MyCardsPage* page = nullptr;
@@ -170,8 +182,8 @@ TEST(MyCardsPage, CvvOnRequestWithAnEmailCode)
     s.click("security.confirm");
     testsupport::drainEvents();
     EXPECT_EQ(s.find("security"), nullptr);
-    EXPECT_FALSE(log.contains(card->cvv)) << "the CVV is never logged";
-    EXPECT_FALSE(log.contains(card->cardNo)) << "nor the card number";
+    EXPECT_FALSE(loggedAsNumber(log, card->cvv)) << "the CVV is never logged";
+    EXPECT_FALSE(loggedAsNumber(log, card->cardNo)) << "nor the card number";
 
     // A closed sheet takes its countdown with it.
     cardPage->findChild<QPushButton*>("myCards.cvv")->click();

@@ -5,7 +5,13 @@
 #include "companions/FriendRemarkEditPage.h"
 #include "companions/FriendRequestsPage.h"
 #include "companions/MomentsFeed.h"
+#include "media/SoundOutput.h"
+#include "os/Config.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -127,7 +133,10 @@ TEST(AddFriendPage, SearchesAndSendsARequestWithItsMessage)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.dialogButton(1) != nullptr; }));
     auto* message = run.engine->view()->findChild<QLineEdit*>("addFriend.dialog.message");
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->maxLength(), 60);
+    // At most 60 characters, counted as a person counts them.
+    message->clear();
+    message->insert(QString::fromUtf8("\xF0\x9F\x98\x80").repeated(61));
+    EXPECT_EQ(message->text(), QString::fromUtf8("\xF0\x9F\x98\x80").repeated(60));
     message->setText("  hello Mia  ");
     run.dialogButton(1)->click();
     ASSERT_TRUE(run.waitFor("sendFriendRequest"));
@@ -275,8 +284,15 @@ TEST(FriendInfoPage, RemarkEditSavedAndShown)
     EXPECT_EQ(run.in<QLabel>("friendRemark.title")->text(), "Lin的备注");
     EXPECT_FALSE(editor->isDirty());
     EXPECT_FALSE(run.in("friendRemark.clearAll")->isVisible());
-    EXPECT_EQ(run.in<QLineEdit>("friendRemark.remark")->maxLength(), 20);
-    EXPECT_EQ(run.in<QLineEdit>("friendRemark.desc")->maxLength(), 100);
+    // The limits count characters: 20 for the remark, 100 for the description.
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const auto& [field, max] :
+        { std::pair { "friendRemark.remark", 20 }, std::pair { "friendRemark.desc", 100 } }) {
+        auto* line = run.in<QLineEdit>(QLatin1String(field));
+        line->clear();
+        line->insert(face.repeated(max + 1));
+        EXPECT_EQ(line->text(), face.repeated(max)) << field;
+    }
 
     run.in<QLineEdit>("friendRemark.remark")->setText("  Lynn ");
     run.in<QLineEdit>("friendRemark.phone")->setText("   ");
@@ -363,6 +379,23 @@ TEST(FriendMomentsPage, OpensFromTheMediaRowAndFetchesAVoiceBeforePlayingIt)
     ASSERT_EQ(moments->model()->rowCount(), 2);
     // Newest first: the voice, then the photo.
     EXPECT_TRUE(moments->model()->index(0, 0).data(companions::Row::Pill).toString().endsWith("语音介绍"));
+    // Without a sound output the voice is refused and the user told why.
+    const auto toastShows = [](const QString& text) {
+        const QList<QWidget*> all = QApplication::allWidgets();
+        return std::any_of(all.cbegin(), all.cend(), [&](QWidget* w) {
+            auto* label = qobject_cast<QLabel*>(w);
+            return label && label->objectName() == "toastText" && label->text() == text;
+        });
+    };
+    if (!media::soundOutput()) {
+        static_cast<companions::CompanionListView*>(moments)->tap(0);
+        ASSERT_TRUE(testsupport::runUntil([&] { return toastShows("无法播放声音"); }));
+        EXPECT_EQ(run.count("downloadVoiceFile"), 0) << "a player without an output";
+    }
+    // With the speaker file of the configuration it plays there.
+    QTemporaryDir media;
+    Config::instance().set(QStringLiteral("media.speakerFile"), media.filePath(QStringLiteral("speaker.wav")));
+    const auto noSpeaker = qScopeGuard([] { Config::instance().set(QStringLiteral("media.speakerFile"), QString()); });
     static_cast<companions::CompanionListView*>(moments)->tap(0);
     ASSERT_TRUE(run.waitFor("downloadVoiceFile"));
     const auto calls = run.host->calls(run.channel);

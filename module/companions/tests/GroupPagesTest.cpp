@@ -57,7 +57,10 @@ TEST(CreateGroupPage, CreatesAGroupWithTheChosenMembersInOrder)
     EXPECT_EQ(run.find<QPushButton>("create")->text(), "确认创建（1人）");
     EXPECT_FALSE(run.find("chosen0"));
 
+    // The first chip does not push the rows down under the finger.
+    const int listTop = run.list()->mapTo(run.engine->view(), QPoint()).y();
     run.tapRow(0); // Anna
+    EXPECT_EQ(run.list()->mapTo(run.engine->view(), QPoint()).y(), listTop);
     run.tapRow(1); // aBby
     run.tapRow(0); // Anna off
     run.tapRow(0); // Anna again
@@ -85,17 +88,20 @@ TEST(CreateGroupPage, CreatesAGroupWithTheChosenMembersInOrder)
     EXPECT_TRUE(page->messages().last().startsWith("创建群聊失败: ")) << page->messages().last().toStdString();
     EXPECT_FALSE(page->isCreating());
 
-    // Success leaves the host to open the chat; the next opening works again.
+    // Success leaves the host to open the chat and empties the choice: a
+    // later opening cannot make the same group again.
     run.host->serveValue(run.channel, "createGroup", true);
     run.click("create");
     ASSERT_TRUE(run.waitFor("createGroup", 2));
     EXPECT_TRUE(page->isCreating());
+    EXPECT_TRUE(page->selection().ids().isEmpty());
     run.engine->view()->hide();
     run.engine->view()->show();
     testsupport::drainEvents();
     EXPECT_FALSE(page->isCreating());
-    EXPECT_TRUE(run.find<QPushButton>("create")->isEnabled());
-    // The host's reset empties the choice and the search.
+    EXPECT_FALSE(run.find<QPushButton>("create")->isEnabled());
+    EXPECT_EQ(run.find<QPushButton>("create")->text(), "请选择群成员");
+    // The host's reset reloads the friends with the one chosen in advance.
     EXPECT_EQ(run.host->call(run.channel, "reloadCreateGroup")->value, QVariant(true));
     EXPECT_EQ(page->selection().ids(), QStringList({ "zz" }));
 }

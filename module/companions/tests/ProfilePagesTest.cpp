@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -163,7 +164,12 @@ TEST(OwnProfile, TextEditsSendTheTrimmedTextAndReload)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.w<QLineEdit>("ownProfile.sheet.field"); }));
     auto* field = run.w<QLineEdit>("ownProfile.sheet.field");
     EXPECT_EQ(field->text(), "Neo");
-    EXPECT_EQ(field->maxLength(), 20);
+    // The limit counts characters: twenty faces fit, a twenty-first does not.
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    field->clear();
+    field->insert(face.repeated(21));
+    EXPECT_EQ(field->text(), face.repeated(20));
+    EXPECT_EQ(run.w<QLabel>("ownProfile.sheet.counter")->text(), "20 / 20");
     field->setText("  Ann  ");
     EXPECT_EQ(run.w<QLabel>("ownProfile.sheet.counter")->text(), "7 / 20");
     run.click("ownProfile.sheet.save");
@@ -179,6 +185,18 @@ TEST(OwnProfile, TextEditsSendTheTrimmedTextAndReload)
     run.click("ownProfile.sheet.save");
     testsupport::drainEvents(3);
     EXPECT_EQ(run.screen->count("updateWhatsUp"), 0);
+
+    // An emoji as the fiftieth character stays whole and reaches the host as typed.
+    run.tap("ownProfile.statusRow");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.w<QLineEdit>("ownProfile.sheet.field"); }));
+    const QString status = QString(49, u'a') + face;
+    run.w<QLineEdit>("ownProfile.sheet.field")->insert(status + "b");
+    EXPECT_EQ(run.w<QLineEdit>("ownProfile.sheet.field")->text(), status);
+    EXPECT_EQ(run.w<QLabel>("ownProfile.sheet.counter")->text(), "50 / 50");
+    run.click("ownProfile.sheet.save");
+    ASSERT_TRUE(run.screen->waitFor("updateWhatsUp"));
+    EXPECT_EQ(run.screen->lastArgs("updateWhatsUp").value("whatsUp").toString(), status);
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.screen->count("getFullUserInfo") == loads + 2; }));
 
     // The description takes three lines and a refused change keeps the old text.
     run.updates = false;
@@ -316,6 +334,12 @@ TEST(ProfileVoice, RecordsUploadsPlaysAndDeletes)
             voice->list()->visualRect(voice->list()->model()->index(row, 0)).topLeft() + QPoint(40, 44));
         testsupport::drainEvents();
     };
+    // This machine has no sound output: a voice plays only into a speaker file.
+    tapCard(0);
+    EXPECT_EQ(voice->playingKey(), "");
+    EXPECT_EQ(run.toast(), "无法播放声音");
+    Config::instance().set("media.speakerFile", testsupport::home() + "/speaker.wav");
+    const auto noSpeaker = qScopeGuard([] { Config::instance().set("media.speakerFile", QString()); });
     tapCard(0);
     EXPECT_EQ(voice->playingKey(), "5");
     tapCard(0);

@@ -1,5 +1,7 @@
 #include "BrowserAddress.h"
 
+#include "kit/ThemeColorData.h"
+
 namespace browser::address {
 
 bool isLocalizedContent(const QUrl& url)
@@ -40,17 +42,41 @@ std::optional<QUrl> fromDialogText(const std::optional<QString>& text, const Bro
     return QUrl(settings.searchEngine.searchUrl + QString::fromUtf8(QUrl::toPercentEncoding(*text)));
 }
 
-QString errorPage(const QUrl& failed, const QString& description)
+QString errorReasonKey(int errorCode)
 {
+    switch (qAbs(errorCode)) {
+    case 102: // connection refused
+    case 109: // address unreachable
+        return QStringLiteral("browser.error.refused");
+    case 105: // name not resolved
+    case 137: // name resolution failed
+        return QStringLiteral("browser.error.notFound");
+    case 7: // timed out
+    case 118: // connection timed out
+        return QStringLiteral("browser.error.timedOut");
+    case 106: // internet disconnected
+        return QStringLiteral("browser.error.offline");
+    default:
+        return QStringLiteral("browser.error.other");
+    }
+}
+
+QString errorPage(const QUrl& failed, const ErrorTexts& texts)
+{
+    const QString address = failed.toString();
     return QStringLiteral(
         "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"UTF-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, user-scalable=no, initial-scale=1.0, "
         "maximum-scale=1.0, minimum-scale=1.0\"><meta http-equiv=\"X-UA-Compatible\" content=\"ie=edge\">"
         "<style>body{font-family:sans-serif;padding:24px}.interstitial-wrapper{box-sizing:border-box;"
-        "font-size:1em;line-height:1.6em;margin:0 auto 0;max-width:600px;width:100%}</style></head><body>"
-        "<div class=\"interstitial-wrapper\"><h1>Website not available</h1>"
-        "<p>Could not load web pages at <strong>%1</strong> because:</p><p>%2</p></div></body></html>")
-        .arg(failed.toString().toHtmlEscaped(), description.toHtmlEscaped());
+        "font-size:1em;line-height:1.6em;margin:0 auto 0;max-width:600px;width:100%}"
+        "#retry{display:inline-block;margin-top:16px;padding:8px 24px;border-radius:18px;background:%7;"
+        "color:%8;text-decoration:none}</style></head><body>"
+        "<div class=\"interstitial-wrapper\"><h1>%1</h1><p>%2 <strong>%3</strong></p><p>%4</p>"
+        "<a id=\"retry\" href=\"%5\">%6</a></div></body></html>")
+        .arg(texts.title.toHtmlEscaped(), texts.cannotLoad.toHtmlEscaped(), address.toHtmlEscaped(),
+            texts.reason.toHtmlEscaped(), address.toHtmlEscaped(), texts.retry.toHtmlEscaped(),
+            kit::CTheme::defaultTheme().accent().name(), kit::CTheme::defaultTheme().white().name());
 }
 
 std::optional<QUrl> iconFor(const std::optional<QUrl>& favicon, const std::optional<QUrl>& pageUrl)

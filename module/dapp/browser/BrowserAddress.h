@@ -22,8 +22,20 @@ bool isForeignScheme(const QUrl& url);
 std::optional<QString> fromUrlInput(const QString& text);
 // The address the bars open for the dialog's text (none for an empty one).
 std::optional<QUrl> fromDialogText(const std::optional<QString>& text, const BrowserSettings& settings);
-// The page shown in place of one that failed; its texts are escaped.
-QString errorPage(const QUrl& failed, const QString& description);
+// What the page shown in place of a failed one says, in the app's language.
+struct ErrorTexts {
+    QString title;
+    // Before the failed address.
+    QString cannotLoad;
+    QString reason;
+    QString retry;
+};
+// The catalogue key of the reason for a load's network error code (the
+// engine's, negative or not).
+QString errorReasonKey(int errorCode);
+// The page shown in place of one that failed, with a link that tries the
+// address again; its texts are escaped.
+QString errorPage(const QUrl& failed, const ErrorTexts& texts);
 // The tab's icon: its favicon, else the origin's "/favicon.ico" on http(s), else none.
 std::optional<QUrl> iconFor(const std::optional<QUrl>& favicon, const std::optional<QUrl>& pageUrl);
 

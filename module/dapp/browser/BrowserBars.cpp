@@ -2,8 +2,10 @@
 
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/BrowserPage.h"
 #include "dapp/browser/CustomPopupMenu.h"
 #include "kit/BaseUIUtils.h"
+#include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "veneer/WebSurface.h"
@@ -170,6 +172,15 @@ void WebViewTabAppBar::build()
     kit::AppBarOptions options;
     options.titleChild = title;
     options.actions = { counter_, reload, network, gap };
+    // The back arrow is the system back: a page back in the tab first, the browser only after.
+    QPointer<QWidget> owner(page_ ? page_.data() : this);
+    options.leadingAction = [owner] {
+        BrowserPage* browser = nullptr;
+        for (QWidget* w = owner; w && !browser; w = w->parentWidget())
+            browser = dynamic_cast<BrowserPage*>(w);
+        if (!browser || browser->handleBack())
+            kit::CustomPop::pop(browser ? browser : owner.data());
+    };
     if (homeShown_) {
         QPushButton* home = iconButton(QStringLiteral("\u2302"), QStringLiteral("browser.home"), nullptr);
         connect(home, &QPushButton::clicked, this, [this] {

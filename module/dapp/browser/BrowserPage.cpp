@@ -133,6 +133,8 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
         });
     } else {
         ready_ = true;
+        if (url_.isValid())
+            showAddress(scope_, url_);
     }
 }
 
@@ -150,14 +152,30 @@ QCoro::Task<void> BrowserPage::startUp(QPointer<BrowserPage> self, std::shared_p
 {
     co_await scope->browserModel()->restore();
     co_await scope->windowModel()->restoreInfo();
-    const QList<BrowserTab>& tabs = scope->windowModel()->webViewTabs();
-    const bool sameSite = !tabs.isEmpty() && tabs.last().model->url() && tabs.last().model->url()->host() == url.host();
-    if (!sameSite)
-        actions::openTab(scope, url);
+    showAddress(scope, url);
     if (!self)
         co_return;
     self->ready_ = true;
     self->refresh();
+}
+
+void BrowserPage::showAddress(const std::shared_ptr<BrowserScope>& scope, const QUrl& url)
+{
+    // The tab of that very address when one is open (several dapps may share
+    // a host), else a new tab for it.
+    const auto same = [&url](const QUrl& other) {
+        const QUrl::FormattingOptions loose = QUrl::RemoveFragment | QUrl::StripTrailingSlash;
+        return other.adjusted(loose) == url.adjusted(loose);
+    };
+    WindowModel& window = *scope->windowModel();
+    const QList<BrowserTab>& tabs = window.webViewTabs();
+    for (int i = int(tabs.size()) - 1; i >= 0; --i) {
+        if (tabs[i].model->url() && same(*tabs[i].model->url())) {
+            window.showTab(i);
+            return;
+        }
+    }
+    actions::openTab(scope, url);
 }
 
 void BrowserPage::scheduleRefresh()

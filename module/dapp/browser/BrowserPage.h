@@ -44,6 +44,8 @@ protected:
 
 private:
     static QCoro::Task<void> startUp(QPointer<BrowserPage> self, std::shared_ptr<BrowserScope> scope, QUrl url);
+    // Shows the address: its open tab, else a new one.
+    static void showAddress(const std::shared_ptr<BrowserScope>& scope, const QUrl& url);
     void scheduleRefresh();
     void refresh();
     void openSettings();

@@ -86,8 +86,14 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
         }
         if (load.status == Status::Failed && !load.httpStatus) {
             // An error of the page itself: the error page in its place.
-            if (events->surface) {
-                events->surface->setHtml(address::errorPage(load.url, load.errorString), load.url);
+            if (QWidget* page = events->surface) {
+                const address::ErrorTexts texts { actions::text(page, QStringLiteral("browser.error.title")),
+                    actions::text(page, QStringLiteral("browser.error.cannotLoad")),
+                    actions::text(page, address::errorReasonKey(load.errorCode)),
+                    actions::text(page, QStringLiteral("browser.error.retry")) };
+                Log::info(QStringLiteral("【Browser】load failed: ") + load.url.toString() + QStringLiteral(" ")
+                    + load.errorString);
+                events->surface->setHtml(address::errorPage(load.url, texts), load.url);
             }
             m->setUrl(load.url);
             m->setIsSecure(false);
@@ -139,6 +145,15 @@ void addSignInAndDownloads(veneer::WebSurface::Handlers& h, const std::shared_pt
         const QString name = downloads::fileNameOf(
             request.url, BackgroundDownloads::safeFileName(request.suggestedFileName, QStringLiteral("download")));
         downloads::queue(events->surface, request.url, Paths::temporary(), name, events->surface);
+        // The load that became this download replaced no page: the tab stays
+        // on the page it shows (a blank one when it showed none), so that
+        // it neither comes back blank nor fetches the file again when loaded anew.
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            const QUrl shown = events->surface ? events->surface->url() : QUrl();
+            m->setUrl(shown.isEmpty() ? QUrl(QStringLiteral("about:blank")) : shown);
+            keepMirror(m, s);
+            s->windowModel()->notifyListeners();
+        });
     };
 }
 

@@ -51,19 +51,10 @@ QString DappBrowserLogic::translateScript(const QString& code)
         + QStringLiteral(" + '; path=/'; setTimeout(function () { window.location.reload(); }, 1000);");
 }
 
-std::shared_ptr<AddressBean> DappBrowserLogic::addressFor(const QString& network, const AccountBean& account,
-    const std::shared_ptr<ChainBean>& current, const QList<std::shared_ptr<ChainBean>>& chains)
+namespace {
+
+std::shared_ptr<AddressBean> addressOn(const AccountBean& account, const std::shared_ptr<ChainBean>& chain)
 {
-    std::shared_ptr<ChainBean> chain = current;
-    if (network == QLatin1String("solana")) {
-        chain = nullptr;
-        for (const std::shared_ptr<ChainBean>& c : chains) {
-            if (c && c->chainId == 501 && c->networkId == 101) {
-                chain = c;
-                break;
-            }
-        }
-    }
     if (!chain || !account.addresses)
         return nullptr;
     for (const std::shared_ptr<AddressBean>& address : *account.addresses) {
@@ -71,4 +62,31 @@ std::shared_ptr<AddressBean> DappBrowserLogic::addressFor(const QString& network
             return address;
     }
     return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ChainBean> DappBrowserLogic::chainFor(const QString& network, const AccountBean& account,
+    const std::shared_ptr<ChainBean>& current, const QList<std::shared_ptr<ChainBean>>& chains)
+{
+    if (network == QLatin1String("solana")) {
+        for (const std::shared_ptr<ChainBean>& c : chains) {
+            if (c && c->chainId == 501 && c->networkId == 101)
+                return c;
+        }
+        return nullptr;
+    }
+    if (!current || current->chainId == 60)
+        return current;
+    for (const std::shared_ptr<ChainBean>& c : chains) {
+        if (c && c->chainId == 60 && addressOn(account, c))
+            return c;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AddressBean> DappBrowserLogic::addressFor(const QString& network, const AccountBean& account,
+    const std::shared_ptr<ChainBean>& current, const QList<std::shared_ptr<ChainBean>>& chains)
+{
+    return addressOn(account, chainFor(network, account, current, chains));
 }

@@ -28,9 +28,14 @@ struct DappBrowserLogic {
     // The script that sets the translation cookie "googtrans" to "/auto/<code>"
     // for the page and reloads it a second later.
     static QString translateScript(const QString& code);
-    // The address record that answers a request of `network`: the account's
-    // address on the Solana chain (coin 501, network 101) for "solana",
-    // otherwise on the browser's chain; null when the account has none.
+    // The chain whose address answers a request of `network`: the Solana chain (coin
+    // 501, network 101) for "solana"; otherwise the browser's chain when it
+    // is an EVM one (coin 60), else the first EVM chain the account has an
+    // address on, so that a page is never offered an address of another
+    // family. Null without one.
+    static std::shared_ptr<ChainBean> chainFor(const QString& network, const AccountBean& account,
+        const std::shared_ptr<ChainBean>& current, const QList<std::shared_ptr<ChainBean>>& chains);
+    // The account's address on that chain; null when it has none.
     static std::shared_ptr<AddressBean> addressFor(const QString& network, const AccountBean& account,
         const std::shared_ptr<ChainBean>& current, const QList<std::shared_ptr<ChainBean>>& chains);
 };

@@ -9,6 +9,7 @@
 #include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/utils/AmountFormatter.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -125,33 +126,6 @@ QCoro::Task<QVariant> showSheet(QWidget* context, QString kind, QString title, D
     co_return co_await showBottomDialog(context, body, title);
 }
 
-// A quantity as a dapp writes it: "0x" hexadecimal or decimal digits.
-std::optional<BigInt> quantity(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return BigInt(0);
-    try {
-        if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-            const QString digits = t.mid(2);
-            if (digits.isEmpty())
-                return BigInt(0);
-            for (QChar c : digits) {
-                if (!isxdigit(c.unicode()) || c.unicode() > 127)
-                    return std::nullopt;
-            }
-            return BigInt(QStringLiteral("0x%1").arg(digits).toStdString());
-        }
-        for (QChar c : t) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
-        }
-        return BigInt(t.toStdString());
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 QString DappDialog::feeText(const BigInt& fee, const QString& symbol)
@@ -161,10 +135,17 @@ QString DappDialog::feeText(const BigInt& fee, const QString& symbol)
 
 QString DappDialog::amountText(const QVariantMap& params, const QString& symbol)
 {
-    const std::optional<BigInt> value = quantity(params.value(QStringLiteral("value")).toString());
-    if (!value || *value < 0)
+    const QVariant value = params.value(QStringLiteral("value"));
+    if (!value.isValid() || value.isNull())
+        return AmountFormatter(18, 18, BigInt(0)).formatString(true) + QLatin1Char(' ') + symbol;
+    // The signer's own reader, so that the sheet shows what is signed.
+    try {
+        if (value.typeId() != QMetaType::QString)
+            return {};
+        return AmountFormatter(18, 18, parseQuantity(value.toString())).formatString(true) + QLatin1Char(' ') + symbol;
+    } catch (const std::exception&) {
         return {};
-    return AmountFormatter(18, 18, *value).formatString(true) + QLatin1Char(' ') + symbol;
+    }
 }
 
 QString DappDialog::callData(const QVariantMap& params)

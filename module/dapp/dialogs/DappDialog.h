@@ -49,9 +49,9 @@ struct DappDialog {
     // The fee in whole coins (18 decimals whatever the chain, six places,
     // trailing zeros cut) and the symbol: 105000000000000 and "ETH" give "0.000105 ETH".
     static QString feeText(const BigInt& fee, const QString& symbol);
-    // The native amount sent: "value" (hexadecimal with "0x", or decimal) in
-    // whole coins with the symbol; "0 <symbol>" without one. Empty when the
-    // value is not a number.
+    // The native amount sent: "value" as the signer reads it (parseQuantity:
+    // hexadecimal with "0x", or decimal) in whole coins with the symbol;
+    // "0 <symbol>" without one. Empty when the value is not a quantity text.
     static QString amountText(const QVariantMap& params, const QString& symbol);
     // The call data, or "(Transfer)" without any.
     static QString callData(const QVariantMap& params);

@@ -8,6 +8,7 @@
 // each time. Named "discover"; "discover.address", "discover.go",
 // "discover.loading", "discover.banners", "discover.popular<i>",
 // "discover.group<g>.item<i>", "discover.group<g>.games".
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
 #include <QCoroTask>
@@ -35,6 +36,14 @@ public:
         std::function<QCoro::Task<void>()> prepare;
         // Hands an address to the system browser.
         std::function<void(const QString& url)> openExternal;
+        // The ports the page calls without a fallback of its own, left empty
+        // (nothing need run before a dapp opens).
+        QStringList unwired() const
+        {
+            return PortsCheck()("fetch", fetch)
+                .within("screen", screen.unwired())("openExternal", openExternal)
+                .unwired();
+        }
     };
 
     DappPage(WalletHandler* walletHandler, Ports ports, QWidget* parent = nullptr);
@@ -52,6 +61,12 @@ private:
     void tapEntry(const QJsonObject& entry, bool itemRow);
 
     WalletHandler* walletHandler_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     QLineEdit* field_;
     QWidget* loading_;

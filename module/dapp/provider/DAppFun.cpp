@@ -1,5 +1,7 @@
 #include "DAppFun.h"
 
+#include "dapp/dialogs/DappRequestCheck.h"
+#include "dapp/dialogs/SignText.h"
 #include "dapp/provider/DappReply.h"
 #include "dapp/provider/InjectJs.h"
 #include "os/Log.h"
@@ -48,46 +50,44 @@ bool present(const QVariantMap& map, const char* key)
     return v.isValid() && !v.isNull();
 }
 
-std::optional<qint64> numberOf(const QString& text)
-{
-    bool ok = false;
-    const QString t = text.trimmed();
-    const qint64 n
-        = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 // A sheet's answer: only true is a yes.
 bool confirmed(const QVariant& answer)
 {
     return answer.typeId() == QMetaType::Bool && answer.toBool();
 }
 
+// The provider error codes (EIP-1193, EIP-3326) and their messages.
+struct Failure {
+    int code;
+    const char* message;
+};
+constexpr Failure kRefused { 4001, "user cancel" }; // only when the person refused a sheet
+constexpr Failure kUnsupported { 4200, "unsupported method" };
+constexpr Failure kNoEvmNetwork { 4900, "the browser is not on an EVM network" };
+constexpr Failure kUnknownChain { 4902, "unrecognized chain id" };
+constexpr Failure kInvalidParams { DappRequestError::kInvalidParams, "invalid params" };
+constexpr Failure kInternal { -32603, "error" };
+
 struct Reply {
     QString network;
     QVariant id;
-    QString error(const QString& message) const { return DappReply::error(network, id, message); }
+    QString error(const Failure& failure) const
+    {
+        return DappReply::error(network, id, QLatin1String(failure.message), failure.code);
+    }
+    QString error(const DappRequestError& e) const
+    {
+        return DappReply::error(network, id, QString::fromUtf8(e.what()), e.code());
+    }
+    QString invalid(const QString& detail) const
+    {
+        return DappReply::error(network, id, QStringLiteral("invalid params: ") + detail, kInvalidParams.code);
+    }
     QString value(const QString& literal) const { return DappReply::response(network, id, literal); }
     QString text(const QString& text) const { return value(DappReply::quoted(text)); }
 };
 
 } // namespace
-
-std::optional<BigInt> DAppFun::gasLimit(const QVariantMap& params)
-{
-    if (!present(params, "gas"))
-        return std::nullopt;
-    QString text = textOf(params.value(QStringLiteral("gas"))).trimmed();
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        text = text.mid(2);
-    if (text.isEmpty())
-        throw std::invalid_argument("empty gas");
-    for (QChar c : text) {
-        if (c.unicode() > 127 || !isxdigit(c.unicode()))
-            throw std::invalid_argument("gas is not hexadecimal");
-    }
-    return BigInt(QStringLiteral("0x%1").arg(text).toStdString());
-}
 
 QString DAppFun::rawTransactionText(const QVariant& data)
 {
@@ -127,19 +127,24 @@ QCoro::Task<QString> DAppFun::requestWallet(
         }
     }
     if (!chain || !request.address)
-        co_return reply.error(QStringLiteral("error"));
+        co_return reply.error(kInternal);
     const std::shared_ptr<AddressBean> address = request.address;
     const qint64 coinType = reply.network == QLatin1String("solana") ? kSolanaCoinType : kEthereumCoinType;
     const DappRequester requester { request.origin, chain->chainName };
     const bool connected = session->connectedOrigins.contains(request.origin);
     const QString accounts = QLatin1Char('[') + DappReply::quoted(address->address) + QLatin1Char(']');
+    const bool switching = name == QLatin1String("addEthereumChain") || name == QLatin1String("switchEthereumChain");
 
     // The wallet has no cosmos or TON keys: their providers get the chain
     // id and the accounts; the signing, sending, token and chain flows sign
     // and send on the browser's EVM chain and are not theirs.
     if ((reply.network == QLatin1String("cosmos") || reply.network == QLatin1String("ton"))
         && !kServedToOtherNetworks.contains(name))
-        co_return reply.error(QStringLiteral("error"));
+        co_return reply.error(kUnsupported);
+    // The EVM provider answers only with an EVM account: on another network
+    // (Solana) it can only be asked to move to an EVM chain.
+    if (reply.network == QLatin1String("ethereum") && chain->chainId != kEthereumCoinType && !switching)
+        co_return reply.error(kNoEvmNetwork);
 
     try {
         if (name == QLatin1String("eth_chainId"))
@@ -152,20 +157,21 @@ QCoro::Task<QString> DAppFun::requestWallet(
             if (!connected) {
                 const QVariant answer = co_await wallet->showConnect(request.context, address->address, requester);
                 if (!confirmed(answer))
-                    co_return reply.error(QStringLiteral("user cancel"));
+                    co_return reply.error(kRefused);
                 session->connectedOrigins.insert(request.origin);
             }
             co_return reply.value(accounts);
         }
 
         if (name == QLatin1String("signTransaction") || name == QLatin1String("eth_sendTransaction")) {
-            // A transaction for another account or another chain is not this page's to send.
-            if (present(params, "from")
-                && textOf(params.value(QStringLiteral("from"))).compare(address->address, Qt::CaseInsensitive) != 0)
-                co_return reply.error(QStringLiteral("error"));
-            if (present(params, "chainId")
-                && numberOf(textOf(params.value(QStringLiteral("chainId")))) != std::optional(chain->networkId))
-                co_return reply.error(QStringLiteral("error"));
+            // Every field is checked, and read once, before anything is asked
+            // of the node or the user: the sheet and the signer get the same texts.
+            QVariantMap transaction;
+            try {
+                transaction = DappRequestCheck::transaction(rawParams, address->address, chain->networkId);
+            } catch (const DappRequestError& e) {
+                co_return reply.error(e);
+            }
             std::function<void()> closeLoading = request.context && wallet->showLoading
                 ? wallet->showLoading(request.context)
                 : std::function<void()>();
@@ -174,18 +180,16 @@ QCoro::Task<QString> DAppFun::requestWallet(
                     std::exchange(closeLoading, {})();
             };
             try {
-                const std::optional<BigInt> limit = gasLimit(params);
-                const BigInt fee = co_await wallet->getGas(chain->cId, limit);
+                const BigInt fee = co_await wallet->getGas(chain->cId, DappRequestCheck::gasLimit(transaction));
                 const QVariant answer
-                    = co_await wallet->showSendTran(request.context, chain->symbol, fee, params, requester);
+                    = co_await wallet->showSendTran(request.context, chain->symbol, fee, transaction, requester);
                 close();
                 if (!confirmed(answer))
-                    co_return reply.error(QStringLiteral("error"));
+                    co_return reply.error(kRefused);
                 // A plain transfer carries no call data and may leave the sender out.
-                QVariantMap transaction = params;
-                if (!present(transaction, "data"))
+                if (!transaction.contains(QStringLiteral("data")))
                     transaction.insert(QStringLiteral("data"), QStringLiteral("0x"));
-                if (!present(transaction, "from"))
+                if (!transaction.contains(QStringLiteral("from")))
                     transaction.insert(QStringLiteral("from"), address->address);
                 const PrivateKey key = co_await wallet->privateKeyOf(address->aaId);
                 const QString hash = co_await wallet->sendSignTransaction(chain->cId, key, transaction);
@@ -193,17 +197,17 @@ QCoro::Task<QString> DAppFun::requestWallet(
             } catch (const std::exception& e) {
                 Log::error(QStringLiteral("DApp transaction failed: ") + QString::fromUtf8(e.what()));
                 close();
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kInternal);
             }
         }
 
         if (name == QLatin1String("signRawTransaction")) {
             if (!present(params, "data"))
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kInvalidParams);
             const QVariant answer = co_await wallet->showSign(
                 request.context, rawTransactionText(params.value(QStringLiteral("data"))), requester);
             if (!confirmed(answer))
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kRefused);
             const PrivateKey key = co_await wallet->privateKeyOf(address->aaId);
             co_return reply.text(co_await wallet->signRawTransaction(chain->cId, params, key));
         }
@@ -213,13 +217,20 @@ QCoro::Task<QString> DAppFun::requestWallet(
         if (personal || plain) {
             // Raw bytes signed by an account key can be a transaction hash: never for EVM pages.
             if (plain && (coinType == kEthereumCoinType || name == QLatin1String("eth_sign")))
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kUnsupported);
             if (!present(params, "data"))
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kInvalidParams);
+            // A signature asked for a named account is given only when it is the wallet's.
+            try {
+                DappRequestCheck::account(params.value(QStringLiteral("address")), address->address);
+            } catch (const DappRequestError& e) {
+                co_return reply.error(e);
+            }
             const QString data = textOf(params.value(QStringLiteral("data")));
-            const QVariant answer = co_await wallet->showSign(request.context, data, requester);
+            const QVariant answer
+                = co_await wallet->showSign(request.context, personal ? SignText::readable(data) : data, requester);
             if (!confirmed(answer))
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kRefused);
             const PrivateKey key = co_await wallet->privateKeyOf(address->aaId);
             const QString signature = personal ? co_await wallet->signPersonMessage(coinType, data, key)
                                                : co_await wallet->signMessage(coinType, data, key);
@@ -256,57 +267,76 @@ QCoro::Task<QString> DAppFun::requestWallet(
             co_return reply.value(yes ? QStringLiteral("true") : QStringLiteral("false"));
         }
 
-        if (name == QLatin1String("addEthereumChain") || name == QLatin1String("switchEthereumChain")) {
+        if (switching) {
             const QVariantMap p
                 = rawParams.typeId() == QMetaType::QVariantList ? rawParams.toList().value(0).toMap() : params;
-            const QString requested = textOf(p.value(QStringLiteral("chainId")));
-            const std::optional<qint64> number = numberOf(requested);
-            const std::shared_ptr<ChainBean> target = number ? wallet->findEVMChain(*number) : nullptr;
+            // The chain id is a "0x" hex text, nothing else.
+            const QVariant requested = p.value(QStringLiteral("chainId"));
+            if (requested.typeId() != QMetaType::QString || !requested.toString().startsWith(QLatin1String("0x")))
+                co_return reply.invalid(QStringLiteral("\"chainId\" must be a hex text"));
+            const std::optional<qint64> number = DappRequestCheck::chainIdOf(requested);
+            if (!number)
+                co_return reply.invalid(QStringLiteral("\"chainId\" must be a hex text"));
+            const std::shared_ptr<ChainBean> target = wallet->findEVMChain(*number);
             // Only to a network the wallet has; the page's chain stays otherwise.
             if (!target)
-                co_return reply.error(QStringLiteral("error"));
-            if (target->networkId != request.chain->networkId) {
+                co_return reply.error(kUnknownChain);
+            if (target->networkId != request.chain->networkId || target->chainId != request.chain->chainId) {
                 const QVariant answer = co_await wallet->showSwitchChain(
                     request.context, DappRequester { request.origin, target->chainName });
                 if (!confirmed(answer))
-                    co_return reply.error(QStringLiteral("user cancel"));
+                    co_return reply.error(kRefused);
                 wallet->changeChain(target);
             }
+            if (request.chainTold)
+                request.chainTold(InjectJs::chainIdOf(target->networkId));
             co_return DappReply::chainSwitch(
                 reply.network, reply.id, target->rpcUrl, InjectJs::chainIdOf(target->networkId));
         }
 
         if (name == QLatin1String("signTypedMessage")) {
             if (!present(params, "raw"))
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kInvalidParams);
             const QString raw = textOf(params.value(QStringLiteral("raw")));
             const QString version
                 = present(params, "version") ? textOf(params.value(QStringLiteral("version"))) : QStringLiteral("V4");
-            // A payload that cannot be hashed is refused before the user is asked.
-            const QByteArray digest
-                = version == QLatin1String("V1") ? TypedDataHash::legacy(raw) : TypedDataHash::eip712(raw);
+            const bool legacy = version == QLatin1String("V1");
+            // A payload that cannot be hashed, or names another account or
+            // chain, is refused before the user is asked.
+            QByteArray digest;
+            try {
+                DappRequestCheck::account(params.value(QStringLiteral("address")), address->address);
+                digest = legacy ? TypedDataHash::legacy(raw) : TypedDataHash::eip712(raw);
+                if (!legacy)
+                    DappRequestCheck::typedDataChain(raw, chain->networkId);
+            } catch (const DappRequestError& e) {
+                co_return reply.error(e);
+            } catch (const std::invalid_argument& e) {
+                co_return reply.invalid(QString::fromUtf8(e.what()));
+            }
             const QVariant answer = co_await wallet->showSign(request.context, raw, requester);
             if (!confirmed(answer))
-                co_return reply.error(QStringLiteral("error"));
+                co_return reply.error(kRefused);
             const PrivateKey key = co_await wallet->privateKeyOf(address->aaId);
             co_return reply.text(QStringLiteral("0x") + EoaSigner::signDigest(digest, key));
         }
 
         if (name == QLatin1String("ecRecover")) {
             if (!present(params, "message") || !present(params, "signature"))
-                co_return reply.error(QStringLiteral("invalid params"));
+                co_return reply.error(kInvalidParams);
             try {
                 const QByteArray message = hexToBytes(textOf(params.value(QStringLiteral("message"))));
                 const QByteArray signature = hexToBytes(textOf(params.value(QStringLiteral("signature"))));
                 co_return reply.text(EoaSigner::personalMessageSigner(message, signature));
             } catch (const std::exception& e) {
                 Log::error(QStringLiteral("DApp ecRecover failed: ") + QString::fromUtf8(e.what()));
-                co_return reply.error(QStringLiteral("ecRecover failed"));
+                co_return DappReply::error(
+                    reply.network, reply.id, QStringLiteral("ecRecover failed"), kInvalidParams.code);
             }
         }
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("DApp request failed: ") + QString::fromUtf8(e.what()));
-        co_return reply.error(QStringLiteral("user cancel"));
+        co_return reply.error(kInternal);
     }
-    co_return reply.error(QStringLiteral("error"));
+    co_return reply.error(kUnsupported);
 }

@@ -11,8 +11,14 @@
 //   answers [] before that);
 // - "eth_sign" (a signature over any 32 bytes, such as a transaction hash)
 //   is refused without a sheet;
-// - a transaction whose "from" is not the wallet's address, or whose
+// - a transaction is checked field by field before any sheet
+//   (DappTransaction); one whose "from" is not the wallet's address, or whose
 //   "chainId" is not the served chain, is refused without a sheet;
+// - a message or typed data naming another account, or typed data whose
+//   domain names another chain, is refused without a sheet;
+// - the EVM provider is answered only on an EVM chain;
+// - every refusal carries its provider error code: 4001 only when the
+//   person refused a sheet.
 // - a page's chain switch goes only to a network of the wallet, after the
 //   user agrees; an unknown one is refused and the page's chain stays.
 // - the cosmos and TON providers are answered the chain id and the accounts
@@ -80,6 +86,8 @@ struct DappRequestContext {
     QPointer<QWidget> context; // the browser's view, for the sheets
     std::shared_ptr<ChainBean> chain; // the browser's current chain
     std::shared_ptr<AddressBean> address; // the address record chosen for the request
+    // Told the "0x" chain id a chain switch answers the requesting document with.
+    std::function<void(const QString& chainId)> chainTold;
 };
 
 struct DAppFun {
@@ -88,8 +96,6 @@ struct DAppFun {
     static QCoro::Task<QString> requestWallet(
         DappRequestContext request, std::shared_ptr<DappWallet> wallet, std::shared_ptr<DappSession> session);
 
-    // The gas limit of a transaction: its "gas" read as hexadecimal ("0x" optional); none without one.
-    static std::optional<BigInt> gasLimit(const QVariantMap& params);
     // What the signing sheet shows for a raw transaction's "data".
     static QString rawTransactionText(const QVariant& data);
 };

@@ -16,6 +16,7 @@ void DappProviderBridge::install(veneer::WebSurface* surface, const InjectJs::Co
 {
     if (!surface)
         return;
+    configuredChain_ = config.chainId;
     for (const InjectJs::Script& script : InjectJs::initialScripts(config))
         surface->addDocumentStartScript(script.name, script.source);
     attach(surface);
@@ -37,9 +38,22 @@ void DappProviderBridge::injectJs(const InjectJs::Config& config)
 {
     if (!surface_)
         return;
+    // The open document and those to come are told this chain.
+    configuredChain_ = config.chainId;
+    toldChains_.clear();
     const QString script = InjectJs::init(config);
     surface_->addDocumentStartScript(InjectJs::configScriptName(), script);
     surface_->runJavaScript(script);
+}
+
+QString DappProviderBridge::chainOf(const QString& documentId) const
+{
+    return toldChains_.value(documentId, configuredChain_);
+}
+
+void DappProviderBridge::told(const QString& documentId, const QString& chainId)
+{
+    toldChains_.insert(documentId, chainId);
 }
 
 QString DappProviderBridge::currentOrigin() const

@@ -16,6 +16,7 @@
 #include "veneer/WebSurface.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -47,6 +48,10 @@ public:
 
     // A message of the handler: the request's JSON text from a document of `origin`.
     void receive(const QString& origin, const QString& body);
+    // The "0x" chain id the page's document was last told of: the one a
+    // chain switch answered it with, else the configuration's it started with.
+    QString chainOf(const QString& documentId) const;
+    void told(const QString& documentId, const QString& chainId);
 
 private:
     struct Pending {
@@ -60,5 +65,7 @@ private:
     Dispatch dispatch_;
     QPointer<veneer::WebSurface> surface_;
     std::deque<Pending> queue_;
+    QString configuredChain_;
+    QHash<QString, QString> toldChains_;
     bool draining_ = false;
 };

@@ -61,12 +61,13 @@ QString DappReply::response(const QString& network, const QVariant& id, const QS
     return call(network, "sendResponse", idText + QStringLiteral(", ") + value);
 }
 
-QString DappReply::error(const QString& network, const QVariant& id, const QString& message)
+QString DappReply::error(const QString& network, const QVariant& id, const QString& message, int code)
 {
     const QString idText = idLiteral(id);
     if (!isKnownNetwork(network) || idText.isEmpty())
         return {};
-    return call(network, "sendError", idText + QStringLiteral(", ") + quoted(message));
+    return call(network, "sendError",
+        idText + QStringLiteral(", ") + quoted(message) + QStringLiteral(", ") + QString::number(code));
 }
 
 QString DappReply::chainSwitch(

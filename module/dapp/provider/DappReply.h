@@ -1,6 +1,6 @@
 #pragma once
 // The scripts that settle a page's provider request: "window.<network>." and
-// sendResponse(id, value), sendError(id, "message") or the chain switch's
+// sendResponse(id, value), sendError(id, "message", code) or the chain switch's
 // three statements. The network must be one of the providers', the id a
 // number or a text; every value goes in as a JSON literal. A request that
 // cannot be answered safely gets the empty script (nothing is run).
@@ -17,7 +17,8 @@ struct DappReply {
 
     // `value` is already a literal: quoted(...), a JSON array, true, false or null.
     static QString response(const QString& network, const QVariant& id, const QString& value);
-    static QString error(const QString& network, const QVariant& id, const QString& message);
+    // `code` is the provider error code the page's promise is rejected with.
+    static QString error(const QString& network, const QVariant& id, const QString& message, int code);
     // setRPCUrl(node); emitChainChanged(chain id); sendResponse(id, null).
     static QString chainSwitch(
         const QString& network, const QVariant& id, const QString& rpcUrl, const QString& chainId);

@@ -25,7 +25,10 @@ public:
     virtual QCoro::Task<void> approveSession(bool approved, QStringList accounts, qint64 chainId) = 0;
     virtual QCoro::Task<void> request(QString result, RequestId id = std::nullopt) = 0;
     virtual QCoro::Task<void> requestDynamic(QJsonValue result, RequestId id = std::nullopt) = 0;
-    virtual QCoro::Task<void> rejectRequest(std::optional<QString> message, RequestId id = std::nullopt) = 0;
+    // `code` is the provider error code: 4001 when the person refused.
+    virtual QCoro::Task<void> rejectRequest(
+        std::optional<QString> message, RequestId id = std::nullopt, int code = 4001)
+        = 0;
     virtual QCoro::Task<void> killSession() = 0;
     // Releases the connection; no signal comes after it.
     virtual QCoro::Task<void> disconnect() = 0;

@@ -1,5 +1,6 @@
 #include "WalletConnectRequestParser.h"
 
+#include "dapp/dialogs/DappRequestCheck.h"
 #include "wallet/model/AccountBean.h"
 
 #include <QJsonArray>
@@ -43,13 +44,11 @@ std::optional<qint64> WalletConnectRequestParser::extractSwitchChainId(const QVa
     const QVariantList list = listOf(params);
     if (list.isEmpty() || !isMap(list.first()))
         return std::nullopt;
-    const std::optional<QString> text = _toContent(list.first().toMap().value(QStringLiteral("chainId")));
-    if (!text || text->isEmpty())
+    // The chain id is a "0x" hex text, nothing else (a number or a bare text is refused).
+    const QVariant chainId = list.first().toMap().value(QStringLiteral("chainId"));
+    if (chainId.typeId() != QMetaType::QString || !chainId.toString().startsWith(QLatin1String("0x")))
         return std::nullopt;
-    bool ok = false;
-    const qint64 id = text->startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text->mid(2).toLongLong(&ok, 16)
-                                                                                 : text->toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
+    return DappRequestCheck::chainIdOf(chainId);
 }
 
 std::optional<QString> WalletConnectRequestParser::extractSignContent(const QString& method, const QVariant& params)

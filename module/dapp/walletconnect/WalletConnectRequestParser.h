@@ -10,7 +10,7 @@ struct AccountBean;
 
 class WalletConnectRequestParser {
 public:
-    // From the first element's "chainId": "0x" hex or decimal.
+    // From the first element's "chainId": a "0x" hex text only.
     static std::optional<qint64> extractSwitchChainId(const QVariant& params);
     // personal_sign: the first element; eth_sign and the typed-data methods:
     // the second; any other method: the first. Maps and lists become JSON.

@@ -1,5 +1,8 @@
 #include "WalletConnectRequests.h"
 
+#include "dapp/dialogs/DappRequestCheck.h"
+#include "dapp/dialogs/SignText.h"
+#include "dapp/walletconnect/WalletConnectPrompts.h"
 #include "dapp/walletconnect/WalletConnectRequestParser.h"
 
 #include <QLoggingCategory>
@@ -15,19 +18,10 @@ std::optional<qint64> idOf(const QVariantMap& message)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-// A gas limit given as hex ("0x" optional); a value that is not hex fails.
-WalletConnectRequests::BigInt hexToBigInt(QString text)
-{
-    if (text.startsWith(QLatin1String("0x")))
-        text = text.mid(2);
-    if (text.isEmpty())
-        throw std::invalid_argument("gas is not hexadecimal");
-    for (QChar c : text) {
-        if (!std::isxdigit(c.toLatin1()))
-            throw std::invalid_argument("gas is not hexadecimal");
-    }
-    return WalletConnectRequests::BigInt(("0x" + text).toStdString());
-}
+// The provider error codes (EIP-1193, EIP-3326) of the refusals.
+constexpr int kUnsupported = 4200;
+constexpr int kUnknownChain = 4902;
+constexpr int kInternal = -32603;
 
 } // namespace
 
@@ -59,14 +53,14 @@ void WalletConnectRequests::handle(const QVariantMap& message)
         if (method == QLatin1String("wallet_switchEthereumChain"))
             return switchChain(self, params, id);
         if (method == QLatin1String("wallet_addEthereumChain"))
-            return reject(self, QStringLiteral("wallet_addEthereumChain is not supported"), id);
+            return reject(self, QStringLiteral("wallet_addEthereumChain is not supported"), id, kUnsupported);
         if (method == QLatin1String("wc_sessionUpdate"))
             return sessionUpdate(self, params.toList());
         return reject(self,
             QStringLiteral("unsupported method: ")
                 + (message.contains(QStringLiteral("method")) && !method.isEmpty() ? method
                                                                                    : QStringLiteral("unknown")),
-            id);
+            id, kUnsupported);
     }();
     const bool reported = method != QLatin1String("wc_sessionRequest") && method != QLatin1String("wc_sessionUpdate");
     // Each flow runs on its own; a failure is logged, never thrown to the loop.
@@ -82,11 +76,11 @@ void WalletConnectRequests::handle(const QVariantMap& message)
 }
 
 QCoro::Task<void> WalletConnectRequests::reject(
-    QPointer<WalletConnectRequests> self, std::optional<QString> message, Id id)
+    QPointer<WalletConnectRequests> self, std::optional<QString> message, Id id, int code)
 {
     if (!self || !self->client_)
         co_return;
-    co_await self->client_->rejectRequest(message, id);
+    co_await self->client_->rejectRequest(message, id, code);
 }
 
 QCoro::Task<void> WalletConnectRequests::session(QPointer<WalletConnectRequests> self, QVariantList params)
@@ -116,32 +110,41 @@ QCoro::Task<void> WalletConnectRequests::session(QPointer<WalletConnectRequests>
 
 QCoro::Task<void> WalletConnectRequests::transaction(QPointer<WalletConnectRequests> self, QVariant params, Id id)
 {
-    const std::optional<QVariantMap> tx = WalletConnectRequestParser::extractTransactionParams(params);
-    if (!tx) {
-        co_await reject(self, QStringLiteral("invalid transaction params"), id);
+    const std::optional<QVariantMap> given = WalletConnectRequestParser::extractTransactionParams(params);
+    if (!given) {
+        co_await reject(self, QStringLiteral("invalid transaction params"), id, DappRequestError::kInvalidParams);
+        co_return;
+    }
+    // Every field is checked, and read once, before the fee or the sheet:
+    // the sheet and the signer get the same texts.
+    QVariantMap tx;
+    std::optional<DappRequestError> refused;
+    try {
+        tx = DappRequestCheck::transaction(*given, self->address_, self->networkId_);
+    } catch (const DappRequestError& e) {
+        refused = e;
+    }
+    if (refused) {
+        co_await reject(self, QString::fromUtf8(refused->what()), id, refused->code());
         co_return;
     }
     bool loading = false;
     try {
         self->ports_.showLoading();
         loading = true;
-        std::optional<BigInt> gas;
-        const QVariant gasValue = tx->value(QStringLiteral("gas"));
-        if (gasValue.isValid() && !gasValue.isNull())
-            gas = hexToBigInt(gasValue.toString());
-        const BigInt fee = co_await self->ports_.fee(gas);
+        const BigInt fee = co_await self->ports_.fee(DappRequestCheck::gasLimit(tx));
         if (!self)
             co_return;
         self->ports_.hideLoading();
         loading = false;
-        const bool confirmed = co_await self->ports_.confirmSend(fee, *tx);
+        const bool confirmed = co_await self->ports_.confirmSend(fee, tx);
         if (!self)
             co_return;
         if (!confirmed) {
             co_await reject(self, std::nullopt, id);
             co_return;
         }
-        const QString hash = co_await self->ports_.send(*tx);
+        const QString hash = co_await self->ports_.send(tx);
         if (!self || !self->client_)
             co_return;
         co_await self->client_->request(hash, id);
@@ -156,7 +159,7 @@ QCoro::Task<void> WalletConnectRequests::transaction(QPointer<WalletConnectReque
         co_return;
     if (loading)
         self->ports_.hideLoading();
-    co_await reject(self, QStringLiteral("send transaction failed"), id);
+    co_await reject(self, QStringLiteral("send transaction failed"), id, kInternal);
 }
 
 QCoro::Task<void> WalletConnectRequests::signing(
@@ -166,11 +169,35 @@ QCoro::Task<void> WalletConnectRequests::signing(
     const bool typed = method.startsWith(QLatin1String("eth_signTypedData"));
     const std::optional<QString> content = WalletConnectRequestParser::extractSignContent(method, params);
     if (!content || content->isEmpty()) {
-        co_await reject(
-            self, typed ? QStringLiteral("invalid typed data params") : QStringLiteral("invalid sign params"), id);
+        co_await reject(self,
+            typed ? QStringLiteral("invalid typed data params") : QStringLiteral("invalid sign params"), id,
+            DappRequestError::kInvalidParams);
         co_return;
     }
-    const bool confirmed = co_await self->ports_.confirmSign(*content);
+    // The account the request names (personal_sign's second parameter, the
+    // others' first) must be the wallet's; typed data must hash, and its
+    // domain must name this chain, before the user is asked.
+    std::optional<DappRequestError> refused;
+    try {
+        const QVariantList list = params.toList();
+        DappRequestCheck::account(list.value(method == QLatin1String("personal_sign") ? 1 : 0), self->address_);
+        if (typed) {
+            WalletConnectPrompts::typedDataDigest(method, *content);
+            if (method == QLatin1String("eth_signTypedData_v4"))
+                DappRequestCheck::typedDataChain(*content, self->networkId_);
+        }
+    } catch (const DappRequestError& e) {
+        refused = e;
+    } catch (const std::invalid_argument& e) {
+        refused = DappRequestError(DappRequestError::kInvalidParams,
+            QStringLiteral("typed data parse failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (refused) {
+        co_await reject(self, QString::fromUtf8(refused->what()), id, refused->code());
+        co_return;
+    }
+    const bool confirmed = co_await self->ports_.confirmSign(
+        method == QLatin1String("personal_sign") ? SignText::readable(*content) : *content);
     if (!self)
         co_return;
     if (!confirmed) {
@@ -187,7 +214,8 @@ QCoro::Task<void> WalletConnectRequests::signing(
     if (!self || !self->client_)
         co_return;
     if (signature.isEmpty()) {
-        co_await reject(self, typed ? QStringLiteral("typed data parse failed") : QStringLiteral("sign failed"), id);
+        co_await reject(
+            self, typed ? QStringLiteral("typed data parse failed") : QStringLiteral("sign failed"), id, kInternal);
         co_return;
     }
     co_await self->client_->request(QStringLiteral("0x") + signature, id);
@@ -199,7 +227,7 @@ QCoro::Task<void> WalletConnectRequests::switchChain(QPointer<WalletConnectReque
 {
     const std::optional<qint64> chain = WalletConnectRequestParser::extractSwitchChainId(params);
     if (!chain) {
-        co_await reject(self, QStringLiteral("invalid switch chain params"), id);
+        co_await reject(self, QStringLiteral("invalid switch chain params"), id, DappRequestError::kInvalidParams);
         co_return;
     }
     // The wallet never changes its network for a dapp: only the current one is accepted.
@@ -208,7 +236,7 @@ QCoro::Task<void> WalletConnectRequests::switchChain(QPointer<WalletConnectReque
             co_await self->client_->requestDynamic(QJsonValue(), id);
         co_return;
     }
-    co_await reject(self, QStringLiteral("unsupported chain, please switch in wallet app"), id);
+    co_await reject(self, QStringLiteral("unsupported chain, please switch in wallet app"), id, kUnknownChain);
 }
 
 QCoro::Task<void> WalletConnectRequests::sessionUpdate(QPointer<WalletConnectRequests> self, QVariantList params)

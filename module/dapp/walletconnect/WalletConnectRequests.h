@@ -5,6 +5,7 @@
 // by its own id. Main thread only; owned by the page, and each flow checks
 // after every wait that it still exists.
 #include "dapp/walletconnect/WalletConnectClient.h"
+#include "wallet/screens/PortsCheck.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -34,6 +35,14 @@ public:
         std::function<QCoro::Task<QString>(QString method, QString content)> signTypedData;
         std::function<void()> showLoading;
         std::function<void()> hideLoading;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()("confirmSession", confirmSession)("confirmSign", confirmSign)(
+                "confirmSend", confirmSend)("fee", fee)("send", send)("sign", sign)("signTypedData", signTypedData)(
+                "showLoading", showLoading)("hideLoading", hideLoading)
+                .unwired();
+        }
     };
 
     WalletConnectRequests(
@@ -67,10 +76,18 @@ private:
     static QCoro::Task<void> signing(QPointer<WalletConnectRequests> self, QString method, QVariant params, Id id);
     static QCoro::Task<void> switchChain(QPointer<WalletConnectRequests> self, QVariant params, Id id);
     static QCoro::Task<void> sessionUpdate(QPointer<WalletConnectRequests> self, QVariantList params);
-    static QCoro::Task<void> reject(QPointer<WalletConnectRequests> self, std::optional<QString> message, Id id);
+    // `code` is the provider error code: 4001 only when the person refused.
+    static QCoro::Task<void> reject(
+        QPointer<WalletConnectRequests> self, std::optional<QString> message, Id id, int code = 4001);
 
     QPointer<WalletConnectClient> client_;
     QString address_;
     qint64 networkId_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
 };

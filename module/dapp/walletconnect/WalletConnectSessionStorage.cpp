@@ -1,7 +1,9 @@
 #include "WalletConnectSessionStorage.h"
 
+#include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/SensitiveDataCodec.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/SpUtil.h"
 
@@ -40,11 +42,13 @@ QCoro::Task<std::optional<QString>> WalletConnectSessionStorage::loadSessionUri(
     const std::optional<QString> stored = co_await getStringFromLocalStorage(kUriKey);
     if (!stored)
         co_return std::nullopt;
-    const QString uri = codec.unprotectOrOriginal(*stored);
-    // A protected value that did not decrypt comes back as it was: it is no URI.
-    if (SensitiveDataCodec::isProtected(uri))
+    try {
+        co_return codec.unprotectOrOriginal(*stored);
+    } catch (const WalletCoreError& e) {
+        // A session stored under a key that is gone is no session to resume.
+        Log::warn(QStringLiteral("[WalletConnect] the stored session is not resumed: %1").arg(e.message()));
         co_return std::nullopt;
-    co_return uri;
+    }
 }
 
 QCoro::Task<std::optional<QVariantMap>> WalletConnectSessionStorage::loadPeerMeta()

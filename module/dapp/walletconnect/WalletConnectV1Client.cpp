@@ -27,7 +27,7 @@ QCoro::Task<void> WalletConnectV1Client::requestDynamic(QJsonValue, RequestId id
     co_return;
 }
 
-QCoro::Task<void> WalletConnectV1Client::rejectRequest(std::optional<QString> message, RequestId id)
+QCoro::Task<void> WalletConnectV1Client::rejectRequest(std::optional<QString> message, RequestId id, int)
 {
     ws_->rejectRequest(message, id);
     co_return;

@@ -285,10 +285,10 @@ QCoro::Task<void> WalletConnectV2Service::requestDynamic(QJsonValue result, Requ
     co_await _respond(result, std::nullopt, id);
 }
 
-QCoro::Task<void> WalletConnectV2Service::rejectRequest(std::optional<QString> message, RequestId id)
+QCoro::Task<void> WalletConnectV2Service::rejectRequest(std::optional<QString> message, RequestId id, int code)
 {
     co_await _respond(QJsonValue(),
-        QJsonObject { { "code", 4001 }, { "message", message.value_or(QStringLiteral("Reject by the user")) } }, id);
+        QJsonObject { { "code", code }, { "message", message.value_or(QStringLiteral("Reject by the user")) } }, id);
 }
 
 QCoro::Task<void> WalletConnectV2Service::disconnect()

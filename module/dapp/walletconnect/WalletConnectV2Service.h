@@ -44,7 +44,8 @@ public:
     QCoro::Task<void> approveSession(bool approved, QStringList accounts, qint64 chainId) override;
     QCoro::Task<void> request(QString result, RequestId id = std::nullopt) override;
     QCoro::Task<void> requestDynamic(QJsonValue result, RequestId id = std::nullopt) override;
-    QCoro::Task<void> rejectRequest(std::optional<QString> message, RequestId id = std::nullopt) override;
+    QCoro::Task<void> rejectRequest(
+        std::optional<QString> message, RequestId id = std::nullopt, int code = 4001) override;
     QCoro::Task<void> killSession() override;
     QCoro::Task<void> disconnect() override;
 

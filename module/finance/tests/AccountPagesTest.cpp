@@ -72,7 +72,27 @@ TEST(AccountPages, UsdtBalanceAndActionsThatAreNotReady)
     usdt.click("account.action.withdraw");
     EXPECT_EQ(usdt.toast(), "USDT提现 功能开发中");
     EXPECT_EQ(usdt.root->depth(), 1);
-    EXPECT_NE(usdt.find("account.emptyRecords"), nullptr);
+    EXPECT_NE(usdt.find("account.emptyRecords"), nullptr) << "no movements yet";
+}
+
+TEST(AccountPages, UsdtRecordsAreTheStatementsUsdtRows)
+{
+    // Money that arrived shows on the account page as it does in the bills.
+    AccountScreen<finance::UsdtAccountPage> usdt([](FinanceRun& s) {
+        const QDateTime at(QDate(2025, 5, 12), QTime(13, 45));
+        s.finance.ledger().addRecord(kUser, "USDT", fakefinance::FakeLedger::Deposit, true, "100", "链上充值", at);
+        s.finance.ledger().addRecord(
+            kUser, "USD", fakefinance::FakeLedger::Exchange, false, "7", "兑换", at.addSecs(60));
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return usdt.find("account.recordAmount") != nullptr; }));
+    testsupport::drainEvents();
+    QStringList amounts;
+    for (QLabel* l : usdt.window.findChildren<QLabel*>("account.recordAmount"))
+        amounts << l->text();
+    EXPECT_EQ(amounts, QStringList { "+100.00" }) << "only the USDT rows";
+    EXPECT_EQ(usdt.text("account.recordTitle"), "链上充值");
+    EXPECT_EQ(usdt.find("account.emptyRecords"), nullptr);
+    testsupport::screenshot(usdt.page, QStringLiteral("finance-usdt-account"));
 }
 
 TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)

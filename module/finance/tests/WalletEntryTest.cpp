@@ -6,6 +6,7 @@
 #include "kit/CustomPop.h"
 #include "wallet/core/SecureKeyManager.h"
 #include "wallet/data/db/DbError.h"
+#include "wallet/data/db/WalletDatabase.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 
 #include <QCoroFuture>
@@ -172,6 +173,46 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
         EXPECT_TRUE(home.dialogMessage().startsWith("本机的钱包数据文件已损坏")) << home.dialogMessage().toStdString();
         EXPECT_TRUE(home.dialogMessage().contains("助记词"));
         EXPECT_FALSE(home.dialogMessage().contains("稍后"));
+    }
+    {
+        // The keyring lost the wallet's keys: not the keychain's "unlock and
+        // retry" nor "try later", but the way on, which opens the wallet anew.
+        WalletHome home;
+        home.wallet.startFailure = QLatin1String(SecureKeyManager::kKeysMissingMarker)
+            + QStringLiteral(": the keychain holds no column key for the protected values");
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_TRUE(home.dialogMessage().startsWith("本机的钱包密钥已不可用")) << home.dialogMessage().toStdString();
+        EXPECT_TRUE(home.dialogMessage().contains("助记词"));
+        // Tall enough for every wrapped line of the message.
+        const QLabel* message = home.find<QLabel>("web3Failed.message");
+        ASSERT_TRUE(message);
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+        home.wallet.startFailure.reset();
+        home.click("web3Failed.import");
+        home.pass(1300);
+        EXPECT_EQ(home.wallet.starts, 2);
+        EXPECT_EQ(home.root->depth(), 2) << "the wallet opens on its create and import page";
+    }
+    {
+        // A damaged or emptied wallet file kept aside: where it went, in a text that can wrap.
+        WalletHome home;
+        const QString kept
+            = QStringLiteral("/home/someone/.local/tolvana/Documents/wallet-db.sqlite.damaged-20260101-000000");
+        home.wallet.startFailure = QLatin1String(WalletDatabase::kKeptAsideMarker) + QStringLiteral(" at \"") + kept
+            + QStringLiteral("\": emptied (0 bytes)");
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_TRUE(home.dialogMessage().remove(QChar(0x200B)).contains(kept)) << home.dialogMessage().toStdString();
+        EXPECT_TRUE(home.find<QWidget>("web3Failed.import"));
+    }
+    {
+        // No way on where there is nothing to import into.
+        WalletHome home;
+        home.wallet.startFailure = QStringLiteral("wallet database is locked");
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_FALSE(home.find<QWidget>("web3Failed.import"));
     }
     {
         // No keyring on this desktop: the key store's own refusal, which

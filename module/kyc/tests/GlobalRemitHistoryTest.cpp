@@ -6,6 +6,7 @@
 #include "api/TolvanaApiService.h"
 #include "kyc/GlobalRemitCompliancePage.h"
 #include "kyc/GlobalRemitDetailPage.h"
+#include "kyc/GlobalRemitHistoryList.h"
 #include "kyc/GlobalRemitHistoryPage.h"
 #include "kyc/GlobalRemitPage.h"
 #include "shell/LanguageService.h"
@@ -82,7 +83,7 @@ TEST(GlobalRemitHistory, WizardHistoryToDetailToDocumentsAndBack)
 {
     testsupport::VirtualTime time;
     FinanceRun run;
-    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.finance.ledger().setBalance(kUser, "USD", "500");
     run.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
     run.start<QWidget>([] { return new QLabel("finance home"); });
     book(run, "80");
@@ -101,7 +102,9 @@ TEST(GlobalRemitHistory, WizardHistoryToDetailToDocumentsAndBack)
     EXPECT_EQ(run.text("remitHistory.title"), "Remittance History");
     auto* list = run.find<QListView>("remitHistory.list");
     ASSERT_EQ(list->model()->rowCount(), 2) << "two orders, no spinner row after a short page";
-    EXPECT_EQ(list->model()->index(0, 0).data().toString(), no);
+    EXPECT_EQ(
+        list->model()->index(0, 0).data(kyc::GlobalRemitHistoryModel::Order).value<QJsonObject>().value("order_no"),
+        no);
     testsupport::screenshot(history, QStringLiteral("remit-history"));
 
     emit list->clicked(list->model()->index(0, 0));
@@ -150,7 +153,7 @@ TEST(GlobalRemitHistory, WizardHistoryToDetailToDocumentsAndBack)
 TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
 {
     FinanceRun run;
-    run.finance.ledger().setBalance(kUser, "USDT", "5000");
+    run.finance.ledger().setBalance(kUser, "USD", "5000");
     run.start<QWidget>([] { return new QLabel("wizard"); });
     for (int i = 0; i < 25; ++i)
         book(run, QString::number(100 + i));
@@ -195,7 +198,7 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
 TEST(GlobalRemitDetail, AFailedLoadOffersRetryAndOnlyTheExactPendingOpensDocuments)
 {
     FinanceRun run;
-    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.finance.ledger().setBalance(kUser, "USD", "500");
     run.start<QWidget>([] { return new QLabel("history"); });
     // "Pending" reads as pending but opens nothing: the button needs the exact word.
     const QString no = book(run, "100");
@@ -232,7 +235,7 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     // Before the run: its navigator reports the page's close when it goes.
     bool closed = false;
     FinanceRun run;
-    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.finance.ledger().setBalance(kUser, "USD", "500");
     run.start<QWidget>([] { return new QLabel("detail"); });
     const QString no = book(run, "100");
     Picker picker;
@@ -295,7 +298,7 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
 TEST(GlobalRemitDetail, APageClosedWhileItsComplianceLoadsIsNotWrittenTo)
 {
     FinanceRun run;
-    run.finance.ledger().setBalance(kUser, "USDT", "500");
+    run.finance.ledger().setBalance(kUser, "USD", "500");
     run.start<QWidget>([] { return new QLabel("history"); });
     const QString no = book(run, "100");
     const QString path = QStringLiteral("/api/transaction/checkCompliance");

@@ -89,7 +89,6 @@ TEST(RemitRecordText, StatusesByLowerCaseWithTheirColours)
     EXPECT_EQ(RemitRecordText::compliance("en", "submitted"), "Under Review");
     EXPECT_EQ(RemitRecordText::complianceColor("approved"), QColor("#10B981"));
     EXPECT_EQ(RemitRecordText::compliance("en", "odd"), "odd");
-    EXPECT_EQ(RemitRecordText::rowChips("en").size(), 4);
     EXPECT_EQ(RemitRecordText::reviewBadges("zh").at(1).first, "审查通过");
     EXPECT_EQ(RemitRecordText::get("zh-CN", "historyTitle"), "速汇明细");
 }

@@ -3,6 +3,7 @@
 // step checks, a new sender and receiver, the confirmation and the order.
 #include "FinanceRun.h"
 #include "kyc/GlobalRemitDetailPage.h"
+#include "kyc/GlobalRemitHistoryList.h"
 #include "kyc/GlobalRemitHistoryPage.h"
 #include "kyc/GlobalRemitPage.h"
 #include "shell/LanguageService.h"
@@ -92,7 +93,9 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     time.advance(300);
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->isCalculating(); }));
     EXPECT_EQ(run.requestsTo("/api/transaction/exchangerate/query"), before + 1);
-    EXPECT_EQ(run.text("remit.payment"), "3.78 USD");
+    // The rate answered is that of the currency asked for.
+    EXPECT_EQ(run.text("remit.rate"), "1 USD = CNY 7.2000");
+    EXPECT_EQ(run.text("remit.payment"), "15.96 USD");
     testsupport::screenshot(page, QStringLiteral("remit-wizard-amount"));
     tap("remit.next");
     EXPECT_EQ(page->step(), 1);
@@ -140,7 +143,17 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     auto* list = run.find<QListView>("remitHistory.list");
     ASSERT_EQ(list->model()->rowCount(), 1);
     const QString orderNo = run.finance.remittanceOrders().last();
-    EXPECT_EQ(list->model()->index(0, 0).data().toString(), orderNo);
+    const QModelIndex row = list->model()->index(0, 0);
+    EXPECT_EQ(row.data(kyc::GlobalRemitHistoryModel::Order).value<QJsonObject>().value("order_no").toString(), orderNo);
+    // The row shows what was paid and the order's one status.
+    const auto* drawn = dynamic_cast<const DrawnRows*>(list->itemDelegateForIndex(row));
+    ASSERT_NE(drawn, nullptr);
+    const QStringList shown = drawn->rowText(row).split('\n');
+    EXPECT_TRUE(shown.contains("Paid：15.96USD")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("Pending")) << shown.join(" | ").toStdString();
+    for (const char* other : { "Processing", "Bank Processing", "Failed" })
+        EXPECT_FALSE(shown.contains(other)) << other;
+    EXPECT_EQ(run.finance.ledger().balance(kUser, "USD"), "234.04") << "the estimate is what left the USD account";
     emit list->clicked(list->model()->index(0, 0));
     auto* detail = run.top<kyc::GlobalRemitDetailPage>();
     ASSERT_NE(detail, nullptr);
@@ -192,5 +205,5 @@ TEST(GlobalRemitPage, ARetryAfterATimeOutBooksOnce)
     EXPECT_FALSE(first.isEmpty());
     EXPECT_EQ(QJsonDocument::fromJson(orders.at(1).body).object().value("request_id").toString(), first);
     EXPECT_EQ(run.finance.remittanceOrders().size(), 1) << "one order booked";
-    EXPECT_EQ(run.finance.ledger().balance(kUser, "USDT"), "400.00");
+    EXPECT_EQ(run.finance.ledger().balance(kUser, "USD"), "234.04");
 }

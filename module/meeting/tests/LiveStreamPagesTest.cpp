@@ -1,6 +1,7 @@
 // The live stream section of the detail page, the host's push page and the
 // live player, against the meeting server fake and a fake host.
 #include "MeetingDetailScreen.h"
+#include "media/SoundOutput.h"
 #include "meeting/LiveStreamPage.h"
 #include "meeting/LiveStreamPlayer.h"
 #include "meeting/MeetingDetailParts.h"
@@ -69,6 +70,30 @@ TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
     EXPECT_EQ(screen.server.room("m1").liveStatus, QStringLiteral("stopped"));
     EXPECT_FALSE(page->streamInfo().has_value());
     EXPECT_EQ(dot->target(), palette::grey60);
+}
+
+TEST(MeetingDetailLive, APushThatFailsEndsTheStreamAndTellsTheHost)
+{
+    // The host answers the start, then finds no camera and pushes nothing.
+    DetailScreen screen;
+    liveMeeting(screen, QStringLiteral("m5"));
+    screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
+    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m5"), QStringLiteral("host1"));
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("startLiveStream")).isEmpty(); }));
+    ASSERT_TRUE(screen.until([&] { return screen.liveSink.has_value(); })) << "the page listens to the push";
+    screen.liveSink->success(QVariantMap { { "type", "failed" }, { "message", QStringLiteral("无法获取摄像头") } });
+    ASSERT_TRUE(
+        screen.until([&] { return screen.toastText() == QStringLiteral("直播未能推流，已停止直播: 无法获取摄像头"); }));
+    ASSERT_TRUE(screen.until([&] { return screen.server.room("m5").liveStatus == QStringLiteral("stopped"); }));
+    ASSERT_TRUE(screen.until([&] { return screen.callsOf(QStringLiteral("stopLiveStream")).size() == 1; }))
+        << "the host's push is ended too";
+    EXPECT_FALSE(page->streamInfo().has_value());
+    screen.time.advance(meeting::MeetingDetailPage::kRefreshMs);
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.startStream"); }));
+    EXPECT_NE(screen.text("meetingDetail.liveTitle"), QStringLiteral("直播中")) << "nothing claims a live stream";
+    EXPECT_FALSE(screen.shown<QPushButton>("meetingDetail.stopStream"));
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-push-failed"));
 }
 
 TEST(MeetingDetailLive, OnlyTheHostMayStartAndARefusalShowsTheServersText)
@@ -160,6 +185,9 @@ TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
     EXPECT_TRUE(screen.shown<QPushButton>("meetingDetail.observer"));
     screen.tap("meetingDetail.watch");
     ASSERT_EQ(screen.root->top()->objectName(), QStringLiteral("LiveStreamPlayer"));
+    // Without a sound output the picture plays alone, and the viewer is told why it is silent.
+    if (!media::soundOutput())
+        EXPECT_EQ(screen.text("livePlayer.noSound"), QStringLiteral("无法播放声音"));
     screen.root->pop();
 
     // An observer joins with camera and microphone off and reports nothing to the server.
@@ -276,6 +304,25 @@ TEST(LiveStreamPlayer, AFailedStartShowsTheErrorAndReloadKeepsFitAndRotation)
     EXPECT_EQ(player->model().quarterTurns, 1);
     EXPECT_EQ(player->model().fitMode, meeting::PlayerFitMode::cover);
     ASSERT_TRUE(screen.until([&] { return screen.callsOf(QStringLiteral("prepareLivePlaybackAudio")).size() == 2; }));
+}
+
+TEST(LiveStreamPlayer, AStreamThatCannotBeOpenedSaysWhyAndLeadsBack)
+{
+    // Nothing serves the stream's address.
+    DetailScreen screen;
+    auto* player = screen.inEngine([] { return new meeting::LiveStreamPlayer(kHls, QStringLiteral("直播")); });
+    screen.root->push(player);
+    ASSERT_TRUE(testsupport::runUntil([&] { return player->model().errorMessage.has_value(); }, 20000));
+    EXPECT_EQ(screen.text("livePlayer.errorTitle"), QStringLiteral("直播加载失败"));
+    const QString why = screen.text("livePlayer.errorText");
+    EXPECT_TRUE(why == QStringLiteral("直播流尚未就绪：主持人可能还未开始推流，请稍后重新加载")
+        || why == QStringLiteral("无法播放该直播流，请稍后重新加载"))
+        << "the viewer's words, not the player's: " << why.toStdString();
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-live-player-unavailable"));
+    QPointer<QWidget> shown(player);
+    ASSERT_TRUE(screen.shown<QPushButton>("livePlayer.errorBack"));
+    screen.tap("livePlayer.errorBack");
+    ASSERT_TRUE(screen.until([&] { return screen.root->top() != shown.data(); })) << "back leaves the player";
 }
 
 TEST(LiveStreamPlayer, APinchOnThePictureZoomsWithinTheLimits)

@@ -18,6 +18,34 @@ struct MeetingPageTest : ::testing::Test {
     void TearDown() override { Config::instance().reload(); }
     bool until(const std::function<bool()>& cond, int rounds = 400) { return time.runUntil(cond, rounds); }
 
+    // The schedule sheet, from the page opened afresh; null when it did not come.
+    meeting::ScheduleSheet* openScheduleSheet(MeetingScreen& s)
+    {
+        s.open();
+        if (!until([&] { return !s.page->isLoading(); }))
+            return nullptr;
+        tap(s.find<QPushButton>("meeting.schedule"));
+        if (!until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }))
+            return nullptr;
+        return dynamic_cast<meeting::ScheduleSheet*>(s.find<QWidget>("scheduleSheet"));
+    }
+    // Opens the start's wheel, presses the keys as a keyboard reaches it
+    // (through its focus proxy, focused by the program) and closes it by `close`.
+    bool turnTheWheel(MeetingScreen& s, const QList<Qt::Key>& keys, const char* close)
+    {
+        tap(s.find<QWidget>("scheduleSheet.startTime"));
+        if (!until([&] { return s.find<QWidget>("dateTimePicker.wheel") != nullptr; }))
+            return false;
+        QWidget* target = s.find<QWidget>("dateTimePicker.wheel");
+        while (target->focusProxy())
+            target = target->focusProxy();
+        target->setFocus(Qt::OtherFocusReason);
+        for (Qt::Key key : keys)
+            QTest::keyClick(target, key);
+        tap(s.find<QWidget>(QLatin1String(close)));
+        return until([&] { return s.find<QWidget>("dateTimePicker") == nullptr; });
+    }
+
     // A meeting made on the server as another client would make it.
     QString seed(const QString& name, const QString& host, qint64 startOffsetMs, bool showToPublic = true,
         const QString& type = QStringLiteral("interactive"))
@@ -304,35 +332,46 @@ TEST_F(MeetingPageTest, TheWheelChangesTheStartOnlyWhenTurnedAndConfirmed)
 {
     MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
     s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
-    s.open();
-    ASSERT_TRUE(until([&] { return !s.page->isLoading(); }));
-    tap(s.find<QPushButton>("meeting.schedule"));
-    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
-    auto* sheet = dynamic_cast<meeting::ScheduleSheet*>(s.find<QWidget>("scheduleSheet"));
+    auto* sheet = openScheduleSheet(s);
     ASSERT_NE(sheet, nullptr);
     const qint64 start = sheet->form().startMs;
     EXPECT_EQ(start, time.clock().nowMs() + 60'000) << "a fresh sheet starts a minute ahead";
 
-    const auto pick = [&](bool turn, const char* close) {
-        tap(s.find<QWidget>("scheduleSheet.startTime"));
-        ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker.wheel") != nullptr; }));
-        if (turn) {
-            // As a keyboard reaches it: through its focus proxy, focused by the program.
-            QWidget* target = s.find<QWidget>("dateTimePicker.wheel");
-            while (target->focusProxy())
-                target = target->focusProxy();
-            target->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(target, Qt::Key_Down);
-        }
-        tap(s.find<QWidget>(QLatin1String(close)));
-        ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker") == nullptr; }));
-    };
-    pick(false, "dateTimePicker.confirm");
+    ASSERT_TRUE(turnTheWheel(s, {}, "dateTimePicker.confirm"));
     EXPECT_EQ(sheet->form().startMs, start) << "confirming an unturned wheel keeps the start";
-    pick(true, "dateTimePicker.cancel");
+    ASSERT_TRUE(turnTheWheel(s, { Qt::Key_Down }, "dateTimePicker.cancel"));
     EXPECT_EQ(sheet->form().startMs, start);
-    pick(true, "dateTimePicker.confirm");
+    ASSERT_TRUE(turnTheWheel(s, { Qt::Key_Down }, "dateTimePicker.confirm"));
     EXPECT_EQ(sheet->form().startMs, start - 60'000) << "one minute back, down to the current minute";
+}
+
+TEST_F(MeetingPageTest, TheWheelTurnsOverTheHourAndTheDay)
+{
+    // Half a minute before a local midnight: a fresh sheet starts at 00:00:30 of the next day.
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(time.clock().nowMs());
+    const QDateTime lastHalfMinute(now.date().addDays(1), QTime(23, 59, 30));
+    time.clock().advance(lastHalfMinute.toMSecsSinceEpoch() - now.toMSecsSinceEpoch());
+
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    auto* sheet = openScheduleSheet(s);
+    ASSERT_NE(sheet, nullptr);
+    const qint64 fresh = sheet->form().startMs;
+    ASSERT_EQ(QDateTime::fromMSecsSinceEpoch(fresh).time().hour(), 0);
+    const qint64 currentMinute = time.clock().nowMs() - time.clock().nowMs() % 60'000;
+
+    const struct {
+        QList<Qt::Key> keys;
+        qint64 start;
+    } turns[] = {
+        { { Qt::Key_Down }, fresh - 60'000 }, // back over midnight
+        { { Qt::Key_Up, Qt::Key_Up }, fresh + 60'000 }, // on over midnight again
+        { { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down }, currentMinute }, // never before the current minute
+    };
+    for (const auto& turn : turns) {
+        ASSERT_TRUE(turnTheWheel(s, turn.keys, "dateTimePicker.confirm"));
+        EXPECT_EQ(sheet->form().startMs, turn.start)
+            << QDateTime::fromMSecsSinceEpoch(sheet->form().startMs).toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(MeetingPageTest, TheServerRefusesStartsAndDurationsOutOfRange)

@@ -9,6 +9,7 @@
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "shell/launch/Brand.h"
+#include "ui/TextLimit.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
@@ -23,6 +24,13 @@
 
 namespace shell {
 namespace {
+
+// No answer at all (the server refused the connection, could not be found
+// or did not answer in time) is told apart from an answer that was no use.
+QString loginFailureMessage(const shellapi::ApiReply& reply, const AppStrings& s)
+{
+    return !reply.ok && reply.status == 0 ? s.loginServerUnreachable() : s.loginNetworkError();
+}
 
 namespace Dark = palette::launch;
 using kit::FontSize;
@@ -136,7 +144,7 @@ LoginPage::LoginPage(QWidget* parent)
     column->addWidget(codeLabel_);
     auto* codeRow = new QHBoxLayout();
     code_ = field(QStringLiteral("login.codeField"), content);
-    code_->setMaxLength(LoginForm::kMaxCodeLength);
+    TextLimit::limit(code_, LoginForm::kMaxCodeLength);
     code_->setInputMethodHints(Qt::ImhDigitsOnly);
     codeRow->addWidget(code_, 1);
     sendCodeButton_ = new QPushButton(content);
@@ -306,7 +314,7 @@ QCoro::Task<void> LoginPage::sendCode()
         co_return;
     const AppStrings s = S(this);
     if (!reply.ok) {
-        showMessage(false, s.loginNetworkError());
+        showMessage(false, loginFailureMessage(reply, s));
     } else if (isSuccessCode(reply.body)) {
         showMessage(true, s.loginCodeSent());
         startCountDown();
@@ -406,7 +414,7 @@ QCoro::Task<void> LoginPage::login()
         }
     }
     if (failed)
-        showMessage(false, S(this).loginNetworkError());
+        showMessage(false, loginFailureMessage(reply, S(this)));
     loading_ = false;
     refresh();
 }

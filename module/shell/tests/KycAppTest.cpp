@@ -24,10 +24,9 @@ TEST(KycApp, ShowsTheWebPageOrTheFailurePage)
     const QList<Case> cases {
         { "session and callback",
             QVariantMap {
-                { "sessionUrl", "https://verify.example/s/1?t=secret" }, { "callbackUrl", "https://cb.example" } },
+                { "sessionUrl", "http://127.0.0.1:9/s/1?t=secret" }, { "callbackUrl", "https://cb.example" } },
             "web", "https://cb.example" },
-        { "no callback address", QVariantMap { { "sessionUrl", "https://verify.example/s/1?t=secret" } }, "web",
-            fallback },
+        { "no callback address", QVariantMap { { "sessionUrl", "http://127.0.0.1:9/s/1?t=secret" } }, "web", fallback },
         { "empty session address", QVariantMap { { "sessionUrl", "" }, { "callbackUrl", "https://cb.example" } },
             "failure", {} },
         { "a success without an answer", QVariant(), "failure", {} },

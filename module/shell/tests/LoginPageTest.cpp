@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using shell::LoginForm;
@@ -38,11 +39,12 @@ struct LoginRun {
     QVariantMap prefs;
     shell::LoginPage* page = nullptr;
 
-    explicit LoginRun(const QVariantMap& stored = {})
+    // apiUrl: where the finance API is looked for (this run's fake when empty).
+    explicit LoginRun(const QVariantMap& stored = {}, const QString& apiUrl = {})
         : prefs(stored)
     {
         EXPECT_TRUE(server.listen());
-        Config::instance().set(QStringLiteral("finance.apiBaseUrl"), server.baseUrl());
+        Config::instance().set(QStringLiteral("finance.apiBaseUrl"), apiUrl.isEmpty() ? server.baseUrl() : apiUrl);
         finance.setNextCode(QStringLiteral("246810"));
         engine = std::make_unique<veneer::Engine>(QStringLiteral("login_engine"));
         host = std::make_unique<FakeHost>(*engine);
@@ -328,6 +330,25 @@ TEST(LoginPage, ShowsWhyALoginFailed)
     run.click("loginButton");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.host->methods(kLogin).contains("onLoginSuccess"); }));
     EXPECT_FALSE(run.finance.lastLoginBody().contains("invite_code"));
+}
+
+TEST(LoginPage, SaysWhenTheServerCannotBeReached)
+{
+    // A port on loopback that nobody listens on: every connection is refused.
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(gone.serverPort());
+    gone.close();
+    LoginRun run({}, closed);
+    run.requestCode(QStringLiteral("u@tolvana.app"));
+    run.type("codeField", QStringLiteral("246810"));
+    run.click("loginButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.messages().size() == 2; }, 10000))
+        << run.messages().join(" | ").toStdString();
+    run.waitIdle();
+    EXPECT_EQ(run.messages(),
+        QStringList({ "error:无法连接服务器，请检查网络连接后重试", "error:无法连接服务器，请检查网络连接后重试" }));
+    EXPECT_FALSE(run.host->methods(kLogin).contains("onLoginSuccess"));
 }
 
 TEST(LoginPage, TakesItsTextsFromTheStringTableAndFollowsALanguageChange)

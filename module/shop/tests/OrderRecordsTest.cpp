@@ -216,6 +216,11 @@ TEST(OrderDetail, AmountsChannelAndTimes)
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime("2024-05-01 10:00:00"), QStringLiteral("2024-05-01 10:00:00"));
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QStringLiteral("昨天")), QStringLiteral("昨天"));
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QJsonValue()), QString());
+    // Numbers that are no moment between 1970 and the year 10000 (in seconds or
+    // milliseconds) are shown as written, never multiplied past the range.
+    for (const char* written : { "-4000000000000000000", "-5", "9223372036854775807", "999999999999" })
+        EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QString::fromLatin1(written)), QString::fromLatin1(written))
+            << written;
     testsupport::VirtualTime time;
     EXPECT_EQ(OrderDetail::orderTime(QStringLiteral("nonsense")), time.clock().now().toString("yyyy-MM-dd HH:mm:ss"));
     EXPECT_EQ(OrderDetail::orderTime(QJsonValue(true)), QString());

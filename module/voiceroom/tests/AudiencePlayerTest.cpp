@@ -3,6 +3,7 @@
 #include "RoomTestSupport.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
+#include "media/SoundOutput.h"
 #include "voiceroom/VoiceRoomAudioPlayerBar.h"
 #include "voiceroom/VoiceRoomListeningPlayer.h"
 #include "voiceroom/VoiceRoomPage.h"
@@ -279,6 +280,11 @@ TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
                          << shared.player()->errorString().toStdString();
         ASSERT_TRUE(played) << title->text().toStdString() << " " << shared.player()->errorString().toStdString();
         EXPECT_EQ(title->text(), QStringLiteral("正在收听直播"));
+        if (!media::soundOutput()) {
+            auto* line = slot->view()->findChild<QPushButton*>(QStringLiteral("voiceRoomPlayer.line"));
+            EXPECT_TRUE(runUntil([&] { return line->text() == QStringLiteral("无法播放声音"); }, 5000))
+                << "a machine without a sound output says so: " << line->text().toStdString();
+        }
         EXPECT_FALSE(slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.live"))->isHidden());
         EXPECT_EQ(chip->text(), QStringLiteral("♫ 收听中"));
         // The delay comes from the stream's own playlist, once for this player.

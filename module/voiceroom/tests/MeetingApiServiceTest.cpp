@@ -248,9 +248,9 @@ TEST_F(MeetingApi, OnlyTheHostChangesTheBackgroundAndItsMusic)
 {
     client->setAuthToken(server.issueToken(QStringLiteral("host")));
     EXPECT_TRUE(QCoro::waitFor(client->updateVoiceRoomBackground(QStringLiteral("r1"), QStringLiteral("host"),
-        QStringLiteral("preset:aurora"), QStringLiteral("http://x/bg.png"))));
+        QStringLiteral("preset:aurora"), QStringLiteral("http://127.0.0.1:9/bg.png"))));
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgColor, "preset:aurora");
-    EXPECT_EQ(server.room(QStringLiteral("r1")).bgImage, "http://x/bg.png");
+    EXPECT_EQ(server.room(QStringLiteral("r1")).bgImage, "http://127.0.0.1:9/bg.png");
     // Without a colour only the picture changes, and no picture is sent as null.
     EXPECT_TRUE(QCoro::waitFor(
         client->updateVoiceRoomBackground(QStringLiteral("r1"), QStringLiteral("host"), std::nullopt, std::nullopt)));
@@ -260,8 +260,8 @@ TEST_F(MeetingApi, OnlyTheHostChangesTheBackgroundAndItsMusic)
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgColor, "preset:aurora");
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgImage, "");
 
-    auto started = QCoro::waitFor(client->startVoiceRoomBgm(
-        QStringLiteral("host"), QStringLiteral("r1"), std::nullopt, QStringLiteral("http://x/song.mp3"), 0.5));
+    auto started = QCoro::waitFor(client->startVoiceRoomBgm(QStringLiteral("host"), QStringLiteral("r1"), std::nullopt,
+        QStringLiteral("http://127.0.0.1:9/song.mp3"), 0.5));
     ASSERT_TRUE(started);
     EXPECT_EQ(started->status, "playing");
     EXPECT_EQ(lastBody(server).value(QStringLiteral("title")), QJsonValue(QString()));
@@ -277,7 +277,7 @@ TEST_F(MeetingApi, OnlyTheHostChangesTheBackgroundAndItsMusic)
         0.8);
     const auto status = QCoro::waitFor(client->getVoiceRoomBgmStatus(QStringLiteral("r1")));
     ASSERT_TRUE(status);
-    EXPECT_EQ(status->url, "http://x/song.mp3");
+    EXPECT_EQ(status->url, "http://127.0.0.1:9/song.mp3");
 
     MeetingApiService guest(server.apiBaseUrl());
     guest.setAuthToken(server.issueToken(QStringLiteral("guest")));
@@ -332,9 +332,9 @@ TEST_F(MeetingApi, MediaUploadsGuessTheTypeFromTheNameAndReadTheTopLevelAnswer)
     ASSERT_TRUE(url);
     EXPECT_TRUE(url->endsWith(QStringLiteral("/bg.png")));
 
-    server.failNext(
-        QStringLiteral("/meeting/upload-media"), 201, R"({"success":true,"url":"http://x/m","filename":"  "})");
-    EXPECT_EQ(QCoro::waitFor(client->uploadMeetingMedia(picture))->displayName(), "http://x/m");
+    server.failNext(QStringLiteral("/meeting/upload-media"), 201,
+        R"({"success":true,"url":"http://127.0.0.1:9/m","filename":"  "})");
+    EXPECT_EQ(QCoro::waitFor(client->uploadMeetingMedia(picture))->displayName(), "http://127.0.0.1:9/m");
 
     testsupport::LogCapture log;
     server.failNext(QStringLiteral("/meeting/upload-media"), 200, R"({"success":false,"url":"x"})");

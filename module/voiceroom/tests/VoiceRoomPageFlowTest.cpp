@@ -203,7 +203,8 @@ TEST_F(VoiceRoomFlow, HostStartsListenersTakeAndLeaveSeatsAndTheHostStops)
         EXPECT_GE(ann.native.calledAt.at(askedAgain) - ann.native.calledAt.at(asked), 20000)
             << "asked again before the audio time-out";
     ann.event(QStringLiteral("conferenceJoined"));
-    EXPECT_TRUE(ann->speakerHeartbeatRunning());
+    // The heartbeat starts once the joined room has read its participants.
+    EXPECT_TRUE(runUntil([&] { return ann->speakerHeartbeatRunning(); }));
     ASSERT_TRUE(finish(host->_rejectRequest(QStringLiteral("bob"))));
     ASSERT_TRUE(settle(host, [&] { return host->_snapshot->pendingRequests.isEmpty(); }));
     ASSERT_TRUE(settle(bob, [&] { return bob.messages.contains(QStringLiteral("主持人已拒绝你的上麦申请")); }));

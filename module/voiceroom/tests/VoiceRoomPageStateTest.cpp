@@ -3,6 +3,7 @@
 #include "FakeMeetingServer.h"
 #include "RoomTestSupport.h"
 #include "harness/TestSupport.h"
+#include "os/Config.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -505,6 +506,7 @@ TEST_F(VoiceRoom, RecipientsAvatarsAndCoinRankings)
         recipients[0], (VoiceRoomGiftRecipient { QStringLiteral("h"), QStringLiteral("主持人"), std::nullopt, true }));
     EXPECT_EQ(recipients[1].nickname, "TA");
 
+    Config::instance().set(QStringLiteral("meeting.imOrigin"), QStringLiteral("https://im.tolvana.app"));
     EXPECT_EQ(page._resolveAvatarUrl(QStringLiteral("x&y")),
         "https://im.tolvana.app/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=x%26y&enforceDawnload=1");
 

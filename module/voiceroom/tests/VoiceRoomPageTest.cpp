@@ -192,6 +192,21 @@ TEST_F(VoiceRoomScreen, BackMinimisesAndExitAsksByRole)
     EXPECT_EQ(server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/voice-rooms/r1/listener/leave")).size(), 1);
 }
 
+// A room closed while its exit dialog waits for an answer: the wait ends with
+// the room as a "no" (nothing is closed for the user, and no waiting call is
+// left behind, which the leak checker would find at exit).
+TEST_F(VoiceRoomScreen, ARoomClosedWithItsDialogOpenEndsTheWaitAsANo)
+{
+    auto native = std::make_shared<roomtest::FakeNative>();
+    auto host = open(QStringLiteral("host"), native);
+    find<QPushButton>(host.get(), QStringLiteral("exitButton"))->click();
+    ASSERT_TRUE(runUntil([&] { return host->findChild<QLabel*>(QStringLiteral("dialog.title")) != nullptr; }));
+    host.reset();
+    testsupport::drainEvents();
+    EXPECT_EQ(native->count(QStringLiteral("closeVoiceRoom")), 0);
+    EXPECT_EQ(native->count(QStringLiteral("endConferenceForAll")), 0);
+}
+
 TEST_F(VoiceRoomScreen, NativeConferenceEvents)
 {
     auto native = std::make_shared<roomtest::FakeNative>();

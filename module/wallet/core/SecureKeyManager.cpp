@@ -40,6 +40,9 @@ void SecureKeyManager::initializeNow()
     if (found.status == Keychain::Status::Found)
         stored = found.value;
     if (!stored || stored->size() != 32) {
+        if (probe_ && probe_())
+            throw WalletCoreError(QStringLiteral("%1: the keychain holds no column key for the protected values")
+                    .arg(QLatin1String(kKeysMissingMarker)));
         unsigned char raw[24];
         if (LIBCRYPTO(RAND_bytes)(raw, sizeof raw) != 1)
             throw WalletCoreError(QStringLiteral("no secure random bytes for the column key"));

@@ -5,6 +5,7 @@
 // thread; columnKey() may be read from the database worker too.
 #include <QMutex>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -20,8 +21,15 @@ public:
     // Keychain failures are thrown as WalletCoreError, an unreadable keychain
     // included: it is never answered with a new key. Without a keychain (no
     // secret service) no key is made at all. Every message names the keychain.
+    // A key missing while protected values exist (the keyring was lost) is
+    // thrown with kKeysMissingMarker: a new key would leave them unreadable.
     QCoro::Task<void> initialize();
     void initializeNow();
+
+    static constexpr const char* kKeysMissingMarker = "the wallet keys are not available on this device";
+    // Whether values protected under the stored key exist; asked before a new
+    // key is made (none set: nothing is protected yet).
+    void setProtectedValuesProbe(std::function<bool()> probe) { probe_ = std::move(probe); }
 
     std::optional<QString> columnKey() const;
     // The key "enc:v1:" values were written with; a setting, not a literal.
@@ -31,4 +39,5 @@ private:
     Keychain* keychain_;
     mutable QMutex mutex_;
     std::optional<QString> key_;
+    std::function<bool()> probe_;
 };

@@ -21,14 +21,17 @@ QString SensitiveDataCodec::protectIfNeeded(const QString& value) const
 
 QString SensitiveDataCodec::unprotectOrOriginal(const QString& value) const
 {
+    const bool v2 = value.startsWith(kPrefixV2);
+    if (!v2 && !value.startsWith(kPrefixV1))
+        return value;
     try {
-        if (value.startsWith(kPrefixV2)) {
-            const QString key = keys_.columnKey().value_or(SecureKeyManager::legacyKey());
-            return AESUtil::decrypt2Base64(key, value.mid(kPrefixV2.size()));
-        }
-        if (value.startsWith(kPrefixV1))
-            return AESUtil::decrypt2Base64(SecureKeyManager::legacyKey(), value.mid(kPrefixV1.size()));
-    } catch (const WalletCoreError&) {
+        if (v2)
+            return AESUtil::decrypt2Base64(
+                keys_.columnKey().value_or(SecureKeyManager::legacyKey()), value.mid(kPrefixV2.size()));
+        return AESUtil::decrypt2Base64(SecureKeyManager::legacyKey(), value.mid(kPrefixV1.size()));
+    } catch (const WalletCoreError& e) {
+        // Handed on as it is, the cipher text would be taken for the key or
+        // the mnemonic itself.
+        throw WalletCoreError(QStringLiteral("%1: %2").arg(QLatin1String(kUndecryptableMarker), e.message()));
     }
-    return value;
 }

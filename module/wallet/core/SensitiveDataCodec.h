@@ -21,8 +21,11 @@ public:
     // Throws WalletCoreError when a value needs protecting and no column key is
     // loaded: writing it under the legacy key would make it unreadable later.
     QString protectIfNeeded(const QString& value) const;
-    // Never throws: anything that cannot be decoded comes back unchanged.
+    // A value without a prefix comes back unchanged; a protected value that
+    // does not decrypt (another column key, damaged text) throws
+    // WalletCoreError, whose message starts with kUndecryptableMarker.
     QString unprotectOrOriginal(const QString& value) const;
+    static constexpr const char* kUndecryptableMarker = "a protected wallet value does not decrypt";
 
 private:
     const SecureKeyManager& keys_;

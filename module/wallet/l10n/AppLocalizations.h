@@ -51,3 +51,6 @@ using AppLocalizationsVi = AppLocalizationsIn<shell::catalogue::Language::vi>;
 // count); throws WalletCoreError naming the locale for any language other
 // than en, ja, ko, th, vi and zh.
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const Locale& locale);
+// The same language's catalogue, one object per language for the whole
+// process (they hold nothing); the same errors.
+const AppLocalizations& sharedAppLocalizations(const Locale& locale);

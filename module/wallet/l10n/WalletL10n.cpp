@@ -104,6 +104,23 @@ std::unique_ptr<AppLocalizations> WalletL10n::forLocale(const Locale& locale)
     return lookupAppLocalizations(normalizeLocale(locale));
 }
 
+const AppLocalizations& WalletL10n::forLocaleText(const QString& text)
+{
+    // Every text lookup asks for its language by the same few locale texts:
+    // the answer for the last one is kept, per thread, since it only
+    // depends on the text.
+    struct Last {
+        QString text;
+        const AppLocalizations* localizations = nullptr;
+    };
+    thread_local Last last;
+    if (!last.localizations || last.text != text) {
+        last.localizations = &sharedAppLocalizations(normalizeLocale(Locale::parse(text)));
+        last.text = text;
+    }
+    return *last.localizations;
+}
+
 QString WalletL10n::_arg(const QStringList& list, int i)
 {
     return i >= 0 && i < list.size() ? list.at(i) : QString();

@@ -27,6 +27,9 @@ public:
     static Locale normalizeLocale(const Locale& locale);
     // A new catalogue for the locale's language; never fails.
     static std::unique_ptr<AppLocalizations> forLocale(const Locale& locale);
+    // The catalogue forLocale(Locale::parse(text)) reads from, without a new
+    // object or parsing again while the text stays the same; never fails.
+    static const AppLocalizations& forLocaleText(const QString& text);
 
     // Element i, "" past the end.
     static QString _arg(const QStringList& list, int i);

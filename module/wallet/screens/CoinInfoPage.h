@@ -10,6 +10,7 @@
 // tab of the multi-chain page) it has no title. Built from the coin
 // handler's state on every change. Main thread.
 #include "wallet/context/token/CoinInfoHandler.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/TokenDetailDialog.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
@@ -26,6 +27,11 @@ public:
         WalletScreenPorts screen;
         TokenDetailDialog::Lookup tokenInfo;
         QString currencyMark;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck().within("screen", screen.unwired())("tokenInfo", tokenInfo).unwired();
+        }
     };
 
     CoinInfoPage(CoinInfoHandler& handler, bool embedded, Ports ports, QWidget* parent = nullptr);
@@ -53,6 +59,12 @@ private:
 
     CoinInfoHandler& handler_;
     bool embedded_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     TranListModel* model_ = nullptr;
     QListView* list_ = nullptr;

@@ -482,8 +482,9 @@ bool HomePage::openTransfer(const std::shared_ptr<MutilChainAssetBean>& entry, c
         return false;
     const RouteArguments arguments = scanned ? RouteArguments::list({ chain, asset, address, *scanned, entry })
                                              : RouteArguments::list({ chain, asset, address, entry });
-    runDetached(ports_.screen.openRoute(QStringLiteral("/transfer"), arguments).then([](const QVariant&) { }),
-        QStringLiteral("wallet transfer"));
+    // Back from the transfer (and its detail page), the home reads the balances again: the detail page
+    // refreshes them once the transfer is final, but not when it was left before that.
+    runDetached(thenFetch(this, QStringLiteral("/transfer"), arguments), QStringLiteral("wallet transfer"));
     return true;
 }
 
@@ -536,7 +537,8 @@ QCoro::Task<void> HomePage::scanFlow(QPointer<HomePage> self)
         if (!self)
             co_return;
         const MultiPtr entry = chosen.value<MultiPtr>();
-        if (entry && !self->openTransfer(entry, text))
+        // The recipient is the address itself, a payment link's address cut out of it.
+        if (entry && !self->openTransfer(entry, found.address))
             throw WalletCoreError(QString::fromUtf8(HomePageLogic::kNoNetworkAddress));
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("----------e:") + QString::fromUtf8(e.what()));

@@ -10,6 +10,7 @@
 // state and calls refresh() again whenever that state changes. Main thread.
 #include "shell/TranslatedPage.h"
 #include "wallet/screens/HomePageLogic.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
 #include <QPointer>
@@ -40,6 +41,14 @@ public:
         HomePageLogic::AddressCheck isValidAddress;
         // Shows the chain tag beside each symbol (the development environment).
         bool showChainTag = false;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()
+                .within("screen", screen.unwired())("chains", chains)("selectedTab", selectedTab)(
+                    "exitWallet", exitWallet)("scan", scan)("isValidAddress", isValidAddress)
+                .unwired();
+        }
     };
 
     HomePage(WalletHandler& handler, Ports ports, QWidget* parent = nullptr);
@@ -85,6 +94,12 @@ private:
     void fillRows();
 
     WalletHandler& handler_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     QWidget* chainButton_ = nullptr;
     QWidget* chainIcon_ = nullptr;

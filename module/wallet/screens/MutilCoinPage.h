@@ -10,6 +10,7 @@
 // the page is that chain's coin page. Main thread.
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/MutilChainAssetBean.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/TokenDetailDialog.h"
 
 #include <QPointer>
@@ -32,6 +33,11 @@ public:
         std::function<QWidget*(const AssetBean& asset, std::shared_ptr<AddressBean> address)> chainTab;
         TokenDetailDialog::Lookup tokenInfo;
         QString currencyMark;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()("chainOf", chainOf)("chainTab", chainTab)("tokenInfo", tokenInfo).unwired();
+        }
     };
 
     MutilCoinPage(
@@ -55,6 +61,12 @@ private:
 
     AccountBean account_;
     std::shared_ptr<MutilChainAssetBean> entry_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     bool multi_ = false;
     int current_ = 0;

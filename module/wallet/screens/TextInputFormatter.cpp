@@ -1,5 +1,7 @@
 #include "TextInputFormatter.h"
 
+#include "ui/TextLimit.h"
+
 #include <QLineEdit>
 #include <QPointer>
 
@@ -28,7 +30,7 @@ TextEditValue AllowListFormatter::formatEditUpdate(const TextEditValue&, const T
 
 int LengthLimitFormatter::characterCount(const QString& text)
 {
-    return int(text.toUcs4().size());
+    return int(TextLimit::length(text));
 }
 
 TextEditValue LengthLimitFormatter::formatEditUpdate(const TextEditValue& oldValue, const TextEditValue& newValue) const

@@ -9,6 +9,7 @@
 // for the route's life; refresh() draws the handler's state again. Main thread.
 #include "wallet/context/token/TokenListHandler.h"
 #include "wallet/screens/HomePageLogic.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/TokenDetailDialog.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
@@ -31,6 +32,14 @@ public:
         // The contract's token information on a network (row id).
         TokenDetailDialog::Lookup tokenInfo;
         HomePageLogic::AddressCheck isValidAddress;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()
+                .within("screen", screen.unwired())("chainOf", chainOf)("tokenInfo", tokenInfo)(
+                    "isValidAddress", isValidAddress)
+                .unwired();
+        }
     };
     // What the add-asset sheet holds; emptied each time it opens.
     struct Fields {
@@ -69,6 +78,12 @@ private:
     void showNetwork(QWidget* sheet);
 
     TokenListHandler& handler_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     std::shared_ptr<Fields> fields_ = std::make_shared<Fields>();
     QLineEdit* search_ = nullptr;

@@ -12,6 +12,7 @@
 #include "wallet/data/remote/rpc/BlockHeightController.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/TranInfoState.h"
 
 #include <QCoroTask>
@@ -32,6 +33,13 @@ public:
         std::function<std::shared_ptr<ChainBean>(qint64 cId)> chainOf;
         // Whether the system opens the address, and opens it.
         std::function<bool(const QString& url)> openUrl;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()("blockNumber", blockNumber)("listenBlocks", listenBlocks)(
+                "transactionInfo", transactionInfo)("store", store)("chainOf", chainOf)("openUrl", openUrl)
+                .unwired();
+        }
     };
 
     // The transaction is changed in place: the opener keeps sharing it.
@@ -56,6 +64,12 @@ private:
     std::optional<AssetBean> asset_;
     TranInfoState state_;
     std::shared_ptr<ChainBean> chain_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     std::optional<QString> tokenSymbol_;
     shell::EngineRef engine_ = shell::EngineRef::current();

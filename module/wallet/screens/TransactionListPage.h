@@ -6,6 +6,7 @@
 // a first deposit ("transactionList.deposit"), which starts the receive flow.
 // Built from the records handler's state on every change. Main thread.
 #include "wallet/context/records/TransactionListHandler.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
 #include <QPointer>
@@ -23,6 +24,11 @@ public:
         WalletScreenPorts screen;
         ChainService* chains = nullptr;
         WalletHandler* wallet = nullptr;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck().within("screen", screen.unwired())("chains", chains)("wallet", wallet).unwired();
+        }
     };
 
     TransactionListPage(TransactionListHandler& handler, Ports ports, QWidget* parent = nullptr);
@@ -39,6 +45,12 @@ private:
     static QCoro::Task<void> depositFlow(QPointer<TransactionListPage> self);
 
     TransactionListHandler& handler_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     TranListModel* model_ = nullptr;
     QListView* list_ = nullptr;

@@ -8,6 +8,7 @@
 #include "kit/ThemeColorData.h"
 #include "os/ClockWait.h"
 #include "os/Config.h"
+#include "ui/TextLimit.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/screens/BackgroundScaffold.h"
 #include "wallet/screens/DrawnIcon.h"
@@ -73,7 +74,7 @@ Input* passwordInput(
     options.level = level;
     auto* input = new Input(options, parent);
     input->setObjectName(name);
-    input->field()->setMaxLength(ImportForm::kPasswordLimit);
+    TextLimit::limit(input->field(), ImportForm::kPasswordLimit);
     input->setText(text);
     return input;
 }

@@ -6,6 +6,7 @@
 // The root app fills them in; tests hand in their own. Main thread only.
 #include "wallet/RouteArguments.h"
 #include "wallet/model/PrivateKey.h"
+#include "wallet/screens/PortsCheck.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -33,4 +34,13 @@ struct WalletScreenPorts {
     // Puts the route's page in place of `current` (a route on the wallet's
     // navigator), as a replacing push does.
     std::function<void(QWidget* current, QString route, RouteArguments arguments)> replaceRoute;
+
+    // The ports left empty; a screen calls any of them.
+    QStringList unwired() const
+    {
+        return PortsCheck()("openRoute", openRoute)("hasAccount", hasAccount)("showHome", showHome)(
+            "savePreference", savePreference)("toast", toast)("privateKeyOf", privateKeyOf)(
+            "walletChainIds", walletChainIds)("replaceRoute", replaceRoute)
+            .unwired();
+    }
 };

@@ -64,8 +64,12 @@ QCoro::Task<AccountBean> AccountService::getDefaultAccount()
     const std::optional<QString> stored
         = co_await getStringFromLocalStorage(QStringLiteral("defaultAccount"), engine.get());
     if (stored && !stored->isEmpty()) {
-        if (AccountBean* account = find(kit::Common::safeParesInt(*stored)))
-            co_return *account;
+        // A copy: the task's promise moves from a non-const reference it is
+        // handed, which would leave the listed wallet without its fields.
+        if (const AccountBean* account = find(kit::Common::safeParesInt(*stored))) {
+            const AccountBean found = *account;
+            co_return found;
+        }
     }
     const AccountBean first = accounts_.first();
     co_await putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(first.accountId), engine.get());

@@ -14,6 +14,7 @@
 #include "wallet/model/PrivateKey.h"
 #include "wallet/model/SymbolTranResult.h"
 #include "wallet/model/TokenBean.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/service/AssetChainConfigLoader.h"
 #include "wallet/service/DaoChainCatalogDataSource.h"
 #include "wallet/service/DaoChainRefreshDataSource.h"
@@ -54,6 +55,11 @@ public:
         std::function<bool()> isDebug; // AppConfig.isDebug
         AssetLoader loadAsset; // the packaged chain configuration
         Toast toast; // user texts (already the source text; translated by the toast)
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()("api", api)("isDebug", isDebug)("loadAsset", loadAsset)("toast", toast).unwired();
+        }
     };
 
     explicit ChainService(Ports ports);
@@ -107,6 +113,11 @@ private:
     void putChain(const Chain& row);
     void toast(const QString& text) const;
 
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     DaoChainRefreshDataSource refreshData_;
     DaoChainCatalogDataSource catalogData_;

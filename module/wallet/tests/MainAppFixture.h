@@ -7,6 +7,7 @@
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "wallet/MainApp.h"
+#include "wallet/context/home/WalletHandler.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
@@ -69,6 +70,22 @@ protected:
         EXPECT_TRUE(testsupport::runUntil([&] { return deps.addressService->backgroundRefreshes() == 0; }, 15000));
         evmtest::await(in([&] { return deps.accountService->refreshAccount(); }));
         return deps.accountService->accountList().at(0);
+    }
+
+    // The home rebuilt over the node's funded wallet; true once its start
+    // has set the wallet and the chain.
+    bool homeOverNodeWallet(MainApp* app)
+    {
+        if (!testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000))
+            return false;
+        nodeWallet(app);
+        app->rebuildHome();
+        return testsupport::runUntil(
+            [&] {
+                WalletHandler* handler = app->homeHandler();
+                return handler && handler->state().account && handler->state().chain;
+            },
+            15000);
     }
 
     ~MainAppFixture() override { *alive_ = false; }

@@ -25,6 +25,7 @@
 #include "wallet/context/token/TokenListProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
 #include "wallet/l10n/AppLocalizations.h"
+#include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/pages/bridge/SwapPage.h"
 #include "wallet/screens/WalletMainPage.h"
 #include "wallet/screens/WalletTabButton.h"
@@ -282,15 +283,15 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
     // The browsers keep their handler for the page's life: the single-tab
     // browser's provider holds its page without rebuilding it.
     const RouteArguments dappArguments
-        = RouteArguments::list({ QStringLiteral("https://dapp.example"), chain, account, address });
+        = RouteArguments::list({ QStringLiteral("http://127.0.0.1:9"), chain, account, address });
     QWidget* singleTop = push(QStringLiteral("/dapp_browser"), dappArguments);
     auto* single = singleTop->findChild<DappBrowserPage*>();
     ASSERT_TRUE(single);
-    EXPECT_EQ(single->handler().state().title, QStringLiteral("https://dapp.example"));
+    EXPECT_EQ(single->handler().state().title, QStringLiteral("http://127.0.0.1:9"));
     auto* multi = qobject_cast<browser::BrowserPage*>(push(QStringLiteral("/global_browser"), dappArguments));
     ASSERT_TRUE(multi);
     ASSERT_TRUE(multi->scope()->handler());
-    EXPECT_EQ(multi->scope()->handler()->state().title, QStringLiteral("https://dapp.example"));
+    EXPECT_EQ(multi->scope()->handler()->state().title, QStringLiteral("http://127.0.0.1:9"));
     EXPECT_EQ(multi->scope()->handler()->state().chainBean, chain);
 
     // "/" builds the home now that a wallet exists; so does the home at the bottom when rebuilt.
@@ -323,16 +324,7 @@ TEST_F(MainAppTest, HomeWithAWalletIsTheRootWithFourTabsOverTheHomesState)
     bool finished = false;
     MainApp* app = open(finished);
     ASSERT_TRUE(app);
-    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
-    nodeWallet(app);
-    app->rebuildHome();
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] {
-            WalletHandler* handler = app->homeHandler();
-            return handler && handler->state().account && handler->state().chain;
-        },
-        15000))
-        << "the route's start sets the wallet and the chain";
+    ASSERT_TRUE(homeOverNodeWallet(app)) << "the route's start sets the wallet and the chain";
     testsupport::drainEvents();
     QPointer<WalletMainPage> main = app->navigator()->home()->findChild<WalletMainPage*>();
     ASSERT_TRUE(main);
@@ -343,6 +335,19 @@ TEST_F(MainAppTest, HomeWithAWalletIsTheRootWithFourTabsOverTheHomesState)
     main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab1"))->click();
     ASSERT_TRUE(main->currentPage());
     EXPECT_TRUE(dynamic_cast<SwapPage*>(main->currentPage())) << main->currentPage()->objectName().toStdString();
+    // The bridge page as the app builds it: every port it calls without a fallback of its own is wired.
+    // The page is no QObject class of its own: findChild cannot tell it apart.
+    const BridgePage* bridge = nullptr;
+    for (QWidget* child : main->currentPage()->findChildren<QWidget*>()) {
+        if (!bridge)
+            bridge = dynamic_cast<const BridgePage*>(child);
+    }
+    ASSERT_TRUE(bridge);
+    EXPECT_TRUE(bridge->ports().walletHandler);
+    EXPECT_TRUE(bridge->ports().chains);
+    EXPECT_TRUE(bridge->ports().openRoute) << "the history";
+    EXPECT_TRUE(bridge->ports().pickAsset) << "the coin picker of each side";
+    EXPECT_TRUE(bridge->ports().keyOf) << "the signing key";
     main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab3"))->click();
     auto* records = dynamic_cast<TransactionListProvider*>(main->currentPage());
     ASSERT_TRUE(records) << "the records tab lists the home's chain and wallet";

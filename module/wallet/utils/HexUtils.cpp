@@ -95,6 +95,41 @@ std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value
     return boost::multiprecision::cpp_int(*whole);
 }
 
+namespace {
+
+[[noreturn]] void refuseNodeNumber(const QJsonValue& value)
+{
+    const QString text
+        = value.isString() ? value.toString().left(40) : JsonRead::text(value).value_or(QString()).left(40);
+    throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs")
+            .arg(text.isEmpty() ? QStringLiteral("nothing") : text));
+}
+
+} // namespace
+
+boost::multiprecision::cpp_int nodeQuantity(const QJsonValue& value)
+{
+    if (const std::optional<boost::multiprecision::cpp_int> number = quantityOf(value))
+        return *number;
+    refuseNodeNumber(value);
+}
+
+qint64 nodeInt64(const QJsonValue& value)
+{
+    const boost::multiprecision::cpp_int number = nodeQuantity(value);
+    if (number > std::numeric_limits<qint64>::max())
+        refuseNodeNumber(value);
+    return number.convert_to<qint64>();
+}
+
+qint64 nodeCount(const QJsonValue& value)
+{
+    const std::optional<qint64> number = value.isDouble() ? JsonRead::int64(value) : std::nullopt;
+    if (!number || *number < 0)
+        refuseNodeNumber(value);
+    return *number;
+}
+
 QString hexToText(const QString& text)
 {
     const QByteArray bytes = decodePairs(text);

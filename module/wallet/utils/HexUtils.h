@@ -25,6 +25,15 @@ boost::multiprecision::cpp_int parseQuantity(const QString& text);
 // only what the parser kept as a 64-bit integer), or a text parseQuantity
 // takes. None for anything else: negative, fractional, too large, another type.
 std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value);
+// The same, refused with "The node gave ... where a number belongs"
+// (WalletCoreError) when it is no such count.
+boost::multiprecision::cpp_int nodeQuantity(const QJsonValue& value);
+// nodeQuantity within a signed 64-bit integer, refused the same way beyond it.
+qint64 nodeInt64(const QJsonValue& value);
+// A non-negative JSON integer that 64 bits hold exactly, for nodes that
+// write their numbers as JSON numbers only: a text, a fraction or a number
+// beyond the range is refused as nodeQuantity refuses.
+qint64 nodeCount(const QJsonValue& value);
 // Pairs of hex digits read as UTF-8 bytes; a "0x" prefix is not removed.
 QString hexToText(const QString& text);
 // The value as a signed 64-bit integer. A value outside that range is refused

@@ -1,9 +1,12 @@
 // The engines behind MediaPlayer and SoundEffect, over Qt Multimedia.
+#include "media/PacedWavFeed.h"
+#include "media/SoundOutput.h"
 #include "media/backend/Parts.h"
+#include "os/Log.h"
 
-#include <QAudioDevice>
+#include <QAudioBuffer>
+#include <QAudioDecoder>
 #include <QAudioOutput>
-#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QVideoFrame>
@@ -65,19 +68,124 @@ MediaPlayer::Error errorOf(QMediaPlayer::Error error)
     return MediaPlayer::Error::Resource;
 }
 
+// 16-bit samples of a decoded buffer of any sample format.
+QByteArray int16Samples(const QAudioBuffer& buffer)
+{
+    const QAudioFormat::SampleFormat format = buffer.format().sampleFormat();
+    if (format == QAudioFormat::Int16)
+        return QByteArray(buffer.constData<char>(), buffer.byteCount());
+    const qsizetype n = buffer.sampleCount();
+    QByteArray pcm(n * 2, Qt::Uninitialized);
+    auto* out = reinterpret_cast<qint16*>(pcm.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        switch (format) {
+        case QAudioFormat::UInt8:
+            out[i] = qint16((int(buffer.constData<quint8>()[i]) - 128) << 8);
+            break;
+        case QAudioFormat::Int32:
+            out[i] = qint16(buffer.constData<qint32>()[i] >> 16);
+            break;
+        case QAudioFormat::Float:
+            out[i] = qint16(qBound(-1.0f, buffer.constData<float>()[i], 1.0f) * 32767);
+            break;
+        default:
+            out[i] = 0;
+        }
+    }
+    return pcm;
+}
+
+// Where sound goes to the speaker file, the source's sound is decoded beside
+// the player and written there as a speaker would play it: in real time from
+// the first decoded sound, standing still while the player is paused. Each
+// playback from the start begins the file anew.
+class SpeakerFileFeed : public QObject {
+public:
+    explicit SpeakerFileFeed(QString path)
+        : path_(std::move(path))
+    {
+        QAudioFormat format;
+        format.setSampleFormat(QAudioFormat::Int16);
+        decoder_.setAudioFormat(format);
+        connect(&decoder_, &QAudioDecoder::bufferReady, this, [this] {
+            const QAudioBuffer buffer = decoder_.read();
+            if (!buffer.isValid())
+                return;
+            if (!feed_.isOpen()) {
+                if (!feed_.open(path_, buffer.format().sampleRate(), buffer.format().channelCount())) {
+                    decoder_.stop();
+                    return;
+                }
+                if (paused_)
+                    feed_.pause();
+            }
+            feed_.append(int16Samples(buffer));
+        });
+        connect(&decoder_, &QAudioDecoder::finished, this, [this] {
+            Log::info(QStringLiteral("[Media] the sound for the speaker file is decoded: %1 bytes wait to play")
+                    .arg(feed_.pendingBytes()));
+            feed_.endInput();
+        });
+        connect(&decoder_, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this](QAudioDecoder::Error) {
+            Log::warn(QStringLiteral("[Media] the sound for the speaker file: %1").arg(decoder_.errorString()));
+        });
+    }
+    void setSource(const QUrl& source)
+    {
+        stop();
+        source_ = source;
+    }
+    void play()
+    {
+        if (paused_) {
+            paused_ = false;
+            feed_.resume();
+            return;
+        }
+        if (decoder_.isDecoding() || feed_.isOpen() || source_.isEmpty())
+            return;
+        decoder_.setSource(source_);
+        decoder_.start();
+    }
+    void pause()
+    {
+        if (!decoder_.isDecoding() && !feed_.isOpen())
+            return;
+        paused_ = true;
+        feed_.pause();
+    }
+    void stop()
+    {
+        paused_ = false;
+        decoder_.stop();
+        feed_.close();
+    }
+
+private:
+    QString path_;
+    QUrl source_;
+    QAudioDecoder decoder_;
+    PacedWavFeed feed_;
+    bool paused_ = false;
+};
+
 class QtPlayerEngine : public QObject, public PlayerEngine {
 public:
     explicit QtPlayerEngine(MediaPlayer& owner)
         : owner_(owner)
     {
-        // A machine without any sound device (a server, a test box) stalls
-        // an audio output: an unseen picture sink keeps the clock going.
-        if (!QMediaDevices::audioOutputs().isEmpty()) {
+        // Qt gets an output only where sound goes to a device (media/SoundOutput.h):
+        // without one (a server, a test box) an audio output stalls or
+        // crashes, and an unseen picture sink keeps the clock going.
+        const SoundOutput output = soundOutput();
+        if (output.kind == SoundOutput::Kind::Device) {
             audio_ = std::make_unique<QAudioOutput>();
             player_.setAudioOutput(audio_.get());
         } else {
             wantSink();
         }
+        if (output.kind == SoundOutput::Kind::File)
+            speakerFile_ = std::make_unique<SpeakerFileFeed>(output.file);
         MediaPlayer* to = &owner_;
         connect(&player_, &QMediaPlayer::playbackStateChanged, this,
             [to](QMediaPlayer::PlaybackState state) { emit to->playbackStateChanged(stateOf(state)); });
@@ -97,10 +205,30 @@ public:
         player_.setAudioOutput(nullptr);
     }
 
-    void setSource(const QUrl& source) override { player_.setSource(source); }
-    void play() override { player_.play(); }
-    void pause() override { player_.pause(); }
-    void stop() override { player_.stop(); }
+    void setSource(const QUrl& source) override
+    {
+        if (speakerFile_)
+            speakerFile_->setSource(source);
+        player_.setSource(source);
+    }
+    void play() override
+    {
+        if (speakerFile_)
+            speakerFile_->play();
+        player_.play();
+    }
+    void pause() override
+    {
+        if (speakerFile_)
+            speakerFile_->pause();
+        player_.pause();
+    }
+    void stop() override
+    {
+        if (speakerFile_)
+            speakerFile_->stop();
+        player_.stop();
+    }
     void setPosition(qint64 ms) override { player_.setPosition(ms); }
     qint64 position() const override { return player_.position(); }
     qint64 duration() const override { return player_.duration(); }
@@ -136,6 +264,7 @@ private:
 
     MediaPlayer& owner_;
     std::unique_ptr<QAudioOutput> audio_;
+    std::unique_ptr<SpeakerFileFeed> speakerFile_;
     std::unique_ptr<QVideoSink> sink_;
     QMediaPlayer player_;
     bool framesWanted_ = false;

@@ -74,10 +74,8 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
 
     EXPECT_FALSE(media::hasAudioOutput());
     EXPECT_FALSE(media::hasVideoInput());
-    EXPECT_FALSE(media::AudioPlayer::create()->play(QByteArray(64, '\0'))) << "no sound";
-    const std::unique_ptr<media::AudioRecorder> recorder = media::AudioRecorder::create();
-    recorder->start();
-    EXPECT_FALSE(recorder->stopInto(emptyBundle.filePath(QStringLiteral("voice.caf")))) << "nothing recorded";
+    EXPECT_EQ(media::AudioPlayer::create(), nullptr) << "no sound";
+    EXPECT_EQ(media::AudioRecorder::create(), nullptr) << "nothing recorded";
     EXPECT_FALSE(media::cameraDevice(media::CameraPosition::Front)) << "no camera";
     EXPECT_FALSE(media::defaultAudioDevice()) << "no microphone";
     media::CaptureDevice camera;

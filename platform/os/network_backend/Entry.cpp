@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QSslSocket>
+#include <QTcpSocket>
+#include <memory>
 
 namespace {
 
@@ -219,43 +221,79 @@ private:
     QMetaObject::Connection signInConnection_;
 };
 
+// A plain TCP socket, or a TLS one for an encrypted connection: a TLS socket
+// loads and sets up the TLS library when it is made, which a connection
+// without TLS never needs.
 class QtSocket final : public SocketEngine {
 public:
     explicit QtSocket(TcpSocket& owner)
+        : owner_(owner)
     {
-        QObject::connect(&socket_, &QSslSocket::connected, &owner, &TcpSocket::connected);
-        QObject::connect(&socket_, &QSslSocket::encrypted, &owner, &TcpSocket::encrypted);
-        QObject::connect(&socket_, &QSslSocket::readyRead, &owner, &TcpSocket::readyRead);
-        QObject::connect(&socket_, &QSslSocket::disconnected, &owner, &TcpSocket::disconnected);
-        QObject::connect(&socket_, &QSslSocket::stateChanged, &owner,
-            [owner = &owner](QAbstractSocket::SocketState state) { emit owner->stateChanged(fromQt(state)); });
-        QObject::connect(
-            &socket_, &QSslSocket::errorOccurred, &owner, [owner = &owner] { emit owner->errorOccurred(); });
     }
-    ~QtSocket() override { socket_.disconnect(); }
+    ~QtSocket() override
+    {
+        if (socket_)
+            socket_->disconnect();
+    }
 
     void connectToHost(const QString& host, quint16 port, bool encrypted) override
     {
-        if (encrypted) {
-            socket_.setPeerVerifyMode(QSslSocket::VerifyPeer);
-            socket_.connectToHostEncrypted(host, port);
+        if (!socket_ || encrypted != static_cast<bool>(tls()))
+            make(encrypted);
+        if (auto* tlsSocket = tls()) {
+            tlsSocket->setPeerVerifyMode(QSslSocket::VerifyPeer);
+            tlsSocket->connectToHostEncrypted(host, port);
         } else {
-            socket_.connectToHost(host, port);
+            socket_->connectToHost(host, port);
         }
     }
-    TcpSocket::State state() const override { return fromQt(socket_.state()); }
-    bool isEncrypted() const override { return socket_.isEncrypted(); }
-    QString errorString() const override { return socket_.errorString(); }
-    qint64 bytesAvailable() const override { return socket_.bytesAvailable(); }
-    QByteArray read(qint64 maxSize) override { return socket_.read(maxSize); }
-    QByteArray readAll() override { return socket_.readAll(); }
-    qint64 write(const QByteArray& bytes) override { return socket_.write(bytes); }
-    bool flush() override { return socket_.flush(); }
-    void disconnectFromHost() override { socket_.disconnectFromHost(); }
-    void abort() override { socket_.abort(); }
+    TcpSocket::State state() const override
+    {
+        return socket_ ? fromQt(socket_->state()) : TcpSocket::State::Unconnected;
+    }
+    bool isEncrypted() const override { return tls() && tls()->isEncrypted(); }
+    QString errorString() const override { return socket_ ? socket_->errorString() : QString(); }
+    qint64 bytesAvailable() const override { return socket_ ? socket_->bytesAvailable() : 0; }
+    QByteArray read(qint64 maxSize) override { return socket_ ? socket_->read(maxSize) : QByteArray(); }
+    QByteArray readAll() override { return socket_ ? socket_->readAll() : QByteArray(); }
+    qint64 write(const QByteArray& bytes) override { return socket_ ? socket_->write(bytes) : -1; }
+    bool flush() override { return socket_ && socket_->flush(); }
+    void disconnectFromHost() override
+    {
+        if (socket_)
+            socket_->disconnectFromHost();
+    }
+    void abort() override
+    {
+        if (socket_)
+            socket_->abort();
+    }
 
 private:
-    QSslSocket socket_;
+    QSslSocket* tls() const { return qobject_cast<QSslSocket*>(socket_.get()); }
+
+    void make(bool encrypted)
+    {
+        if (socket_) {
+            // Possibly inside one of its own signals (a reconnect on an error).
+            socket_->disconnect();
+            socket_->abort();
+            socket_.release()->deleteLater();
+        }
+        socket_.reset(encrypted ? new QSslSocket : new QTcpSocket);
+        TcpSocket* owner = &owner_;
+        QObject::connect(socket_.get(), &QTcpSocket::connected, owner, &TcpSocket::connected);
+        QObject::connect(socket_.get(), &QTcpSocket::readyRead, owner, &TcpSocket::readyRead);
+        QObject::connect(socket_.get(), &QTcpSocket::disconnected, owner, &TcpSocket::disconnected);
+        QObject::connect(socket_.get(), &QTcpSocket::stateChanged, owner,
+            [owner](QAbstractSocket::SocketState state) { emit owner->stateChanged(fromQt(state)); });
+        QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, owner, [owner] { emit owner->errorOccurred(); });
+        if (auto* tlsSocket = tls())
+            QObject::connect(tlsSocket, &QSslSocket::encrypted, owner, &TcpSocket::encrypted);
+    }
+
+    TcpSocket& owner_;
+    std::unique_ptr<QTcpSocket> socket_;
 };
 
 // The link as Qt's network information reports it; without a backend of its

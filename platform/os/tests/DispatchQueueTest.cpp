@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
+#include <ctime>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -69,6 +70,39 @@ TEST(DispatchQueue, SerialQueueThatStaysAwakeTakesUpLaterWorkAndStopsAtOnce)
     const auto start = std::chrono::steady_clock::now();
     queue.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the end waited the minute out";
+}
+
+TEST(DispatchQueue, SerialQueueStayingAwakeUsesNoProcessorWhileIdle)
+{
+    // The thread's own processor time across one whole stay without work: a
+    // worker that spins (or yields in a loop) uses most of the stay, one that
+    // waits on its timer almost none.
+    constexpr auto stay = std::chrono::milliseconds(100);
+    auto queue = DispatchQueue::serial(QStringLiteral("test.idle"), stay);
+    const auto threadCpu = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    bool armed = false; // the worker's own: set and read on its thread only
+    std::promise<void> slept;
+    DispatchQueue::setSleepObserver([&](const QString& label) {
+        if (label == QStringLiteral("test.idle") && std::exchange(armed, false))
+            slept.set_value();
+    });
+    std::chrono::nanoseconds before {};
+    std::chrono::steady_clock::time_point idleFrom;
+    queue->sync([&] {
+        armed = true;
+        before = threadCpu();
+        idleFrom = std::chrono::steady_clock::now();
+    });
+    ASSERT_EQ(slept.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    std::chrono::nanoseconds after {};
+    queue->sync([&] { after = threadCpu(); });
+    DispatchQueue::setSleepObserver({});
+    EXPECT_GE(std::chrono::steady_clock::now() - idleFrom, stay) << "woke before its stay was over";
+    EXPECT_LT(after - before, stay / 10) << "the idle worker used the processor";
 }
 
 TEST(DispatchQueue, SerialQueueReleasedFromItsOwnWorkFinishesWhatItHolds)

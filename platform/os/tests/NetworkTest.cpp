@@ -243,6 +243,7 @@ TEST(Network, ATcpSocketConnectsTalksAndReportsTheEnd)
     socket.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort(), false);
     ASSERT_TRUE(testsupport::runUntil([&] { return socket.state() == net::TcpSocket::State::Connected; }));
     EXPECT_FALSE(socket.isEncrypted());
+    EXPECT_FALSE(testsupport::isMapped("tls/libq")) << "a connection without TLS loaded a TLS backend";
     EXPECT_EQ(socket.write("hi"), 2);
     ASSERT_TRUE(testsupport::runUntil([&] { return socket.bytesAvailable() >= 7; }));
     EXPECT_EQ(socket.read(5), "echo:");

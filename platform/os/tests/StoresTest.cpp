@@ -50,6 +50,33 @@ TEST(UserDefaults, KeepsKindsAcrossReopenAndAbsentDiffersFromFalse)
     EXPECT_FALSE(d.contains("gone"));
 }
 
+// A write made from the writer's queue loses nothing and never puts older
+// values over newer ones: a store released before its queued write was made
+// writes itself, and a later synchronize wins over an earlier queued write.
+TEST(UserDefaults, AQueuedWriteKeepsTheNewestValues)
+{
+    const QString path = testsupport::home() + QStringLiteral("/soon.test");
+    {
+        UserDefaults d(path);
+        d.setString("uid", QStringLiteral("910001"));
+        d.synchronizeSoon();
+    }
+    EXPECT_EQ(UserDefaults(path).stringForKey("uid"), QStringLiteral("910001"));
+    {
+        UserDefaults d(path);
+        d.setString("uid", QStringLiteral("older"));
+        d.synchronizeSoon();
+        d.setString("uid", QStringLiteral("newer"));
+        d.setBool("flag", true);
+        EXPECT_TRUE(d.synchronize());
+        EXPECT_EQ(UserDefaults(path).stringForKey("uid"), QStringLiteral("newer"));
+        d.synchronizeSoon(); // nothing changed: nothing to queue
+    }
+    const UserDefaults reopened(path);
+    EXPECT_EQ(reopened.stringForKey("uid"), QStringLiteral("newer"));
+    EXPECT_TRUE(reopened.boolForKey("flag"));
+}
+
 TEST(UserDefaults, StandardStoreFollowsTheHomeAndSurvivesACorruptFile)
 {
     UserDefaults::standard().setString("k", "v");

@@ -16,8 +16,8 @@ TEST(LimitedTextView, CutsAtTheLimitWithoutSplittingACharacter)
     const QList<Case> cases {
         { "abcdef", 4, "abcd" },
         { "abcd", 4, "abcd" },
-        { "abc" + face, 4, "abc" }, // the pair would be cut in half
-        { "ab" + face, 4, "ab" + face },
+        { "abc" + face, 4, "abc" + face }, // the face is one character
+        { "abcd" + face, 4, "abcd" },
         { "abcdef", 0, "abcdef" },
     };
     for (const Case& c : cases)

@@ -417,3 +417,56 @@ TEST_F(ListModelTest, AShortWindowReadsOlderRowsUntilItFillsTheView)
     EXPECT_LT(model.rowCount(), 300) << "it stops once the view can scroll";
     EXPECT_EQ(keys(model).constLast(), 300);
 }
+
+// A source that queues its own reads (as a database's queue does) is never
+// read on the model's worker; a page that comes back after the model started
+// again is dropped, and the later one shows.
+TEST_F(ListModelTest, ASourceThatQueuesItsOwnReadsIsNotReadOnTheWorker)
+{
+    class QueuedSource : public ListSource {
+    public:
+        explicit QueuedSource(std::shared_ptr<SqliteListSource> inner)
+            : inner_(std::move(inner))
+        {
+        }
+        QHash<int, QByteArray> roleNames() const override { return inner_->roleNames(); }
+        QList<ListRow> readPage(const ListPageRequest&) override
+        {
+            ++workerReads;
+            return {};
+        }
+        bool queuePage(const ListPageRequest& request, std::function<void(QList<ListRow>)> done) override
+        {
+            queued.append({ request, std::move(done) });
+            return true;
+        }
+        // The oldest queued read, answered as its queue would answer it.
+        void answer(int i) { queued.at(i).second(inner_->readPage(queued.at(i).first)); }
+
+        QList<std::pair<ListPageRequest, std::function<void(QList<ListRow>)>>> queued;
+        std::atomic<int> workerReads { 0 };
+
+    private:
+        std::shared_ptr<SqliteListSource> inner_;
+    };
+    auto source = std::make_shared<QueuedSource>(database(1000));
+    ListModel model(source, { 100, 500 });
+    Checked checked(&model);
+
+    model.start(ListModel::Start::Head);
+    ASSERT_EQ(source->queued.size(), 1);
+    EXPECT_TRUE(model.isLoading());
+    source->answer(0);
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(keys(model), range(1, 100));
+
+    model.fetchMore({});
+    model.start(ListModel::Start::Tail);
+    ASSERT_EQ(source->queued.size(), 3);
+    source->answer(1);
+    EXPECT_TRUE(model.isLoading()) << "the page of the earlier start is dropped";
+    EXPECT_EQ(model.rowCount(), 0);
+    source->answer(2);
+    EXPECT_EQ(keys(model), range(901, 1000));
+    EXPECT_EQ(source->workerReads.load(), 0);
+}

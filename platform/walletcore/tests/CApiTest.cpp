@@ -152,6 +152,31 @@ TEST(CApi, KeccakAndBase58)
     EXPECT_EQ(tvwc_base58_encode(nullptr, 2, &text, &status), TVWC_ERROR_INVALID_INPUT);
 }
 
+// Decoding is quadratic in the text: the decoder reads no more than the form
+// of the longest value it is given (a 1232-byte Solana transaction), and
+// refuses a longer text before reading its digits.
+TEST(CApi, Base58DecodingStopsAtTheLongestValidValue)
+{
+    TvwcStatus status {};
+    Bytes largest(1232, 0xff);
+    char* text = nullptr;
+    ASSERT_EQ(tvwc_base58_encode(largest.data(), largest.size(), &text, &status), TVWC_OK);
+    const std::string form = take(text);
+    EXPECT_LE(form.size(), 1683u);
+    TvwcData decoded {};
+    ASSERT_EQ(tvwc_base58_decode(form.data(), form.size(), &decoded, &status), TVWC_OK);
+    EXPECT_EQ(take(decoded), largest);
+    const std::string zeros(1232, '1');
+    ASSERT_EQ(tvwc_base58_decode(zeros.data(), zeros.size(), &decoded, &status), TVWC_OK);
+    EXPECT_EQ(take(decoded), Bytes(1232, 0));
+    for (const std::size_t size : { std::size_t(1684), std::size_t(400'000) }) {
+        const std::string longer(size, 'z');
+        EXPECT_EQ(tvwc_base58_decode(longer.data(), longer.size(), &decoded, &status), TVWC_ERROR_INVALID_INPUT)
+            << size;
+        EXPECT_EQ(decoded.bytes, nullptr);
+    }
+}
+
 TEST(CApi, MnemonicWordList)
 {
     // The list behind word hints: the standard's first and last words, null

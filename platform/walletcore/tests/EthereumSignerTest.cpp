@@ -67,6 +67,55 @@ TEST(EthereumSigner, ChainIdGoesIntoV)
     }
 }
 
+TEST(EthereumSigner, AmountsFrom128To256BitsSignAsTheReferenceLibrarySignsThem)
+{
+    // The EIP-155 example with other amounts, signed by ethers 6 (legacy
+    // transactions, deterministic signatures). Amounts arrive as the wallet
+    // writes them: with a leading zero byte when the top bit is set.
+    const struct Case {
+        std::string amount;
+        std::string signedByEthers;
+    } cases[] = {
+        { "00ffffffffffffffffffffffffffffffff",
+            "f874098504a817c80082520894353535353535353535353535353535353535353590ffffffffffffffffffffffffffffffff8025a0"
+            "8862"
+            "714261a4e83e8b7a117f1bf6c9468cba03519969c2fbe5bb1c5cdd74820fa00a6c36681043be3f5ffc53739f66dd19b34ff509f6b8"
+            "4a94"
+            "5a4a6f9086d86ba9" },
+        { "0100000000000000000000000000000000",
+            "f875098504a817c8008252089435353535353535353535353535353535353535359101000000000000000000000000000000008026"
+            "a0f0"
+            "29a6b325ca8521eb5b1bd397be2293a6069f3d057671bc37849ef2d896b607a06220c51ab8b70f740159674b9062367facde7fc81e"
+            "07fa"
+            "d7db53097c63f40114" },
+        { "0100000000000000000000000000000001",
+            "f875098504a817c8008252089435353535353535353535353535353535353535359101000000000000000000000000000000018025"
+            "a0d2"
+            "7b2279cff801e59aa01a1207e6b9c7b0b47aab6809d1a9fc8f52a7417ab5a3a03db82d61575e107cf25e1caad9eaf6f4437d21448c"
+            "a418"
+            "7843d4e1edcdabb176" },
+        { "008000000000000000000000000000000000000000000000000000000000000000",
+            "f884098504a817c800825208943535353535353535353535353535353535353535a080000000000000000000000000000000000000"
+            "000"
+            "000000000000000000000008026a014154710401e0f341c5380c8bd98cb4d1dc12969aeb1a65906f82b79abf8a473a02ccbfbded8f"
+            "d04"
+            "955802c63354f61711284bc7da57a3104c830c83483555a9e2" },
+        { "00ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff",
+            "f884098504a817c800825208943535353535353535353535353535353535353535a0ffffffffffffffffffffffffffffffffffffff"
+            "ffff"
+            "ffffffffffffffffffffff8025a09d8f504a837e3c9c756173892bcfaa01beb84a2e7d91bbc970b57bda9138ac10a06eeab2efc7f8"
+            "8144"
+            "61b598fd243c7b810ffe48ac5c16ee7b3bba6315e3673fce" },
+    };
+    for (const Case& c : cases) {
+        auto input = eip155Example();
+        input.mutable_transaction()->mutable_transfer()->set_amount(str(unhex(c.amount)));
+        const auto output = EthereumSigner::sign(input);
+        ASSERT_EQ(output.error(), SigningError::OK) << c.amount << ": " << output.error_message();
+        EXPECT_EQ(hex(output.encoded()), c.signedByEthers) << c.amount;
+    }
+}
+
 TEST(EthereumSigner, Erc20TransferIsACallOfTransfer)
 {
     auto token = eip155Example();

@@ -135,17 +135,27 @@ TEST_F(RedPacketWorld, OnlyTheChosenMemberOrTheReceiverMayClaim)
         0);
 }
 
-TEST_F(RedPacketWorld, AShortBalanceLeavesThePacketUnpaidAndAnExpiredOneRefusesClaims)
+TEST_F(RedPacketWorld, AShortBalanceRefusesTheCreationAndAnExpiredPacketRefusesClaims)
 {
+    // Answered once the debit is refused, with the account's own words.
     const QJsonObject made
         = call(0, "400001", { { "group_id", "g1" }, { "amount", "500.00000000" }, { "count", 2 }, { "type", 2 } });
-    const QString unpaid = made.value("packet_id").toString();
-    ASSERT_TRUE(
-        testsupport::runUntil([&] { return !rest.redPackets().packet(unpaid).value("pay_error").isUndefined(); }));
-    EXPECT_EQ(call(5, "400001", { { "packet_id", unpaid } }).value("status").toInt(), 0);
+    EXPECT_EQ(made.value("code").toInt(), 1);
+    EXPECT_EQ(made.value("message").toString(), QStringLiteral("余额不足"));
+    ASSERT_EQ(rest.redPackets().packetIds().size(), 1);
+    const QString unpaid = rest.redPackets().packetIds().last();
+    const QJsonObject status = call(5, "400001", { { "packet_id", unpaid } });
+    EXPECT_EQ(status.value("status").toInt(), 0);
+    EXPECT_EQ(status.value("pay_error").toString(), QStringLiteral("余额不足"));
     EXPECT_EQ(
         call(7, "400002", { { "packet_id", unpaid } }).value("message").toString(), QStringLiteral("红包尚未生效"));
     EXPECT_EQ(balance("400001"), "100.00");
+
+    // A creation that is answered is paid already.
+    const QJsonObject paid
+        = call(0, "400001", { { "receiver_uid", "400002" }, { "amount", "1" }, { "count", 1 }, { "type", 1 } });
+    EXPECT_EQ(call(5, "400001", { { "packet_id", paid.value("packet_id").toString() } }).value("status").toInt(), 1);
+    EXPECT_EQ(balance("400001"), "99.00");
 
     const QString id = createPaid({ { "group_id", "g1" }, { "amount", "4" }, { "count", 2 }, { "type", 1 } });
     EXPECT_EQ(call(7, "400002", { { "packet_id", id } }).value("code").toInt(), 0);

@@ -12,10 +12,12 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -202,7 +204,7 @@ TEST_F(WorldTest, EveryServerAnswers)
 {
     const QJsonObject servers = world().manifest().value("servers").toObject();
     const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "dapppage",
-        "wcrelay", "tron", "sui", "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
+        "wcrelay", "tron", "sui", "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting", "janus" };
     const QStringList started = servers.keys();
     EXPECT_EQ(QSet<QString>(started.begin(), started.end()), QSet<QString>(expected.begin(), expected.end()));
     for (auto it = servers.begin(); it != servers.end(); ++it) {
@@ -302,33 +304,56 @@ TEST_F(WorldTest, TheWalletBackEndsTablesNameOnlyLoopback)
     EXPECT_TRUE(addresses.contains(address("tron"))) << "the Tron chain's node is the world's";
 }
 
-// The wallet keeps its chains' node addresses with the app: a world started
-// again on the same state serves the nodes where the last one did.
-TEST(WorldStateTest, NodesKeepTheirAddressesFromOneWorldToTheNext)
+// The app keeps addresses of the world's servers (its chains' nodes, the
+// pictures and avatars of the IM REST fake, the wallet's assets): a world
+// started again on the same state serves each where the last one did, and
+// only a server whose port is taken meanwhile moves.
+TEST(WorldStateTest, ServersKeepTheirAddressesFromOneWorldToTheNext)
 {
-    const QStringList nodes { "evm", "solana", "tron", "sui", "bitcoin" };
-    const auto nodeAddresses = [&nodes](const testsupport::LocalWorld& world) {
-        QStringList out;
+    // The relay, the live server and the media server (named afresh in each
+    // conference's join answer) keep nothing the app stores.
+    const auto addresses = [](const testsupport::LocalWorld& world) {
+        QMap<QString, QString> out;
         const QJsonObject servers = world.manifest().value("servers").toObject();
-        for (const QString& node : nodes)
-            out << servers.value(node).toObject().value("addresses").toArray().at(0).toString();
+        for (auto it = servers.begin(); it != servers.end(); ++it)
+            if (it.key() != QLatin1String("wcrelay") && it.key() != QLatin1String("rtmp")
+                && it.key() != QLatin1String("janus"))
+                out.insert(it.key(), it.value().toObject().value("addresses").toArray().at(0).toString());
         return out;
     };
     const QString state = testsupport::home() + QStringLiteral("/world-state");
-    QStringList first;
+    QMap<QString, QString> first;
     {
         testsupport::LocalWorld world;
         world.setStateDir(state);
         ASSERT_TRUE(world.start()) << world.error().toStdString();
-        first = nodeAddresses(world);
+        first = addresses(world);
     }
+    for (const char* kept :
+        { "evm", "solana", "tron", "sui", "bitcoin", "imrest", "finance", "wallet", "im", "webapp" })
+        EXPECT_TRUE(first.contains(QLatin1String(kept))) << kept;
+    // Something else took the finance API's port meanwhile.
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, quint16(QUrl(first.value("finance")).port())));
     testsupport::LocalWorld again;
     again.setStateDir(state);
     ASSERT_TRUE(again.start()) << again.error().toStdString();
-    EXPECT_EQ(nodeAddresses(again), first);
-    EXPECT_FALSE(first.contains(QString()));
+    QMap<QString, QString> second = addresses(again);
+    EXPECT_NE(second.take("finance"), first.take("finance"));
+    // Another program on this machine may take a freed port as its own end of a
+    // connection; a server moves then, and the world says why.
+    const QJsonObject servers = again.manifest().value("servers").toObject();
+    for (auto it = first.begin(); it != first.end(); ++it)
+        if (second.value(it.key()) != it.value())
+            EXPECT_TRUE(servers.value(it.key()).toObject().value("keptPortTaken").toBool())
+                << it.key().toStdString() << " moved from " << it.value().toStdString() << " to "
+                << second.value(it.key()).toStdString() << " with its port free";
+    EXPECT_TRUE(servers.value("finance").toObject().value("keptPortTaken").toBool());
+    EXPECT_EQ(second.keys(), first.keys());
     QString why;
-    EXPECT_TRUE(answers(first.at(0), &why)) << "the EVM node behind its kept address: " << why.toStdString();
+    EXPECT_TRUE(answers(first.value("evm"), &why)) << "the EVM node behind its kept address: " << why.toStdString();
+    EXPECT_TRUE(answers(first.value("imrest"), &why))
+        << "the IM REST fake behind its kept address: " << why.toStdString();
 }
 
 TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)

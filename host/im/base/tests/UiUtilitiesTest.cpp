@@ -241,11 +241,10 @@ TEST(BasicToolViews, InputLimitKeepsWholeCharacters)
         QString expected;
     };
     const Case cases[] = {
-        { QStringLiteral("abcdef"), 3, QStringLiteral("abc") },
-        { QStringLiteral("abc"), 5, QStringLiteral("abc") },
-        { QStringLiteral("ab😀c"), 3, QStringLiteral("ab😀") },
-        { QStringLiteral("ab😀c"), 2, QStringLiteral("ab") },
+        { QStringLiteral("abcdef"), 3, QStringLiteral("abc") }, { QStringLiteral("abc"), 5, QStringLiteral("abc") },
+        { QStringLiteral("ab😀c"), 3, QStringLiteral("ab😀") }, { QStringLiteral("ab😀c"), 2, QStringLiteral("ab") },
         { QString::fromUtf16(u"ae\u0301x"), 2, QString::fromUtf16(u"ae\u0301") },
+        { QStringLiteral("😀😀😀"), 3, QStringLiteral("😀😀😀") }, // three characters, six units
     };
     for (const Case& c : cases) {
         QLineEdit field;

@@ -552,6 +552,19 @@ TEST_F(MessagingFixture, ARejectedTokenAsksForANewLoginAndStopsRetrying)
     EXPECT_EQ(server->countOfType(0), 1) << "no further login attempt";
 }
 
+// The store is opened while the login is on its way, on another thread: the
+// answer's handlers on the main thread find it ready instead of opening it.
+TEST_F(MessagingFixture, TheStoreIsOpenedOffTheMainThreadWhileTheLoginIsAnswered)
+{
+    server->setLoginSilent(true);
+    PLoginInfo info;
+    info.loginUserId = kMe;
+    info.loginToken = "tok-" + kMe;
+    ASSERT_EQ(IMClientManager::sharedInstance().loginIMServer(info), 0);
+    ASSERT_TRUE(testsupport::runUntil([] { return MyDataBase::isOpenedOffMain(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return server->countOfType(0) == 1; }));
+}
+
 TEST_F(MessagingFixture, OfflineMessagesArePulledOnceAfterLogin)
 {
     const QString fp = FakeImServer::newFingerPrint();
@@ -604,6 +617,31 @@ TEST_F(MessagingFixture, ALongOfflinePullIsStoredInTurnsAndLoggedAsASummary)
         ASSERT_EQ(list->get(i)->text, QStringLiteral("offline number %1").arg(i)) << i;
     EXPECT_FALSE(log.contains("offline number"));
     EXPECT_TRUE(log.lines().filter("请求返回了, retValue=(").filter("characters, not logged)").size() == 1);
+}
+
+// Messages that arrive together are stored in one transaction per read of
+// the socket, each acknowledged once stored: nothing lost or kept twice.
+TEST_F(MessagingFixture, MessagesArrivingTogetherAreStoredTogetherAndAcknowledgedOnceStored)
+{
+    loginMe();
+    settle();
+    int batches = 0;
+    MessagesProvider::StoreBatch::setDoneForTesting([&](bool stored) {
+        EXPECT_TRUE(stored);
+        ++batches;
+    });
+    const int total = 200;
+    for (int i = 0; i < total; ++i)
+        server->sendPacket(kMe,
+            FakeImServer::commonData(kFriend, kMe, friendBody(kFriend, kMe, QStringLiteral("together %1").arg(i)), 3));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return storedCount(kFriend) == total && server->unacknowledged(kMe).isEmpty(); }));
+    MessagesProvider::StoreBatch::setDoneForTesting({});
+    // How many reads the 200 take depends on the machine's load (21 seen under the
+    // sanitizer); one transaction per message would be 200.
+    EXPECT_LE(batches, total / 4) << "one transaction per message";
+    settle();
+    EXPECT_EQ(storedCount(kFriend), total);
 }
 
 // Bursts both ways through the loopback server: each message reaches the

@@ -7,13 +7,19 @@
 #include "im/client/MessageSender.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/QoS4SendDaemon.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/MessagesProvider.h"
+#include "im/store/AlarmsHistoryTable.h"
 #include "im/store/ChatHistoryTable.h"
+#include "im/store/DatabaseQueue.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/LibSqlite.h"
 
 #include <QSemaphore>
+#include <atomic>
+#include <sqlite3.h>
 
 namespace {
 struct Sent {
@@ -35,21 +41,149 @@ CVXMessage::Ptr lastOf(const std::shared_ptr<MessagesProvider>& p, const QString
     return list->count() ? list->get(list->count() - 1) : nullptr;
 }
 
-// The stored send state of the owner's row with that fingerprint (-1: none).
-int storedSendStatus(const QString& owner, const QString& fp)
+// A number about the owner's rows with that fingerprint (-1: none).
+int storedNumber(const char* what, const QString& owner, const QString& fp)
 {
-    int status = -1;
+    int value = -1;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         auto rs = db.executeQuery(
-            "SELECT send_status FROM chat_msg WHERE _acount_uid = ? AND finger_print_of_protocal = ?", { owner, fp });
+            QStringLiteral("SELECT %1 FROM chat_msg WHERE _acount_uid = ? AND finger_print_of_protocal = ?")
+                .arg(QLatin1String(what)),
+            { owner, fp });
         if (rs && rs->next())
-            status = int(rs->intOrDefault(0, -1));
+            value = int(rs->intOrDefault(0, -1));
     });
-    return status;
+    return value;
 }
+// The stored send state of the row (-1: none), and how many rows it has.
+int storedSendStatus(const QString& owner, const QString& fp)
+{
+    return storedNumber("send_status", owner, fp);
+}
+int storedRowsOf(const QString& owner, const QString& fp)
+{
+    return storedNumber("COUNT(*)", owner, fp);
+}
+
+// Counts the commits of the message database's connection while it lives.
+class CommitCounter {
+public:
+    CommitCounter()
+    {
+        MyDataBase::waitForWrites();
+        MyDataBase::inDatabase([this](SqliteConnection& db) {
+            LIBSQLITE(sqlite3_commit_hook)(db.handle(), &CommitCounter::onCommit, &n_);
+        });
+    }
+    ~CommitCounter()
+    {
+        MyDataBase::inDatabase(
+            [](SqliteConnection& db) { LIBSQLITE(sqlite3_commit_hook)(db.handle(), nullptr, nullptr); });
+    }
+    int count() const { return n_.load(); }
+
+private:
+    static int onCommit(void* n)
+    {
+        ++*static_cast<std::atomic<int>*>(n);
+        return 0;
+    }
+    std::atomic<int> n_ { 0 };
+};
 } // namespace
 
 using SendStateTest = MessagingFixture;
+
+// The message's row, its send state and its chat's recent row: one commit,
+// not a row and then an update of it.
+TEST_F(SendStateTest, AnAcknowledgedMessageIsStoredWithItsStateAndItsChatRowInOneCommit)
+{
+    loginMe();
+    peer(kFriend);
+    server->setAckMode(FakeImServer::AckMode::Immediate);
+    ASSERT_EQ(messages()->getMessages(kFriend)->count(), 0) << "the chat is open, its stored page read";
+    testsupport::drainEvents();
+    for (const QString& text : { QStringLiteral("first"), QStringLiteral("second") }) {
+        CommitCounter commits;
+        auto sent = std::make_shared<Sent>();
+        MessageSender::sendPlainTextMessageAsync(kFriend, text, std::nullopt, record(sent));
+        ASSERT_TRUE(
+            testsupport::runUntil([&] { return sent->calls == 1 && lastOf(messages(), kFriend)->sendStatus == 1; }));
+        const QString fp = lastOf(messages(), kFriend)->fingerPrintOfProtocal;
+        testsupport::drainEvents();
+        MyDataBase::getDbQueue().waitForWrites(); // not the held writes: they went on their own
+        EXPECT_EQ(commits.count(), 1) << text.toStdString();
+        EXPECT_EQ(storedSendStatus(kMe, fp), 1);
+        const auto row = alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend);
+        ASSERT_TRUE(row);
+        int stored = 0;
+        MyDataBase::inDatabase([&](SqliteConnection& db) {
+            for (const auto& r : MyDataBase::sharedInstance()->alarmsHistoryTable().findHistory(db, 1))
+                stored += r->dataId() == kFriend && r->alarmContent() == text;
+        });
+        EXPECT_EQ(stored, 1) << "the recent row as last saved";
+    }
+}
+
+// A row waiting for its ACK goes before any later statement: what is done to
+// the message meanwhile (its deletion here) is not undone by the row.
+TEST_F(SendStateTest, AMessageDeletedWhileItsRowWaitsForItsAckStaysDeleted)
+{
+    loginMe();
+    peer(kFriend);
+    server->setAckMode(FakeImServer::AckMode::Never);
+    ASSERT_EQ(messages()->getMessages(kFriend)->count(), 0) << "the chat is open, its stored page read";
+    auto sent = std::make_shared<Sent>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "taken back", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    const QString fp = lastOf(messages(), kFriend)->fingerPrintOfProtocal;
+    ASSERT_TRUE(MyDataBase::hasHeldWrites()) << "the row waits for its ACK";
+    messages()->removeMessage(kFriend, fp, true);
+    advance(MyDataBase::kHoldMs * 2);
+    MyDataBase::waitForWrites();
+    EXPECT_EQ(storedRowsOf(kMe, fp), 0);
+
+    // Without an ACK the row is stored once its wait is over, still sending.
+    MessageSender::sendPlainTextMessageAsync(kFriend, "no answer", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 2; }));
+    const QString waiting = lastOf(messages(), kFriend)->fingerPrintOfProtocal;
+    advance(MyDataBase::kHoldMs);
+    ASSERT_TRUE(testsupport::runUntil([] { return !MyDataBase::hasHeldWrites(); }));
+    MyDataBase::waitForWrites();
+    EXPECT_EQ(storedRowsOf(kMe, waiting), 1);
+    advance(20000);
+    ASSERT_EQ(lastOf(messages(), kFriend)->sendStatus, 2);
+    EXPECT_EQ(storedSendStatus(kMe, waiting), 2) << "its failure is stored on the row";
+}
+
+// Rows held one after another share one deadline timer: a row held while the
+// timer of an earlier one is still due waits its own full wait, neither less
+// nor for ever.
+TEST_F(SendStateTest, ARowHeldWhileAnEarlierDeadlineIsDueWaitsItsOwnFullWait)
+{
+    loginMe();
+    peer(kFriend);
+    server->setAckMode(FakeImServer::AckMode::Never);
+    ASSERT_EQ(messages()->getMessages(kFriend)->count(), 0) << "the chat is open, its stored page read";
+    auto sent = std::make_shared<Sent>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "first", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    messages()->removeMessage(kFriend, lastOf(messages(), kFriend)->fingerPrintOfProtocal, true);
+    ASSERT_FALSE(MyDataBase::hasHeldWrites()) << "the deletion took the held row first";
+
+    advance(MyDataBase::kHoldMs / 2);
+    MessageSender::sendPlainTextMessageAsync(kFriend, "second", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 2; }));
+    const QString second = lastOf(messages(), kFriend)->fingerPrintOfProtocal;
+    ASSERT_TRUE(MyDataBase::hasHeldWrites());
+    advance(MyDataBase::kHoldMs / 2 + 1);
+    testsupport::drainEvents();
+    EXPECT_TRUE(MyDataBase::hasHeldWrites()) << "the first row's deadline is not the second's";
+    advance(MyDataBase::kHoldMs / 2);
+    ASSERT_TRUE(testsupport::runUntil([] { return !MyDataBase::hasHeldWrites(); }));
+    MyDataBase::waitForWrites();
+    EXPECT_EQ(storedRowsOf(kMe, second), 1);
+}
 
 TEST_F(SendStateTest, AnAckThatArrivesBeforeTheSendReportsMarksTheMessageDelivered)
 {
@@ -61,7 +195,7 @@ TEST_F(SendStateTest, AnAckThatArrivesBeforeTheSendReportsMarksTheMessageDeliver
     QString fp;
     bool acked = false;
     ChatSendFlow::setSentHookForTesting([&] {
-        const auto waiting = messages()->getAllFriendsMessagesGhostForNoReceived();
+        const auto& waiting = messages()->getAllFriendsMessagesGhostForNoReceived();
         ASSERT_EQ(waiting.size(), 1) << "the message waits for its ACK before the packet leaves";
         fp = waiting.keys().first();
         acked = testsupport::runUntil(

@@ -168,7 +168,8 @@ TEST_F(LinkTest, ABurstIsHandledInBoundedBatchesInOrder)
         burst += FakeImServer::frame(QJsonDocument(packet).toJson(QJsonDocument::Compact));
     }
     // Work queued while a frame is handled waits for at most the rest of the
-    // batch (and a batch of a read that came in between), never for the burst.
+    // batch: a read that comes in meanwhile joins the next batch instead of
+    // adding one of its own to the same turn.
     bool queued = false;
     qsizetype longestWait = 0;
     events->afterMessage = [&] {
@@ -184,7 +185,7 @@ TEST_F(LinkTest, ABurstIsHandledInBoundedBatchesInOrder)
     ASSERT_TRUE(runUntil([&] { return events->messages.size() >= total; }));
     settle();
     events->afterMessage = nullptr;
-    EXPECT_LE(longestWait, 2 * LocalSocketProvider::kFramesPerTurn);
+    EXPECT_LE(longestWait, LocalSocketProvider::kFramesPerTurn);
     ASSERT_EQ(events->messages.size(), total);
     for (int i = 0; i < total; ++i)
         ASSERT_EQ(events->messages[i].content, QString::number(i)) << i;

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 QJsonObject jsonOf(const Protocal& p)
@@ -104,6 +105,30 @@ TEST(Protocal, JsonFormLeavesOutRetryCountAndUnsetTexts)
     const QJsonObject login = jsonOf(ProtocalFactory::create(info));
     EXPECT_FALSE(login.contains("extra"));
     EXPECT_EQ(login.value("firstLoginTime").toInteger(), 0);
+}
+
+// Packets are written directly, not through a JSON document: the bytes stay
+// those of the document, whatever the texts hold.
+TEST(Protocal, BytesAreThoseOfItsJsonDocumentForAnyText)
+{
+    const QString lone = QString(QChar(0xd800)) + QStringLiteral("x");
+    const QString texts[] = { QString(), QStringLiteral("plain"), QStringLiteral("{\"m\":\"a \\\"quote\\\"\"}"),
+        QStringLiteral("back\\slash / slash"), QStringLiteral("tab\tnew\nline\rcr\bbs\fff"),
+        QString(QChar(0x01)) + QChar(0x1f) + QChar(0x7f), QStringLiteral("中文 é ü"),
+        QString::fromUtf8("emoji \xF0\x9F\x98\x80 end"), lone, QString(QChar(0xdc00)) };
+    for (const QString& text : texts) {
+        for (const bool qos : { true, false }) {
+            Protocal p = Protocal::initWithType(2, text, text.isEmpty() ? QStringLiteral("1") : text,
+                QStringLiteral("9"), qos, qos ? std::optional<QString>(text) : std::nullopt, !qos, 3);
+            p.setSm(qos ? 1'700'000'000'123LL : -1);
+            EXPECT_EQ(p.toBytes(), QJsonDocument(p.toJsonObject()).toJson(QJsonDocument::Indented))
+                << text.toStdString();
+        }
+        Protocal none = Protocal::initWithType(4, std::nullopt, text, text, false, std::nullopt, -1);
+        none.setSm(std::numeric_limits<qint64>::max());
+        EXPECT_EQ(none.toBytes(), QJsonDocument(none.toJsonObject()).toJson(QJsonDocument::Indented))
+            << text.toStdString();
+    }
 }
 
 TEST(Protocal, AckCarriesTheFingerprintAsContentAndTheBridgeFlag)

@@ -282,7 +282,37 @@ TEST_F(ProvidersTest, RecentChatsKeepPinnedRowsFirstAndCountOnlyAudibleChats)
     EXPECT_EQ(storedRows("8", "32"), 1);
 }
 
-TEST_F(ProvidersTest, ABatchWritesEachRecentChatRowOnceAsLastSavedAndBeforeTheTablesOtherStatements)
+TEST_F(ProvidersTest, StoredRecentChatsComeBackPinnedFirstThenNewestWithoutRepeatingARowAlreadyListed)
+{
+    const auto at = [](int s) { return QDateTime::fromSecsSinceEpoch(1'700'000'000 + s, Qt::UTC); };
+    alarms->addSingleChatMessageAlarm("41", "Ann", "old", 1, at(1), AlarmDto::FriendChat);
+    alarms->addSingleChatMessageAlarm("42", "Bea", "newest", 1, at(3), AlarmDto::FriendChat);
+    alarms->addSingleChatMessageAlarm("43", "Cai", "middle", 1, at(2), AlarmDto::FriendChat);
+    alarms->addAGroupChatMsgAlarm(0, "42", "Group 42", "Dan", "same id, other kind", at(4), 1, false);
+    alarms->setAlwaysTop(true, alarms->getAlarmDto(AlarmDto::FriendChat, "41"));
+    testsupport::drainEvents();
+    MyDataBase::waitForWrites();
+
+    // A fresh list read back from the store, one chat already in it.
+    AlarmsProvider::List list;
+    auto listed = std::make_shared<AlarmDto>();
+    listed->setAlarmType(AlarmDto::FriendChat);
+    listed->setDataId("42");
+    listed->setTitle("already listed");
+    list.add(listed, false);
+    AlarmsProvider().loadAlarmHistory(&list);
+
+    QStringList order;
+    for (const auto& row : list.getDataList())
+        order << QStringLiteral("%1:%2").arg(row->alarmType()).arg(row->title());
+    const QString group = QString::number(AlarmDto::GroupChat);
+    const QString friendChat = QString::number(AlarmDto::FriendChat);
+    EXPECT_EQ(order,
+        QStringList({ friendChat + ":Ann", group + ":Group 42", friendChat + ":Cai", friendChat + ":already listed" }))
+        << "pinned first, then the newest; the row already listed stays as it was";
+}
+
+TEST_F(ProvidersTest, ABatchOrATurnWritesEachRecentChatRowOnceAsLastSavedAndBeforeTheTablesOtherStatements)
 {
     auto db = MyDataBase::sharedInstance();
     // Every row written to the table, by chat id.
@@ -294,6 +324,7 @@ TEST_F(ProvidersTest, ABatchWritesEachRecentChatRowOnceAsLastSavedAndBeforeTheTa
                     .arg(QLatin1String(event))));
     });
     const auto writesOf = [&](const QString& id) {
+        testsupport::drainEvents(); // ends the turn of the saves
         MyDataBase::waitForWrites();
         int n = -1;
         MyDataBase::inDatabase([&](SqliteConnection& c) {
@@ -313,8 +344,18 @@ TEST_F(ProvidersTest, ABatchWritesEachRecentChatRowOnceAsLastSavedAndBeforeTheTa
         });
         return found;
     };
+    // Outside a batch: the saves of one turn (a burst of sends) are written once, as last saved.
+    for (int i = 0; i < 50; ++i)
+        alarms->addSingleChatMessageAlarm("41", "Ann", QStringLiteral("b%1").arg(i), 0, {}, AlarmDto::FriendChat);
     alarms->addSingleChatMessageAlarm("41", "Ann", "before", 1, {}, AlarmDto::FriendChat);
-    EXPECT_EQ(writesOf("41"), 1) << "outside a batch every save is written";
+    EXPECT_EQ(writesOf("41"), 1);
+    ASSERT_TRUE(storedRow("41"));
+    EXPECT_EQ(storedRow("41")->alarmContent(), "before");
+    EXPECT_EQ(storedRow("41")->flagNum(), "1");
+    // A statement in the same turn as the save finds the row saved.
+    alarms->addSingleChatMessageAlarm("46", "Fay", "same turn", 1, {}, AlarmDto::FriendChat);
+    ASSERT_TRUE(storedRow("46"));
+    EXPECT_EQ(storedRow("46")->alarmContent(), "same turn");
     {
         MessagesProvider::StoreBatch batch;
         for (int i = 0; i < 50; ++i) {

@@ -1,6 +1,7 @@
 // The envelope of every IM REST call: what goes out, how each reply shape and
 // each transport failure reaches the caller, and what the log may show.
 #include "RestTestSupport.h"
+#include "im/rest/DataFromServer.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "im/rest/HttpService.h"
 #include "im/rest/HttpServiceFactory.h"
@@ -128,10 +129,17 @@ TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
     };
     // Replies this long are parsed on a worker; the caller hears them the same way.
     const QString longText(HttpService::kParseOnWorkerBytes + 1, u'x');
+    // Megabytes are read over several turns: each piece numbered, so that a
+    // piece lost, read twice or out of order shows.
+    QString piecesText;
+    for (int i = 0; i < 400'000; ++i)
+        piecesText += QString::number(i) + u',';
     const QByteArray longRelogin = R"({"success":false,"code":1,"returnValue":")" + longText.toUtf8() + R"("})";
     const Case cases[] = {
         { "success with JSON text", RestReply::ok(R"({"k":1})"), true, R"({"k":1})", RestOutcome::Ok, {} },
         { "a long success", RestReply::ok(longText), true, longText, RestOutcome::Ok, {} },
+        { "a reply of megabytes, read over several turns", RestReply::ok(piecesText), true, piecesText, RestOutcome::Ok,
+            {} },
         { "a long refusal", RestReply::refused(longText, 7), false, longText, RestOutcome::Refused, {} },
         { "a long body that is not JSON", RestReply::body("<" + longText.toUtf8()), false, noValue,
             RestOutcome::Refused, {} },
@@ -309,4 +317,66 @@ TEST(RestDefaultUi, CoversTheCallersViewWhileTheRequestRuns)
     testsupport::drainEvents();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ProgressHUD::HUDForView(&view), nullptr);
+}
+
+// Replies read without the document parser (a flat object of scalars) read as
+// the document reads them, and every other body is left to it: the same
+// envelope, or none, for each.
+TEST(RestEnvelopeReading, EveryBodyReadsAsTheDocumentReadsIt)
+{
+    const QByteArray longList = QJsonDocument(QJsonArray { QJsonObject { { "m", "a \"quoted\" \\ line\n" } },
+                                                  QJsonObject { { "m", QString::fromUtf8("é 😀 \t") } } })
+                                    .toJson(QJsonDocument::Compact);
+    const QByteArray listEnvelope = QJsonDocument(
+        QJsonObject { { "success", true }, { "returnValue", QString::fromUtf8(longList) }, { "code", 0 } })
+                                        .toJson(QJsonDocument::Compact);
+    const QByteArray bodies[] = {
+        listEnvelope,
+        R"({"success":true,"returnValue":"plain","code":0})",
+        " \r\n\t{ \"success\" : false , \"returnValue\" : \"x\" , \"code\" : 1 } \n",
+        R"({"success":true,"returnValue":"\"\\\/\b\f\n\r\t\u00e9\u4e2d\ud83d\ude00\u0000"})",
+        "{\"success\":true,\"returnValue\":\"\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80\"}",
+        R"({"success":true,"returnValue":12.5,"code":"7"})",
+        R"({"success":true,"returnValue":-3,"code":1e0})",
+        R"({"success":true,"returnValue":true})",
+        R"({"success":true,"returnValue":null})",
+        R"({"success":true,"returnValue":"null"})",
+        R"({})",
+        R"({"success":true,"returnValue":{"a":[1,2]}})",
+        R"({"success":true,"returnValue":["a",1,{"b":2}]})",
+        R"({"success":true,"success":false})",
+        R"({"success":true,"returnValue":"\ud83d"})",
+        R"({"success":true,"returnValue":"\ude00"})",
+        R"({"success":true,"returnValue":"\x"})",
+        R"({"success":true,"returnValue":"\u12"})",
+        R"({"success":true,"returnValue":"\u-123"})",
+        R"({"success":true,"returnValue":"\u+123"})",
+        R"({"success":true,"returnValue":"\uD83D\u0041"})",
+        "{\"success\":true,\"returnValue\":\"a\tb\"}",
+        "{\"success\":true,\"returnValue\":\"\xc3\x28\"}",
+        "{\"success\":true,\"returnValue\":\"\xed\xa0\x80\"}",
+        R"({"success":true,"returnValue":01})",
+        R"({"success":true,"returnValue":1.})",
+        R"({"success":true,"returnValue":"open)",
+        R"({"success":true,)",
+        R"({"success":true} trailing)",
+        R"({"success":tru})",
+        R"({"success" true})",
+        "\xef\xbb\xbf{\"success\":true}",
+        R"([1,2])",
+        "",
+    };
+    for (const QByteArray& body : bodies) {
+        const QJsonDocument doc = QJsonDocument::fromJson(body);
+        const std::optional<DataFromServer> expected
+            = doc.isObject() ? std::optional(DataFromServer::fromJson(doc.object())) : std::nullopt;
+        const std::optional<DataFromServer> read = DataFromServer::fromBody(body);
+        ASSERT_EQ(read.has_value(), expected.has_value()) << body.toStdString();
+        if (!read)
+            continue;
+        EXPECT_EQ(read->success(), expected->success()) << body.toStdString();
+        EXPECT_EQ(read->returnValue(), expected->returnValue()) << body.toStdString();
+        EXPECT_EQ(read->returnValue().isNull(), expected->returnValue().isNull()) << body.toStdString();
+        EXPECT_EQ(read->code(), expected->code()) << body.toStdString();
+    }
 }

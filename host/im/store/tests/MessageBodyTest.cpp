@@ -80,6 +80,27 @@ TEST(MessageBody, KeySetsPerBodyKind)
     EXPECT_EQ(QJsonDocument::fromJson(guest.toJSON().toUtf8()).object().value("cy").toInt(), 1);
 }
 
+// A friend's body is written straight into bytes: the same bytes as its
+// object through the document, texts with and without values, escapes and
+// characters beyond ASCII included, and a lone surrogate left to the document.
+TEST(MessageBody, AFriendBodyIsWrittenByteForByteAsItsDocument)
+{
+    MsgBody4Friend plain = MsgBody4Friend::constructFriendChatMsgBody("1", "2", "hello", imtypes::TM_TYPE_TEXT);
+    MsgBody4Friend quoted = plain;
+    quoted.setQuoteMeta(sampleQuote());
+    quoted.quote_status = 1;
+    quoted.quote_type = -7;
+    MsgBody4Friend escaped
+        = MsgBody4Friend::constructFriendChatMsgBody("1", "2", QString::fromUtf8("\"q\" \\ /\n\t\x01 é 中 😀"), 90);
+    MsgBody4Friend empty = MsgBody4Friend::constructFriendChatMsgBody(QString(), "", "x", 0);
+    empty.quote_fp = QStringLiteral("");
+    MsgBody4Friend lone = MsgBody4Friend::constructFriendChatMsgBody("1", "2", QString(QChar(0xD800)), 0);
+    for (const MsgBody4Friend* body : { &plain, &quoted, &escaped, &empty, &lone }) {
+        const QString document = QString::fromUtf8(QJsonDocument(body->toJsonObject()).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(body->toJSON(), document) << document.toStdString();
+    }
+}
+
 TEST(MessageBody, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes)
 {
     auto body = MsgBody4Group::fromJSON(

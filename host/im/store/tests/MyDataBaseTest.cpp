@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -94,6 +95,27 @@ TEST_F(MyDataBaseTest, QueueOutlivesLogoutAndServesTheNextAccount)
     });
 }
 
+// Who needs the store while it opens beside the login is told from a later
+// turn once it is open, not held on the main thread; an open store answers
+// at once.
+TEST_F(MyDataBaseTest, WhenOpenWaitsForTheStoreOffTheMainThread)
+{
+    int told = 0;
+    MyDataBase::whenOpen([&] { ++told; });
+    EXPECT_EQ(told, 1) << "open already: at once";
+
+    MyDataBase::clean();
+    MyDataBase::openInBackground();
+    bool open = false;
+    MyDataBase::whenOpen([&] {
+        ++told;
+        open = MyDataBase::isOpenedOffMain();
+    });
+    EXPECT_EQ(told, 1) << "the caller's turn goes on";
+    ASSERT_TRUE(testsupport::runUntil([&] { return told == 2; }));
+    EXPECT_TRUE(open) << "opened off the main thread, before it was told";
+}
+
 TEST_F(MyDataBaseTest, FriendsTableStatementMatchesTheStoredSchema)
 {
     EXPECT_EQ(FriendsTable::getCreateTableSQL(),
@@ -106,3 +128,36 @@ TEST_F(MyDataBaseTest, FriendsTableStatementMatchesTheStoredSchema)
 }
 
 } // namespace
+
+// The main thread's hook before a statement runs only once armed (writes are
+// held), and what it queues, like the writes held for their send state, goes
+// before the statement that asked, which then reads it.
+TEST_F(MyDataBaseTest, HeldWritesAndAnArmedHookGoBeforeTheNextStatementOnly)
+{
+    const auto rows = [this] { return scalar("SELECT COUNT(*) FROM chat_msg"); };
+    int runs = 0;
+    MyDataBase::setBeforeStatement([&] {
+        ++runs;
+        auto m = text("200", "from the hook", "hooked");
+        MyDataBase::write(
+            [this, m](SqliteConnection& c) { return db_->chatHistoryTable().insertHistory(c, "100", "200", m.get()); });
+    });
+    const auto unhook = qScopeGuard([] { MyDataBase::setBeforeStatement({}); });
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(runs, 0) << "nothing held: the hook is not run";
+    MyDataBase::armBeforeStatement();
+    EXPECT_EQ(rows(), 1) << "the statement read what the hook queued";
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(runs, 1) << "disarmed as it ran";
+
+    auto held = text("200", "held", "held-fp");
+    MyDataBase::holdWrite("chat:held-fp", [this, held](SqliteConnection& c) {
+        return db_->chatHistoryTable().insertHistory(c, "100", "200", held.get());
+    });
+    EXPECT_TRUE(MyDataBase::amendHeldWrite("chat:held-fp", [&] { held->sendStatus = 1; }));
+    EXPECT_FALSE(MyDataBase::amendHeldWrite("chat:other", [] { }));
+    EXPECT_EQ(rows(), 2) << "the held write went before the read";
+    EXPECT_FALSE(MyDataBase::hasHeldWrites());
+    EXPECT_FALSE(MyDataBase::amendHeldWrite("chat:held-fp", [] { })) << "queued: no longer amended";
+    EXPECT_EQ(scalar("SELECT send_status FROM chat_msg WHERE finger_print_of_protocal = 'held-fp'"), 1);
+}

@@ -16,6 +16,19 @@
 
 namespace {
 
+// The rows of chat_msg a copy of the file holds without its log; -1 when the
+// copy cannot be read.
+qint64 rowsInTheFileAlone(const QString& path)
+{
+    const QString alone = testsupport::home() + "/alone.db";
+    QFile::remove(alone);
+    if (!QFile::copy(path, alone))
+        return -1;
+    const auto copy = SqliteConnection::open(alone);
+    const auto rows = copy ? copy->executeQuery("SELECT COUNT(*) FROM chat_msg") : nullptr;
+    return rows && rows->next() ? rows->longForColumn(0) : -1;
+}
+
 class QueuedWritesTest : public StoreFixture {
 protected:
     void SetUp() override
@@ -222,12 +235,28 @@ TEST_F(QueuedWritesTest, TheLogIsCopiedIntoTheFileInTheBackgroundAndStaysShort)
     EXPECT_LE(QFileInfo(queue.path() + "-wal").size(), std::max<qint64>(logBefore, 40 * (4096 + 24)));
 
     // The file alone, without its log, holds what was copied.
-    const QString alone = testsupport::home() + "/alone.db";
-    ASSERT_TRUE(QFile::copy(queue.path(), alone));
-    QString error;
-    const auto copy = SqliteConnection::open(alone, &error);
-    ASSERT_TRUE(copy) << error.toStdString();
-    const auto rows = copy->executeQuery("SELECT COUNT(*) FROM chat_msg");
-    ASSERT_TRUE(rows && rows->next());
-    EXPECT_GE(rows->intOrDefault(0, 0), 50);
+    EXPECT_GE(rowsInTheFileAlone(queue.path()), 50);
+}
+
+// A clean exit leaves no history only in the log: SQLite drops a damaged or
+// emptied log without a word, and with it whatever it held.
+class StoreAtExitTest : public StoreFixture { };
+
+TEST_F(StoreAtExitTest, ClosingAtExitCopiesTheWholeLogIntoTheFile)
+{
+    DatabaseQueue& queue = MyDataBase::getDbQueue();
+    // Nothing copied in the background: every row below stays in the log.
+    queue.checkpointInBackground(1 << 20);
+    for (int i = 0; i < 30; ++i) {
+        auto m = text("200", QStringLiteral("body %1").arg(i), QStringLiteral("fp%1").arg(i));
+        queue.write(
+            [this, m](SqliteConnection& c) { return db_->chatHistoryTable().insertHistory(c, "100", "200", m.get()); });
+    }
+    queue.waitForWrites();
+    ASSERT_GT(QFileInfo(queue.path() + "-wal").size(), 30 * 24) << "the rows are in the log";
+    MyDataBase::closeAtExit();
+    EXPECT_FALSE(queue.isOpen());
+    EXPECT_LE(QFileInfo(queue.path() + "-wal").size(), 0) << "the log is empty or gone";
+
+    EXPECT_EQ(rowsInTheFileAlone(queue.path()), 30) << "every row is in the file itself";
 }

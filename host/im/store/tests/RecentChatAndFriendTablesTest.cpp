@@ -60,8 +60,13 @@ TEST_F(RecentChatTest, InsertThenUpdateKeepsOneRowPerChat)
         EXPECT_TRUE(rows[1]->isAtMe());
         EXPECT_FALSE(rows[1]->isAlwaysTop());
         EXPECT_EQ(rows[1]->date(), QDateTime::fromSecsSinceEpoch(2000));
-        EXPECT_EQ(rows[1]->date().timeSpec(), Qt::TimeZone) << "read in the kept device zone, not the local-time spec";
-        EXPECT_EQ(rows[1]->date().timeZone(), TimeTool::deviceTimeZone());
+        EXPECT_EQ(rows[1]->date().timeSpec(), Qt::UTC)
+            << "read as the instant alone: no zone is looked up per row, only when a row is drawn";
+        // Drawn, the time is the device zone's (2000 s after the epoch: 08:33 at UTC+8).
+        TimeTool::setDeviceTimeZoneForTesting(QTimeZone(8 * 3600));
+        EXPECT_TRUE(TimeTool::getTimeStringAutoShort2(rows[1]->date(), true, false).endsWith(QStringLiteral("08:33")))
+            << TimeTool::getTimeStringAutoShort2(rows[1]->date(), true, false).toStdString();
+        TimeTool::setDeviceTimeZoneForTesting(std::nullopt);
 
         // Insert alone does not deduplicate: the exists check is what keeps one row.
         EXPECT_TRUE(alarms().insertHistory(c, entry(4, "200", 3000, "dup").get()));

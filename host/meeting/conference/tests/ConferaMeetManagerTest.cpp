@@ -2,6 +2,7 @@
 // builds, how it reads the conference's events, picture-in-picture and the
 // voice-room window.
 #include "ConferenceTestSupport.h"
+#include "app/LanguageManager.h"
 #include "conference/ConferaMeetView.h"
 #include "conference/PiPViewCoordinator.h"
 #include "meeting/conference/ConferenceOptionsTable.h"
@@ -10,6 +11,9 @@
 #include "ui/ViewController.h"
 #include "ui/WindowLevel.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -230,6 +234,123 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureFloatsAndRestoresFullScreen)
     EXPECT_EQ(d.terminated.size(), 1);
     EXPECT_TRUE(window.rootViewController()->childViewControllers().isEmpty());
     manager.cleanup(); // again: harmless
+}
+
+// The card floats over a screen with buttons down its right side and along
+// its bottom, as the meeting's detail page has: it takes a place that leaves
+// them free to tap, and inside it the tiles show alone, none of the controls
+// squeezed over another or out of the card.
+TEST_F(ConferaMeetManagerTest, PictureInPictureLeavesTheButtonsBelowFreeAndShowsItsTilesAlone)
+{
+    QWidget* below = window.rootViewController()->view();
+    QList<QPushButton*> buttons;
+    for (const QRect& r :
+        { QRect(16, 142, 358, 48), QRect(300, 600, 74, 44), QRect(330, 715, 40, 30), QRect(16, 800, 358, 44) }) {
+        auto* b = new QPushButton(QStringLiteral("tap"), below);
+        b->setGeometry(r);
+        b->show();
+        buttons << b;
+    }
+    RecordingDelegate d;
+    ConferaMeetManager manager;
+    manager.setDelegate(&d);
+    manager.startMeeting(window.rootViewController(), "pip", "Ann");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+    manager.enterPictureInPicture({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+    QWidget* card = manager.meetingViewController()->view();
+    QApplication::processEvents();
+    testsupport::screenshot(window.contentView(), "conference-pip-over-buttons");
+    for (QPushButton* b : buttons)
+        EXPECT_FALSE(card->geometry().intersects(QRect(b->mapTo(window.contentView(), QPoint(0, 0)), b->size())))
+            << "covers the button at " << b->x() << "," << b->y();
+
+    QList<QWidget*> shown;
+    for (QWidget* w : card->findChildren<QWidget*>())
+        if (w->isVisibleTo(card) && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)))
+            shown << w;
+    const auto frame = [&](QWidget* w) { return QRect(w->mapTo(card, QPoint(0, 0)), w->size()); };
+    for (QWidget* w : shown) {
+        EXPECT_TRUE(card->rect().contains(frame(w))) << w->objectName().toStdString() << " leaves the card";
+        for (QWidget* other : shown)
+            if (other != w && !w->isAncestorOf(other) && !other->isAncestorOf(w))
+                EXPECT_FALSE(frame(w).intersects(frame(other)))
+                    << w->objectName().toStdString() << " over " << other->objectName().toStdString();
+    }
+    EXPECT_NE(card->findChild<QListView*>(QStringLiteral("conferaMeetView.participants")), nullptr);
+
+    // Restored, the controls are back.
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !manager.isInPiPMode(); }));
+    EXPECT_TRUE(card->findChild<QPushButton*>(QStringLiteral("conferaMeetView.micButton"))->isVisibleTo(card));
+    manager.cleanup();
+}
+
+// Where the card goes among the buttons of a 390 by 844 screen: the
+// preferred corner when free, else another corner, else up a side, else the
+// preferred corner all the same.
+TEST(PiPPlacement, TheFirstFreePlaceFromThePreferredCorner)
+{
+    using C = conference::PiPViewCoordinator;
+    const QSize screen(390, 844);
+    const QRect fullWidthTop(0, 100, 390, 60); // across both upper corners
+    const QRect fullWidthLow(0, 600, 390, 60); // across both lower corners
+    const struct {
+        const char* name;
+        QList<QRect> buttons;
+        C::Position preferred;
+        QRect expected;
+    } cases[] = {
+        { "nothing below", {}, C::LowerRightCorner, QRect(258, 598, 120, 200) },
+        { "lower right taken", { QRect(300, 700, 40, 40) }, C::LowerRightCorner, QRect(258, 56, 120, 200) },
+        { "the upper left preferred", {}, C::UpperLeftCorner, QRect(12, 56, 120, 200) },
+        { "every corner taken: up the right side", { fullWidthTop, fullWidthLow }, C::LowerRightCorner,
+            QRect(258, 398, 120, 200) },
+        { "nowhere free", { QRect(0, 0, 390, 844) }, C::LowerRightCorner, QRect(258, 598, 120, 200) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = C::placeCard(screen, c.buttons, c.preferred);
+        EXPECT_EQ(placed, c.expected);
+    }
+}
+
+// The conference view's own texts come from the app's catalogue in the app's
+// language, and its title is the meeting's name.
+TEST_F(ConferaMeetManagerTest, TheConferenceViewSpeaksTheAppsLanguage)
+{
+    const struct {
+        LanguageManager::Language language;
+        const char *micOn, *cameraOff, *pip, *cameraOffLabel;
+    } cases[] = {
+        { LanguageManager::Chinese, "麦克风", "镜头关", "小窗", "摄像头已关闭" },
+        { LanguageManager::English, "Mic", "Cam off", "PiP", "Camera off" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.micOn);
+        LanguageManager::sharedManager().setLanguage(c.language);
+        RecordingDelegate d;
+        ConferaMeetManager manager;
+        manager.setDelegate(&d);
+        manager.startMeeting(
+            window.rootViewController(), "room1", "Weekly review", "Ann", QString(), QString(), false, true);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+        conference::ConferaMeetView* view = manager.conferaMeetView();
+        ASSERT_NE(view, nullptr);
+        const auto text = [&](const char* name) {
+            const auto* w = view->findChild<QWidget*>(QLatin1String(name));
+            return w ? w->property("text").toString() : QString();
+        };
+        EXPECT_EQ(text("conferaMeetView.micButton"), QString::fromUtf8(c.micOn));
+        EXPECT_EQ(text("conferaMeetView.cameraButton"), QString::fromUtf8(c.cameraOff));
+        EXPECT_EQ(text("conferaMeetView.pipButton"), QString::fromUtf8(c.pip));
+        EXPECT_EQ(text("conferaMeetView.localVideo"), QString::fromUtf8(c.cameraOffLabel));
+        EXPECT_EQ(text("conferaMeetView.subject"), QStringLiteral("Weekly review"));
+        if (c.language == LanguageManager::Chinese)
+            testsupport::screenshot(window.contentView(), "conference-view-chinese");
+        manager.cleanup();
+    }
+    LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
 }
 
 TEST_F(ConferaMeetManagerTest, VoiceRoomModeRunsOffScreenAndShowsOnRequest)

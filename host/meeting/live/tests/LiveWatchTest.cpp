@@ -7,6 +7,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
 #include "media/AudioSession.h"
+#include "media/SoundOutput.h"
 #include "meeting/live/LiveHlsWatcher.h"
 #include "meeting/live/LiveStreamHandoff.h"
 #include "meeting/live/VideoPlayerViewController.h"
@@ -176,6 +177,13 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     ASSERT_TRUE(runUntil([&] { return watcher.player() != nullptr; }));
     VideoPlayerViewController* player = watcher.player();
     EXPECT_EQ(navigation->presentedViewController(), player);
+    // Without a sound output the picture plays alone, and the viewer is told why it is silent.
+    if (!media::soundOutput())
+        EXPECT_TRUE(runUntil([&] {
+            const QList<QLabel*> labels = player->view()->window()->findChildren<QLabel*>(QStringLiteral("toastText"));
+            return std::any_of(labels.cbegin(), labels.cend(),
+                [](const QLabel* label) { return label->text() == QStringLiteral("无法播放声音"); });
+        }));
     const bool pictured = runUntil([&] { return !player->currentFrame().isNull(); }, 10000);
     if (!pictured && player->item()->status() == PlayerItem::Status::Failed && player->item()->error().code == -11800)
         GTEST_SKIP() << "this machine's media backend cannot play HLS: "

@@ -230,15 +230,18 @@ TEST_F(MeetingHostTest, LaunchesConferencesInTheAskedRole)
         bool tokenAsHost;
         bool cameraOn, micOn;
         bool observer;
+        const char* title; // the meeting screen's: the meeting's name when the module gives it, else the room
     } cases[] = {
         { "defaults: camera off, microphone on", { { "roomId", "Team-Sync 01" } }, "teamsync01", false, false, true,
-            false },
+            false, "teamsync01" },
         { "host with both", { { "roomId", "r1" }, { "isHost", true }, { "enableCamera", true }, { "enableMic", true } },
-            "r1", true, true, true, false },
-        { "participant muted", { { "roomId", "r2" }, { "enableMic", false } }, "r2", false, false, false, false },
+            "r1", true, true, true, false, "r1" },
+        { "participant muted", { { "roomId", "r2" }, { "enableMic", false } }, "r2", false, false, false, false, "r2" },
         { "observer, host flag ignored",
             { { "roomId", "r3" }, { "isObserver", true }, { "isHost", true }, { "enableCamera", true } }, "r3", false,
-            false, false, true },
+            false, false, true, "r3" },
+        { "named meeting", { { "roomId", "m1" }, { "meetingId", "m1" }, { "meetingName", "Weekly review" } }, "m1",
+            false, false, true, false, "Weekly review" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +258,7 @@ TEST_F(MeetingHostTest, LaunchesConferencesInTheAskedRole)
         const auto options = MeetingHelper::currentManager()->lastOptions();
         EXPECT_EQ(options.videoMuted(), !c.cameraOn);
         EXPECT_EQ(options.audioMuted(), !c.micOn);
+        EXPECT_EQ(options.subject(), QString::fromLatin1(c.title));
         EXPECT_EQ(host->voiceRoomManager(), nullptr);
     }
 

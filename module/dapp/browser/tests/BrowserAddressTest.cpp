@@ -55,10 +55,13 @@ TEST(BrowserAddress, SecuritySchemesIconsAndTheErrorPage)
     EXPECT_EQ(address::iconFor(std::nullopt, QUrl("about:blank")), std::nullopt);
 
     // A failed address or error text cannot put markup into the page.
-    const QString page = address::errorPage(QUrl("http://a.test/<script>x</script>"), "<b>refused</b>");
+    const QString page = address::errorPage(
+        QUrl("http://a.test/\"<script>x</script>"), { "Not available", "Could not load", "<b>refused</b>", "Retry" });
     EXPECT_FALSE(page.contains("<script>"));
     EXPECT_FALSE(page.contains("<b>refused"));
-    EXPECT_TRUE(page.contains("Website not available"));
+    EXPECT_FALSE(page.contains("/\"")) << "the address cannot leave the retry link's attribute";
+    EXPECT_TRUE(page.contains("Not available"));
+    EXPECT_TRUE(page.contains("Retry"));
 }
 
 TEST(UrlHistory, KeepsTheNewestTwentyWithoutRepeats)

@@ -83,7 +83,7 @@ TEST_F(BrowserPageTest, ATabFollowsItsPageAndBackWalksItsHistoryThenClosesIt)
     EXPECT_TRUE(page->handleBack()) << "no tab: the browser leaves";
 }
 
-TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndAddsOnlyAnotherSite)
+TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndShowsTheAddressAskedFor)
 {
     {
         auto s = scope();
@@ -95,13 +95,14 @@ TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndAddsOnlyAnotherSite)
         await(s->browserModel()->flush());
     }
     {
-        // The last tab's site is the one asked for: the stored tabs come back as they were.
+        // The stored tabs come back; the one of the address asked for is shown,
+        // not the last one of the same site.
         auto s = scope();
         auto page = open(s, at("/a"));
         ASSERT_TRUE(testsupport::runUntil([&] { return page->ready(); }, 20000));
         EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b") }));
-        EXPECT_EQ(s->windowModel()->currentTabIndex(), 1);
-        ASSERT_TRUE(titled(s, "Page B"));
+        EXPECT_EQ(s->windowModel()->currentTabIndex(), 0);
+        ASSERT_TRUE(titled(s, "Page A"));
         testsupport::screenshot(page.get(), "dapp-browser-page");
         s->browserModel()->setShowTabScroller(true);
         ASSERT_TRUE(testsupport::runUntil(
@@ -110,12 +111,21 @@ TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndAddsOnlyAnotherSite)
         await(s->windowModel()->flushInfo());
     }
     {
+        // Another page of the same site is a tab of its own.
+        auto s = scope();
+        auto page = open(s, at("/c"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return page->ready(); }, 20000));
+        EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), at("/c") }));
+        EXPECT_EQ(s->windowModel()->currentTabIndex(), 2);
+        await(s->windowModel()->flushInfo());
+    }
+    {
         auto s = scope();
         const QString elsewhere = at("/a").replace("127.0.0.1", "localhost");
         auto page = open(s, elsewhere);
         ASSERT_TRUE(testsupport::runUntil([&] { return page->ready(); }, 20000));
-        EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), elsewhere }));
-        EXPECT_EQ(s->windowModel()->currentTabIndex(), 2);
+        EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), at("/c"), elsewhere }));
+        EXPECT_EQ(s->windowModel()->currentTabIndex(), 3);
     }
 }
 

@@ -81,6 +81,8 @@ TEST(DappBrowserLogic, ChoosesTheAddressThatAnswersARequest)
         { "no Solana address", "solana", { 1, 3 }, chains[0], "" },
         { "no address on the chain", "ethereum", { 1 }, chains[2], "" },
         { "no chain", "ethereum", { 1 }, nullptr, "" },
+        { "an EVM page on a Solana browser", "ethereum", { 2, 3 }, chains[1], "addr3" },
+        { "an EVM page on a Solana browser, no EVM address", "ethereum", { 2 }, chains[1], "" },
     };
     for (const Case& c : cases) {
         const std::shared_ptr<AddressBean> a

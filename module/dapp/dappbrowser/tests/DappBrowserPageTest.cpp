@@ -125,7 +125,7 @@ TEST_F(DappBrowserPageTest, TheLoopbackDappConnectsSignsAndSendsWithTheUsersAnsw
     press("sign");
     ASSERT_TRUE(live(QStringLiteral("dappDialog.sign")));
     EXPECT_EQ(shownRow("origin"), origin);
-    EXPECT_EQ(shownRow("text"), QStringLiteral("0x") + QByteArray("Sign in to Loopback Dapp").toHex());
+    EXPECT_EQ(shownRow("text"), QStringLiteral("Sign in to Loopback Dapp")) << "the message reads as its text";
     tap(QStringLiteral("dappDialog.confirm"));
     EXPECT_EQ(result("verified"), QStringLiteral("yes"));
 

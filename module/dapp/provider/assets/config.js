@@ -60,9 +60,9 @@
       }
       c.sendResponse(id, response);
     };
-    cosmos.sendError = function (id, message) {
+    cosmos.sendError = function (id, message, code) {
       delete cosmosSigning[id];
-      c.sendError(id, message);
+      c.sendError(id, message, code);
     };
     // It stands in for the browser extension cosmos dapps look for.
     cosmos.mode = 'extension';

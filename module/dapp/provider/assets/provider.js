@@ -17,10 +17,12 @@
     return h.slice(0, 8) + '-' + h.slice(8, 12) + '-' + h.slice(12, 16) + '-' + h.slice(16, 20) + '-' + h.slice(20);
   }
 
-  // EIP-1193 errors: 4001 the user refused, 4200 not supported, -32603 internal.
+  // EIP-1193 errors: 4001 the user refused a sheet, 4100 another account,
+  // 4200 not supported, 4900 no EVM network, 4902 an unknown chain, -32602
+  // invalid parameters, -32603 internal. The app names the code with each error.
   function providerError(message, code, data) {
     var error = new Error(message);
-    error.code = code === undefined ? (message === 'user cancel' || message === 'error' ? 4001 : -32603) : code;
+    error.code = typeof code === 'number' ? code : -32603;
     if (data !== undefined) error.data = data;
     return error;
   }
@@ -93,11 +95,11 @@
         delete pending[id];
         p.resolve(result);
       },
-      sendError: function (id, message) {
+      sendError: function (id, message, code) {
         var p = pending[id];
         if (!p) return;
         delete pending[id];
-        p.reject(providerError(String(message)));
+        p.reject(providerError(String(message), code));
       }
     };
     return c;
@@ -206,18 +208,24 @@
           return accounts;
         });
       case 'personal_sign': {
-        var data = isAddress(list[0]) && !isAddress(list[1]) ? list[1] : list[0];
-        return this._ask('signPersonalMessage', { data: hexOf(data) });
+        var first = isAddress(list[0]) && !isAddress(list[1]);
+        var signing = { data: hexOf(first ? list[1] : list[0]) };
+        var named = first ? list[0] : list[1];
+        if (named !== undefined && named !== null) signing.address = named;
+        return this._ask('signPersonalMessage', signing);
       }
       case 'eth_sign':
         return this._ask('signMessage', { data: list[1] });
       case 'eth_signTypedData':
       case 'eth_signTypedData_v3':
       case 'eth_signTypedData_v4': {
-        var typed = isAddress(list[0]) ? list[1] : list[0];
+        var addressFirst = isAddress(list[0]);
+        var typed = addressFirst ? list[1] : list[0];
+        var account = addressFirst ? list[0] : list[1];
         var version = { eth_signTypedData: 'V1', eth_signTypedData_v3: 'V3', eth_signTypedData_v4: 'V4' }[args.method];
-        return this._ask('signTypedMessage', { raw: typeof typed === 'string' ? typed : JSON.stringify(typed),
-          version: version });
+        var request = { raw: typeof typed === 'string' ? typed : JSON.stringify(typed), version: version };
+        if (account !== undefined && account !== null) request.address = account;
+        return this._ask('signTypedMessage', request);
       }
       case 'personal_ecRecover':
         return this._ask('ecRecover', { message: hexOf(list[0]), signature: list[1] });

@@ -42,21 +42,23 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
         { "Solana chain id", R"({"id":2,"name":"eth_chainId","network":"solana"})", true,
             "window.solana.sendResponse(2, \"0x65\")", "", "" },
         { "unknown method", R"({"id":3,"name":"eth_getBalance","network":"ethereum"})", true,
-            "window.ethereum.sendError(3, \"error\")", "", "" },
+            "window.ethereum.sendError(3, \"unsupported method\", 4200)", "", "" },
         { "personal sign without data", R"({"id":4,"name":"personal_sign","network":"ethereum","params":{}})", true,
-            "window.ethereum.sendError(4, \"error\")", "", "" },
+            "window.ethereum.sendError(4, \"invalid params\", -32602)", "", "" },
         { "personal sign", R"({"id":5,"name":"signPersonalMessage","network":"ethereum","params":{"data":"0x6869"}})",
-            true, "window.ethereum.sendResponse(5, \"0xabcd\")", "sign " + origin + " BNB Smart Chain 0x6869",
+            true, "window.ethereum.sendResponse(5, \"0xabcd\")", "sign " + origin + " BNB Smart Chain hi",
             "personal 60 0x6869 key" },
         { "personal sign refused", R"({"id":6,"name":"personal_sign","network":"ethereum","params":{"data":"0x6869"}})",
-            false, "window.ethereum.sendError(6, \"error\")", "sign " + origin + " BNB Smart Chain 0x6869", "" },
+            false, "window.ethereum.sendError(6, \"user cancel\", 4001)", "sign " + origin + " BNB Smart Chain hi",
+            "" },
         { "personal sign dismissed", R"({"id":7,"name":"personal_sign","network":"ethereum","params":{"data":"0x68"}})",
-            QVariant(), "window.ethereum.sendError(7, \"error\")", "sign " + origin + " BNB Smart Chain 0x68", "" },
+            QVariant(), "window.ethereum.sendError(7, \"user cancel\", 4001)", "sign " + origin + " BNB Smart Chain h",
+            "" },
         { "blind signing", R"({"id":8,"name":"eth_sign","network":"ethereum","params":{"data":"0x1234"}})", true,
-            "window.ethereum.sendError(8, \"error\")", "", "" },
+            "window.ethereum.sendError(8, \"unsupported method\", 4200)", "", "" },
         { "blind signing by its other name",
             R"({"id":9,"name":"signMessage","network":"ethereum","params":{"data":"0x1234"}})", true,
-            "window.ethereum.sendError(9, \"error\")", "", "" },
+            "window.ethereum.sendError(9, \"unsupported method\", 4200)", "", "" },
         { "Solana message", R"({"id":10,"name":"signMessage","network":"solana","params":{"data":"0x1234"}})", true,
             "window.solana.sendResponse(10, \"0xef01\")", "sign " + origin + " Solana 0x1234", "message 501 0x1234" },
         { "token with defaults",
@@ -67,21 +69,30 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             R"({"id":12,"name":"watchAsset","network":"ethereum","params":{"contract":"0xdef","decimals":6}})", false,
             "window.ethereum.sendResponse(12, false)", "addToken " + origin + " BNB Smart Chain 0xdef//6", "" },
         { "transaction",
-            R"({"id":13,"name":"eth_sendTransaction","network":"ethereum","params":{"from":"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1","to":"0x2222","gas":"0x5208","chainId":"0x38"}})",
+            R"({"id":13,"name":"eth_sendTransaction","network":"ethereum","params":{"from":"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1","to":"0x2222222222222222222222222222222222222222","gas":"0x5208","chainId":"0x38"}})",
             true, "window.ethereum.sendResponse(13, \"0xhash\")",
-            "sendTran " + origin + " BNB Smart Chain 0.000105 BNB 0x2222", "getGas 2 21000;send 2 0x2222" },
-        { "transaction refused", R"({"id":14,"name":"signTransaction","network":"ethereum","params":{"to":"0x3333"}})",
-            false, "window.ethereum.sendError(14, \"error\")",
-            "sendTran " + origin + " BNB Smart Chain 0.000105 BNB 0x3333", "getGas 2 none" },
+            "sendTran " + origin + " BNB Smart Chain 0.000105 BNB 0x2222222222222222222222222222222222222222",
+            "getGas 2 21000;send 2 0x2222222222222222222222222222222222222222" },
+        { "transaction refused",
+            R"({"id":14,"name":"signTransaction","network":"ethereum","params":{"to":"0x3333333333333333333333333333333333333333"}})",
+            false, "window.ethereum.sendError(14, \"user cancel\", 4001)",
+            "sendTran " + origin + " BNB Smart Chain 0.000105 BNB 0x3333333333333333333333333333333333333333",
+            "getGas 2 none" },
         { "transaction from another account",
-            R"({"id":15,"name":"eth_sendTransaction","network":"ethereum","params":{"from":"0x1111111111111111111111111111111111111111","to":"0x2"}})",
-            true, "window.ethereum.sendError(15, \"error\")", "", "" },
+            R"({"id":15,"name":"eth_sendTransaction","network":"ethereum","params":{"from":"0x1111111111111111111111111111111111111111","to":"0x2222222222222222222222222222222222222222"}})",
+            true, "window.ethereum.sendError(15, \"the sender is not this wallet's account\", 4100)", "", "" },
         { "transaction for another chain",
-            R"({"id":16,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2","chainId":"0x1"}})",
-            true, "window.ethereum.sendError(16, \"error\")", "", "" },
+            R"({"id":16,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","chainId":"0x1"}})",
+            true,
+            "window.ethereum.sendError(16, \"invalid params: \\\"chainId\\\" is not the chain the request is served "
+            "on\", "
+            "-32602)",
+            "", "" },
         { "bad gas",
-            R"({"id":17,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2","gas":"0xzz"}})", true,
-            "window.ethereum.sendError(17, \"error\")", "", "" },
+            R"({"id":17,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0xzz"}})",
+            true,
+            "window.ethereum.sendError(17, \"invalid params: \\\"gas\\\" must be a hex quantity below 2^256\", -32602)",
+            "", "" },
         { "raw transaction",
             R"({"id":18,"name":"signRawTransaction","network":"ethereum","params":{"data":"{\"message\":{\"a\":1}}"}})",
             true, "window.ethereum.sendResponse(18, \"signedraw\")", "sign " + origin + " BNB Smart Chain {\"a\":1}",
@@ -92,10 +103,10 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             "window.ethereum.sendResponse(19, null)",
             "switchChain " + origin + " Ethereum ", "" },
         { "switch refused", R"({"id":20,"name":"addEthereumChain","network":"ethereum","params":{"chainId":"0x1"}})",
-            false, "window.ethereum.sendError(20, \"user cancel\")", "switchChain " + origin + " Ethereum ", "" },
+            false, "window.ethereum.sendError(20, \"user cancel\", 4001)", "switchChain " + origin + " Ethereum ", "" },
         { "switch to an unknown chain",
             R"({"id":21,"name":"switchEthereumChain","network":"ethereum","params":[{"chainId":"0x89"}]})", true,
-            "window.ethereum.sendError(21, \"error\")", "", "" },
+            "window.ethereum.sendError(21, \"unrecognized chain id\", 4902)", "", "" },
         { "switch to the chain it is on",
             R"({"id":22,"name":"switchEthereumChain","network":"ethereum","params":[{"chainId":"0x38"}]})", true,
             "window.ethereum.setRPCUrl(\"http://127.0.0.1:852\"); window.ethereum.emitChainChanged(\"0x38\"); "
@@ -128,7 +139,8 @@ TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)
     const QString mail = QStringLiteral(
         R"({"types":{"EIP712Domain":[{"name":"name","type":"string"},{"name":"version","type":"string"},{"name":"chainId","type":"uint256"},{"name":"verifyingContract","type":"address"}],"Person":[{"name":"name","type":"string"},{"name":"wallet","type":"address"}],"Mail":[{"name":"from","type":"Person"},{"name":"to","type":"Person"},{"name":"contents","type":"string"}]},"primaryType":"Mail","domain":{"name":"Ether Mail","version":"1","chainId":1,"verifyingContract":"0xCcCCccccCCCCcCCCCCCcCcCccCcCCCcCcccccccC"},"message":{"from":{"name":"Cow","wallet":"0xCD2a3d9F938E13CD947Ec05AbC7FE734Df8DD826"},"to":{"name":"Bob","wallet":"0xbBbBBBBbbBBBbbbBbbBbbbbBBbBbbbbBbBbbBBbB"},"contents":"Hello, Bob!"}})");
     const QString legacy = QStringLiteral(R"([{"type":"string","name":"message","value":"Hi, Alice!"}])");
-    const QString sheet = QStringLiteral("sign http://127.0.0.1:8080 BNB Smart Chain ");
+    // The example's domain is on chain 1: the page is on Ethereum.
+    const QString sheet = QStringLiteral("sign http://127.0.0.1:8080 Ethereum ");
     auto typed = [](int id, const QString& raw, const char* version) {
         QVariantMap params { { QStringLiteral("raw"), raw } };
         if (version)
@@ -165,25 +177,99 @@ TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)
             "\"0x314361838d97f957d73e8ac46b8a05f9fbd2722ff8ef4a631359b5d376fbe09b0f6cc0b9"
             "cd9643b169a63bb5b3bd030acd4b4fac56dfa0ce6df485e676c9defb1b\")",
             sheet + legacy },
-        { "refused", typed(4, mail, "V4"), false, "window.ethereum.sendError(4, \"error\")", sheet + mail },
+        { "refused", typed(4, mail, "V4"), false, "window.ethereum.sendError(4, \"user cancel\", 4001)", sheet + mail },
         { "without raw", { { "id", 5 }, { "name", "signTypedMessage" }, { "network", "ethereum" } }, true,
-            "window.ethereum.sendError(5, \"error\")", "" },
+            "window.ethereum.sendError(5, \"invalid params\", -32602)", "" },
         { "a version 1 list read as version 4", typed(6, legacy, "V4"), true,
-            "window.ethereum.sendError(6, \"user cancel\")", "" },
+            "window.ethereum.sendError(6, \"invalid params: typed data payload is invalid\", -32602)", "" },
         { "the signer of a personal message", recover(7, { { "message", message }, { "signature", signature } }), true,
             "window.ethereum.sendResponse(7, \"0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266\")", "" },
         { "no signature", recover(8, { { "message", message } }), true,
-            "window.ethereum.sendError(8, \"invalid params\")", "" },
+            "window.ethereum.sendError(8, \"invalid params\", -32602)", "" },
         { "a signature that is not hexadecimal", recover(9, { { "message", message }, { "signature", "0xnothex" } }),
-            true, "window.ethereum.sendError(9, \"ecRecover failed\")", "" },
+            true, "window.ethereum.sendError(9, \"ecRecover failed\", -32602)", "" },
         { "a signature of 64 bytes", recover(10, { { "message", message }, { "signature", signature.left(130) } }),
-            true, "window.ethereum.sendError(10, \"ecRecover failed\")", "" },
+            true, "window.ethereum.sendError(10, \"ecRecover failed\", -32602)", "" },
     };
     for (const Case& c : cases) {
         ScriptedWallet wallet;
         wallet.answer = c.answer;
-        EXPECT_EQ(run(wallet, c.request, std::make_shared<DappSession>()), c.reply) << c.what;
+        EXPECT_EQ(run(wallet, c.request, std::make_shared<DappSession>(), wallet.catalogue[0]), c.reply) << c.what;
         EXPECT_EQ(wallet.sheets.join(QLatin1Char('|')), c.sheet) << c.what;
+    }
+}
+
+// What is not the wallet's to sign, or not the EVM provider's to answer, is
+// refused before any sheet, with the provider error code that says why.
+TEST(DappRequest, RefusesBeforeAnySheetWhatIsNotTheWalletsToSign)
+{
+    const QString own = QStringLiteral("0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1");
+    const QString other = QStringLiteral("0x1111111111111111111111111111111111111111");
+    const auto typedData = [](const QString& domain, const QString& type, const QString& value) {
+        return QStringLiteral(
+            R"({"types":{"EIP712Domain":[%1],"M":[{"name":"x","type":"%2"}]},"domain":{%3},"primaryType":"M","message":{"x":%4}})")
+            .arg(domain.isEmpty() ? QString() : QStringLiteral(R"({"name":"chainId","type":"uint256"})"), type, domain,
+                value);
+    };
+    const auto typed = [](const QString& raw, const QString& address) {
+        QVariantMap params { { QStringLiteral("raw"), raw }, { QStringLiteral("version"), QStringLiteral("V4") } };
+        if (!address.isEmpty())
+            params.insert(QStringLiteral("address"), address);
+        return QVariantMap { { "id", 1 }, { "name", "signTypedMessage" }, { "network", "ethereum" },
+            { "params", params } };
+    };
+    const auto personal = [](const QString& address) {
+        return QVariantMap { { "id", 1 }, { "name", "signPersonalMessage" }, { "network", "ethereum" },
+            { "params", QVariantMap { { "data", "0x6869" }, { "address", address } } } };
+    };
+    const auto switchTo = [](const QVariant& chainId) {
+        return QVariantMap { { "id", 1 }, { "name", "switchEthereumChain" }, { "network", "ethereum" },
+            { "params", QVariantList { QVariantMap { { "chainId", chainId } } } } };
+    };
+    struct Case {
+        const char* what;
+        QVariantMap request;
+        qint64 page; // the browser's chain: an index of the catalogue
+        QString reply; // "" for a signature or a switch
+        bool sheet;
+    };
+    const QString onChain56 = QStringLiteral(R"("chainId":56)");
+    const QList<Case> cases {
+        { "personal sign for the wallet's account", personal(own), 1, "", true },
+        { "personal sign for another account", personal(other), 1,
+            R"(window.ethereum.sendError(1, "the account is not this wallet's", 4100))", false },
+        { "typed data for another account", typed(typedData(onChain56, "uint8", "1"), other), 1,
+            R"(window.ethereum.sendError(1, "the account is not this wallet's", 4100))", false },
+        { "typed data on the page's chain", typed(typedData(onChain56, "uint8", "255"), own), 1, "", true },
+        { "typed data whose chain id is a hex text", typed(typedData(R"("chainId":"0x38")", "uint8", "1"), own), 1, "",
+            true },
+        { "typed data on another chain", typed(typedData(QStringLiteral(R"("chainId":1)"), "uint8", "1"), own), 1,
+            R"(window.ethereum.sendError(1, "invalid params: the domain's \"chainId\" is not the chain the request is served on", -32602))",
+            false },
+        { "typed data with a uint8 of 300", typed(typedData(onChain56, "uint8", "300"), own), 1,
+            R"(window.ethereum.sendError(1, "invalid params: value out of range for uint8: 300", -32602))", false },
+        { "a chain id as a number", switchTo(56), 1,
+            R"(window.ethereum.sendError(1, "invalid params: \"chainId\" must be a hex text", -32602))", false },
+        { "a chain id as decimal text", switchTo(QStringLiteral("1")), 1,
+            R"(window.ethereum.sendError(1, "invalid params: \"chainId\" must be a hex text", -32602))", false },
+        { "accounts asked on Solana", request(R"({"id":1,"name":"eth_requestAccounts","network":"ethereum"})"), 2,
+            R"(window.ethereum.sendError(1, "the browser is not on an EVM network", 4900))", false },
+        { "the connected accounts on Solana", request(R"({"id":1,"name":"eth_accounts","network":"ethereum"})"), 2,
+            R"(window.ethereum.sendError(1, "the browser is not on an EVM network", 4900))", false },
+        { "a personal sign on Solana", personal(own), 2,
+            R"(window.ethereum.sendError(1, "the browser is not on an EVM network", 4900))", false },
+        { "a switch from Solana to an EVM chain", switchTo(QStringLiteral("0x1")), 2, "", true },
+    };
+    for (const Case& c : cases) {
+        ScriptedWallet wallet;
+        auto session = std::make_shared<DappSession>();
+        session->connectedOrigins.insert(kOrigin);
+        const QString reply = run(wallet, c.request, session, wallet.catalogue[c.page]);
+        if (c.reply.isEmpty())
+            EXPECT_FALSE(reply.contains(QLatin1String("sendError"))) << c.what << " " << reply.toStdString();
+        else
+            EXPECT_EQ(reply.toStdString(), c.reply.toStdString()) << c.what;
+        EXPECT_EQ(!wallet.sheets.isEmpty(), c.sheet) << c.what;
     }
 }
 
@@ -203,7 +289,8 @@ TEST(DappRequest, TheCosmosAndTonProvidersGetTheChainAndTheAccountsOnly)
         for (const char* network : { "cosmos", "ton" }) {
             const QVariantMap r { { "id", 3 }, { "name", name }, { "network", network },
                 { "params", QVariantMap { { "data", "0x6869" }, { "raw", "{}" }, { "to", "0x2" } } } };
-            EXPECT_EQ(run(wallet, r, session), QStringLiteral("window.%1.sendError(3, \"error\")").arg(network))
+            EXPECT_EQ(run(wallet, r, session),
+                QStringLiteral("window.%1.sendError(3, \"unsupported method\", 4200)").arg(network))
                 << name << " " << network;
         }
     }
@@ -221,7 +308,7 @@ TEST(DappRequest, GivesTheAddressOnlyToASiteTheUserConnected)
 
     EXPECT_EQ(run(wallet, accountsRequest, session), QStringLiteral("window.ethereum.sendResponse(1, [])"));
     wallet.answer = false;
-    EXPECT_EQ(run(wallet, connect, session), QStringLiteral("window.ethereum.sendError(2, \"user cancel\")"));
+    EXPECT_EQ(run(wallet, connect, session), QStringLiteral("window.ethereum.sendError(2, \"user cancel\", 4001)"));
     EXPECT_EQ(run(wallet, accountsRequest, session), QStringLiteral("window.ethereum.sendResponse(1, [])"));
     wallet.answer = true;
     EXPECT_EQ(run(wallet, connect, session), QStringLiteral("window.ethereum.sendResponse(2, ") + address + ")");
@@ -239,10 +326,11 @@ TEST(DappRequest, AFailedFeeEstimateClosesTheLoadingAndShowsNoSheet)
     ScriptedWallet wallet;
     wallet.gasFails = true;
     QWidget view;
-    const QString reply
-        = run(wallet, request(R"({"id":5,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2"}})"),
-            std::make_shared<DappSession>(), nullptr, &view);
-    EXPECT_EQ(reply, QStringLiteral("window.ethereum.sendError(5, \"error\")"));
+    const QString reply = run(wallet,
+        request(
+            R"({"id":5,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222"}})"),
+        std::make_shared<DappSession>(), nullptr, &view);
+    EXPECT_EQ(reply, QStringLiteral("window.ethereum.sendError(5, \"error\", -32603)"));
     EXPECT_TRUE(wallet.sheets.isEmpty());
     EXPECT_EQ(wallet.loadingOpen, 0);
 
@@ -251,7 +339,7 @@ TEST(DappRequest, AFailedFeeEstimateClosesTheLoadingAndShowsNoSheet)
     noSolana.catalogue.removeLast();
     EXPECT_EQ(run(noSolana, request(R"({"id":6,"name":"signMessage","network":"solana","params":{"data":"0x12"}})"),
                   std::make_shared<DappSession>()),
-        QStringLiteral("window.solana.sendError(6, \"error\")"));
+        QStringLiteral("window.solana.sendError(6, \"error\", -32603)"));
     EXPECT_TRUE(noSolana.sheets.isEmpty());
 }
 

@@ -125,10 +125,10 @@ TEST_F(ProviderPage, CosmosAndTonRequestsAreAnsweredByTheDispatch)
     // What the table does not serve them: the preset failure, and the TON
     // Connect bridge turns it into its own error event.
     EXPECT_EQ(settle(QStringLiteral("window.keplr.signAmino('cosmoshub-4', 'me', { memo: 'x' })")),
-        QStringLiteral(R"({"error":"error","code":4001})"));
+        QStringLiteral(R"({"error":"unsupported method","code":4200})"));
     EXPECT_EQ(settle(QStringLiteral("window.trustwalletTon.tonconnect.connect(2, { manifestUrl: 'm', items: [] })"
                                     ".then(e => [e.event, e.payload.code, e.payload.message])")),
-        QStringLiteral(R"({"value":["connect_error",0,"error"]})"));
+        QStringLiteral(R"({"value":["connect_error",0,"unsupported method"]})"));
     EXPECT_EQ(settle(QStringLiteral("window.ton.send('eth_chainId')")), QStringLiteral(R"({"value":"0x38"})"));
 
     // A cosmos signature is settled as the signature and the document it signed.
@@ -142,6 +142,53 @@ TEST_F(ProviderPage, CosmosAndTonRequestsAreAnsweredByTheDispatch)
     EXPECT_EQ(dispatched,
         (QStringList { "cosmos requestAccounts", "cosmos signTransaction", "ton tonConnect_connect", "ton eth_chainId",
             "cosmos signTransaction" }));
+}
+
+// The page's promise is rejected with the code that says why: 4001 only
+// when the person refused a sheet.
+TEST_F(ProviderPage, EveryRefusalCarriesItsProviderErrorCode)
+{
+    const QString other = QStringLiteral("0x1111111111111111111111111111111111111111");
+    struct Case {
+        const char* what;
+        QString request;
+        QVariant answer; // what the sheets close with
+        int code;
+    };
+    const QList<Case> cases {
+        { "a refused connection", QStringLiteral("{ method: 'eth_requestAccounts' }"), false, 4001 },
+        { "a chain id as a number",
+            QStringLiteral("{ method: 'wallet_switchEthereumChain', params: [{ chainId: 56 }] }"), true, -32602 },
+        { "a chain id without 0x",
+            QStringLiteral("{ method: 'wallet_switchEthereumChain', params: [{ chainId: '38' }] }"), true, -32602 },
+        { "an unknown chain", QStringLiteral("{ method: 'wallet_switchEthereumChain', params: [{ chainId: '0x89' }] }"),
+            true, 4902 },
+        { "an empty transaction", QStringLiteral("{ method: 'eth_sendTransaction', params: [{}] }"), true, -32602 },
+        { "a value above 2^256",
+            QStringLiteral("{ method: 'eth_sendTransaction', params: [{ to: '%1', value: '0x1%2' }] }")
+                .arg(other, QString(64, QLatin1Char('0'))),
+            true, -32602 },
+        { "a negative value",
+            QStringLiteral("{ method: 'eth_sendTransaction', params: [{ to: '%1', value: -1 }] }").arg(other), true,
+            -32602 },
+        { "a refused transaction",
+            QStringLiteral("{ method: 'eth_sendTransaction', params: [{ to: '%1' }] }").arg(other), false, 4001 },
+        { "a message for another account",
+            QStringLiteral("{ method: 'personal_sign', params: ['0x6869', '%1'] }").arg(other), true, 4100 },
+        { "typed data for another account",
+            QStringLiteral("{ method: 'eth_signTypedData_v4', params: ['%1', '{}'] }").arg(other), true, 4100 },
+        { "blind signing", QStringLiteral("{ method: 'eth_sign', params: ['%1', '0x12'] }").arg(other), true, 4200 },
+    };
+    for (const Case& c : cases) {
+        wallet.answer = c.answer;
+        const int sheetsBefore = int(wallet.sheets.size());
+        const QJsonObject settled
+            = QJsonDocument::fromJson(settle(QStringLiteral("window.ethereum.request(%1)").arg(c.request)).toUtf8())
+                  .object();
+        EXPECT_EQ(settled.value("code").toInt(), c.code) << c.what;
+        // Only a refusal comes after a sheet.
+        EXPECT_EQ(int(wallet.sheets.size()) > sheetsBefore, c.code == 4001) << c.what;
+    }
 }
 
 TEST_F(ProviderPage, TheLibraryObjectAnswersForTheWalletAndTheProviderIsAnnouncedOnEveryRequest)

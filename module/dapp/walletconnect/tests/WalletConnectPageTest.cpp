@@ -26,7 +26,7 @@ public:
     QCoro::Task<void> approveSession(bool, QStringList, qint64) override { co_return; }
     QCoro::Task<void> request(QString, RequestId) override { co_return; }
     QCoro::Task<void> requestDynamic(QJsonValue, RequestId) override { co_return; }
-    QCoro::Task<void> rejectRequest(std::optional<QString>, RequestId) override { co_return; }
+    QCoro::Task<void> rejectRequest(std::optional<QString>, RequestId, int) override { co_return; }
     QCoro::Task<void> killSession() override { co_return; }
     QCoro::Task<void> disconnect() override { co_return; }
 };

@@ -18,6 +18,7 @@ struct Answer {
     QString kind; // "result", "dynamic", "reject", "approve", "kill"
     QVariant value;
     std::optional<qint64> id;
+    int code = 0; // a refusal's error code
 };
 
 class RecordingClient : public WalletConnectClient {
@@ -38,9 +39,9 @@ public:
         answers << Answer { QStringLiteral("dynamic"), result.isNull() ? QVariant() : result.toVariant(), id };
         co_return;
     }
-    QCoro::Task<void> rejectRequest(std::optional<QString> message, RequestId id) override
+    QCoro::Task<void> rejectRequest(std::optional<QString> message, RequestId id, int code) override
     {
-        answers << Answer { QStringLiteral("reject"), message ? QVariant(*message) : QVariant(), id };
+        answers << Answer { QStringLiteral("reject"), message ? QVariant(*message) : QVariant(), id, code };
         co_return;
     }
     QCoro::Task<void> killSession() override
@@ -69,7 +70,7 @@ WalletConnectRequests::Ports ports(Script& script)
         co_return 21000;
     };
     p.send = [](QVariantMap tx) -> QCoro::Task<QString> {
-        if (tx.value("data") == QStringLiteral("0xfail"))
+        if (tx.value("data") == QStringLiteral("0xfa11"))
             throw std::runtime_error("node refused");
         co_return QStringLiteral("0xhash");
     };
@@ -102,43 +103,78 @@ TEST(WalletConnectRequests, AnswersEachMethodAsTheWalletServesIt)
         bool confirm;
         const char* kind;
         QVariant value;
+        int code = 0; // for a refusal: 4001 only after the person refused
     };
     const QList<Case> cases = {
-        { "personal_sign", R"(["0x68656c6c6f", "0xabc"])", true, "result", QStringLiteral("0x5151") },
-        { "personal_sign", R"(["0x68656c6c6f", "0xabc"])", false, "reject", QVariant() },
-        { "personal_sign", R"([])", true, "reject", QStringLiteral("invalid sign params") },
-        { "eth_sign", R"(["0xabc"])", true, "reject", QStringLiteral("invalid sign params") },
-        { "eth_sign", R"(["0xabc", "0xdeadbeef"])", true, "reject", QStringLiteral("sign failed") },
+        { "personal_sign", R"(["0x68656c6c6f", "0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "result",
+            QStringLiteral("0x5151") },
+        { "personal_sign", R"(["0x68656c6c6f", "0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", false, "reject",
+            QVariant(), 4001 },
+        { "personal_sign", R"(["0x68656c6c6f", "0x2222222222222222222222222222222222222222"])", true, "reject",
+            QStringLiteral("the account is not this wallet's"), 4100 },
+        { "personal_sign", R"([])", true, "reject", QStringLiteral("invalid sign params"), -32602 },
+        { "eth_sign", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
+            QStringLiteral("invalid sign params"), -32602 },
+        { "eth_sign", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", "0xdeadbeef"])", true, "reject",
+            QStringLiteral("sign failed"), -32603 },
         { "eth_signTypedData_v4",
-            R"(["0xabc", {"types":{"EIP712Domain":[{"name":"name","type":"string"}]},"primaryType":"EIP712Domain","domain":{"name":"x"},"message":{}}])",
+            R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", {"types":{"EIP712Domain":[{"name":"name","type":"string"}]},"primaryType":"EIP712Domain","domain":{"name":"x"},"message":{}}])",
             true, "result", QStringLiteral("0x7171") },
-        { "eth_signTypedData_v4", R"(["0xabc", "[1,2]"])", true, "reject", QStringLiteral("typed data parse failed") },
-        { "eth_signTypedData", R"(["0xabc"])", true, "reject", QStringLiteral("invalid typed data params") },
-        { "eth_sendTransaction", R"([{"from":"0xabc","to":"0xdef","value":"0x1"}])", true, "result",
-            QStringLiteral("0xhash") },
-        { "eth_sendTransaction", R"([{"from":"0xabc","to":"0xdef"}])", false, "reject", QVariant() },
-        { "eth_sendTransaction", R"([{"from":"0xabc","data":"0x60"}])", true, "reject",
-            QStringLiteral("invalid transaction params") },
-        { "eth_sendTransaction", R"([{"to":"0xdef","data":"0xfail"}])", true, "reject",
-            QStringLiteral("send transaction failed") },
-        { "eth_sendTransaction", R"([{"to":"0xdef","gas":"0xzz"}])", true, "reject",
-            QStringLiteral("send transaction failed") },
+        { "eth_signTypedData_v4",
+            R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", {"types":{"EIP712Domain":[{"name":"chainId","type":"uint256"}]},"primaryType":"EIP712Domain","domain":{"chainId":56},"message":{}}])",
+            true, "result", QStringLiteral("0x7171") },
+        { "eth_signTypedData_v4",
+            R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", {"types":{"EIP712Domain":[{"name":"chainId","type":"uint256"}]},"primaryType":"EIP712Domain","domain":{"chainId":1},"message":{}}])",
+            true, "reject",
+            QStringLiteral("invalid params: the domain's \"chainId\" is not the chain the request is served on"),
+            -32602 },
+        { "eth_signTypedData_v4",
+            R"(["0x2222222222222222222222222222222222222222", {"types":{"EIP712Domain":[{"name":"name","type":"string"}]},"primaryType":"EIP712Domain","domain":{"name":"x"},"message":{}}])",
+            true, "reject", QStringLiteral("the account is not this wallet's"), 4100 },
+        { "eth_signTypedData_v4", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", "[1,2]"])", true, "reject",
+            QStringLiteral("typed data parse failed: typed data payload is invalid"), -32602 },
+        { "eth_signTypedData", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
+            QStringLiteral("invalid typed data params"), -32602 },
+        { "eth_sendTransaction",
+            R"([{"from":"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1","to":"0x2222222222222222222222222222222222222222","value":"0x1"}])",
+            true, "result", QStringLiteral("0xhash") },
+        { "eth_sendTransaction",
+            R"([{"from":"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1","to":"0x2222222222222222222222222222222222222222"}])",
+            false, "reject", QVariant(), 4001 },
+        { "eth_sendTransaction", R"([{"from":"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1","data":"0x60"}])", true,
+            "reject", QStringLiteral("invalid transaction params"), -32602 },
+        { "eth_sendTransaction", R"([{"to":"0x2222222222222222222222222222222222222222","data":"0xfa11"}])", true,
+            "reject", QStringLiteral("send transaction failed"), -32603 },
+        { "eth_sendTransaction", R"([{"to":"0x2222222222222222222222222222222222222222","gas":"0xzz"}])", true,
+            "reject", QStringLiteral("invalid params: \"gas\" must be a hex quantity below 2^256"), -32602 },
+        { "eth_sendTransaction",
+            R"([{"to":"0x2222222222222222222222222222222222222222","value":"0x10000000000000000000000000000000000000000000000000000000000000000"}])",
+            true, "reject", QStringLiteral("invalid params: \"value\" must be a hex quantity below 2^256"), -32602 },
+        { "eth_sendTransaction",
+            R"([{"from":"0x2222222222222222222222222222222222222222","to":"0x2222222222222222222222222222222222222222"}])",
+            true, "reject", QStringLiteral("the sender is not this wallet's account"), 4100 },
+        { "eth_sendTransaction", R"([{"to":"0x2222222222222222222222222222222222222222","chainId":"0x1"}])", true,
+            "reject", QStringLiteral("invalid params: \"chainId\" is not the chain the request is served on"), -32602 },
         { "wallet_switchEthereumChain", R"([{"chainId":"0x38"}])", true, "dynamic", QVariant() },
-        { "wallet_switchEthereumChain", R"([{"chainId":"56"}])", true, "dynamic", QVariant() },
+        { "wallet_switchEthereumChain", R"([{"chainId":"56"}])", true, "reject",
+            QStringLiteral("invalid switch chain params"), -32602 },
+        { "wallet_switchEthereumChain", R"([{"chainId":56}])", true, "reject",
+            QStringLiteral("invalid switch chain params"), -32602 },
         { "wallet_switchEthereumChain", R"([{"chainId":"0x1"}])", true, "reject",
-            QStringLiteral("unsupported chain, please switch in wallet app") },
+            QStringLiteral("unsupported chain, please switch in wallet app"), 4902 },
         { "wallet_switchEthereumChain", R"([{"chainId":"0xzz"}])", true, "reject",
-            QStringLiteral("invalid switch chain params") },
+            QStringLiteral("invalid switch chain params"), -32602 },
         { "wallet_addEthereumChain", R"([{"chainId":"0x1"}])", true, "reject",
-            QStringLiteral("wallet_addEthereumChain is not supported") },
-        { "eth_accounts", R"([])", true, "reject", QStringLiteral("unsupported method: eth_accounts") },
+            QStringLiteral("wallet_addEthereumChain is not supported"), 4200 },
+        { "eth_accounts", R"([])", true, "reject", QStringLiteral("unsupported method: eth_accounts"), 4200 },
     };
     int n = 0;
     for (const Case& c : cases) {
         RecordingClient client;
         Script script;
         script.confirm = c.confirm;
-        WalletConnectRequests requests(&client, QStringLiteral("0xabc"), 56, ports(script));
+        WalletConnectRequests requests(
+            &client, QStringLiteral("0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"), 56, ports(script));
         int signedCount = 0;
         QStringList reported;
         QObject::connect(&requests, &WalletConnectRequests::signedOne, [&] { ++signedCount; });
@@ -151,6 +187,7 @@ TEST(WalletConnectRequests, AnswersEachMethodAsTheWalletServesIt)
         EXPECT_EQ(a.kind, QLatin1String(c.kind)) << c.method << " " << c.params.constData();
         EXPECT_EQ(a.value, c.value) << c.method << " " << c.params.constData();
         EXPECT_EQ(a.id, 100 + n) << "answered by its own id";
+        EXPECT_EQ(a.code, c.code) << c.method << " " << c.params.constData();
         EXPECT_EQ(signedCount, a.kind == QLatin1String("result") ? 1 : 0);
         ++n;
     }
@@ -160,9 +197,12 @@ TEST(WalletConnectRequests, AskTheFeeWithTheGasLimitGiven)
 {
     RecordingClient client;
     Script script;
-    WalletConnectRequests requests(&client, QStringLiteral("0xabc"), 56, ports(script));
-    requests.handle(request(1, QStringLiteral("eth_sendTransaction"), R"([{"to":"0xdef"}])"));
-    requests.handle(request(2, QStringLiteral("eth_sendTransaction"), R"([{"to":"0xdef","gas":"0x5208"}])"));
+    WalletConnectRequests requests(
+        &client, QStringLiteral("0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"), 56, ports(script));
+    requests.handle(
+        request(1, QStringLiteral("eth_sendTransaction"), R"([{"to":"0x2222222222222222222222222222222222222222"}])"));
+    requests.handle(request(2, QStringLiteral("eth_sendTransaction"),
+        R"([{"to":"0x2222222222222222222222222222222222222222","gas":"0x5208"}])"));
     ASSERT_TRUE(testsupport::runUntil([&] { return client.answers.size() == 2; }));
     ASSERT_EQ(script.gasAsked.size(), 2);
     EXPECT_FALSE(script.gasAsked[0].has_value());
@@ -175,7 +215,8 @@ TEST(WalletConnectRequests, ApproveRefuseAndWithdrawTheSession)
         RecordingClient client;
         Script script;
         script.confirm = confirm;
-        WalletConnectRequests requests(&client, QStringLiteral("0xabc"), 56, ports(script));
+        WalletConnectRequests requests(
+            &client, QStringLiteral("0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"), 56, ports(script));
         QList<std::pair<QVariantMap, bool>> metas;
         std::optional<bool> closed;
         QObject::connect(&requests, &WalletConnectRequests::peerMetaChanged,
@@ -186,7 +227,8 @@ TEST(WalletConnectRequests, ApproveRefuseAndWithdrawTheSession)
         ASSERT_TRUE(testsupport::runUntil([&] { return !client.answers.isEmpty(); }));
         EXPECT_EQ(client.answers[0].kind, QStringLiteral("approve"));
         EXPECT_EQ(client.answers[0].value,
-            QVariant(QVariantList { confirm, QStringList { QStringLiteral("0xabc") }, qint64(56) }));
+            QVariant(QVariantList {
+                confirm, QStringList { QStringLiteral("0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1") }, qint64(56) }));
         ASSERT_FALSE(metas.isEmpty());
         EXPECT_EQ(metas[0].first.value("name").toString(), QStringLiteral("Dapp"));
         EXPECT_EQ(metas.last().second, confirm) << "shown only once approved";
@@ -195,7 +237,8 @@ TEST(WalletConnectRequests, ApproveRefuseAndWithdrawTheSession)
 
     RecordingClient client;
     Script script;
-    WalletConnectRequests requests(&client, QStringLiteral("0xabc"), 56, ports(script));
+    WalletConnectRequests requests(
+        &client, QStringLiteral("0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"), 56, ports(script));
     std::optional<bool> closed;
     QObject::connect(&requests, &WalletConnectRequests::closeRequested, [&](bool clear) { closed = clear; });
     requests.handle(request(6, QStringLiteral("wc_sessionUpdate"), R"([{"approved":true}])"));
@@ -211,16 +254,20 @@ TEST(WalletConnectRequestParser, ReadsContentTransactionsAndChainIds)
 {
     const auto params
         = [](const char* json) { return QVariant(QJsonDocument::fromJson(json).array().toVariantList()); };
-    EXPECT_EQ(WalletConnectRequestParser::extractSignContent(" personal_sign ", params(R"(["0x01","0xabc"])")),
+    EXPECT_EQ(WalletConnectRequestParser::extractSignContent(
+                  " personal_sign ", params(R"(["0x01","0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])")),
         QStringLiteral("0x01"));
-    EXPECT_EQ(WalletConnectRequestParser::extractSignContent("eth_signTypedData_v4", params(R"(["0xabc",{"a":1}])")),
+    EXPECT_EQ(WalletConnectRequestParser::extractSignContent(
+                  "eth_signTypedData_v4", params(R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1",{"a":1}])")),
         QStringLiteral("{\"a\":1}"));
     EXPECT_EQ(WalletConnectRequestParser::extractSignContent("other", params(R"([[1,2]])")), QStringLiteral("[1,2]"));
     EXPECT_FALSE(WalletConnectRequestParser::extractSignContent("personal_sign", QVariant(QStringLiteral("x"))));
     EXPECT_FALSE(WalletConnectRequestParser::extractTransactionParams(params(R"([{"to":""}])")));
     EXPECT_FALSE(WalletConnectRequestParser::extractTransactionParams(params(R"(["0x"])")));
-    EXPECT_EQ(WalletConnectRequestParser::extractSwitchChainId(params(R"([{"chainId":"0X38"}])")), 56);
-    EXPECT_EQ(WalletConnectRequestParser::extractSwitchChainId(params(R"([{"chainId":137}])")), 137);
+    EXPECT_EQ(WalletConnectRequestParser::extractSwitchChainId(params(R"([{"chainId":"0x38"}])")), 56);
+    // Only the hex text: a number or a text without "0x" is no chain id.
+    EXPECT_FALSE(WalletConnectRequestParser::extractSwitchChainId(params(R"([{"chainId":137}])")));
+    EXPECT_FALSE(WalletConnectRequestParser::extractSwitchChainId(params(R"([{"chainId":"137"}])")));
     EXPECT_FALSE(WalletConnectRequestParser::extractSwitchChainId(params(R"([{"chainId":""}])")));
 
     for (const char* type : { "multisig", "MultiSig", "MULTISIG" }) {

@@ -16,7 +16,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QWebSocket>
+#include <QWebSocketServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -353,6 +355,61 @@ TEST(WalletConnectV2, TheFallbackNamespaceNamesTheWalletsChainAndAddress)
     EXPECT_EQ(ns.methods, WalletConnectV2Service::kMethods);
     EXPECT_EQ(ns.events, (QStringList { "accountsChanged", "chainChanged" }));
     EXPECT_FALSE(ns.chains.has_value());
+}
+
+// A client that goes while a call waits on the relay ends that call: the caller
+// hears why and nothing is left waiting (under the leak checker, a waiting
+// call would be found at exit). Both waits: for the relay's handshake and for
+// its answer.
+TEST(WalletConnectV2, ACallWaitingOnTheRelayEndsWhenTheClientGoes)
+{
+    QTcpServer mute; // takes the connection and never answers the handshake
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    QWebSocketServer silent(QStringLiteral("silent"), QWebSocketServer::NonSecureMode);
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QWebSocket*> accepted;
+    QStringList frames;
+    QObject::connect(&silent, &QWebSocketServer::newConnection, [&] {
+        QWebSocket* socket = silent.nextPendingConnection();
+        accepted << socket;
+        QObject::connect(socket, &QWebSocket::textMessageReceived, [&](const QString& text) { frames << text; });
+    });
+    const struct {
+        const char* name;
+        QUrl relay;
+        std::function<bool()> waiting;
+    } cases[] = {
+        { "handshake", QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(mute.serverPort())),
+            [&] { return mute.hasPendingConnections(); } },
+        { "answer", QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(silent.serverPort())),
+            [&] { return frames.size() == 1; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = std::make_unique<wc::WalletClient>(QStringLiteral("loopback"),
+            wc::Metadata { QStringLiteral("wallet"), {}, QStringLiteral("https://wallet.test"), {} }, c.relay,
+            QStringLiteral("wc.test.gone"));
+        const QByteArray key = wc::randomBytes(32);
+        const QString uri = QStringLiteral("wc:%1@2?relay-protocol=irn&symKey=%2")
+                                .arg(wc::topicOf(key), QString::fromLatin1(key.toHex()));
+        bool ended = false;
+        QString why;
+        auto pairing = [](wc::WalletClient* client, QString uri, bool& ended, QString& why) -> QCoro::Task<void> {
+            try {
+                co_await client->pair(uri);
+            } catch (const std::exception& e) {
+                why = QString::fromUtf8(e.what());
+            }
+            ended = true;
+        }(client.get(), uri, ended, why);
+        ASSERT_TRUE(testsupport::runUntil(c.waiting));
+        EXPECT_FALSE(ended);
+        client.reset();
+        testsupport::drainEvents();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(why, QStringLiteral("the client went away"));
+    }
+    qDeleteAll(accepted);
 }
 
 } // namespace

@@ -326,7 +326,10 @@ QCoro::Task<QList<AccountBean>> WalletHandler::getAccountList()
     const std::shared_ptr<bool> alive = alive_;
     co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshValution(ports_.marketService); });
     stillOpen(alive);
-    co_return ports_.accountService.accountList();
+    // A copy: the task's promise moves from a non-const reference it is handed,
+    // which would empty the account service's own list.
+    const QList<AccountBean> accounts = ports_.accountService.accountList();
+    co_return accounts;
 }
 
 QCoro::Task<void> WalletHandler::changeChain(std::shared_ptr<ChainBean> chain)

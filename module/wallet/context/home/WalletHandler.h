@@ -5,6 +5,7 @@
 // "defaultChain", and keeps the engine's currentAccount for the other wallet
 // screens. UI thread only.
 #include "wallet/model/state/Wallet.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/service/feature/BrindleStore.h"
 
 #include <QCoroTask>
@@ -33,6 +34,8 @@ public:
         BalanceService& balanceService;
         std::function<QList<StaticTableCoin>()> coins; // the static coin table
         ServiceAPi* api = nullptr; // banners and dapps; none: nothing to load
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const { return PortsCheck()("coins", coins)("api", api).unwired(); }
     };
 
     WalletHandler(std::shared_ptr<WalletStore> store, Ports ports);
@@ -71,6 +74,12 @@ private:
     QCoro::Task<void> fetchBalanceLines(bool refreshGoesOn);
 
     std::shared_ptr<WalletStore> store_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     std::weak_ptr<veneer::EngineContext> engine_;
     // Cleared when the handler goes: a load it started without awaiting (a

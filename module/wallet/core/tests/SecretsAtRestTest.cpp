@@ -123,13 +123,49 @@ TEST_F(KeyedCodec, LeavesEmptyAndProtectedValuesAlone)
         EXPECT_EQ(codec.protectIfNeeded(v), v);
 }
 
-TEST_F(KeyedCodec, UndecodableValuesComeBackUnchanged)
+TEST_F(KeyedCodec, PlainValuesComeBackUnchangedAndUndecryptableOnesAreErrors)
 {
+    for (const QString& v : { QString(), QStringLiteral("plain text"), QStringLiteral("0xabcdef") })
+        EXPECT_EQ(codec.unprotectOrOriginal(v), v) << v.toStdString();
+    // Handed back unchanged, a cipher text would be taken for the key itself.
     const QString otherKeyCipher
         = QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(QString(32, QLatin1Char('z')), QStringLiteral("x"));
-    for (const QString& v : { QString(), QStringLiteral("plain text"), QStringLiteral("enc:v2:not*base64!"),
-             QStringLiteral("enc:v2:AAAA"), otherKeyCipher, QStringLiteral("enc:v1:%%%") })
-        EXPECT_EQ(codec.unprotectOrOriginal(v), v) << v.toStdString();
+    for (const QString& v : { QStringLiteral("enc:v2:not*base64!"), QStringLiteral("enc:v2:AAAA"), otherKeyCipher,
+             QStringLiteral("enc:v1:%%%") }) {
+        try {
+            const QString out = codec.unprotectOrOriginal(v);
+            ADD_FAILURE() << v.toStdString() << " came back as " << out.toStdString();
+        } catch (const WalletCoreError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(SensitiveDataCodec::kUndecryptableMarker))) << e.what();
+        }
+    }
+}
+
+// The keyring lost (emptied, reset, another machine) while the wallet holds
+// protected values: a new key would leave them unreadable for good.
+TEST(SecureKeyManagerTest, MakesNoNewKeyWhileProtectedValuesExist)
+{
+    for (const std::optional<QString> stored : { std::optional<QString>(), std::optional<QString>("short") }) {
+        testsupport::FakeKeychain chain;
+        if (stored)
+            chain.set(SecureKeyManager::kKeychainEntry, *stored);
+        SecureKeyManager keys(&chain);
+        keys.setProtectedValuesProbe([] { return true; });
+        try {
+            keys.initializeNow();
+            ADD_FAILURE() << "a new key was made over protected values";
+        } catch (const WalletCoreError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(SecureKeyManager::kKeysMissingMarker))) << e.what();
+        }
+        EXPECT_FALSE(keys.columnKey());
+        EXPECT_EQ(chain.get(SecureKeyManager::kKeychainEntry), stored) << "the keychain is left as it was";
+    }
+    // With nothing protected yet, the first key is made as before.
+    testsupport::FakeKeychain chain;
+    SecureKeyManager keys(&chain);
+    keys.setProtectedValuesProbe([] { return false; });
+    keys.initializeNow();
+    EXPECT_TRUE(keys.columnKey());
 }
 
 TEST_F(KeyedCodec, ReadsOlderValuesUnderTheConfiguredLegacyKey)

@@ -1,14 +1,18 @@
 #include "wallet/data/db/WalletDatabase.h"
 
+#include "os/LibSqlite.h"
 #include "os/Log.h"
 #include "os/Paths.h"
+#include "os/StoreFile.h"
 #include "wallet/core/SensitiveDataCodec.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringList>
+#include <sqlite3.h>
 
 WalletDatabase::WalletDatabase(QString path, const SensitiveDataCodec& codec)
     : path_(std::move(path))
@@ -23,6 +27,48 @@ WalletDatabase::~WalletDatabase() = default;
 QString WalletDatabase::defaultPath()
 {
     return QDir(Paths::documents()).filePath(kFileName);
+}
+
+QString WalletDatabase::keepAsideIfDamaged(const QString& path, QString* damage)
+{
+    const QString why = StoreFile::damageOf(path);
+    if (damage)
+        *damage = why;
+    if (why.isEmpty())
+        return {};
+    const QString kept = Paths::keepAside(path, StoreFile::companions());
+    if (kept.isEmpty())
+        throw DbError(DbError::Kind::Damaged,
+            QStringLiteral("%1: %2 and cannot be kept aside").arg(QLatin1String(DbError::kDamagedMarker), why));
+    Log::error(QStringLiteral("[WalletDatabase] the wallet's data file is damaged (%1); kept as %2").arg(why, kept));
+    return kept;
+}
+
+bool WalletDatabase::holdsProtectedValues(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    sqlite3* db = nullptr;
+    const QByteArray name = path.toUtf8();
+    if (LIBSQLITE(sqlite3_open_v2)(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        LIBSQLITE(sqlite3_close_v2)(db);
+        // Unreadable is not empty: the key stays as it is.
+        return true;
+    }
+    bool found = false;
+    for (const char* sql : { "SELECT 1 FROM accounts WHERE content LIKE 'enc:%' LIMIT 1",
+             "SELECT 1 FROM account_address WHERE private_key LIKE 'enc:%' LIMIT 1",
+             "SELECT 1 FROM multi_sign_transactions WHERE data LIKE 'enc:%' LIMIT 1" }) {
+        sqlite3_stmt* statement = nullptr;
+        // A table the file does not have yet holds nothing.
+        if (LIBSQLITE(sqlite3_prepare_v2)(db, sql, -1, &statement, nullptr) == SQLITE_OK)
+            found = LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW;
+        LIBSQLITE(sqlite3_finalize)(statement);
+        if (found)
+            break;
+    }
+    LIBSQLITE(sqlite3_close_v2)(db);
+    return found;
 }
 
 QList<const TableMeta*> WalletDatabase::allTables() const

@@ -25,6 +25,9 @@ class WalletDatabase {
 public:
     static constexpr int kSchemaVersion = 7;
     static inline const QString kFileName = QStringLiteral("wallet-db.sqlite");
+    // Starts the message of a start that kept a damaged file aside:
+    // <marker> at "<where it went>": <why>.
+    static constexpr const char* kKeptAsideMarker = "WalletDatabaseKeptAside";
 
     // Makes no table object and touches no file: the worker opens the file when
     // the first statement arrives.
@@ -34,6 +37,17 @@ public:
     WalletDatabase& operator=(const WalletDatabase&) = delete;
 
     static QString defaultPath();
+
+    // Before the file is first opened: a file found damaged or emptied
+    // (os/StoreFile.h) is renamed aside with its companions, never deleted,
+    // so that a fresh one takes its place. Where it was kept, with *damage
+    // saying why; empty when the file is sound or absent. Throws DbError when
+    // a damaged file cannot be moved.
+    static QString keepAsideIfDamaged(const QString& path, QString* damage = nullptr);
+    // Whether the file holds values protected under a column key (the
+    // wallets' secrets): the key must not be replaced while it does. Reads
+    // the file without changing it; false when there is no file.
+    static bool holdsProtectedValues(const QString& path);
     const QString& path() const { return path_; }
     int schemaVersion() const { return kSchemaVersion; }
     const SensitiveDataCodec& codec() const { return codec_; }

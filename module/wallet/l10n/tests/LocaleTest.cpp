@@ -52,6 +52,23 @@ TEST(WalletLocaleSelection, LocaleTextsAndCanonicalCodes)
     EXPECT_EQ(Locale::canonicalRegion(QStringLiteral("BU")), QStringLiteral("MM"));
 }
 
+// The lookup keeps the catalogue of the last locale text: a new text, or the
+// same text after another one, answers as its parsed locale does.
+TEST(WalletLocaleSelection, LocaleTextsAnswerAsTheirLocales)
+{
+    const char* const texts[] = { "zh_CN", "zh_CN", "en", "ja_", "ja_JP", "zh-Hant-TW", "ko", "ko", "th_TH", "vi", "fr",
+        "iw", "", "zh_CN", "vi", "en_US" };
+    for (const char* text : texts) {
+        const AppLocalizations& shared = WalletL10n::forLocaleText(QString::fromLatin1(text));
+        const std::unique_ptr<AppLocalizations> fresh = WalletL10n::forLocale(loc(text));
+        const AppLocalizations& parsed = *fresh;
+        EXPECT_EQ(typeid(shared), typeid(parsed)) << text;
+        EXPECT_EQ(&WalletL10n::forLocaleText(QString::fromLatin1(text)), &shared) << text;
+    }
+    EXPECT_EQ(&sharedAppLocalizations(loc("ja_JP")), &WalletL10n::forLocaleText(QStringLiteral("ja")));
+    EXPECT_THROW(sharedAppLocalizations(loc("fr")), WalletCoreError);
+}
+
 TEST(WalletLocaleSelection, CataloguesPerLocale)
 {
     struct Row {

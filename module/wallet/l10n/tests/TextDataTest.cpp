@@ -260,7 +260,8 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
                 values << QStringLiteral("«%1»").arg(i);
             for (const QString& v : values)
                 views << v;
-            QString expected = flat(row);
+            // The data is written in message-format quoting: a doubled apostrophe is one.
+            QString expected = flat(row).replace(QStringLiteral("''"), QStringLiteral("'"));
             for (int i = 1; i <= args; ++i)
                 expected.replace(QStringLiteral("⟨%1⟩").arg(i), values.at(i - 1));
             ASSERT_EQ(catalogue->message(k, views), expected) << k;
@@ -280,7 +281,8 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
 // Before the wallet's texts moved into the module's catalogue, every message
 // of every language (each value shown as "⟨n⟩") and every source row was
 // digested in blocks of 100 keys; the catalogue gives the same texts byte for
-// byte, and finds the same rows by the same source texts.
+// byte (its apostrophes quoted again), and finds the same rows by the same
+// source texts.
 TEST_F(TextData, EveryTextAsBeforeTheMove)
 {
     const QJsonObject before = readJson(QStringLiteral(WALLET_L10N_TEST_DATA "/texts-before-the-move.json"));
@@ -305,7 +307,8 @@ TEST_F(TextData, EveryTextAsBeforeTheMove)
                 for (int i = 1; i <= AppLocalizations::arity(k); ++i)
                     values << QStringLiteral("⟨%1⟩").arg(i);
                 const QList<QStringView> views(values.begin(), values.end());
-                texts << catalogue->message(k, views);
+                // Digested as written then, in message-format quoting.
+                texts << catalogue->message(k, views).replace(u'\'', QStringLiteral("''"));
             }
             EXPECT_EQ(digest(texts), blocks.at(b).toString().toStdString()) << code << " keys from " << b * 100 + 1;
         }

@@ -70,7 +70,7 @@ TEST_F(WalletL10nTest, RowsFoundExactlyWithTheirArguments)
             QStringLiteral("BTC暂时无法转账到其他Tolvana账号") },
         { "brand alone", QStringLiteral("对方__brand_short__账号"),
             QStringList { QStringLiteral("x"), QStringLiteral("y") },
-            QStringLiteral("The other party''s Tolvana account"), QStringLiteral("对方Tolvana账号") },
+            QStringLiteral("The other party's Tolvana account"), QStringLiteral("对方Tolvana账号") },
         { "takes 0", QStringLiteral("5×24 小时大单净流入(@)"), QStringLiteral("9"),
             QStringLiteral("5×24h Large Net Inflow"), QStringLiteral("5×24小时大单净流入") },
         { "takes 6 of seven",

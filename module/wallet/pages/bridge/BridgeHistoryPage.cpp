@@ -41,8 +41,11 @@ QVariant BridgeOrderListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= cards_.size())
         return {};
     const BridgeOrderCard& c = cards_.at(index.row());
+    // What the card shows: its route, its badge and its amounts.
     if (role == Qt::DisplayRole)
-        return c.fromChain + QStringLiteral(" → ") + c.toChain;
+        return c.fromChain + QStringLiteral(" → ") + c.toChain + QLatin1Char('\n')
+            + BridgeHistoryLogic::badgeText(c.badge) + QLatin1Char('\n') + c.amount + QLatin1Char(' ') + c.symbol
+            + QStringLiteral(" → ") + c.received + QLatin1Char(' ') + c.symbol;
     if (role == CardRole)
         return index.row();
     return {};

@@ -6,6 +6,7 @@
 // account chosen, reads page 1 again. A tap on a hash opens the chain's explorer. Object
 // names: "bridgeHistory.list", "bridgeHistory.empty", "bridgeHistory.spinner".
 #include "BridgeHistoryLogic.h"
+#include "wallet/screens/PortsCheck.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -64,6 +65,9 @@ public:
         ChainService* chains = nullptr;
         std::function<bool(const QString& url)> openUrl; // false when it cannot be opened
         std::function<void(const QString&)> toast;
+        // The ports the page calls without a fallback of its own, left empty (no
+        // handler is a page of its own, and toasts have the wallet's).
+        QStringList unwired() const { return PortsCheck()("chains", chains)("openUrl", openUrl).unwired(); }
     };
     explicit BridgeHistoryPage(Ports ports, QWidget* parent = nullptr);
 
@@ -89,6 +93,11 @@ private:
     // One page read into the rows: page 1 again when refreshing, else the next.
     QCoro::Task<void> load(bool refresh);
 
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     std::shared_ptr<veneer::EngineContext> engine_;
     BridgeHistoryLogic logic_;

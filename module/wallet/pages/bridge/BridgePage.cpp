@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -246,10 +247,17 @@ void BridgePage::build()
     QObject::connect(submit_, &QPushButton::clicked, this, [this] { sendBridgeTransaction(); });
     column->addWidget(submit_);
 
-    hashLabel_ = plainLabel(QString(), body, palette::sheet(QStringLiteral("font-size: 12px; color: @text;")));
+    // A hash has no blanks: it wraps anywhere, so that it never widens the page, and stays selectable.
+    hashLabel_ = new QPlainTextEdit(body);
     hashLabel_->setObjectName(QStringLiteral("bridge.hash"));
-    hashLabel_->setWordWrap(true);
-    hashLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hashLabel_->setReadOnly(true);
+    hashLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    hashLabel_->setWordWrapMode(QTextOption::WrapAnywhere);
+    hashLabel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hashLabel_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    hashLabel_->setFixedHeight(56);
+    hashLabel_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPlainTextEdit { border: none; background: transparent; font-size: 12px; color: @text; }")));
     column->addWidget(hashLabel_);
     statusLabel_ = plainLabel(QString(), body);
     statusLabel_->setObjectName(QStringLiteral("bridge.status"));
@@ -382,7 +390,9 @@ void BridgePage::refresh()
             : palette::sheet(
                   QStringLiteral("background: @grey79; color: @white; border-radius: 24px; font-size: 16px;")));
     hashLabel_->setVisible(!hash_.isEmpty());
-    hashLabel_->setText(i18n(QStringLiteral("交易哈希")) + QStringLiteral(": ") + hash_);
+    const QString hashText = i18n(QStringLiteral("交易哈希")) + QStringLiteral(": ") + hash_;
+    if (hashLabel_->toPlainText() != hashText)
+        hashLabel_->setPlainText(hashText);
     statusLabel_->setVisible(status_.has_value());
     if (status_) {
         statusLabel_->setText(i18n(QStringLiteral("跨链状态")) + QStringLiteral(": ") + status_->status);
@@ -416,6 +426,26 @@ void BridgePage::setSides(BridgeSides sides)
     sides_ = std::move(sides);
     rebuildRoute();
     inputsChanged();
+    refresh();
+}
+
+void BridgePage::walletChanged()
+{
+    if (!ports_.walletHandler)
+        return;
+    const QList<AssetBean>& lines = ports_.walletHandler->state().balanceList;
+    const auto current = [&](std::optional<AssetBean>& side) {
+        if (!side || !side->balanceId)
+            return;
+        for (const AssetBean& line : lines) {
+            if (line.balanceId == side->balanceId) {
+                side = line;
+                return;
+            }
+        }
+    };
+    current(sides_.sourceAsset);
+    current(sides_.targetAsset);
     refresh();
 }
 
@@ -644,6 +674,25 @@ QCoro::Task<bool> BridgePage::showConfirmDialog(BridgeSendFlow::Confirmation c)
     co_return self&& result.typeId() == QMetaType::Bool&& result.toBool();
 }
 
+RouteArguments BridgePage::selectCoinArguments(bool source) const
+{
+    const Chains catalogue = ports_.chains ? ports_.chains->chains() : Chains();
+    QList<std::shared_ptr<MutilChainAssetBean>> entries;
+    for (const MutilChainAssetBean& entry : assetList())
+        entries << std::make_shared<MutilChainAssetBean>(entry);
+    const std::shared_ptr<ChainBean>& chain = source ? sides_.sourceChain : sides_.targetChain;
+    return RouteArguments::list(
+        { BridgePageLogic::chainFilterList(account(), catalogue), entries, qint64(chain ? chain->cId : -1) });
+}
+
+std::optional<AssetBean> BridgePage::pickedAsset(const QVariant& chosen) const
+{
+    const auto entry = chosen.value<std::shared_ptr<MutilChainAssetBean>>();
+    if (!entry)
+        return std::nullopt;
+    return BridgePageLogic::toSingleChainAsset(*entry, account(), ports_.chains ? ports_.chains->chains() : Chains());
+}
+
 QCoro::Task<void> BridgePage::pick(bool source)
 {
     if (!ports_.pickAsset)
@@ -666,7 +715,7 @@ QCoro::Task<void> BridgePage::pick(bool source)
     setSides(std::move(next));
 }
 
-QCoro::Task<void> BridgePage::sendBridgeTransaction()
+BridgeSendFlow::Ports BridgePage::sendFlowPorts()
 {
     QPointer<BridgePage> self(this);
     BridgeSendFlow::Ports ports;
@@ -688,6 +737,13 @@ QCoro::Task<void> BridgePage::sendBridgeTransaction()
         if (handler)
             co_await handler->fetchOwnBalance();
     };
+    return ports;
+}
+
+QCoro::Task<void> BridgePage::sendBridgeTransaction()
+{
+    QPointer<BridgePage> self(this);
+    BridgeSendFlow::Ports ports = sendFlowPorts();
     auto flow = std::make_shared<BridgeSendFlow>(std::move(ports));
     flow->onHash = [this, self](const QString& hash) {
         if (!self)

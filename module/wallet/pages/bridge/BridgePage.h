@@ -10,6 +10,8 @@
 #include "BridgePageLogic.h"
 #include "BridgeSendFlow.h"
 #include "os/Timer.h"
+#include "wallet/RouteArguments.h"
+#include "wallet/screens/PortsCheck.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +19,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class WalletHandler;
@@ -35,6 +38,14 @@ public:
         std::function<void(const QString&)> toast;
         // The signing key of an address row (AccountService.privateKeyOf).
         std::function<QCoro::Task<PrivateKey>(qint64 aaId)> keyOf;
+        // The ports the page calls without a fallback of its own, left empty
+        // (the confirmation and the toasts have the page's own).
+        QStringList unwired() const
+        {
+            return PortsCheck()("walletHandler", walletHandler)("chains", chains)("openRoute", openRoute)(
+                "pickAsset", pickAsset)("keyOf", keyOf)
+                .unwired();
+        }
     };
 
     explicit BridgePage(Ports ports, QWidget* parent = nullptr);
@@ -44,7 +55,20 @@ public:
 
     void setOpenRoute(std::function<void(const QString& route)> openRoute) { ports_.openRoute = std::move(openRoute); }
     void setKeyOf(std::function<QCoro::Task<PrivateKey>(qint64 aaId)> keyOf) { ports_.keyOf = std::move(keyOf); }
+    void setPickAsset(std::function<QCoro::Task<std::optional<AssetBean>>(bool source)> pickAsset)
+    {
+        ports_.pickAsset = std::move(pickAsset);
+    }
+    // The coin picker ("/select_coin") of a side: its chain filter list, the
+    // per-chain asset list and the side's chain (-1 without one); and what
+    // it answers (a MutilChainAssetBean entry) as that side's asset.
+    RouteArguments selectCoinArguments(bool source) const;
+    std::optional<AssetBean> pickedAsset(const QVariant& chosen) const;
 
+    // What the page was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+    // What the send flow of a tap on the main button is given.
+    BridgeSendFlow::Ports sendFlowPorts();
     // State, for the screen and its tests.
     const BridgeSides& sides() const { return sides_; }
     const std::optional<VeskBridgeConfigItem>& route() const { return route_; }
@@ -56,6 +80,9 @@ public:
 
     // Runs once after the first build: reads the routes.
     QCoro::Task<void> loadChains();
+    // The wallet's lines changed (a refresh after a send): each side that is
+    // a line of the wallet shows what that line holds now.
+    void walletChanged();
     void setSides(BridgeSides sides);
     void swapSides();
     QCoro::Task<void> fetchQuote();
@@ -99,7 +126,7 @@ private:
     QWidget* estimateBox_ = nullptr;
     QVBoxLayout* estimateLayout_ = nullptr;
     QPushButton* submit_ = nullptr;
-    QLabel* hashLabel_ = nullptr;
+    QPlainTextEdit* hashLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QWidget* veil_ = nullptr;
 };

@@ -101,6 +101,45 @@ qint64 BridgePageLogic::aaIdOn(const std::optional<AccountBean>& account, qint64
     return -1;
 }
 
+QList<qint64> BridgePageLogic::chainFilterList(const std::optional<AccountBean>& account, const Chains& catalogue)
+{
+    if (!account)
+        return {};
+    QList<std::shared_ptr<ChainBean>> held;
+    for (const std::shared_ptr<AddressBean>& address : *account->addresses) {
+        const auto chain = std::find_if(catalogue.cbegin(), catalogue.cend(),
+            [&](const std::shared_ptr<ChainBean>& c) { return c && c->cId == address->cId; });
+        if (chain != catalogue.cend() && !held.contains(*chain))
+            held << *chain;
+    }
+    std::stable_sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a->orderBy < b->orderBy; });
+    QList<qint64> ids { -1 };
+    for (const std::shared_ptr<ChainBean>& chain : held)
+        ids << chain->cId;
+    return ids;
+}
+
+AssetBean BridgePageLogic::toSingleChainAsset(
+    const MutilChainAssetBean& entry, const std::optional<AccountBean>& account, const Chains& catalogue)
+{
+    if (!entry.assets.isEmpty())
+        return entry.assets.first();
+    const auto chain = std::find_if(catalogue.cbegin(), catalogue.cend(),
+        [&](const std::shared_ptr<ChainBean>& c) { return c && c->cId == entry.cId; });
+    AssetBean made;
+    made.cId = entry.cId;
+    made.aaId = aaIdOn(account, entry.cId);
+    made.tokenId = entry.isToken ? 0 : -1;
+    made.logo = entry.logo;
+    made.name = entry.name;
+    made.symbol = entry.symbol;
+    made.amount = std::make_shared<AmountFormatter>(
+        AmountFormatter::of(0, chain != catalogue.cend() ? (*chain)->decimals : 18));
+    made.status = 1;
+    made.orderBy = entry.orderBy;
+    return made;
+}
+
 AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QString& contract,
     const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account)
 {

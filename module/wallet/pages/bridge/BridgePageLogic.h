@@ -52,6 +52,13 @@ struct BridgePageLogic {
         const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account);
     // The aaId of the account's address on the chain, -1 when it has none.
     static qint64 aaIdOn(const std::optional<AccountBean>& account, qint64 cId);
+    // The coin picker's chains: -1 (all), then each chain the account has an
+    // address on, once, when the catalogue has it, by the chain's order.
+    static QList<qint64> chainFilterList(const std::optional<AccountBean>& account, const Chains& catalogue);
+    // A picked entry as one side's asset: its first line, or one made from the
+    // entry when it holds none.
+    static AssetBean toSingleChainAsset(
+        const MutilChainAssetBean& entry, const std::optional<AccountBean>& account, const Chains& catalogue);
     static std::optional<VeskBridgeConfigItem> findVeskConfigItem(
         const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides, const Chains& catalogue);
 

@@ -14,6 +14,7 @@
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/PrivateKey.h"
+#include "wallet/screens/PortsCheck.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -58,6 +59,13 @@ public:
         std::function<QCoro::Task<PrivateKey>(qint64 aaId)> keyOf;
         // The wallet's balances after a finished order (WalletHandler.fetchOwnBalance).
         std::function<QCoro::Task<void>()> refreshBalance;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()("chains", chains)("engine", engine)("confirm", confirm)("toast", toast)("keyOf", keyOf)(
+                "refreshBalance", refreshBalance)
+                .unwired();
+        }
     };
 
     // The page state the flow reads.

@@ -13,6 +13,7 @@
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/MutilChainAssetBean.h"
+#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
 #include <QCoroTask>
@@ -48,6 +49,14 @@ public:
         // The current wallet's addresses and cached balance lines, for switching.
         std::function<std::optional<AccountBean>()> currentAccount;
         std::function<QCoro::Task<QList<AssetBean>>(qint64 accountId)> cachedBalances;
+        // The ports the page calls without a fallback of its own, left empty.
+        QStringList unwired() const
+        {
+            return PortsCheck()
+                .within("screens", screens.unwired())("chainOf", chainOf)("isValidAddress", isValidAddress)(
+                    "currentAccount", currentAccount)("cachedBalances", cachedBalances)
+                .unwired();
+        }
     };
 
     WalletTransferPage(std::shared_ptr<WalletTransferHandler> handler, std::shared_ptr<Fields> fields, Ports ports,
@@ -68,6 +77,12 @@ private:
 
     std::shared_ptr<WalletTransferHandler> handler_;
     std::shared_ptr<Fields> fields_;
+
+public:
+    // What it was given, for the checks that the app wires every port it calls.
+    const Ports& ports() const { return ports_; }
+
+private:
     Ports ports_;
     QLineEdit* amount_ = nullptr;
     QLineEdit* recipient_ = nullptr;

@@ -87,6 +87,7 @@ QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletApp
 {
     using walletengine::within;
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
+    within(engine, [] { WalletEngine::current().keepAsideDamagedStore(); });
     co_await within(engine, [] { return WalletEngine::current().secureKeyManager().initialize(); });
     within(engine, [] { initializeKeyLibrary(); });
     co_await within(engine, [] { return SpUtil::getInstance(); });

@@ -2,6 +2,9 @@
 
 #include "os/Config.h"
 #include "os/Keychain.h"
+#include "os/Log.h"
+#include "os/Paths.h"
+#include "os/StoreFile.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/SecureKeyManager.h"
 #include "wallet/core/SensitiveDataCodec.h"
@@ -20,6 +23,8 @@
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 #include "wallet/utils/WalletToastHost.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -74,6 +79,7 @@ struct Slot {
 
 struct WalletEngine::Parts {
     std::unique_ptr<SecureKeyManager> keys;
+    bool storeChecked = false;
     std::unique_ptr<SensitiveDataCodec> codec;
     std::unique_ptr<DaoManager> daos;
     std::unique_ptr<ServiceAPi> api;
@@ -114,8 +120,11 @@ WalletEngine& WalletEngine::current()
 
 SecureKeyManager& WalletEngine::secureKeyManager()
 {
-    if (!parts_->keys)
+    if (!parts_->keys) {
         parts_->keys = std::make_unique<SecureKeyManager>(&Keychain::standard());
+        parts_->keys->setProtectedValuesProbe(
+            [this] { return WalletDatabase::holdsProtectedValues(daoManager().database().path()); });
+    }
     return *parts_->keys;
 }
 
@@ -131,6 +140,30 @@ DaoManager& WalletEngine::daoManager()
     if (!parts_->daos)
         parts_->daos = DaoManager::create(codec());
     return *parts_->daos;
+}
+
+void WalletEngine::keepAsideDamagedStore()
+{
+    if (parts_->storeChecked)
+        return;
+    const QString path = daoManager().database().path();
+    QString damage;
+    const QString kept = WalletDatabase::keepAsideIfDamaged(path, &damage);
+    parts_->storeChecked = true;
+    if (!kept.isEmpty())
+        throw WalletCoreError(
+            QStringLiteral("%1 at \"%2\": %3").arg(QLatin1String(WalletDatabase::kKeptAsideMarker), kept, damage));
+}
+
+QString WalletEngine::keepAsideUnreadableStore()
+{
+    const QString path = daoManager().database().path();
+    if (secureKeyManager().columnKey() || !QFileInfo::exists(path))
+        return {};
+    const QString kept = Paths::keepAside(path, StoreFile::companions());
+    if (!kept.isEmpty())
+        Log::warn(QStringLiteral("[WalletEngine] the wallet's keys are gone; its data file was kept as %1").arg(kept));
+    return kept;
 }
 
 ServiceAPi& WalletEngine::api()

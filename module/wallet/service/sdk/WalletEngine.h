@@ -35,6 +35,18 @@ public:
     BalanceService& balanceService();
     StaticTableService& staticTableService();
 
+    // Before the wallet database is first opened (once per engine): a damaged
+    // or emptied file is kept aside and the start fails with
+    // WalletDatabase::kKeptAsideMarker, where it went and why; the next start
+    // finds a fresh file.
+    void keepAsideDamagedStore();
+    // After a start that found the wallet keys gone (the keyring was lost):
+    // the database whose values no key opens any more is kept aside, unchanged,
+    // so that the next start makes a new key and the wallet can be imported
+    // again. Where it went; empty when there was no file or the database is
+    // already open.
+    QString keepAsideUnreadableStore();
+
     // What services show to the user: a toast over the engine's view. Tests
     // replace it to see the texts.
     void setToast(ChainService::Toast toast) { toast_ = std::move(toast); }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -32,8 +33,13 @@ QByteArray hexData(QString text)
 
 BigInt numberOf(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return BigInt(qint64(value.toDouble()));
+    if (value.isDouble()) {
+        // A page's number is exact only while it is a whole number below 2^53.
+        const double v = value.toDouble();
+        if (!(std::abs(v) <= 9007199254740991.0) || v != std::floor(v))
+            bad("not an exact integer: " + std::to_string(v));
+        return BigInt(qint64(v));
+    }
     if (value.isBool())
         return value.toBool() ? 1 : 0;
     const QString text = value.toString().trimmed();
@@ -63,6 +69,42 @@ int sizeAfter(const QString& type, const QString& prefix, int fallback)
 {
     const QString digits = type.mid(prefix.size());
     return digits.isEmpty() ? fallback : digits.toInt();
+}
+
+// The bits of "uintN" or "intN": 8 to 256 in steps of 8.
+int bitsOf(const QString& type)
+{
+    const bool isSigned = type.startsWith(QLatin1String("int"));
+    const int bits = sizeAfter(type, isSigned ? QStringLiteral("int") : QStringLiteral("uint"), 256);
+    if (bits < 8 || bits > 256 || bits % 8)
+        bad("unsupported type " + type.toStdString());
+    return bits;
+}
+
+// The value of an integer type, refused outside the type's range (a uint8 of
+// 300 would otherwise be signed as the word 300).
+BigInt integerOf(const QString& type, const QJsonValue& value)
+{
+    const int bits = bitsOf(type);
+    const BigInt n = numberOf(value);
+    const bool isSigned = type.startsWith(QLatin1String("int"));
+    const BigInt low = isSigned ? BigInt(-(BigInt(1) << (bits - 1))) : BigInt(0);
+    const BigInt high = isSigned ? BigInt(BigInt(1) << (bits - 1)) : BigInt(BigInt(1) << bits);
+    if (n < low || n >= high)
+        bad("value out of range for " + type.toStdString() + ": " + n.str());
+    return n;
+}
+
+// The bytes of "bytesN" (1 to 32): exactly N of them.
+QByteArray fixedBytesOf(const QString& type, const QJsonValue& value)
+{
+    const int size = sizeAfter(type, QStringLiteral("bytes"), 0);
+    if (size < 1 || size > 32)
+        bad("unsupported type " + type.toStdString());
+    const QByteArray bytes = hexData(value.toString());
+    if (bytes.size() != size)
+        bad(type.toStdString() + " needs " + std::to_string(size) + " bytes, not " + std::to_string(bytes.size()));
+    return bytes;
 }
 
 class Eip712 {
@@ -156,11 +198,9 @@ private:
             return QByteArray(12, '\0') + address;
         }
         if (type.startsWith(QLatin1String("uint")) || type.startsWith(QLatin1String("int")))
-            return fixed(numberOf(value), 32);
+            return fixed(integerOf(type, value), 32);
         if (type.startsWith(QLatin1String("bytes"))) {
-            const QByteArray bytes = hexData(value.toString());
-            if (bytes.size() > 32)
-                bad("bytesN too long");
+            const QByteArray bytes = fixedBytesOf(type, value);
             return bytes + QByteArray(32 - bytes.size(), '\0');
         }
         bad("unsupported type " + type.toStdString());
@@ -176,20 +216,21 @@ QByteArray packed(const QString& type, const QJsonValue& value)
         return value.toString().toUtf8();
     if (type == QLatin1String("bytes"))
         return hexData(value.toString());
-    if (type == QLatin1String("bool"))
+    if (type == QLatin1String("bool")) {
+        if (!value.isBool())
+            bad("not a bool");
         return QByteArray(1, value.toBool() ? '\1' : '\0');
+    }
     if (type == QLatin1String("address")) {
         const QByteArray a = hexData(value.toString());
         if (a.size() != 20)
             bad("bad address");
         return a;
     }
-    if (type.startsWith(QLatin1String("uint")))
-        return fixed(numberOf(value), sizeAfter(type, QStringLiteral("uint"), 256) / 8);
-    if (type.startsWith(QLatin1String("int")))
-        return fixed(numberOf(value), sizeAfter(type, QStringLiteral("int"), 256) / 8);
+    if (type.startsWith(QLatin1String("uint")) || type.startsWith(QLatin1String("int")))
+        return fixed(integerOf(type, value), bitsOf(type) / 8);
     if (type.startsWith(QLatin1String("bytes")))
-        return hexData(value.toString()).leftJustified(sizeAfter(type, QStringLiteral("bytes"), 32), '\0', true);
+        return fixedBytesOf(type, value);
     bad("unsupported type " + type.toStdString());
 }
 

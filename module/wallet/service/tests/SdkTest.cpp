@@ -3,6 +3,8 @@
 #include "harness/TaskOutcome.h"
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
+#include "wallet/core/SecureKeyManager.h"
+#include "wallet/data/db/AccountDao.h"
 #include "wallet/data/db/DbError.h"
 #include "wallet/data/db/WalletDatabase.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
@@ -14,10 +16,12 @@
 #include "wallet/service/sdk/NimboWalletWcObserver.h"
 #include "wallet/service/sdk/SdkBootstrap.h"
 #include "wallet/service/sdk/SdkRuntime.h"
+#include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 
+#include <QFileInfo>
 #include <coroutine>
 #include <gtest/gtest.h>
 
@@ -365,16 +369,87 @@ TEST_F(BootstrapTest, OpeningWithNothingToShowFails)
     EXPECT_EQ(in([] { return NimboWalletSdk::lifecycle().value(); }), NimboWalletLifecycleState::failed);
 }
 
-TEST_F(BootstrapTest, ADamagedWalletDatabaseFailsTheOpeningAsDamagedAndIsLeftAsItWas)
+TEST_F(BootstrapTest, ADamagedOrEmptiedWalletDatabaseIsKeptAsideAndTheOpeningSaysWhere)
 {
-    const QByteArray damaged(8192, '\x5a');
-    ASSERT_TRUE(testsupport::writeFile(WalletDatabase::defaultPath(), damaged));
+    QByteArray sound;
+    {
+        // A real wallet file, as the engine above made it.
+        await(in([] { return WalletEngine::current().daoManager().accountDao().getAccountList(); }));
+        sound = testsupport::readFile(WalletDatabase::defaultPath());
+    }
+    ASSERT_GT(sound.size(), 4096);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        { "emptied", QByteArray() },
+        { "not a database", QByteArray(8192, '\x5a') },
+        { "cut short", sound.left(sound.size() / 2) },
+    };
+    for (const auto& c : cases) {
+        // Each case on an engine of its own, whose start finds the file as it is.
+        auto fresh = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+        std::swap(engine, fresh);
+        const QString path = WalletDatabase::defaultPath();
+        ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+        QString message;
+        try {
+            await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+            ADD_FAILURE() << c.what << ": a wallet opened over a damaged database";
+        } catch (const NimboWalletSdkException& e) {
+            message = e.message;
+        }
+        // The text the finance home reads to tell the user where the file went.
+        EXPECT_TRUE(message.contains(QLatin1String(WalletDatabase::kKeptAsideMarker))) << message.toStdString();
+        const QString kept = message.section(QStringLiteral(" at \""), 1).section(QStringLiteral("\": "), 0, 0);
+        EXPECT_TRUE(kept.startsWith(path + QStringLiteral(".damaged-"))) << message.toStdString();
+        EXPECT_EQ(testsupport::readFile(kept), c.bytes) << c.what << ": kept as it was";
+        // The next opening goes on with a fresh file.
+        try {
+            await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+        } catch (const NimboWalletSdkException& e) {
+            EXPECT_TRUE(e.message.contains(QStringLiteral("no root app"))) << c.what << ": " << e.message.toStdString();
+        }
+        EXPECT_GT(QFileInfo(path).size(), 0) << c.what;
+        std::swap(engine, fresh);
+    }
+}
+
+// The keyring lost while the wallet holds protected secrets: the start says
+// so, makes no new key and changes nothing; only the user's choice to import
+// the wallet again moves the unreadable file aside, and then a key is made.
+TEST_F(BootstrapTest, LostKeysFailTheStartUntilTheWalletIsImportedAgain)
+{
+    ASSERT_TRUE(await(in([] {
+        return WalletEngine::current().daoManager().accountDao().addAccount(QStringLiteral("main"),
+            QStringLiteral("abandon ability able"), QStringLiteral("pw"), 0, QStringLiteral("eoa"));
+    })));
+    ASSERT_TRUE(Keychain::standard().remove(SecureKeyManager::kKeychainEntry));
+    const QString path = WalletDatabase::defaultPath();
+    const QByteArray before = testsupport::readFile(path);
+    ASSERT_TRUE(before.contains("enc:v2:"));
+
+    auto fresh = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    std::swap(engine, fresh);
+    QString message;
     try {
         await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
-        ADD_FAILURE() << "a wallet opened over a damaged database";
+        ADD_FAILURE() << "the wallet opened without its keys";
     } catch (const NimboWalletSdkException& e) {
-        // The text the finance home reads to tell the user what is wrong.
-        EXPECT_TRUE(e.message.contains(QLatin1String(DbError::kDamagedMarker))) << e.message.toStdString();
+        message = e.message;
     }
-    EXPECT_EQ(testsupport::readFile(WalletDatabase::defaultPath()), damaged);
+    EXPECT_TRUE(message.contains(QLatin1String(SecureKeyManager::kKeysMissingMarker))) << message.toStdString();
+    EXPECT_FALSE(Keychain::standard().get(SecureKeyManager::kKeychainEntry)) << "no new key over the old secrets";
+    EXPECT_EQ(testsupport::readFile(path), before);
+
+    const QString kept = in([] { return WalletEngine::current().keepAsideUnreadableStore(); });
+    EXPECT_EQ(testsupport::readFile(kept), before);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    try {
+        await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+    } catch (const NimboWalletSdkException& e) {
+        EXPECT_TRUE(e.message.contains(QStringLiteral("no root app"))) << e.message.toStdString();
+    }
+    EXPECT_TRUE(Keychain::standard().get(SecureKeyManager::kKeychainEntry)) << "a key for the wallet imported anew";
+    std::swap(engine, fresh);
 }

@@ -68,3 +68,54 @@ TEST(TypedData, RecoversTheSignerOfAPersonalMessage)
     EXPECT_EQ(EoaSigner::personalMessageSigner("typed", own), kAddress);
     EXPECT_ANY_THROW(EoaSigner::personalMessageSigner(message, signature.left(64)));
 }
+
+// Values outside their type's range are refused in both forms, as the
+// published encoders refuse them, rather than signed as some other word.
+TEST(TypedData, RefusesValuesOutsideTheirTypesRange)
+{
+    struct Case {
+        const char* type;
+        const char* value; // JSON
+        bool valid;
+    };
+    const Case cases[] = {
+        { "uint8", "255", true },
+        { "uint8", "256", false },
+        { "uint8", "300", false },
+        { "uint8", "\"300\"", false },
+        { "uint8", "-1", false },
+        { "int8", "-128", true },
+        { "int8", "127", true },
+        { "int8", "128", false },
+        { "int8", "-129", false },
+        { "uint32", "4294967295", true },
+        { "uint32", "4294967296", false },
+        { "int256", "\"57896044618658097711785492504343953926634992332820282019728792003956564819967\"", true },
+        { "int256", "\"57896044618658097711785492504343953926634992332820282019728792003956564819968\"", false },
+        { "uint256", "-1", false },
+        { "uint256", "\"-1\"", false },
+        { "uint64", "1e30", false },
+        { "uint64", "1.5", false },
+        { "bytes4", "\"0xdeadbeef\"", true },
+        { "bytes4", "\"0xdeadbeef01\"", false },
+        { "bytes4", "\"0x1234\"", false },
+    };
+    for (const Case& c : cases) {
+        const QString eip712 = QStringLiteral(
+            R"({"types":{"EIP712Domain":[{"name":"name","type":"string"}],"M":[{"name":"x","type":"%1"}]},"domain":{"name":"T"},"primaryType":"M","message":{"x":%2}})")
+                                   .arg(QLatin1String(c.type), QLatin1String(c.value));
+        const QString legacy = QStringLiteral(R"([{"type":"%1","name":"x","value":%2}])")
+                                   .arg(QLatin1String(c.type), QLatin1String(c.value));
+        if (c.valid) {
+            EXPECT_NO_THROW(TypedDataHash::eip712(eip712)) << c.type << " " << c.value;
+            EXPECT_NO_THROW(TypedDataHash::legacy(legacy)) << c.type << " " << c.value;
+        } else {
+            EXPECT_THROW(TypedDataHash::eip712(eip712), std::invalid_argument) << c.type << " " << c.value;
+            EXPECT_THROW(TypedDataHash::legacy(legacy), std::invalid_argument) << c.type << " " << c.value;
+        }
+    }
+    // The legacy form's bool is a JSON bool.
+    EXPECT_NO_THROW(TypedDataHash::legacy(QStringLiteral(R"([{"type":"bool","name":"ok","value":false}])")));
+    EXPECT_THROW(
+        TypedDataHash::legacy(QStringLiteral(R"([{"type":"bool","name":"ok","value":"yes"}])")), std::invalid_argument);
+}

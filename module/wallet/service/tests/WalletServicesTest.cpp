@@ -342,7 +342,7 @@ TEST_F(ServicesTest, EveryTokenRowOfTheWalletBecomesALineOfItsToken)
     EXPECT_EQ(token->contractAddress, row.contractAddress());
     EXPECT_EQ(token->amount->decimals, 6);
     EXPECT_EQ(token->amount->value, 2000000);
-    EXPECT_TRUE(token->logo.startsWith(QLatin1String("https://icons.test/0x"))) << token->logo.toStdString();
+    EXPECT_TRUE(token->logo.startsWith(QLatin1String("http://127.0.0.1:9/0x"))) << token->logo.toStdString();
 
     // A balance row whose token is gone fails the read rather than showing a line without its token.
     const qint64 gone = token->tokenId;

@@ -19,7 +19,7 @@ QJsonObject chainEntry(const QString& name, int family, const QString& networkId
 {
     return QJsonObject { { "name", name }, { "rpcURL", rpcUrl }, { "chainId", family }, { "symbol", symbol },
         { "decimals", decimals }, { "networkId", networkId }, { "bip44Path", path },
-        { "icon", name + QStringLiteral(".png") }, { "iconURL", QStringLiteral("https://icons.test/$address.png") } };
+        { "icon", name + QStringLiteral(".png") }, { "iconURL", QStringLiteral("http://127.0.0.1:9/$address.png") } };
 }
 
 bool writeChainConfig(const QJsonArray& chains, const QString& folder)

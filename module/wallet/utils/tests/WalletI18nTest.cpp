@@ -75,8 +75,10 @@ TEST_F(WalletI18nTest, ValuesAndTheBrandRule)
         { QStringLiteral("欢迎体验 Selvane 模拟交易"), {}, QStringLiteral("Welcome to try Tolvana demo trading") },
         { QStringLiteral("no row: Selvane, selvane, SELVANE"), {},
             QStringLiteral("no row: Tolvana, Tolvana, SELVANE") },
+        { QStringLiteral("selvane Selvane"), {}, QStringLiteral("Tolvana Tolvana") },
+        { QStringLiteral("elvane, xelvane, Selvan"), {}, QStringLiteral("elvane, xelvane, Selvan") },
         { QStringLiteral("no row: @"), QStringLiteral("x"), QStringLiteral("no row: @") },
-        { QStringLiteral("对方__brand_short__账号"), {}, QStringLiteral("The other party''s Tolvana account") },
+        { QStringLiteral("对方__brand_short__账号"), {}, QStringLiteral("The other party's Tolvana account") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(c.source, c.args), c.shown) << c.source.toStdString();

@@ -290,7 +290,7 @@ TEST(WalletHomeCopy, TheCopyAloneYieldsNoMnemonicNorKey)
     auto daos = DaoManager::create(codec);
     const QList<Account> accounts = await(daos->accountDao().getAccountList());
     ASSERT_EQ(accounts.size(), 1);
-    EXPECT_NE(codec.unprotectOrOriginal(accounts[0].content()), mnemonic);
+    EXPECT_THROW(codec.unprotectOrOriginal(accounts[0].content()), WalletCoreError);
     EXPECT_TRUE(accounts[0].content().startsWith(QStringLiteral("enc:v2:")));
     daos.reset();
     qputenv("TOLVANA_HOME", original.toUtf8());

@@ -54,6 +54,9 @@ QCoro::Task<BridgeEvmHelper::BigInt> BridgeEvmHelper::readAllowance(
     QString result = resultValue.isString() ? resultValue.toString() : QStringLiteral("0x0");
     if (result == QLatin1String("0x") || result == QLatin1String("0x0"))
         co_return BigInt(0);
+    // One uint256 word: a longer answer is no allowance, whatever it starts with.
+    if (!result.startsWith(QLatin1String("0x")) || result.size() > 2 + 64)
+        throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs").arg(result.left(40)));
     try {
         co_return hexToInt(result);
     } catch (const WalletCoreError&) {

@@ -156,7 +156,7 @@ QString EvmChainService::transferData(const QString& to, const BigInt& amount)
 QCoro::Task<qint64> EvmChainService::getBlockNumber()
 {
     const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_blockNumber"));
-    co_return qint64(static_cast<long long>(parseQuantity(result.toString())));
+    co_return nodeInt64(result);
 }
 
 QCoro::Task<BigInt> EvmChainService::getChainId()
@@ -203,12 +203,18 @@ QCoro::Task<BigInt> EvmChainService::estimateGas(
 QCoro::Task<BigInt> EvmChainService::calculateGasLimit(
     QString from, QString to, std::optional<BigInt> value, std::optional<QString> data)
 {
+    std::optional<BigInt> estimate;
     try {
-        const BigInt estimate = co_await estimateGas(data, from, to, value);
-        co_return estimate * 120 / 100;
+        estimate = co_await estimateGas(data, from, to, value);
     } catch (const std::exception&) {
     }
-    co_return (data && *data != QLatin1String("0x")) ? BigInt(kContractGasLimit) : BigInt(kDefaultGasLimit);
+    if (!estimate)
+        co_return (data && *data != QLatin1String("0x")) ? BigInt(kContractGasLimit) : BigInt(kDefaultGasLimit);
+    // An estimate no block could hold is the node's fault, never a limit to sign.
+    if (*estimate > kMaxGasEstimate)
+        throw WalletCoreError(
+            QStringLiteral("The node gave %1 where a number belongs").arg(toDecimal(*estimate).left(40)));
+    co_return *estimate * 120 / 100;
 }
 
 QCoro::Task<BigInt> EvmChainService::getGas(std::optional<BigInt> gasLimit)

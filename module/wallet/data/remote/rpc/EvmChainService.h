@@ -18,6 +18,9 @@ public:
     static constexpr const char* kMulticall3Address = "0xcA11bde05977b3631167028862bE2a173976CA11";
     static constexpr qint64 kDefaultGasLimit = 21000;
     static constexpr qint64 kContractGasLimit = 200000;
+    // The largest gas estimate taken from a node: more than any chain's block
+    // holds. A larger one is refused rather than signed.
+    static constexpr qint64 kMaxGasEstimate = 1'000'000'000;
     enum class MulticallState { Undecided, Available, Unavailable };
 
     // daos: where the token rows of getAllTokenBalances are read (may be null

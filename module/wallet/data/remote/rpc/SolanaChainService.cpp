@@ -413,13 +413,19 @@ QCoro::Task<quint64> SolanaChainService::lastPriorityFee(QStringList accounts)
 {
     const QJsonArray params { QJsonArray::fromStringList(accounts) };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getRecentPrioritizationFees"), params);
-    const QJsonArray fees = result.toArray();
-    if (fees.isEmpty())
+    const std::optional<quint64> price = priorityPrice(result);
+    if (!price)
         throw WalletCoreError(QStringLiteral("The node gave no recent prioritization fees"));
-    const double fee = fees.last().toObject().value(QStringLiteral("prioritizationFee")).toDouble(-1);
-    if (fee < 0)
-        throw WalletCoreError(QStringLiteral("The node gave no prioritization fee"));
-    co_return quint64(fee);
+    co_return *price;
+}
+
+std::optional<quint64> SolanaChainService::priorityPrice(const QJsonValue& recentFees)
+{
+    const QJsonArray fees = recentFees.toArray();
+    if (fees.isEmpty())
+        return std::nullopt;
+    const BigInt fee = nodeQuantity(fees.last().toObject().value(QStringLiteral("prioritizationFee")));
+    return quint64(std::min(fee, BigInt(kMaxPriorityPrice)));
 }
 
 QCoro::Task<quint64> SolanaChainService::simulatedUnits(QString encoded, QJsonObject config)
@@ -473,9 +479,10 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(
         try {
             const QJsonArray params { QString::fromLatin1(message.toBase64()), finalized() };
             const QJsonValue result = co_await rpc.call(QStringLiteral("getFeeForMessage"), params);
-            const double fee = result.toObject().value(QStringLiteral("value")).toDouble(0);
-            if (fee > 0)
-                base = BigInt(qint64(fee));
+            // Null when the node no longer knows the blockhash: the flat fee stays.
+            const QJsonValue fee = result.toObject().value(QStringLiteral("value"));
+            if (!fee.isNull() && !fee.isUndefined() && nodeQuantity(fee) > 0)
+                base = nodeQuantity(fee);
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("获取基础费用失败,使用默认值: ") + errorText(e));
         }
@@ -484,10 +491,9 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(
         try {
             const QJsonArray params { QJsonArray::fromStringList(feeAccounts) };
             const QJsonValue result = co_await rpc.call(QStringLiteral("getRecentPrioritizationFees"), params);
-            const QJsonArray fees = result.toArray();
-            if (!fees.isEmpty())
-                priority = BigInt(
-                    qint64(fees.last().toObject().value(QStringLiteral("prioritizationFee")).toDouble(0) * 1.5));
+            // The price a transfer signs (priorityPrice), and half again for the estimate.
+            if (const std::optional<quint64> price = priorityPrice(result))
+                priority = BigInt(*price) * 3 / 2;
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("获取优先费用失败: ") + errorText(e));
         }

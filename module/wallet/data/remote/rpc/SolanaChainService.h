@@ -26,6 +26,15 @@ public:
     static constexpr qint64 kRetryStepMs = 350;
     // The most compute units a transaction may ask for.
     static constexpr qint64 kMaxComputeUnits = 1'400'000;
+    // The highest compute-unit price signed, in micro-lamports: 10 lamports a
+    // unit, at most 0.014 SOL of priority fee for the most units. A node's
+    // higher price is cut to it.
+    static constexpr qint64 kMaxPriorityPrice = 10'000'000;
+    // The compute-unit price of the last of the node's recent prioritization
+    // fees (getRecentPrioritizationFees), capped at kMaxPriorityPrice; none
+    // for an empty list. A fee that is no exact count is refused
+    // (WalletCoreError). Transfers sign it; the fee estimate shows it.
+    static std::optional<quint64> priorityPrice(const QJsonValue& recentFees);
 
     SolanaChainService(QString rpcUrl, QString chainName, std::shared_ptr<HttpClientBase> client = {});
 

@@ -29,12 +29,7 @@ QString errorText(const std::exception& e)
 // texts, sometimes as JSON numbers: exact, or refused.
 BigInt numberOf(const QJsonValue& value)
 {
-    if (const std::optional<BigInt> number = quantityOf(value))
-        return *number;
-    const QString text
-        = value.isString() ? value.toString().left(40) : JsonRead::text(value).value_or(QString()).left(40);
-    throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs")
-            .arg(text.isEmpty() ? QStringLiteral("nothing") : text));
+    return nodeQuantity(value);
 }
 
 // Binary canonical serialization of the few shapes the dry run needs.

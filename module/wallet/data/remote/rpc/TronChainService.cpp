@@ -56,7 +56,7 @@ QString encodedCall(const QString& function, const QStringList& args)
 
 QString integerText(const QJsonValue& value)
 {
-    return value.isDouble() ? QString::number(value.toInteger()) : QString();
+    return value.isDouble() ? QString::number(nodeCount(value)) : QString();
 }
 
 QString errorText(const std::exception& e)
@@ -127,19 +127,21 @@ QCoro::Task<qint64> TronChainService::getBlockNumber()
     const std::optional<QJsonObject> block = co_await getNowBlock();
     if (!block)
         co_return 0;
-    co_return block->value(QStringLiteral("block_header"))
-        .toObject()
-        .value(QStringLiteral("raw_data"))
-        .toObject()
-        .value(QStringLiteral("number"))
-        .toInteger();
+    const QJsonValue number = block->value(QStringLiteral("block_header"))
+                                  .toObject()
+                                  .value(QStringLiteral("raw_data"))
+                                  .toObject()
+                                  .value(QStringLiteral("number"));
+    co_return number.isUndefined() ? 0 : nodeCount(number);
 }
 
 QCoro::Task<BigInt> TronChainService::getBalance(QString address)
 {
     const QJsonObject body { { QStringLiteral("address"), base58(address) }, { QStringLiteral("visible"), true } };
     const QJsonObject account = co_await request(QStringLiteral("wallet/getaccount"), body);
-    co_return BigInt(account.value(QStringLiteral("balance")).toInteger());
+    // An account that never held TRX has no balance field.
+    const QJsonValue balance = account.value(QStringLiteral("balance"));
+    co_return balance.isUndefined() ? BigInt(0) : BigInt(nodeCount(balance));
 }
 
 QCoro::Task<QJsonObject> TronChainService::chainParameters()
@@ -158,9 +160,9 @@ namespace {
 BigInt parameter(const QJsonObject& parameters, const QString& key)
 {
     const QJsonValue value = parameters.value(key);
-    if (!value.isDouble())
+    if (value.isUndefined() || value.isNull())
         throw WalletCoreError(QStringLiteral("The Tron node did not report %1").arg(key));
-    return BigInt(value.toInteger());
+    return BigInt(nodeCount(value));
 }
 
 } // namespace
@@ -178,7 +180,7 @@ QCoro::Task<BigInt> TronChainService::estimateEnergy(QString contract, QString o
             { QStringLiteral("contract_address"), base58(contract) }, { QStringLiteral("parameter"), parameterHex },
             { QStringLiteral("visible"), true } };
         const QJsonObject answer = co_await request(QStringLiteral("wallet/triggerconstantcontract"), body);
-        co_return BigInt(answer.value(QStringLiteral("energy_used")).toInteger());
+        co_return BigInt(nodeCount(answer.value(QStringLiteral("energy_used"))));
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("Error estimating energy: ") + errorText(e));
     }
@@ -246,7 +248,9 @@ QCoro::Task<ContractInfo> TronChainService::getTokenInfo(
             = TronAddress::toBase58(TronAddress::toBytes(issue.value(QStringLiteral("owner_address")).toString()));
         info.name = hexToText(issue.value(QStringLiteral("name")).toString());
         info.symbol = hexToText(issue.value(QStringLiteral("abbr")).toString());
-        info.precision = QString::number(issue.value(QStringLiteral("precision")).toInteger());
+        // A token issued without decimals has no precision field.
+        const QJsonValue precision = issue.value(QStringLiteral("precision"));
+        info.precision = QString::number(precision.isUndefined() ? 0 : nodeCount(precision));
         co_return info;
     }
     const QStringList none;
@@ -293,7 +297,7 @@ QCoro::Task<QList<AssetBean>> TronChainService::getAllTokenBalances(QString addr
             asset.orderBy = 1;
             co_return asset;
         }(this, alive, holding.value(QStringLiteral("key")).toString(),
-                                             BigInt(holding.value(QStringLiteral("value")).toInteger()), cId, aaId));
+                                             BigInt(nodeCount(holding.value(QStringLiteral("value")))), cId, aaId));
     }
     co_return co_await walletasync::whenAll(std::move(tasks));
 }

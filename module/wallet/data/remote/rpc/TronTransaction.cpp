@@ -5,6 +5,7 @@
 #include "os/Clock.h"
 #include "signing/WalletSigning.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -28,7 +29,7 @@ qint64 integerOf(const QJsonObject& object, const QString& key)
         return 0;
     if (!value.isDouble())
         throw WalletCoreError(QStringLiteral("Tron raw data field %1 is not a number").arg(key));
-    return value.toInteger();
+    return nodeCount(value);
 }
 
 QByteArray addressOf(const QJsonObject& object, const QString& key)

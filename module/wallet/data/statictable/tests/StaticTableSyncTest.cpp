@@ -168,7 +168,8 @@ TEST_F(StaticTableSyncTest, FullSyncWritesChainsTokensBalancesAndRegistrations)
     EXPECT_EQ(token.address, kTokenChecksum);
     EXPECT_EQ(token.coinId, 7);
     EXPECT_EQ(token.decimals, 6);
-    EXPECT_EQ(token.symbol, QStringLiteral("Tether USD")); // the fallback symbol: the association's coin name
+    EXPECT_EQ(token.symbol,
+        QStringLiteral("USDT")); // the fallback symbol: the association's coin name, not the coin's tag "USDT "
     EXPECT_EQ(token.coinUrl, QStringLiteral("https://icons.local/usdt.png"));
     const Token row = await(manager().tokenDao().getToken(token.tokenId));
     EXPECT_EQ(row.status(), 1);

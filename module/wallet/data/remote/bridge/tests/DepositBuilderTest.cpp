@@ -113,6 +113,7 @@ TEST(BridgeEvmHelper, AllowanceAnswers)
     struct Case {
         QByteArray body;
         QString value; // empty: fails
+        QString failure = QStringLiteral("allowance response parse failed"); // a part of the message
     } cases[] = {
         { R"({"jsonrpc":"2.0","id":1,"result":"0x"})", "0" },
         { R"({"jsonrpc":"2.0","id":1,"result":"0x0"})", "0" },
@@ -125,6 +126,12 @@ TEST(BridgeEvmHelper, AllowanceAnswers)
             {} },
         { R"({"jsonrpc":"2.0","result":"0x00000000000000000000000000000000000000000000000000000000000003e8"})", {} },
         { R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})", "0" },
+        // More than one word is no allowance, even when the first word is zero.
+        { "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":\"0x" + QByteArray(100, '0') + QByteArray(28, 'f') + "\"}", {},
+            "where a number belongs" },
+        { "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":\"0x" + QByteArray(66, '0') + "\"}", {}, "where a number belongs" },
+        { "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":\"0x" + QByteArray(64, 'f') + "\"}",
+            QString::fromStdString(BridgeEvmHelper::maxUint256().str()) },
     };
     auto engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     for (const Case& c : cases) {
@@ -138,7 +145,7 @@ TEST(BridgeEvmHelper, AllowanceAnswers)
             }(),
             &failure);
         if (c.value.isEmpty()) {
-            EXPECT_EQ(failure, QStringLiteral("allowance response parse failed"));
+            EXPECT_TRUE(failure.contains(c.failure)) << qPrintable(failure);
         } else {
             ASSERT_TRUE(value) << qPrintable(failure);
             EXPECT_EQ(QString::fromStdString(value->str()), c.value);

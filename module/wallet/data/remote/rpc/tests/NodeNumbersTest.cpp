@@ -72,6 +72,22 @@ QString evmReceipt(const QString& url)
     });
 }
 
+QString evmBlockNumber(const QString& url)
+{
+    EvmChainService service(url, QStringLiteral("Ethereum"), std::make_shared<LoggableHttpClient>());
+    return refusedOr([&] { return QString::number(await(service.getBlockNumber())); });
+}
+
+// The gas limit of a token transfer, from the node's estimate (every answer,
+// the gas price's too, is the same number).
+QString evmTransferGas(const QString& url)
+{
+    EvmChainService service(url, QStringLiteral("Ethereum"), std::make_shared<LoggableHttpClient>());
+    const QString address = QStringLiteral("0x") + QString(40, QLatin1Char('1'));
+    return refusedOr(
+        [&] { return QString::fromStdString(await(service.getTransferGasLimit(address, 1, address)).second.str()); });
+}
+
 const NodeNumberCase kCases[] = {
     { "SolanaBalanceBeyond64Bits", R"({"context":{"slot":1},"value":1e30})", solanaBalance, "refused" },
     { "SolanaBalancePast2To63", R"({"context":{"slot":1},"value":9223372036854775808})", solanaBalance, "refused" },
@@ -88,6 +104,13 @@ const NodeNumberCase kCases[] = {
     { "EvmGasUsedBeyond64BitsIsLeftOut",
         R"({"blockHash":"0x1","blockNumber":"0x5","gasUsed":1e30,"effectiveGasPrice":7,"status":"0x1"})", evmReceipt,
         "5//7" },
+    { "EvmBlockNumberPast2To63", R"("0x8000000000000000")", evmBlockNumber, "refused" },
+    { "EvmBlockNumber2To64", R"("0x10000000000000000")", evmBlockNumber, "refused" },
+    { "EvmBlockNumberInRange", R"("0x7fffffffffffffff")", evmBlockNumber, "9223372036854775807" },
+    { "EvmGasEstimateInRange", R"("0x5208")", evmTransferGas, "25200" },
+    { "EvmGasEstimateBeyondAnyBlock", R"("0x10000000000")", evmTransferGas, "refused" },
+    { "EvmGasEstimateOf256Bits", R"("0xffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff")",
+        evmTransferGas, "refused" },
 };
 
 class NodeNumbers : public ::testing::TestWithParam<NodeNumberCase> { };

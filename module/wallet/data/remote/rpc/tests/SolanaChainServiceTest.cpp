@@ -423,6 +423,29 @@ TEST(SolanaChainUtilsTest, SignatureComesFromTheKnownEncoding)
 
 } // namespace
 
+namespace {
+
+// A canned node's fresh blockhash, and a signature for any transaction sent.
+void answerTransfers(chaintest::CannedRpcNode& node)
+{
+    node.results.insert(QStringLiteral("getLatestBlockhash"),
+        QJsonObject { { QStringLiteral("context"), QJsonObject {} },
+            { QStringLiteral("value"),
+                QJsonObject { { QStringLiteral("blockhash"), newAccount().address },
+                    { QStringLiteral("lastValidBlockHeight"), 100 } } } });
+    node.results.insert(QStringLiteral("sendTransaction"), QStringLiteral("signature"));
+}
+
+// A simulation that consumed `units`.
+QJsonObject simulation(qint64 units)
+{
+    return { { QStringLiteral("context"), QJsonObject {} },
+        { QStringLiteral("value"),
+            QJsonObject { { QStringLiteral("err"), QJsonValue::Null }, { QStringLiteral("unitsConsumed"), units } } } };
+}
+
+} // namespace
+
 // Answers no runtime gives, from a node whose answers the test sets.
 TEST(SolanaNodeAnswers, BalancesAreExactUnsignedCountsOrRefused)
 {
@@ -459,14 +482,9 @@ TEST(SolanaNodeAnswers, TheComputeUnitLimitIsTheSimulationsPlusATenthUpToTheCap)
     ASSERT_TRUE(node.listen());
     SolanaChainService service(node.url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
     const Account from = newAccount();
-    node.results.insert(QStringLiteral("getLatestBlockhash"),
-        QJsonObject { { QStringLiteral("context"), QJsonObject {} },
-            { QStringLiteral("value"),
-                QJsonObject { { QStringLiteral("blockhash"), newAccount().address },
-                    { QStringLiteral("lastValidBlockHeight"), 100 } } } });
+    answerTransfers(node);
     node.results.insert(QStringLiteral("getRecentPrioritizationFees"),
         QJsonArray { QJsonObject { { QStringLiteral("slot"), 1 }, { QStringLiteral("prioritizationFee"), 5 } } });
-    node.results.insert(QStringLiteral("sendTransaction"), QStringLiteral("signature"));
     struct Case {
         qint64 simulated;
         quint32 limit;
@@ -477,11 +495,7 @@ TEST(SolanaNodeAnswers, TheComputeUnitLimitIsTheSimulationsPlusATenthUpToTheCap)
         { 5'000'000, quint32(SolanaChainService::kMaxComputeUnits) },
     };
     for (const Case& c : cases) {
-        node.results.insert(QStringLiteral("simulateTransaction"),
-            QJsonObject { { QStringLiteral("context"), QJsonObject {} },
-                { QStringLiteral("value"),
-                    QJsonObject { { QStringLiteral("err"), QJsonValue::Null },
-                        { QStringLiteral("unitsConsumed"), c.simulated } } } });
+        node.results.insert(QStringLiteral("simulateTransaction"), simulation(c.simulated));
         ASSERT_EQ(await(service.transferSymbol(from.address, newAccount().address, BigInt(1000), from.keyHex)),
             QStringLiteral("signature"));
         const std::optional<QByteArray> sent
@@ -490,4 +504,63 @@ TEST(SolanaNodeAnswers, TheComputeUnitLimitIsTheSimulationsPlusATenthUpToTheCap)
         EXPECT_TRUE(sent->contains(SolanaChainUtils::computeUnitLimitData(c.limit))) << c.simulated;
     }
     EXPECT_EQ(SolanaChainService::kMaxComputeUnits, 1'400'000);
+}
+
+// The node's prioritization fee is read as an exact count: the transfer signs
+// it as its compute-unit price, capped, and the estimate shows half again of
+// the same price; a fee that is no count fails the transfer with a clear
+// error and leaves the estimate at its fallback.
+TEST(SolanaNodeAnswers, ThePriorityPriceIsAnExactCountUpToTheCap)
+{
+    chaintest::CannedRpcNode node;
+    ASSERT_TRUE(node.listen());
+    SolanaChainService service(node.url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
+    const Account from = newAccount();
+    answerTransfers(node);
+    node.results.insert(QStringLiteral("simulateTransaction"), simulation(450));
+    const quint64 cap = SolanaChainService::kMaxPriorityPrice;
+    struct Case {
+        const char* fee; // JSON
+        std::optional<quint64> price; // none: refused
+    } cases[] = {
+        { "5", 5 },
+        { "0", 0 },
+        { "10000000", cap },
+        { "1000000000000", cap },
+        { "9007199254740993", cap },
+        { "\"77\"", 77 },
+        { "1e19", std::nullopt },
+        { "10000000000000000000", std::nullopt },
+        { "1e30", std::nullopt },
+        { "-1", std::nullopt },
+        { "2.5", std::nullopt },
+        { "null", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        const QJsonValue fee = QJsonDocument::fromJson(QByteArray("[") + c.fee + "]").array().at(0);
+        node.results.insert(QStringLiteral("getRecentPrioritizationFees"),
+            QJsonArray { QJsonObject { { QStringLiteral("slot"), 1 }, { QStringLiteral("prioritizationFee"), fee } } });
+        node.calls.clear();
+        const QString to = newAccount().address;
+        // The node has no getFeeForMessage: the base fee is the flat one.
+        const Pair<BigInt, BigInt> estimate
+            = await(service.getTransferGasLimit(from.address, BigInt(1000), std::nullopt));
+        if (!c.price) {
+            EXPECT_TRUE(failureOf(service.transferSymbol(from.address, to, BigInt(1000), from.keyHex))
+                    .contains(QLatin1String("where a number belongs")))
+                << c.fee;
+            EXPECT_TRUE(node.lastParams(QStringLiteral("sendTransaction")).isEmpty()) << c.fee;
+            EXPECT_EQ(estimate.first, BigInt(SolanaChainService::kFlatFee + 1000)) << c.fee;
+            continue;
+        }
+        ASSERT_EQ(
+            await(service.transferSymbol(from.address, to, BigInt(1000), from.keyHex)), QStringLiteral("signature"))
+            << c.fee;
+        const std::optional<QByteArray> sent
+            = decodeBase58(node.lastParams(QStringLiteral("sendTransaction")).at(0).toString());
+        ASSERT_TRUE(sent) << c.fee;
+        EXPECT_TRUE(sent->contains(SolanaChainUtils::computeUnitPriceData(*c.price))) << c.fee;
+        const BigInt shown = *c.price == 0 ? BigInt(1000) : BigInt(*c.price) * 3 / 2;
+        EXPECT_EQ(estimate.first, BigInt(SolanaChainService::kFlatFee) + shown) << c.fee;
+    }
 }

@@ -16,6 +16,7 @@
 #include "walletcore/proto/tron_transaction.pb.h"
 
 #include <QJsonDocument>
+#include <functional>
 
 using evmtest::await;
 using evmtest::failureOf;
@@ -508,4 +509,48 @@ TEST_F(TronChainServiceTest, NodeErrorsReachTheCaller)
     // Holdings cannot be listed without a catalogue to register them in.
     EXPECT_EQ(failureOf(tron.getTrackedTokenBalances(sender.address, 1, 1, { QStringLiteral("1") })),
         QStringLiteral("No token catalogue for the Tron chain"));
+}
+
+// Numbers a Tron node writes as JSON integers: one no 64 bits hold exactly,
+// or a text, is refused with the node's fault named, never read as 0.
+TEST(TronNodeNumbers, BalancesAndChainParametersAreExactIntegersOrRefused)
+{
+    fakehttp::HttpServer server;
+    QByteArray body;
+    server.setFallback([&](const fakehttp::Request&) { return fakehttp::Response::json(body); });
+    ASSERT_TRUE(server.listen());
+    TronChainService tron(server.baseUrl() + QStringLiteral("/"), std::make_shared<LoggableHttpClient>());
+    const QString address = tronKey(0).address;
+    const auto read = [&](const QByteArray& answer, auto call) -> QString {
+        body = answer;
+        try {
+            return QString::fromStdString(await(call()).str());
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what()).contains(QLatin1String("where a number belongs"))
+                ? QStringLiteral("refused")
+                : QString::fromUtf8(e.what());
+        }
+    };
+    const auto balance = [&] { return tron.getBalance(address); };
+    const auto energyFee = [&] { return tron.getGas(); };
+    struct Case {
+        const char* what;
+        std::function<QString()> read;
+        const char* expected;
+    };
+    const auto fee = [](const char* value) {
+        return QByteArray(R"({"chainParameter":[{"key":"getEnergyFee","value":)") + value + "}]}";
+    };
+    const Case cases[] = {
+        { "balance", [&] { return read(R"({"balance":25})", balance); }, "25" },
+        { "no balance", [&] { return read("{}", balance); }, "0" },
+        { "balance 1e30", [&] { return read(R"({"balance":1e30})", balance); }, "refused" },
+        { "balance as text", [&] { return read(R"({"balance":"0100"})", balance); }, "refused" },
+        { "balance negative", [&] { return read(R"({"balance":-5})", balance); }, "refused" },
+        { "energy fee", [&] { return read(fee("420"), energyFee); }, "420" },
+        { "energy fee 1e30", [&] { return read(fee("1e30"), energyFee); }, "refused" },
+        { "energy fee as text", [&] { return read(fee("\"0100\""), energyFee); }, "refused" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.read().toStdString(), c.expected) << c.what;
 }

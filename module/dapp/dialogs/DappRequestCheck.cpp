@@ -1,0 +1,132 @@
+#include "DappRequestCheck.h"
+
+#include "wallet/utils/HexUtils.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+const char* const kQuantities[]
+    = { "value", "gas", "gasPrice", "maxFeePerGas", "maxPriorityFeePerGas", "nonce", "chainId" };
+
+bool present(const QVariantMap& map, const char* key)
+{
+    const QVariant v = map.value(QLatin1String(key));
+    return v.isValid() && !v.isNull();
+}
+
+[[noreturn]] void invalid(const char* key, const char* what)
+{
+    throw DappRequestError(
+        DappRequestError::kInvalidParams, QStringLiteral("invalid params: \"%1\" %2").arg(QLatin1String(key), what));
+}
+
+QString hexQuantity(const boost::multiprecision::cpp_int& value)
+{
+    std::ostringstream out;
+    out << std::hex << value;
+    return QStringLiteral("0x") + QString::fromStdString(out.str());
+}
+
+} // namespace
+
+bool DappRequestCheck::isAddress(const QVariant& value)
+{
+    static const QRegularExpression address(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
+    return value.typeId() == QMetaType::QString && address.match(value.toString()).hasMatch();
+}
+
+QVariantMap DappRequestCheck::transaction(const QVariant& transaction, const QString& walletAddress, qint64 networkId)
+{
+    if (transaction.typeId() != QMetaType::QVariantMap)
+        throw DappRequestError(DappRequestError::kInvalidParams, QStringLiteral("invalid params: not a transaction"));
+    QVariantMap tx = transaction.toMap();
+    // A null field is one the page left out.
+    for (auto it = tx.begin(); it != tx.end();)
+        it = it.value().isNull() ? tx.erase(it) : std::next(it);
+    if (!isAddress(tx.value(QStringLiteral("to"))))
+        invalid("to", "must be an address");
+    if (present(tx, "from")) {
+        if (!isAddress(tx.value(QStringLiteral("from"))))
+            invalid("from", "must be an address");
+        if (tx.value(QStringLiteral("from")).toString().compare(walletAddress, Qt::CaseInsensitive) != 0)
+            throw DappRequestError(
+                DappRequestError::kUnauthorized, QStringLiteral("the sender is not this wallet's account"));
+    }
+    for (const char* key : kQuantities) {
+        if (!tx.contains(QLatin1String(key)))
+            continue;
+        const QVariant v = tx.value(QLatin1String(key));
+        if (v.typeId() != QMetaType::QString)
+            invalid(key, "must be a quantity text");
+        try {
+            tx.insert(QLatin1String(key), hexQuantity(parseQuantity(v.toString())));
+        } catch (const std::exception&) {
+            invalid(key, "must be a hex quantity below 2^256");
+        }
+    }
+    if (tx.contains(QStringLiteral("data"))) {
+        const QVariant data = tx.value(QStringLiteral("data"));
+        bool ok = data.typeId() == QMetaType::QString && data.toString().startsWith(QLatin1String("0x"));
+        if (ok) {
+            try {
+                hexToBytes(data.toString());
+            } catch (const std::exception&) {
+                ok = false;
+            }
+        }
+        if (!ok)
+            invalid("data", "must be \"0x\" and hex bytes");
+    }
+    // A transaction for another chain is not this request's to send.
+    if (tx.contains(QStringLiteral("chainId")) && chainIdOf(tx.value(QStringLiteral("chainId"))) != networkId)
+        invalid("chainId", "is not the chain the request is served on");
+    return tx;
+}
+
+std::optional<boost::multiprecision::cpp_int> DappRequestCheck::gasLimit(const QVariantMap& checked)
+{
+    if (!checked.contains(QStringLiteral("gas")))
+        return std::nullopt;
+    return parseQuantity(checked.value(QStringLiteral("gas")).toString());
+}
+
+void DappRequestCheck::account(const QVariant& named, const QString& walletAddress)
+{
+    if (!named.isValid() || named.isNull())
+        return;
+    if (named.typeId() != QMetaType::QString || named.toString().compare(walletAddress, Qt::CaseInsensitive) != 0)
+        throw DappRequestError(DappRequestError::kUnauthorized, QStringLiteral("the account is not this wallet's"));
+}
+
+void DappRequestCheck::typedDataChain(const QString& json, qint64 networkId)
+{
+    const QVariantMap domain
+        = QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("domain")).toObject().toVariantMap();
+    if (domain.contains(QStringLiteral("chainId")) && chainIdOf(domain.value(QStringLiteral("chainId"))) != networkId)
+        throw DappRequestError(DappRequestError::kInvalidParams,
+            QStringLiteral("invalid params: the domain's \"chainId\" is not the chain the request is served on"));
+}
+
+std::optional<qint64> DappRequestCheck::chainIdOf(const QVariant& value)
+{
+    try {
+        if (value.typeId() == QMetaType::QString) {
+            const boost::multiprecision::cpp_int n = parseQuantity(value.toString());
+            if (n <= std::numeric_limits<qint64>::max())
+                return qint64(n);
+        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong
+            || value.typeId() == QMetaType::Int) {
+            const double v = value.toDouble();
+            if (v >= 0 && v <= 9007199254740991.0 && v == std::floor(v))
+                return qint64(v);
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}

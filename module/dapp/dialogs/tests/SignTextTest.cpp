@@ -1,0 +1,22 @@
+#include "dapp/dialogs/SignText.h"
+
+#include <gtest/gtest.h>
+
+TEST(SignText, AHexMessageReadsAsItsTextOnlyWhenItIsUtf8Text)
+{
+    const struct {
+        const char* message;
+        QString shown;
+    } cases[] = {
+        { "0x48656c6c6f2c20646170702e", QStringLiteral("Hello, dapp.") },
+        { "0xe4bda0e5a5bd0a4f4b", QStringLiteral("你好\nOK") },
+        // Not UTF-8, a byte that is no text, half a byte, no hex: as they came.
+        { "0xc328", QStringLiteral("0xc328") },
+        { "0x0001ff", QStringLiteral("0x0001ff") },
+        { "0x48656c6c6", QStringLiteral("0x48656c6c6") },
+        { "0x", QStringLiteral("0x") },
+        { "Sign in to the dapp", QStringLiteral("Sign in to the dapp") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SignText::readable(QString::fromLatin1(c.message)), c.shown) << c.message;
+}

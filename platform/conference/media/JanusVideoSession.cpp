@@ -1,0 +1,144 @@
+#include "JanusVideoSession.h"
+
+#include "VideoPublisher.h"
+#include "VideoSubscriber.h"
+#include "os/Log.h"
+
+#include <QJsonArray>
+#include <utility>
+
+namespace conference::media {
+
+JanusVideoSession::JanusVideoSession(const VideoRoute& route, bool cameraOn, Listener listener)
+    : route_(route)
+    , listener_(std::move(listener))
+    , cameraOn_(cameraOn)
+{
+    // The watcher joins as a publisher that never publishes: the room tells
+    // publishers of every picture that comes and goes. It bears this
+    // participant's display, as the publisher does, so that the conference
+    // can tell both are this participant's: a kick takes both out, and with
+    // the watcher the subscriptions it owns.
+    watcher_ = joinVideoRoom(
+        route_, QStringLiteral("publisher"), { { QStringLiteral("display"), route_.display } },
+        [this](const QJsonObject& data, const QJsonObject&) { onWatcherEvent(data); },
+        [this](const QString& why) { fail(why); });
+}
+
+JanusVideoSession::~JanusVideoSession()
+{
+    publisher_.reset();
+    feeds_.clear();
+    watcher_.reset();
+}
+
+void JanusVideoSession::onWatcherEvent(const QJsonObject& data)
+{
+    if (data.contains(QLatin1String("error_code"))) {
+        fail(QStringLiteral("the video room refused: ") + jsonText(data, "error"));
+        return;
+    }
+    if (jsonText(data, "leaving") == QLatin1String("ok") && jsonText(data, "reason") == QLatin1String("kicked")) {
+        forGood_ = true;
+        fail(QStringLiteral("removed from the video room"));
+        return;
+    }
+    if (jsonText(data, "videoroom") == QLatin1String("joined") && !inRoom_) {
+        inRoom_ = true;
+        privateId_ = data.value(QLatin1String("private_id")).toInteger();
+        if (listener_.joined)
+            listener_.joined();
+        updatePublisher();
+    }
+    addFeeds(data.value(QLatin1String("publishers")).toArray());
+    for (const char* key : { "unpublished", "leaving", "kicked" })
+        if (data.value(QLatin1String(key)).isDouble())
+            dropFeed(data.value(QLatin1String(key)).toInteger());
+}
+
+void JanusVideoSession::addFeeds(const QJsonArray& publishers)
+{
+    for (const QJsonValue& value : publishers) {
+        const QJsonObject p = value.toObject();
+        const qint64 id = p.value(QLatin1String("id")).toInteger();
+        const QString display = jsonText(p, "display");
+        // Our own picture is not shown back to us.
+        if (id == 0 || display.isEmpty() || display == route_.display || feeds_.count(id))
+            continue;
+        Feed& feed = feeds_[id];
+        feed.display = display;
+        feed.subscriber = std::make_unique<VideoSubscriber>(route_, id, privateId_,
+            VideoSubscriber::Events {
+                [this, display](const QImage& frame) {
+                    if (listener_.frame)
+                        listener_.frame(display, frame);
+                },
+                // Its publisher gone or the link lost: the watcher hears of a
+                // picture that comes back.
+                [this, id](const QString&) { dropFeed(id); },
+            });
+    }
+}
+
+void JanusVideoSession::dropFeed(qint64 id)
+{
+    const auto it = feeds_.find(id);
+    if (it == feeds_.end())
+        return;
+    const QString display = it->second.display;
+    feeds_.erase(it);
+    if (listener_.gone)
+        listener_.gone(display);
+}
+
+void JanusVideoSession::setCameraOn(bool on)
+{
+    cameraOn_ = on;
+    updatePublisher();
+}
+
+void JanusVideoSession::updatePublisher()
+{
+    if (cameraOn_ && inRoom_ && !failed_ && !publisher_) {
+        // A publisher that fails has said why; the picture stays out of the
+        // room until the camera is turned on again.
+        publisher_ = std::make_unique<VideoPublisher>(route_, [this](const QString&) { publisher_.reset(); });
+    } else if (!cameraOn_ && publisher_) {
+        publisher_.reset();
+    }
+}
+
+void JanusVideoSession::sendFrame(const QImage& frame)
+{
+    if (publisher_)
+        publisher_->sendFrame(frame);
+}
+
+bool JanusVideoSession::isPublishing() const
+{
+    return publisher_ && publisher_->isPublishing();
+}
+
+void JanusVideoSession::fail(const QString& why)
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    Log::warn(QStringLiteral("[ConferaMeet] pictures: ") + why);
+    publisher_.reset();
+    // Everyone's picture stops with the room's.
+    const std::map<qint64, Feed> feeds = std::exchange(feeds_, {});
+    for (const auto& [id, feed] : feeds)
+        if (listener_.gone)
+            listener_.gone(feed.display);
+    // Told later, so that the listener may drop the session.
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, why] {
+            if (listener_.failed)
+                listener_.failed(why);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace conference::media

@@ -1,0 +1,55 @@
+#pragma once
+// The pictures of a meeting in a media-server video room: a watcher in the
+// room learns who publishes and stops; each other participant's picture is
+// received by a subscriber of its own, and this participant's camera goes out
+// through a publisher made while the camera is on. Main thread only.
+#include "JanusLink.h"
+#include "conference/ConferenceMedia.h"
+
+#include <QObject>
+#include <map>
+#include <memory>
+
+namespace conference::media {
+
+class VideoPublisher;
+class VideoSubscriber;
+
+class JanusVideoSession : public VideoSession {
+public:
+    JanusVideoSession(const VideoRoute& route, bool cameraOn, Listener listener);
+    ~JanusVideoSession() override;
+
+    void setCameraOn(bool on) override;
+    void sendFrame(const QImage& frame) override;
+    bool isPublishing() const override;
+    // Whether the pictures ended in a way that joining again cannot mend: the
+    // room removed this participant.
+    bool endedForGood() const { return failed_ && forGood_; }
+
+private:
+    struct Feed {
+        QString display;
+        std::unique_ptr<VideoSubscriber> subscriber;
+    };
+
+    void onWatcherEvent(const QJsonObject& data);
+    void addFeeds(const QJsonArray& publishers);
+    void dropFeed(qint64 feed);
+    void updatePublisher();
+    void fail(const QString& why);
+
+    QObject context_;
+    VideoRoute route_;
+    Listener listener_;
+    std::unique_ptr<JanusLink> watcher_;
+    std::unique_ptr<VideoPublisher> publisher_;
+    std::map<qint64, Feed> feeds_;
+    qint64 privateId_ = 0; // the watcher's, which its subscriptions name
+    bool inRoom_ = false;
+    bool cameraOn_ = false;
+    bool failed_ = false;
+    bool forGood_ = false;
+};
+
+} // namespace conference::media

@@ -1,0 +1,190 @@
+#include "MicrophoneFeed.h"
+
+#include "media/SoundOutput.h"
+#include "os/Log.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <chrono>
+#include <cmath>
+#include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+#include <optional>
+
+namespace conference::media {
+
+namespace {
+
+constexpr int kChunkMs = 20;
+constexpr int kLevelMs = 200;
+constexpr int kDeviceRate = 48000;
+
+QString capsFor(int rate, int channels)
+{
+    return QStringLiteral("audio/x-raw,format=S16LE,layout=interleaved,rate=%1,channels=%2").arg(rate).arg(channels);
+}
+
+} // namespace
+
+double MicrophoneFeed::levelOf(const char* pcm, qsizetype bytes)
+{
+    const qsizetype n = bytes / 2;
+    if (n == 0)
+        return 0;
+    double sum = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double s = qFromLittleEndian<qint16>(pcm + 2 * i) / 32768.0;
+        sum += s * s;
+    }
+    return std::min(1.0, std::sqrt(sum / double(n)) * 2);
+}
+
+bool deviceOpens(const char* factory)
+{
+    GstElement* probe = gst_element_factory_make(factory, nullptr);
+    const bool opens = probe && gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    if (probe) {
+        gst_element_set_state(probe, GST_STATE_NULL);
+        gst_object_unref(probe);
+    }
+    return opens;
+}
+
+MicrophoneFeed::MicrophoneFeed(GstElement* sink, const QString& file, std::function<void(double)> onLevel)
+    : sink_(sink)
+    , onLevel_(std::move(onLevel))
+{
+    if (!file.isEmpty()) {
+        QFile in(file);
+        const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        if (bytes.startsWith("RIFF")) {
+            // The media layer's reader; the voice takes the rates and channel
+            // counts its caps can carry.
+            const std::optional<::media::WavPcm> wav = ::media::pcmOfWav(bytes);
+            if (wav && wav->channelCount <= 8 && wav->sampleRate >= 8000 && wav->sampleRate <= 192000) {
+                pcm_ = wav->samples;
+                rate_ = wav->sampleRate;
+                channels_ = wav->channelCount;
+            }
+        } else {
+            pcm_ = bytes; // raw 8 kHz mono, as the other players of the app read it
+            pcm_.chop(pcm_.size() % 2);
+        }
+        hasInput_ = !pcm_.isEmpty();
+        if (!hasInput_)
+            problem_ = QStringLiteral("the microphone file %1 holds no 16-bit sound").arg(file);
+    } else {
+        rate_ = kDeviceRate;
+        channels_ = 1;
+        hasInput_ = deviceOpens("autoaudiosrc");
+        if (!hasInput_)
+            problem_ = QStringLiteral("there is no microphone");
+    }
+    GstCaps* caps = gst_caps_from_string(capsFor(rate_, channels_).toUtf8().constData());
+    g_object_set(sink_, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+}
+
+MicrophoneFeed::~MicrophoneFeed()
+{
+    stop();
+}
+
+void MicrophoneFeed::start()
+{
+    if (running_ || !hasInput_)
+        return;
+    running_ = true;
+    if (!pcm_.isEmpty()) {
+        stopping_ = false;
+        thread_ = std::thread([this] { pushLoop(); });
+        return;
+    }
+    const QByteArray description = QStringLiteral("autoaudiosrc ! audioconvert ! audioresample ! %1 ! "
+                                                  "appsink name=out sync=false max-buffers=4 drop=true")
+                                       .arg(capsFor(rate_, channels_))
+                                       .toUtf8();
+    GError* error = nullptr;
+    device_ = gst_parse_launch(description.constData(), &error);
+    if (error) {
+        Log::warn(
+            QStringLiteral("[ConferaMeet] the microphone cannot be opened: ") + QString::fromUtf8(error->message));
+        g_error_free(error);
+    }
+    if (!device_)
+        return;
+    GstElement* out = gst_bin_get_by_name(GST_BIN(device_), "out");
+    GstAppSinkCallbacks callbacks {};
+    callbacks.new_sample = [](GstAppSink* appsink, gpointer self) -> GstFlowReturn {
+        GstSample* sample = gst_app_sink_pull_sample(appsink);
+        if (!sample)
+            return GST_FLOW_OK;
+        GstMapInfo map;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            static_cast<MicrophoneFeed*>(self)->push(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(out), &callbacks, this, nullptr);
+    gst_object_unref(out);
+    if (gst_element_set_state(device_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        Log::warn(QStringLiteral("[ConferaMeet] the microphone cannot be opened"));
+}
+
+void MicrophoneFeed::stop()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    if (thread_.joinable()) {
+        stopping_ = true;
+        thread_.join();
+    }
+    if (device_) {
+        // Back to NULL closes the device.
+        gst_element_set_state(device_, GST_STATE_NULL);
+        gst_object_unref(device_);
+        device_ = nullptr;
+    }
+}
+
+void MicrophoneFeed::pushLoop()
+{
+    // The file is spoken at its own pace: a chunk every 20 ms, on a steady clock
+    // so that late wake-ups do not add up.
+    const qsizetype chunk = qsizetype(rate_) * channels_ * 2 * kChunkMs / 1000;
+    auto next = std::chrono::steady_clock::now();
+    while (!stopping_) {
+        if (offset_ >= pcm_.size())
+            offset_ = 0;
+        const qsizetype n = std::min(chunk, pcm_.size() - offset_);
+        push(pcm_.constData() + offset_, n);
+        offset_ += n;
+        next += std::chrono::microseconds(qint64(n) * 1000000 / (qint64(rate_) * channels_ * 2));
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void MicrophoneFeed::push(const char* pcm, qsizetype bytes)
+{
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, gsize(bytes), nullptr);
+    gst_buffer_fill(buffer, 0, pcm, gsize(bytes));
+    gst_app_src_push_buffer(GST_APP_SRC(sink_), buffer); // takes the buffer
+    const qsizetype n = bytes / 2;
+    const double level = levelOf(pcm, bytes);
+    sum_ += level * level * double(n);
+    samples_ += n;
+    if (samples_ >= qsizetype(rate_) * channels_ * kLevelMs / 1000) {
+        const double rms = std::sqrt(sum_ / double(samples_));
+        sum_ = 0;
+        samples_ = 0;
+        if (onLevel_)
+            onLevel_(rms);
+    }
+}
+
+} // namespace conference::media

@@ -1,0 +1,379 @@
+// Pictures through the media server's video room: each participant's camera
+// file is a test pattern of known colours, and every other participant's tile
+// must show those colours; camera off shows the tile's placeholder at once.
+// A kicked participant reaches nobody, whatever its app does; a media server
+// that goes away and comes back brings back the voices and pictures.
+#include "ConferenceToken.h"
+#include "FakeConferenceServer.h"
+#include "JanusServer.h"
+#include "MediaServerSuite.h"
+#include "OwnNetwork.h"
+#include "PictureFiles.h"
+#include "SoundFiles.h"
+#include "conference/ConferaMeetView.h"
+#include "conference/ConferenceMedia.h"
+#include "conference/ConferenceWire.h"
+#include "harness/TestSupport.h"
+#include "ui/HostPalette.h"
+
+#include <QAbstractItemModel>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QImage>
+#include <QJsonDocument>
+#include <QListView>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Before main, while the program has one thread.
+QString networkProblem;
+const bool kInOwnNetwork = ownnetwork::enterLoopbackOnlyNetwork(&networkProblem);
+
+using View = conference::ConferaMeetView;
+using picturefiles::Quarters;
+using picturefiles::shows;
+
+// The tile of the one other participant, as the view draws it now.
+QImage tileOf(View& view)
+{
+    auto* list = view.findChild<QListView*>(QStringLiteral("conferaMeetView.participants"));
+    if (!list || list->model()->rowCount() != 1)
+        return {};
+    const QRect tile = list->visualRect(list->model()->index(0, 0));
+    return list->viewport()->grab().toImage().copy(tile);
+}
+
+bool showsPlaceholder(const QImage& tile)
+{
+    return picturefiles::plain(tile, hostpalette::slate20);
+}
+
+// The last half second of a speaker file, when it holds that much.
+std::vector<double> lastHalfSecond(const QString& file)
+{
+    QString problem;
+    std::vector<double> s = soundfiles::samples(file, &problem);
+    const size_t window = soundfiles::kRate / 2;
+    return s.size() < window ? std::vector<double>() : std::vector<double>(s.end() - window, s.end());
+}
+
+// The loudest frequency of the last half second of a speaker file (0 before).
+double loudestOf(const QString& file)
+{
+    const std::vector<double> s = lastHalfSecond(file);
+    return s.empty() ? 0 : soundfiles::peak(s, 0, s.size());
+}
+
+// Whether the last half second of a speaker file holds `hz` as loud as the
+// room's other voice at `otherHz`, or (heard false) no more than what a codec
+// leaves of a tone that is not there.
+bool hearsOver(const QString& file, double hz, double otherHz, bool heard = true)
+{
+    const std::vector<double> s = lastHalfSecond(file);
+    if (s.empty())
+        return false;
+    const double tone = soundfiles::power(s, 0, s.size(), hz);
+    const double other = soundfiles::power(s, 0, s.size(), otherHz);
+    return heard ? tone * 20 > other && other * 20 > tone : tone * 20 < other;
+}
+
+// Runs until the speaker file holds `seconds` more of sound than now.
+bool growsBy(const QString& file, double seconds)
+{
+    QString problem;
+    const size_t start = soundfiles::samples(file, &problem).size();
+    return testsupport::runUntil(
+        [&] { return soundfiles::samples(file, &problem).size() >= start + size_t(seconds * soundfiles::kRate); },
+        10000);
+}
+
+// A participant that speaks the conference's line itself and runs its voice
+// and camera straight from the media backend, as an app that ignores what the
+// conference says would: kicked, it keeps both going, and whenever the media
+// rooms drop them it joins again with what it was told at its join.
+class StubbornParticipant {
+    using ConferenceMedia = conference::ConferenceMedia;
+
+public:
+    StubbornParticipant(quint16 port, const QString& room, const QString& name, const QString& mic, const QString& ear,
+        const QImage& camera)
+        : room_(room)
+        , name_(name)
+        , devices_ { mic, ear }
+        , camera_(camera)
+    {
+        QObject::connect(&line_, &QTcpSocket::connected, &line_, [this] {
+            line_.write(conference::wire::line({ { QStringLiteral("op"), QStringLiteral("join") },
+                { QStringLiteral("room"), room_ }, { QStringLiteral("displayName"), name_ },
+                { QStringLiteral("audioMuted"), false }, { QStringLiteral("videoMuted"), false } }));
+        });
+        QObject::connect(&line_, &QTcpSocket::readyRead, &line_, [this] { onLine(); });
+        QObject::connect(&frames_, &QTimer::timeout, &line_, [this] {
+            if (video_)
+                video_->sendFrame(camera_);
+        });
+        line_.connectToHost(QHostAddress::LocalHost, port);
+    }
+
+    QString participantId;
+    QString display; // its pictures' name in the video room
+    bool kicked = false;
+    int mediaJoins = 0; // voices and pictures joined, the first ones counted
+    std::map<QString, int> frames; // received, by display
+    std::map<QString, QImage> lastFrame;
+    QStringList gone;
+
+    bool isHeard() const { return voice_ && voice_->isJoined(); }
+    bool isPublishing() const { return video_ && video_->isPublishing(); }
+
+private:
+    void onLine()
+    {
+        while (line_.canReadLine()) {
+            const QJsonObject e = QJsonDocument::fromJson(line_.readLine()).object();
+            const QString ev = e.value(QLatin1String("ev")).toString();
+            if (ev == QLatin1String("joined")) {
+                participantId = e.value(QLatin1String("participantId")).toString();
+                startMedia(e.value(QLatin1String("media")).toObject());
+            } else if (ev == QLatin1String("kicked")) {
+                kicked = true; // and nothing else
+            }
+        }
+    }
+    void startMedia(const QJsonObject& media)
+    {
+        ConferenceMedia* backend = conference::conferenceMedia();
+        ASSERT_TRUE(backend);
+        voiceRoute_.server = QUrl(media.value(QLatin1String("server")).toString());
+        voiceRoute_.room = media.value(QLatin1String("room")).toInteger();
+        voiceRoute_.participant = media.value(QLatin1String("participant")).toInteger();
+        voiceRoute_.pin = media.value(QLatin1String("pin")).toString();
+        voiceRoute_.token = media.value(QLatin1String("token")).toString();
+        voiceRoute_.display = name_;
+        display = QString::number(voiceRoute_.participant);
+        videoRoute_ = { voiceRoute_.server, media.value(QLatin1String("videoRoom")).toInteger(), voiceRoute_.pin,
+            display, voiceRoute_.token };
+        joinVoice(backend);
+        joinVideo(backend);
+        frames_.start(100);
+    }
+    void joinVoice(ConferenceMedia* backend)
+    {
+        ++mediaJoins;
+        conference::VoiceSession::Listener listener;
+        listener.failed = [this, backend](const QString&) { later([this, backend] { joinVoice(backend); }); };
+        voice_ = backend->joinVoice(voiceRoute_, devices_, std::move(listener));
+    }
+    void joinVideo(ConferenceMedia* backend)
+    {
+        ++mediaJoins;
+        conference::VideoSession::Listener listener;
+        listener.failed = [this, backend](const QString&) { later([this, backend] { joinVideo(backend); }); };
+        listener.frame = [this](const QString& who, const QImage& frame) {
+            ++frames[who];
+            lastFrame[who] = frame;
+        };
+        listener.gone = [this](const QString& who) { gone << who; };
+        video_ = backend->joinVideo(videoRoute_, true, std::move(listener));
+    }
+    // The failed session is told from its own event: it goes later.
+    void later(std::function<void()> fn) { QTimer::singleShot(0, &line_, std::move(fn)); }
+
+    QString room_;
+    QString name_;
+    conference::VoiceDevices devices_;
+    QImage camera_;
+    conference::VoiceRoute voiceRoute_;
+    conference::VideoRoute videoRoute_;
+    std::unique_ptr<conference::VoiceSession> voice_;
+    std::unique_ptr<conference::VideoSession> video_;
+    QTimer frames_;
+    QTcpSocket line_; // last: its events reach nothing that has gone
+};
+
+class ConferenceVideoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { suite_.start(kInOwnNetwork, networkProblem); }
+    static void TearDownTestSuite() { suite_.stop(); }
+    void SetUp() override
+    {
+        if (!suite_.skip.isEmpty())
+            GTEST_SKIP() << suite_.skip.toStdString();
+        janus_ = suite_.janus;
+        ASSERT_TRUE(dir_.isValid());
+        server_.setMediaServer(janus_->webSocketUrl(), janus_->httpUrl(), janus_->adminKey());
+        ASSERT_TRUE(server_.listen());
+    }
+
+    QString micOf(const QString& name, double hz)
+    {
+        const QString mic = dir_.filePath(name + QStringLiteral("-mic.wav"));
+        testsupport::writeFile(mic, soundfiles::tone(hz));
+        return mic;
+    }
+    QString earOf(const QString& name) const { return dir_.filePath(name + QStringLiteral("-ear.wav")); }
+
+    std::unique_ptr<View> join(const QString& name, const Quarters& camera, double hz = 440, bool host = false)
+    {
+        const QString picture = dir_.filePath(name + QStringLiteral("-camera.png"));
+        EXPECT_TRUE(picturefiles::pattern(camera).save(picture));
+        conference::ConferaMeetConferenceOptions::Builder options;
+        options.setServerURL(QUrl(server_.serverUrl()))
+            .setRoom(QStringLiteral("pictures"))
+            .setUserInfo({ name, name + QStringLiteral("@tolvana.app"), {} })
+            .setVideoMuted(false)
+            .setConfigOverride(QStringLiteral("media.cameraFile"), picture)
+            .setConfigOverride(QStringLiteral("media.microphoneFile"), micOf(name, hz))
+            .setConfigOverride(QStringLiteral("media.speakerFile"), earOf(name));
+        if (host)
+            options.setToken(
+                fakeconference::signToken({ QStringLiteral("pictures"), QStringLiteral("1"), name, QString(), true },
+                    fakeconference::kLoopbackTokenSecret));
+        auto view = std::make_unique<View>();
+        view->resize(390, 700);
+        view->show();
+        view->join(options.build());
+        return view;
+    }
+
+    std::unique_ptr<StubbornParticipant> stubborn(const QString& name, const Quarters& camera, double hz)
+    {
+        return std::make_unique<StubbornParticipant>(server_.port(), QStringLiteral("pictures"), name, micOf(name, hz),
+            earOf(name), picturefiles::pattern(camera));
+    }
+
+    std::string janusLog() const { return janus_->output().right(3000).toStdString(); }
+
+    static inline mediaserversuite::Suite suite_;
+    janusserver::JanusServer* janus_ = nullptr;
+    QTemporaryDir dir_;
+    fakeconference::FakeConferenceServer server_;
+};
+
+// Each sees the other's camera in the other's tile; A's camera off shows B
+// the placeholder at once and releases A's camera; on again, the picture is
+// back; A gone, A's tile goes with A's camera.
+TEST_F(ConferenceVideoTest, EachTileShowsThatParticipantsCameraUntilItGoesOff)
+{
+    const Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
+    const Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
+    const auto ada = join(QStringLiteral("ada"), adaColours);
+    const auto bob = join(QStringLiteral("bob"), bobColours);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return ada->state() == View::State::Joined && bob->state() == View::State::Joined; }));
+    QElapsedTimer sinceJoined;
+    sinceJoined.start();
+    EXPECT_TRUE(testsupport::runUntil([&] { return shows(tileOf(*bob), adaColours); }, 15000)) << janusLog();
+    RecordProperty("firstPictureMs", int(sinceJoined.elapsed()));
+    EXPECT_TRUE(testsupport::runUntil([&] { return shows(tileOf(*ada), bobColours); }, 15000)) << janusLog();
+    testsupport::screenshot(bob.get(), QStringLiteral("conference-video-bob-sees-ada"));
+
+    // The conference says so before the picture's stream has ended.
+    ada->setVideoMuted(true);
+    EXPECT_FALSE(ada->isCameraCapturing());
+    EXPECT_TRUE(testsupport::runUntil([&] { return showsPlaceholder(tileOf(*bob)); }, 2000));
+    testsupport::screenshot(bob.get(), QStringLiteral("conference-video-ada-camera-off"));
+    EXPECT_TRUE(shows(tileOf(*ada), bobColours)) << "Bob's picture stays";
+
+    ada->setVideoMuted(false);
+    EXPECT_TRUE(ada->isCameraCapturing());
+    sinceJoined.restart();
+    EXPECT_TRUE(testsupport::runUntil([&] { return shows(tileOf(*bob), adaColours); }, 15000)) << janusLog();
+    RecordProperty("cameraOnToPictureMs", int(sinceJoined.elapsed()));
+
+    ada->leave();
+    EXPECT_FALSE(ada->isCameraCapturing());
+    EXPECT_TRUE(testsupport::runUntil([&] { return tileOf(*bob).isNull(); }));
+    EXPECT_TRUE(bob->isCameraCapturing());
+}
+
+// A kicked participant whose app ignores the kick, keeps its voice and camera
+// going and joins the media rooms again with what it was told: from the kick
+// on, none of its picture or voice reaches the one who stays, and it sees
+// nothing of the room either.
+TEST_F(ConferenceVideoTest, AKickedParticipantThatIgnoresTheKickReachesNobody)
+{
+    const Quarters hostColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
+    const Quarters stayColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
+    const Quarters kickedColours { QColor(250, 140, 20), QColor(20, 20, 120), QColor(120, 250, 120),
+        QColor(130, 0, 40) };
+    const auto host = join(QStringLiteral("host"), hostColours, 880, true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return host->state() == View::State::Joined; }));
+    const auto stays = stubborn(QStringLiteral("stays"), stayColours, 660);
+    const auto kicked = stubborn(QStringLiteral("kicked"), kickedColours, 440);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            return shows(stays->lastFrame[kicked->display], kickedColours)
+                && shows(kicked->lastFrame[stays->display], stayColours);
+        },
+        15000))
+        << janusLog();
+    const QString ear = earOf(QStringLiteral("stays"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return hearsOver(ear, 440, 880); }, 10000)) << janusLog();
+    const int joinsBefore = kicked->mediaJoins;
+
+    host->sendCommand(QLatin1String(conference::wire::kKickParticipant),
+        { { QStringLiteral("participantId"), kicked->participantId } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return kicked->kicked; }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return stays->gone.contains(kicked->display); })) << janusLog();
+    const int framesAfterKick = stays->frames[kicked->display];
+    const int seenByKicked = kicked->frames[stays->display];
+    // A second and a half of the room while it tries to come back in.
+    ASSERT_TRUE(growsBy(ear, 1.5));
+    EXPECT_TRUE(hearsOver(ear, 440, 880, false)) << "the kicked one's voice is out of the mix";
+    EXPECT_EQ(stays->frames[kicked->display], framesAfterKick) << "no picture of the kicked one after its feed ended";
+    EXPECT_LE(kicked->frames[stays->display], seenByKicked + 1) << "the kicked one sees no more of the room";
+    EXPECT_GT(kicked->mediaJoins, joinsBefore) << "it tried to come back";
+    EXPECT_FALSE(kicked->isHeard());
+    EXPECT_FALSE(kicked->isPublishing());
+    EXPECT_EQ(host->state(), View::State::Joined);
+}
+
+// The media server goes away in a meeting and comes back at the same address:
+// the tiles show the placeholder meanwhile, and then each one's voice and
+// picture are back by themselves, in the meeting that went on.
+TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
+{
+    server_.setMediaCheckInterval(100);
+    const Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
+    const Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
+    const auto ada = join(QStringLiteral("ada"), adaColours, 440);
+    const auto bob = join(QStringLiteral("bob"), bobColours, 880);
+    const QString adaEar = earOf(QStringLiteral("ada"));
+    const QString bobEar = earOf(QStringLiteral("bob"));
+    const auto eachSeesAndHearsTheOther = [&] {
+        return shows(tileOf(*bob), adaColours) && shows(tileOf(*ada), bobColours) && loudestOf(bobEar) == 440
+            && loudestOf(adaEar) == 880;
+    };
+    ASSERT_TRUE(testsupport::runUntil(eachSeesAndHearsTheOther, 15000)) << janusLog();
+
+    testsupport::LogCapture log;
+    QString problem;
+    const size_t adaHeard = soundfiles::samples(adaEar, &problem).size();
+    const size_t bobHeard = soundfiles::samples(bobEar, &problem).size();
+    janus_->stop();
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return showsPlaceholder(tileOf(*bob)) && showsPlaceholder(tileOf(*ada)); }));
+    // Each voice is joined again (its speaker file made anew) while the server is away.
+    EXPECT_TRUE(testsupport::runUntil([&] {
+        return soundfiles::samples(adaEar, &problem).size() < adaHeard
+            && soundfiles::samples(bobEar, &problem).size() < bobHeard;
+    }));
+    QString why;
+    ASSERT_TRUE(janus_->start(&why)) << why.toStdString();
+    QElapsedTimer back;
+    back.start();
+    EXPECT_TRUE(testsupport::runUntil(eachSeesAndHearsTheOther, 20000)) << janusLog();
+    RecordProperty("backMs", int(back.elapsed()));
+    EXPECT_TRUE(log.contains(QStringLiteral("voice: joining again")));
+    EXPECT_TRUE(log.contains(QStringLiteral("pictures: joining again")));
+    EXPECT_EQ(ada->state(), View::State::Joined);
+    EXPECT_EQ(bob->state(), View::State::Joined);
+}
+
+} // namespace

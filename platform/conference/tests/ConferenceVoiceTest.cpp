@@ -1,0 +1,372 @@
+// Voices through the media server's audio bridge: each participant's
+// microphone file is a tone of its own, and each speaker file must hold the
+// others' tones and never its own.
+#include "ConferenceToken.h"
+#include "FakeConferenceServer.h"
+#include "JanusServer.h"
+#include "MediaServerSuite.h"
+#include "OwnNetwork.h"
+#include "SoundFiles.h"
+#include "conference/ConferaMeetView.h"
+#include "conference/ConferenceMedia.h"
+#include "conference/ConferenceWire.h"
+#include "harness/TestSupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+using conference::VoiceDevices;
+using conference::VoiceRoute;
+using conference::VoiceSession;
+
+namespace {
+
+// Before main, while the program has one thread.
+QString networkProblem;
+const bool kInOwnNetwork = ownnetwork::enterLoopbackOnlyNetwork(&networkProblem);
+
+using soundfiles::kRate;
+using soundfiles::peak;
+using soundfiles::power;
+using soundfiles::samples;
+using soundfiles::tone;
+
+double rms(const std::vector<double>& s, size_t from, size_t count)
+{
+    double sum = 0;
+    for (size_t i = from; i < from + count; ++i)
+        sum += s[i] * s[i];
+    return std::sqrt(sum / double(count));
+}
+
+// How long after sample `at` the sound stopped for good, in milliseconds; and
+// whether it stopped at least half a second before the end.
+struct Silence {
+    double afterMs = 0;
+    bool lasting = false;
+};
+Silence silenceAfter(const std::vector<double>& s, size_t at)
+{
+    size_t lastLoud = at;
+    for (size_t i = s.size(); i-- > at;)
+        if (std::abs(s[i]) > 0.02) {
+            lastLoud = i;
+            break;
+        }
+    const size_t tail = s.size() - kRate / 2;
+    return { double(lastLoud - at) * 1000 / kRate, lastLoud < tail && rms(s, tail, kRate / 2) < 0.005 };
+}
+
+struct Participant {
+    double hz;
+    QString speaker;
+    std::unique_ptr<VoiceSession> session;
+    bool joined = false;
+    QString failure;
+    std::map<qint64, bool> talking; // as the room last said, by participant
+};
+
+class ConferenceVoiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { suite_.start(kInOwnNetwork, networkProblem); }
+    static void TearDownTestSuite() { suite_.stop(); }
+    void SetUp() override
+    {
+        if (!suite_.skip.isEmpty())
+            GTEST_SKIP() << suite_.skip.toStdString();
+        janus_ = suite_.janus;
+        ASSERT_TRUE(dir_.isValid());
+        QString why;
+        media_ = conference::conferenceMedia(&why);
+        ASSERT_TRUE(media_) << why.toStdString();
+        room_ = ++lastRoom_;
+        ASSERT_TRUE(janusserver::createAudioRoom(
+            janus_->httpUrl(), janus_->adminKey(), room_, QStringLiteral("room-pin"), QString(), &why))
+            << why.toStdString();
+    }
+    void TearDown() override { people_.clear(); }
+
+    Participant& join(double hz, bool muted = false, bool withSpeakerFile = true)
+    {
+        auto p = std::make_unique<Participant>();
+        p->hz = hz;
+        const int n = int(people_.size()) + 1;
+        const QString mic = dir_.filePath(QStringLiteral("mic-%1.wav").arg(n));
+        testsupport::writeFile(mic, tone(hz));
+        p->speaker = withSpeakerFile ? dir_.filePath(QStringLiteral("speaker-%1.wav").arg(n)) : QString();
+        VoiceRoute route;
+        route.server = QUrl(janus_->webSocketUrl());
+        route.room = room_;
+        route.participant = 100 + n;
+        route.pin = QStringLiteral("room-pin");
+        route.display = QStringLiteral("P%1").arg(n);
+        route.muted = muted;
+        Participant* raw = p.get();
+        p->session = media_->joinVoice(route, VoiceDevices { mic, p->speaker },
+            { [raw] { raw->joined = true; }, [raw](const QString& why) { raw->failure = why; },
+                [raw](qint64 id, bool talking) { raw->talking[id] = talking; }, {} });
+        people_.push_back(std::move(p));
+        return *raw;
+    }
+
+    bool allJoined() const
+    {
+        for (const auto& p : people_)
+            if (!p->joined)
+                return false;
+        return true;
+    }
+    std::string failures() const
+    {
+        std::string all;
+        for (const auto& p : people_)
+            all += p->failure.toStdString() + "; ";
+        return all + janus_->output().right(3000).toStdString();
+    }
+
+    // Runs until every speaker file holds `seconds` more of sound than now.
+    bool hearFor(double seconds)
+    {
+        QStringList files;
+        for (const auto& p : people_)
+            files << p->speaker;
+        return filesGrow(files, seconds);
+    }
+    // The silence in `file` after sample `at`, listening on until it lasts or
+    // ten seconds have played. It comes within tens of milliseconds here; the
+    // long bound is for a machine so busy that sound arrives late, so that the
+    // test says whether a mute acts on the mix, not how fast (the benchmark
+    // measures that).
+    static Silence silenceIn(const QString& file, size_t at)
+    {
+        Silence silence;
+        for (int waited = 0; waited < 20 && !silence.lasting; ++waited) {
+            if (!filesGrow({ file }, 0.5))
+                break;
+            QString problem;
+            silence = silenceAfter(samples(file, &problem), at);
+        }
+        return silence;
+    }
+    static bool filesGrow(const QStringList& files, double seconds)
+    {
+        std::map<QString, size_t> start;
+        for (const QString& f : files) {
+            QString problem;
+            start[f] = samples(f, &problem).size();
+        }
+        return testsupport::runUntil(
+            [&] {
+                for (const QString& f : files) {
+                    QString problem;
+                    if (samples(f, &problem).size() < start[f] + size_t(seconds * kRate))
+                        return false;
+                }
+                return true;
+            },
+            10000);
+    }
+
+    static inline mediaserversuite::Suite suite_;
+    janusserver::JanusServer* janus_ = nullptr;
+    static inline qint64 lastRoom_ = 4000;
+    QTemporaryDir dir_;
+    conference::ConferenceMedia* media_ = nullptr;
+    qint64 room_ = 0;
+    std::vector<std::unique_ptr<Participant>> people_;
+};
+
+// Each hears everyone else's tone and not its own, with two and three in the room.
+TEST_F(ConferenceVoiceTest, EachHearsTheOthersAndNotItself)
+{
+    for (const std::vector<double>& tones :
+        { std::vector<double> { 440, 880 }, std::vector<double> { 440, 660, 880 } }) {
+        SCOPED_TRACE(tones.size());
+        people_.clear();
+        for (double hz : tones)
+            join(hz);
+        ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
+        ASSERT_TRUE(hearFor(1.0)) << failures();
+        for (const auto& p : people_) {
+            QString problem;
+            const std::vector<double> s = samples(p->speaker, &problem);
+            ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+            const size_t window = kRate / 2;
+            const size_t from = s.size() - window;
+            const double own = power(s, from, window, p->hz);
+            for (const auto& other : people_) {
+                if (other == p)
+                    continue;
+                // Its own voice in the mix would be as strong as the others'; what
+                // is left of it is the codec's harmonics of the others (880 is
+                // twice 440), well below them.
+                EXPECT_GT(power(s, from, window, other->hz), 20 * own)
+                    << p->hz << " Hz hears " << other->hz << " Hz above its own";
+            }
+            if (tones.size() == 2)
+                EXPECT_EQ(peak(s, from, window), tones[0] + tones[1] - p->hz);
+        }
+    }
+}
+
+// With A muted, B hears silence within a moment; unmuted, A is back.
+TEST_F(ConferenceVoiceTest, MutedParticipantIsSilentInTheMix)
+{
+    Participant& a = join(440);
+    Participant& b = join(880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
+    ASSERT_TRUE(hearFor(0.5)) << failures();
+    // The room says who talks: everyone hears it of everyone.
+    ASSERT_TRUE(testsupport::runUntil([&] { return b.talking[101] && a.talking[102] && a.talking[101]; }, 5000));
+    a.session->setMuted(true);
+    EXPECT_FALSE(a.session->isMicrophoneOpen());
+    QString problem;
+    const size_t mutedAt = samples(b.speaker, &problem).size();
+    // The mute reaches the bridge and the mix drains in a moment.
+    const Silence silence = silenceIn(b.speaker, mutedAt);
+    EXPECT_TRUE(silence.lasting) << failures();
+    RecordProperty("muteToSilenceMs", int(silence.afterMs));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !b.talking[101]; }, 5000)) << "a muted participant stops talking";
+    EXPECT_TRUE(b.talking[102]);
+
+    a.session->setMuted(false);
+    EXPECT_TRUE(a.session->isMicrophoneOpen());
+    ASSERT_TRUE(hearFor(1.0)) << failures();
+    const std::vector<double> s = samples(b.speaker, &problem);
+    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
+}
+
+// Without a speaker file the room's sound goes to the system's output; where
+// there is none (as on this machine), the voice says it cannot play sound and
+// still sends and joins.
+TEST_F(ConferenceVoiceTest, WithoutASpeakerFileTheSystemOutputPlaysOrItSaysItCannot)
+{
+    testsupport::LogCapture log;
+    Participant& a = join(440, false, false);
+    Participant& b = join(880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
+    EXPECT_TRUE(a.failure.isEmpty()) << a.failure.toStdString();
+    EXPECT_EQ(a.session->canPlaySound(), !log.contains(QStringLiteral("cannot play sound")));
+    RecordProperty("canPlaySound", a.session->canPlaySound() ? "yes" : "no");
+    ASSERT_TRUE(filesGrow({ b.speaker }, 1.0));
+    QString problem;
+    const std::vector<double> s = samples(b.speaker, &problem);
+    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
+    EXPECT_TRUE(a.failure.isEmpty()) << a.failure.toStdString();
+}
+
+// A meeting through the conference server: the join answer names the media
+// room, each view's voice goes there and each hears the other; the host's mute
+// of another silences that one in the mix, and after a kick nothing of the
+// kicked participant reaches the room.
+TEST_F(ConferenceVoiceTest, AMeetingsVoicesFollowTheConferenceAndItsHost)
+{
+    fakeconference::FakeConferenceServer server;
+    server.setMediaServer(janus_->webSocketUrl(), janus_->httpUrl(), janus_->adminKey());
+    ASSERT_TRUE(server.listen());
+    const auto view = [&](const QString& name, double hz, bool host) {
+        const QString mic = dir_.filePath(name + QStringLiteral("-mic.wav"));
+        testsupport::writeFile(mic, tone(hz));
+        conference::ConferaMeetConferenceOptions::Builder options;
+        options.setServerURL(QUrl(server.serverUrl()))
+            .setRoom(QStringLiteral("standup"))
+            .setUserInfo({ name, name + QStringLiteral("@tolvana.app"), {} })
+            .setConfigOverride(QStringLiteral("media.microphoneFile"), mic)
+            .setConfigOverride(
+                QStringLiteral("media.speakerFile"), dir_.filePath(name + QStringLiteral("-speaker.wav")));
+        if (host)
+            options.setToken(
+                fakeconference::signToken({ QStringLiteral("standup"), QStringLiteral("1"), name, QString(), true },
+                    fakeconference::kLoopbackTokenSecret));
+        auto v = std::make_unique<conference::ConferaMeetView>();
+        v->join(options.build());
+        return v;
+    };
+    const auto hostView = view(QStringLiteral("host"), 880, true);
+    struct Dominant : conference::ConferaMeetViewDelegate {
+        QStringList seen;
+        void dominantSpeakerChanged(const QVariantMap& data) override
+        {
+            seen << data.value(QStringLiteral("participantId")).toString();
+        }
+    } dominant;
+    hostView->setDelegate(&dominant);
+    const auto guestView = view(QStringLiteral("guest"), 440, false);
+    const QString hostEar = dir_.filePath(QStringLiteral("host-speaker.wav"));
+    const QString guestEar = dir_.filePath(QStringLiteral("guest-speaker.wav"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return hostView->state() == conference::ConferaMeetView::State::Joined
+            && guestView->state() == conference::ConferaMeetView::State::Joined;
+    }));
+    EXPECT_NE(server.mediaRoom(QStringLiteral("standup")), 0);
+    ASSERT_TRUE(filesGrow({ hostEar, guestEar }, 1.0)) << janus_->output().right(3000).toStdString();
+    QString problem;
+    std::vector<double> s = samples(hostEar, &problem);
+    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
+    s = samples(guestEar, &problem);
+    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 880);
+
+    // The host's command silences the guest in the host's ear in a moment.
+    const auto silencedBy = [&](const char* command) {
+        const size_t at = samples(hostEar, &problem).size();
+        hostView->sendCommand(
+            QLatin1String(command), { { QStringLiteral("participantId"), guestView->participantId() } });
+        const Silence silence = silenceIn(hostEar, at);
+        EXPECT_TRUE(silence.lasting) << command;
+        const std::string name(command);
+        RecordProperty(name.substr(name.rfind('.') + 1) + "_toSilenceMs", int(silence.afterMs));
+    };
+    // Both talk: the guest has been the dominant speaker; muted, the host is.
+    EXPECT_TRUE(testsupport::runUntil([&] { return dominant.seen.contains(guestView->participantId()); }));
+    silencedBy(conference::wire::kMuteParticipant);
+    EXPECT_TRUE(guestView->isAudioMuted());
+    ASSERT_FALSE(dominant.seen.isEmpty());
+    EXPECT_EQ(dominant.seen.last(), hostView->participantId()) << dominant.seen.join(' ').toStdString();
+    // Unmuted by the guest, the guest is heard again; then the kick.
+    guestView->setAudioMuted(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !guestView->isAudioMuted(); }));
+    ASSERT_TRUE(filesGrow({ hostEar }, 1.0));
+    s = samples(hostEar, &problem);
+    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
+    silencedBy(conference::wire::kKickParticipant);
+    EXPECT_EQ(guestView->state(), conference::ConferaMeetView::State::Ended);
+    EXPECT_FALSE(guestView->isMicrophoneCapturing());
+    hostView->setDelegate(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A voice the media server refuses (its room is not there yet) is not left
+// silent: it joins again by itself, and once the room is made each hears the other.
+TEST_F(ConferenceVoiceTest, AVoiceTheServerRefusedJoinsAgainOnceTheRoomIsThere)
+{
+    testsupport::LogCapture log;
+    room_ = ++lastRoom_; // not made yet
+    Participant& a = join(440);
+    Participant& b = join(880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return log.contains(QStringLiteral("the room refused")); }, 10000))
+        << failures();
+    EXPECT_FALSE(a.session->isJoined());
+    QString why;
+    ASSERT_TRUE(janusserver::createAudioRoom(
+        janus_->httpUrl(), janus_->adminKey(), room_, QStringLiteral("room-pin"), QString(), &why))
+        << why.toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 20000)) << failures();
+    ASSERT_TRUE(hearFor(1.0)) << failures();
+    for (const Participant* p : { &a, &b }) {
+        QString problem;
+        const std::vector<double> s = samples(p->speaker, &problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), p == &a ? 880 : 440);
+    }
+    EXPECT_TRUE(a.failure.isEmpty() && b.failure.isEmpty()) << failures();
+}
+
+} // namespace

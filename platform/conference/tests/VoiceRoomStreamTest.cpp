@@ -1,0 +1,256 @@
+// A live voice room's stream is its speakers' voices: the meeting server asks
+// the conference server to push the room's mix from the media server to the
+// RTMP server, and what a listener gets from its HLS playlist holds the
+// speakers' tones, or silence while nobody speaks; the push ends with the live.
+#include "FakeConferenceServer.h"
+#include "FakeMeetingServer.h"
+#include "MediaServerSuite.h"
+#include "NginxRtmpServer.h"
+#include "RoomForwarder.h"
+#include "SoundFiles.h"
+#include "conference/ConferaMeetView.h"
+#include "harness/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Before main, while the program has one thread.
+QString networkProblem;
+const bool kInOwnNetwork = ownnetwork::enterLoopbackOnlyNetwork(&networkProblem);
+
+using soundfiles::kRate;
+
+constexpr const char* kMeeting = "live1";
+// The conference room the app's speakers join for that voice room: its room
+// id "room-live1" as the app cleans it.
+constexpr const char* kConferenceRoom = "roomlive1";
+
+double rms(const std::vector<double>& s)
+{
+    double sum = 0;
+    for (double v : s)
+        sum += v * v;
+    return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
+}
+
+class VoiceRoomStreamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QString why;
+        if (!rtmpserver::NginxRtmpServer::isAvailable(&why))
+            suite_.skip = why;
+        else
+            suite_.start(kInOwnNetwork, networkProblem);
+    }
+    static void TearDownTestSuite() { suite_.stop(); }
+    void SetUp() override
+    {
+        if (!suite_.skip.isEmpty())
+            GTEST_SKIP() << suite_.skip.toStdString();
+        janus_ = suite_.janus;
+        ASSERT_TRUE(dir_.isValid());
+        QString why;
+        ASSERT_TRUE(nginx_.start(&why)) << why.toStdString();
+        conference_.setMediaServer(janus_->webSocketUrl(), janus_->httpUrl(), janus_->adminKey());
+        ASSERT_TRUE(conference_.listen());
+        meeting_.setStreamBases(QStringLiteral("http://127.0.0.1:%1/hls").arg(nginx_.httpPort()),
+            QStringLiteral("rtmp://127.0.0.1:%1/live").arg(nginx_.rtmpPort()));
+        meeting_.setConference(conference_.serverUrl(), janus_->adminKey());
+        ASSERT_TRUE(meeting_.listen());
+        meeting_.createRoom(QLatin1String(kMeeting), QStringLiteral("host"));
+    }
+    void TearDown() override
+    {
+        speakers_.clear();
+        meeting_.close();
+        conference_.close();
+    }
+
+    // A speaker on a seat: the app's conference view in the voice room's conference room.
+    void speak(const QString& name, double hz)
+    {
+        const QString mic = dir_.filePath(name + QStringLiteral("-mic.wav"));
+        testsupport::writeFile(mic, soundfiles::tone(hz));
+        conference::ConferaMeetConferenceOptions::Builder options;
+        options.setServerURL(QUrl(conference_.serverUrl()))
+            .setRoom(QLatin1String(kConferenceRoom))
+            .setUserInfo({ name, name + QStringLiteral("@tolvana.app"), {} })
+            .setConfigOverride(QStringLiteral("media.microphoneFile"), mic)
+            .setConfigOverride(
+                QStringLiteral("media.speakerFile"), dir_.filePath(name + QStringLiteral("-speaker.wav")));
+        auto view = std::make_unique<conference::ConferaMeetView>();
+        view->join(options.build());
+        speakers_.push_back(std::move(view));
+    }
+    bool allJoined() const
+    {
+        for (const auto& v : speakers_)
+            if (v->state() != conference::ConferaMeetView::State::Joined)
+                return false;
+        return true;
+    }
+
+    // The host starts or stops the live through the meeting server's route.
+    bool stream(bool start)
+    {
+        QNetworkAccessManager net;
+        QNetworkRequest request(QUrl(meeting_.apiBaseUrl()
+            + QStringLiteral("/meetings/%1/stream/%2").arg(QLatin1String(kMeeting), start ? "start" : "stop")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply* reply = net.post(request, QByteArrayLiteral(R"({"host_id":"host"})"));
+        const bool done = testsupport::runUntil([&] { return reply->isFinished(); });
+        const bool ok = done && reply->error() == QNetworkReply::NoError;
+        if (!ok)
+            ADD_FAILURE() << reply->errorString().toStdString() << " " << reply->readAll().toStdString();
+        reply->deleteLater();
+        return ok;
+    }
+
+    // Two seconds of what a listener gets at the live edge of the room's HLS
+    // playlist, decoded as ffmpeg decodes it, at the room's rate.
+    std::vector<double> listen()
+    {
+        if (!testsupport::runUntil([&] { return nginx_.hasPlaylist(QLatin1String(kMeeting)); }, 15000)) {
+            ADD_FAILURE() << "no playlist: " << nginx_.errorLog().toStdString();
+            return {};
+        }
+        const QString out = dir_.filePath(QStringLiteral("heard-%1.wav").arg(++heard_));
+        QProcess ffmpeg;
+        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                QStringLiteral("error"), QStringLiteral("-i"), nginx_.hlsUrl(QLatin1String(kMeeting)),
+                QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-ac"), QStringLiteral("1"),
+                QStringLiteral("-ar"), QString::number(kRate), QStringLiteral("-f"), QStringLiteral("s16le"),
+                QStringLiteral("-y"), out + QStringLiteral(".pcm") });
+        const bool ended = testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000);
+        if (!ended) {
+            ffmpeg.kill();
+            ffmpeg.waitForFinished();
+        }
+        testsupport::writeFile(out, soundfiles::wav(testsupport::readFile(out + QStringLiteral(".pcm")), kRate, 1));
+        QString problem;
+        std::vector<double> s = soundfiles::samples(out, &problem);
+        EXPECT_TRUE(ended && problem.isEmpty() && s.size() > size_t(kRate))
+            << problem.toStdString() << ffmpeg.readAll().toStdString();
+        return s;
+    }
+
+    static inline mediaserversuite::Suite suite_;
+    janusserver::JanusServer* janus_ = nullptr;
+    QTemporaryDir dir_;
+    rtmpserver::NginxRtmpServer nginx_;
+    fakeconference::FakeConferenceServer conference_;
+    fakemeeting::FakeMeetingServer meeting_;
+    std::vector<std::unique_ptr<conference::ConferaMeetView>> speakers_;
+    int heard_ = 0;
+};
+
+// Two speakers on their seats: the listener hears both tones in the stream,
+// and nothing of a tone neither of them speaks.
+TEST_F(VoiceRoomStreamTest, TheListenerHearsTheSpeakers)
+{
+    speak(QStringLiteral("ada"), 440);
+    speak(QStringLiteral("bob"), 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    ASSERT_TRUE(stream(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(QLatin1String(kConferenceRoom)); }));
+    const std::vector<double> s = listen();
+    ASSERT_FALSE(s.empty());
+    const size_t window = kRate;
+    const size_t from = s.size() - window;
+    const double off = soundfiles::power(s, from, window, 660);
+    EXPECT_GT(soundfiles::power(s, from, window, 440), 100 * off);
+    EXPECT_GT(soundfiles::power(s, from, window, 880), 100 * off);
+    const double p = soundfiles::peak(s, from, window);
+    EXPECT_TRUE(p == 440 || p == 880) << p;
+}
+
+// The media server goes away while the room is live and comes back: the push
+// starts again into the same stream, and a speaker who takes a seat after it
+// is heard by the listener.
+TEST_F(VoiceRoomStreamTest, TheLiveGoesOnWhenTheMediaServerComesBack)
+{
+    conference_.setMediaCheckInterval(100);
+    speak(QStringLiteral("ada"), 440);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    ASSERT_TRUE(stream(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(QLatin1String(kConferenceRoom)); }));
+    ASSERT_FALSE(listen().empty());
+    const qint64 before = conference_.forwarder(QLatin1String(kConferenceRoom))->processId();
+
+    janus_->stop();
+    QString why;
+    ASSERT_TRUE(janus_->start(&why)) << why.toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            const janusserver::RoomForwarder* f = conference_.forwarder(QLatin1String(kConferenceRoom));
+            return f && f->isRunning() && f->processId() != before;
+        },
+        10000))
+        << "the push did not start again";
+    speak(QStringLiteral("bob"), 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    // Only the new push carries the second speaker, who came after the restart;
+    // the live edge may still hold a segment from before the seat was taken.
+    bool heard = false;
+    for (int attempt = 0; attempt < 4 && !heard; ++attempt) {
+        const std::vector<double> s = listen();
+        ASSERT_FALSE(s.empty());
+        const size_t window = kRate;
+        const size_t from = s.size() - window;
+        heard = soundfiles::power(s, from, window, 880) > 100 * soundfiles::power(s, from, window, 660);
+    }
+    EXPECT_TRUE(heard) << "the second speaker is not in the stream";
+}
+
+// Live with nobody on a seat, the stream plays silence, not a tone; once the
+// live stops the push has ended, its ffmpeg with it.
+TEST_F(VoiceRoomStreamTest, AnEmptyRoomStreamsSilenceAndThePushEndsWithTheLive)
+{
+    ASSERT_TRUE(stream(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(QLatin1String(kConferenceRoom)); }));
+    const std::vector<double> s = listen();
+    ASSERT_FALSE(s.empty());
+    EXPECT_LT(rms(s), 0.002);
+
+    const qint64 pid = conference_.forwarder(QLatin1String(kConferenceRoom))->processId();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(stream(false));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !conference_.forwarder(QLatin1String(kConferenceRoom)); }));
+    EXPECT_NE(::kill(pid_t(pid), 0), 0) << "ffmpeg still runs";
+    EXPECT_EQ(conference_.mediaRoom(QLatin1String(kConferenceRoom)), 0) << "the empty room is kept";
+}
+
+// Only the operator may start a push, and only to this machine.
+TEST_F(VoiceRoomStreamTest, APushIsRefusedWithoutTheOperatorsKeyOrToAnotherMachine)
+{
+    meeting_.setConference(conference_.serverUrl(), QStringLiteral("not-the-key"));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
+    ASSERT_TRUE(stream(true));
+    const bool refused
+        = testsupport::runUntil([&] { return !warnings.filter(QStringLiteral("not the operator")).isEmpty(); });
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(refused) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(conference_.isForwarding(QLatin1String(kConferenceRoom)));
+    for (const char* to : { "rtmp://192.0.2.1/live/x", "rtmp://example.org/live/x", "http://127.0.0.1:1/live/x" }) {
+        QString why;
+        EXPECT_FALSE(conference_.forward(QLatin1String(kConferenceRoom), QLatin1String(to), &why)) << to;
+        EXPECT_TRUE(why.contains(QLatin1String("this machine"))) << why.toStdString();
+    }
+    EXPECT_EQ(conference_.mediaRoom(QLatin1String(kConferenceRoom)), 0);
+}
+
+} // namespace

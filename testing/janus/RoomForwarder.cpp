@@ -1,0 +1,148 @@
+#include "RoomForwarder.h"
+
+#include "JanusServer.h"
+#include "LoopbackTools.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QUdpSocket>
+#include <QUrl>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace janusserver {
+namespace {
+
+constexpr int kOpusType = 111;
+
+// A UDP port free on loopback now; 0 when none.
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    return probe.bind(QHostAddress::LocalHost, 0) ? probe.localPort() : 0;
+}
+
+} // namespace
+
+RoomForwarder::RoomForwarder(QString httpUrl, QString adminKey, qint64 room, QString secret)
+    : httpUrl_(std::move(httpUrl))
+    , adminKey_(std::move(adminKey))
+    , room_(room)
+    , secret_(std::move(secret))
+{
+}
+
+RoomForwarder::~RoomForwarder()
+{
+    stop();
+}
+
+bool RoomForwarder::isLoopbackPush(const QString& rtmpUrl)
+{
+    const QUrl url(rtmpUrl);
+    if (!url.isValid() || url.scheme() != QLatin1String("rtmp"))
+        return false;
+    const QHostAddress host(url.host());
+    return !host.isNull() && host.isLoopback();
+}
+
+bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
+{
+    auto fail = [&](const QString& text) {
+        if (why)
+            *why = text;
+        stop();
+        return false;
+    };
+    stop();
+    if (!isLoopbackPush(rtmpUrl))
+        return fail(QStringLiteral("the push must go to an RTMP address of this machine"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return fail(QStringLiteral("ffmpeg is not installed"));
+    const quint16 port = freeUdpPort();
+    if (!port || !dir_.isValid())
+        return fail(QStringLiteral("no port or folder for the forward"));
+    // What the bridge sends, as ffmpeg reads it: Opus on one loopback port.
+    const QString sdp = dir_.filePath(QStringLiteral("room.sdp"));
+    QFile file(sdp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(QStringLiteral("v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=room\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
+                                     "m=audio %1 RTP/AVP %2\r\na=rtpmap:%2 opus/48000/2\r\n")
+                   .arg(port)
+                   .arg(kOpusType)
+                   .toUtf8())
+            < 0)
+        return fail(QStringLiteral("cannot write ") + sdp);
+    file.close();
+
+    ffmpeg_ = std::make_unique<QProcess>();
+    ffmpeg_->setProgram(ffmpeg);
+    ffmpeg_->setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+        QStringLiteral("error"), QStringLiteral("-protocol_whitelist"), QStringLiteral("file,udp,rtp"),
+        // The room's mix is one voice channel at the room's rate, and stays so.
+        QStringLiteral("-i"), sdp, QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+        QStringLiteral("48000"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+        QStringLiteral("64k"), QStringLiteral("-f"), QStringLiteral("flv"), rtmpUrl });
+    ffmpeg_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg_->setStandardOutputFile(QProcess::nullDevice());
+    // The push ends with this process, however it ends.
+    const pid_t self = ::getpid();
+    ffmpeg_->setChildProcessModifier([self] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != self)
+            ::_exit(1);
+    });
+    ffmpeg_->start();
+    if (!ffmpeg_->waitForStarted(5000))
+        return fail(QStringLiteral("ffmpeg did not start: ") + ffmpeg_->errorString());
+
+    auto admin = JanusAdmin::attach(httpUrl_, QStringLiteral("janus.plugin.audiobridge"), why);
+    if (!admin)
+        return fail(why ? *why : QString());
+    const auto answer = admin->request(
+        { { QStringLiteral("request"), QStringLiteral("rtp_forward") }, { QStringLiteral("room"), room_ },
+            { QStringLiteral("admin_key"), adminKey_ }, { QStringLiteral("secret"), secret_ },
+            { QStringLiteral("host"), QStringLiteral("127.0.0.1") }, { QStringLiteral("port"), int(port) },
+            { QStringLiteral("codec"), QStringLiteral("opus") }, { QStringLiteral("ptype"), kOpusType },
+            // Silence while the room is empty: the push goes on.
+            { QStringLiteral("always_on"), true } },
+        why);
+    admin->detach();
+    if (!answer)
+        return fail(why ? *why : QString());
+    if (answer->value(QLatin1String("audiobridge")).toString() != QLatin1String("success"))
+        return fail(
+            QStringLiteral("the room refused the forward: ") + answer->value(QLatin1String("error")).toString());
+    streamId_ = answer->value(QLatin1String("stream_id")).toInteger();
+    pushUrl_ = rtmpUrl;
+    return true;
+}
+
+void RoomForwarder::stop()
+{
+    if (streamId_) {
+        if (auto admin = JanusAdmin::attach(httpUrl_, QStringLiteral("janus.plugin.audiobridge"))) {
+            admin->request({ { QStringLiteral("request"), QStringLiteral("stop_rtp_forward") },
+                { QStringLiteral("room"), room_ }, { QStringLiteral("admin_key"), adminKey_ },
+                { QStringLiteral("secret"), secret_ }, { QStringLiteral("stream_id"), streamId_ } });
+            admin->detach();
+        }
+        streamId_ = 0;
+    }
+    if (ffmpeg_) {
+        loopback::stop(*ffmpeg_);
+        ffmpeg_.reset();
+    }
+    pushUrl_.clear();
+}
+
+bool RoomForwarder::isRunning() const
+{
+    return streamId_ && ffmpeg_ && ffmpeg_->state() == QProcess::Running;
+}
+
+} // namespace janusserver

@@ -1,0 +1,46 @@
+#pragma once
+// A live push of one audio bridge room: the bridge forwards the room's mix as
+// Opus RTP to a loopback port where ffmpeg listens, transcodes it to AAC and
+// pushes it as FLV to an RTMP address of this machine. The bridge forwards
+// silence while nobody speaks, so the push never stalls. The forward is made
+// with the operator's key and the room's secret; ffmpeg ends with stop(), with
+// the forwarder, or with this process however it ends. Main thread only.
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace janusserver {
+
+class RoomForwarder {
+public:
+    RoomForwarder(QString httpUrl, QString adminKey, qint64 room, QString secret);
+    ~RoomForwarder();
+    RoomForwarder(const RoomForwarder&) = delete;
+    RoomForwarder& operator=(const RoomForwarder&) = delete;
+
+    // Whether an address is one the push may go to: rtmp:// to a loopback host.
+    static bool isLoopbackPush(const QString& rtmpUrl);
+
+    // Starts ffmpeg and the bridge's forward; false with why (nothing is left running).
+    bool start(const QString& rtmpUrl, QString* why = nullptr);
+    // Ends the forward and ffmpeg; returns when ffmpeg has ended.
+    void stop();
+    bool isRunning() const;
+    qint64 room() const { return room_; }
+    QString pushUrl() const { return pushUrl_; }
+    // ffmpeg's process id while it runs, else 0.
+    qint64 processId() const { return ffmpeg_ ? ffmpeg_->processId() : 0; }
+
+private:
+    QString httpUrl_;
+    QString adminKey_;
+    qint64 room_ = 0;
+    QString secret_;
+    QString pushUrl_;
+    qint64 streamId_ = 0;
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> ffmpeg_;
+};
+
+} // namespace janusserver

@@ -1,0 +1,24 @@
+#pragma once
+// A network of the test program's own, for the tests that run servers and the
+// app side by side: a new network namespace with its loopback up, and, for
+// WebRTC, one more interface with an address of its own (the media server
+// gathers no candidates on loopback). Traffic between the namespace's own
+// addresses never leaves it.
+#include <QString>
+
+namespace ownnetwork {
+
+// Moves this process into a new network namespace with only its loopback
+// interface up; false with why when the system does not let it (not root, no
+// namespaces), in which case the machine's network stays. Call while the
+// process has one thread: the threads started before keep the old network.
+bool enterLoopbackOnlyNetwork(QString* why);
+
+// Adds an interface that is up, with kIceAddress, to the namespace entered
+// above (an ifb device: this kernel has no dummy type); true when it is
+// there already. Only inside a namespace of our own; may run before main.
+bool addIceInterface(QString* why);
+inline constexpr const char* kIceInterface = "tolvana-ice";
+inline constexpr const char* kIceAddress = "10.213.0.1";
+
+} // namespace ownnetwork
