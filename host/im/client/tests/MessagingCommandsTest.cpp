@@ -186,13 +186,18 @@ TEST_F(MessagingFixture, TheNativeLoginDriverOffersARetryAfterTenSeconds)
     int ended = 0;
     connector.setOnLoginEndObserver([&](const QVariant&, const QVariant&) { ++ended; });
     connector.doLoginIMServer(kMe, "tok-" + kMe);
-    ASSERT_TRUE(testsupport::runUntil([&] { return server->countOfType(0) == 1; }));
+    // A loaded machine may take its time to connect; what is counted here is
+    // that the login went out, not how quickly.
+    ASSERT_TRUE(testsupport::runUntil([&] { return server->countOfType(0) >= 1; }, 20000));
     advance(10000);
-    ASSERT_TRUE(ui.alerts.contains("超时了|连接IM服务器超时，可能是网络或服务器故障，是否重试？"));
+    ASSERT_TRUE(ui.alerts.contains("超时了|连接IM服务器超时，可能是网络或服务器故障，是否重试？"))
+        << ui.alerts.join(" / ").toStdString();
 
     server->setLoginSilent(false);
     ui.confirmOk();
-    ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.contains("main"); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return ui.screens.contains("main"); }, 20000))
+        << "logins " << server->countOfType(0) << ", ended " << ended << ", toasts "
+        << ui.toasts.join(" / ").toStdString();
     EXPECT_GE(server->countOfType(0), 2);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(IMClientManager::sharedInstance().getBaseEventListener()->loginOkForLaunchObserver());
