@@ -241,29 +241,6 @@ void HttpRestHelper::submitGetOfflineChatMessagesTextToServer(
     });
 }
 
-void HttpRestHelper::submitGetOfflineChatMessagesToServer(
-    const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView)
-{
-    submitGetOfflineChatMessagesTextToServer(
-        userUid, friendUid,
-        [complete](bool ok, const QString& value, RestOutcome outcome) {
-            if (!complete)
-                return;
-            if (!ok || value.isEmpty()) {
-                complete(false, {}, outcome);
-                return;
-            }
-            // Thousands of rows take long to parse: a worker does it, the caller
-            // hears the rows on the main thread.
-            DispatchQueue::global().async([complete, value, outcome] {
-                QList<QVariantMap> rows = parseMaps(value);
-                DispatchQueue::main().async(
-                    [complete, rows = std::move(rows), outcome] { complete(true, rows, outcome); });
-            });
-        },
-        hudParentView);
-}
-
 void HttpRestHelper::submitGetOfflineAddFriendsReqToServer(
     const QString& uid, UsersDone complete, QWidget* hudParentView)
 {

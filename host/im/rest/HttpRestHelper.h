@@ -8,9 +8,9 @@
 // no state between calls.
 //
 // Records the IM base does not define (the login and logout forms, the
-// registration form, offline messages, profile photo rows) travel as maps whose
-// keys are the record's field names; any record with recordFields() can be
-// passed where a form is expected.
+// registration form, profile photo rows) travel as maps whose keys are the
+// record's field names; any record with recordFields() can be passed where a
+// form is expected.
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"
 #include "im/base/ORUToolKits.h"
@@ -84,12 +84,9 @@ public:
     void submitGetRosterToServer(const QString& uid, UsersDone complete, QWidget* hudParentView);
     void submitRosterRemarkModifiyToServer(const QString& remark, const QString& mobileNum, const QString& moreDesc,
         const QString& localUid, const QString& friendUid, TextDone complete, QWidget* hudParentView);
-    // Maps with the offline message's field names (user_uid, msg_content2,
-    // history_time2, ...), parsed on a worker and handed over on the main thread.
-    void submitGetOfflineChatMessagesToServer(
-        const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView);
-    // The same call's reply as the JSON text of its list, on the main thread,
-    // for a caller that reads the rows into records of its own.
+    // The offline messages as the JSON text of their list (fields user_uid,
+    // msg_content2, history_time2, ...), on the main thread, for a caller that
+    // reads the rows into records of its own.
     void submitGetOfflineChatMessagesTextToServer(
         const QString& userUid, const QString& friendUid, TextDone complete, QWidget* hudParentView);
     void submitGetOfflineAddFriendsReqToServer(const QString& uid, UsersDone complete, QWidget* hudParentView);

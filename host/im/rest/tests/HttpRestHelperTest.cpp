@@ -111,7 +111,7 @@ TEST_F(HelperTest, EveryCallSendsItsTripleAndExactlyItsKeys)
             obj({ { "remark", "R" }, { "mobile_num", "139" }, { "more_desc", "more" }, { "user_uid", kUid },
                 { "friend_user_uid", "400002" } }) },
         { "submitGetOfflineChatMessagesToServer",
-            [&](H& h) { h.submitGetOfflineChatMessagesToServer(kUid, QString(), maps, nullptr); }, 1008, 4, 8,
+            [&](H& h) { h.submitGetOfflineChatMessagesTextToServer(kUid, QString(), text, nullptr); }, 1008, 4, 8,
             obj({ { "user_uid", kUid }, { "include_fp", "1" } }) },
         { "submitGetOfflineAddFriendsReqToServer",
             [&](H& h) { h.submitGetOfflineAddFriendsReqToServer(kUid, users, nullptr); }, 1008, 4, 7,
@@ -260,8 +260,8 @@ TEST_F(HelperTest, GuardedCallsRefuseAnyUidThatIsNotDigitsWithoutARequest)
     EXPECT_TRUE(log.contains("【好友列表HTTP】跳过请求：uid 无效（可能是email: <14 chars>），等待有效 UID"));
     EXPECT_FALSE(log.contains("me@example.org"));
 
-    auto m = std::make_shared<Outcome<QList<QVariantMap>>>();
-    helper->submitGetOfflineChatMessagesToServer("me@example.org", QString(), record(m), nullptr);
+    auto m = std::make_shared<Outcome<QString>>();
+    helper->submitGetOfflineChatMessagesTextToServer("me@example.org", QString(), record(m), nullptr);
     EXPECT_EQ(m->calls, 1);
     // The friend lookup is guarded on the logged-in user's own uid.
     ImTokenSource::setProvider([] { return ImCredentials { true, "me@example.org", kToken }; });
@@ -460,17 +460,14 @@ TEST_F(HelperTest, RepliesAreShapedPerCall)
                     nullptr);
             },
             "true:400010" },
-        { "offline messages as maps", 1008, 4, 8,
+        { "offline messages as the list's text", 1008, 4, 8,
             RestReply::ok(R"([{"user_uid":"400002","msg_content2":"fp-1","history_time2":"1700000000000"}])"),
             [&](auto report) {
-                helper->submitGetOfflineChatMessagesToServer(
-                    kUid, "400002",
-                    [=](bool ok, auto list, RestOutcome) {
-                        report(sum(ok, list.value(0).value("msg_content2").toString()));
-                    },
+                helper->submitGetOfflineChatMessagesTextToServer(
+                    kUid, "400002", [=](bool ok, const QString& value, RestOutcome) { report(sum(ok, value)); },
                     nullptr);
             },
-            "true:fp-1" },
+            R"(true:[{"user_uid":"400002","msg_content2":"fp-1","history_time2":"1700000000000"}])" },
     };
     testsupport::LogCapture log;
     for (const Case& c : cases) {
