@@ -226,6 +226,9 @@ TEST(Network, SendsItsCookiesWhereTheyBelongAndSignsInOncePerRealm)
 
 TEST(Network, ATcpSocketConnectsTalksAndReportsTheEnd)
 {
+    // Whether this connection loads a TLS backend can be seen only in a
+    // process where no other case has loaded one (ctest runs each alone).
+    const bool tlsLoadedBefore = testsupport::isMapped("tls/libq");
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QTcpSocket* peer = nullptr;
@@ -243,7 +246,8 @@ TEST(Network, ATcpSocketConnectsTalksAndReportsTheEnd)
     socket.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort(), false);
     ASSERT_TRUE(testsupport::runUntil([&] { return socket.state() == net::TcpSocket::State::Connected; }));
     EXPECT_FALSE(socket.isEncrypted());
-    EXPECT_FALSE(testsupport::isMapped("tls/libq")) << "a connection without TLS loaded a TLS backend";
+    if (!tlsLoadedBefore)
+        EXPECT_FALSE(testsupport::isMapped("tls/libq")) << "a connection without TLS loaded a TLS backend";
     EXPECT_EQ(socket.write("hi"), 2);
     ASSERT_TRUE(testsupport::runUntil([&] { return socket.bytesAvailable() >= 7; }));
     EXPECT_EQ(socket.read(5), "echo:");
