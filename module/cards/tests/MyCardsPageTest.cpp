@@ -22,11 +22,13 @@ using cards::MyCardsPage;
 
 namespace {
 
-// Whether a log line holds the digits as a number of their own: a three-digit
-// CVV is found inside other numbers of the log (times, ports) by chance.
+// Whether a log line holds the digits as a word of their own: a three-digit
+// CVV is found by chance inside other numbers of the log (times, ports) and
+// inside hexadecimal words (the token's short hash).
 bool loggedAsNumber(const testsupport::LogCapture& log, const QString& digits)
 {
-    const QRegularExpression alone(QStringLiteral("(?<![0-9])%1(?![0-9])").arg(QRegularExpression::escape(digits)));
+    const QRegularExpression alone(
+        QStringLiteral("(?<![0-9A-Za-z])%1(?![0-9A-Za-z])").arg(QRegularExpression::escape(digits)));
     for (const QString& line : log.lines())
         if (line.contains(alone))
             return true;
