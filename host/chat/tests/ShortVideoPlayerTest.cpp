@@ -34,6 +34,10 @@
 using namespace friendchat;
 
 namespace {
+// The player's media pipeline starts, probes the machine's decoders and decodes
+// the first frame on threads of its own, slowly on a loaded machine and under
+// the sanitizers: the wait for the first picture is about whether it comes.
+constexpr int kFirstFrameMs = 30000;
 
 class ShortVideoPlayer : public FriendChatScreen {
 protected:
@@ -94,7 +98,8 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(play->isHidden()) << "playing at once";
     EXPECT_EQ(find<QLabel>("shortVideoPlay.totalTime")->text(), QStringLiteral("00:01"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }))
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }, kFirstFrameMs))
         << "the picture shows";
     if (!media::soundOutput())
         EXPECT_TRUE(ui.toasts.contains(QStringLiteral("info:")
@@ -178,7 +183,8 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
     EXPECT_EQ(top()->noVideoWrapper()->progressText()->text(), QStringLiteral("100%"));
     EXPECT_FALSE(panelShown());
-    ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }, kFirstFrameMs));
     nav->popViewController(false);
 
     // An address the server does not know.
@@ -265,7 +271,8 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     ASSERT_TRUE(top());
     ASSERT_TRUE(testsupport::runUntil([&] { return !top()->videoFileSavedPath().isEmpty(); }));
     EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }))
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }, kFirstFrameMs))
         << "the friend's copy plays";
 
     // Forwarded to another friend: the video on the server goes out at once.
