@@ -470,3 +470,61 @@ TEST_F(ListModelTest, ASourceThatQueuesItsOwnReadsIsNotReadOnTheWorker)
     EXPECT_EQ(keys(model), range(901, 1000));
     EXPECT_EQ(source->workerReads.load(), 0);
 }
+
+TEST_F(ListModelTest, RowsHoldingObjectsLeaveTheWindowOnTheMainThread)
+{
+    // The rows the window drops may be freed by the worker's next read; a row
+    // holding more than plain values (here an object that notes where it
+    // goes) is freed on the main thread, where its owner lives.
+    struct Witness {
+        std::shared_ptr<std::mutex> lock;
+        std::shared_ptr<QList<std::thread::id>> freedOn;
+        ~Witness()
+        {
+            std::lock_guard guard(*lock);
+            freedOn->append(std::this_thread::get_id());
+        }
+    };
+    class ObjectSource : public ListSource {
+    public:
+        QHash<int, QByteArray> roleNames() const override { return { { Qt::DisplayRole, "title" } }; }
+        QList<ListRow> readPage(const ListPageRequest& request) override
+        {
+            const qlonglong after = request.anchor.isValid() ? request.anchor.toLongLong() : 0;
+            QList<ListRow> rows;
+            for (qlonglong key = after + 1; key <= after + request.limit; ++key) {
+                ListRow row { key, { { Qt::DisplayRole, QStringLiteral("row %1").arg(key) } } };
+                if (key % 2 == 0) {
+                    auto witness = std::make_shared<Witness>();
+                    witness->lock = lock;
+                    witness->freedOn = freedOn;
+                    row.set(Qt::UserRole, QVariant::fromValue(witness));
+                }
+                rows.append(std::move(row));
+            }
+            return rows;
+        }
+        std::shared_ptr<std::mutex> lock = std::make_shared<std::mutex>();
+        std::shared_ptr<QList<std::thread::id>> freedOn = std::make_shared<QList<std::thread::id>>();
+    };
+    auto source = std::make_shared<ObjectSource>();
+    const auto freedOn = [&] {
+        std::lock_guard guard(*source->lock);
+        return *source->freedOn;
+    };
+    {
+        ListModel model(source, { 10, 20 });
+        model.start(ListModel::Start::Head);
+        ASSERT_TRUE(settle(model));
+        for (int page = 0; page < 4; ++page) {
+            model.fetchMore({});
+            ASSERT_TRUE(settle(model));
+        }
+        EXPECT_EQ(keys(model), range(31, 50));
+        EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), QStringLiteral("row 31"));
+        EXPECT_EQ(freedOn().size(), 15) << "the rows dropped so far, 1 to 30";
+    }
+    ASSERT_TRUE(testsupport::runUntil([&] { return freedOn().size() == 25; }));
+    for (const std::thread::id thread : freedOn())
+        EXPECT_EQ(thread, std::this_thread::get_id());
+}
