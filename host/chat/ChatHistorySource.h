@@ -16,6 +16,9 @@ public:
     // What the screen does around a page; each runs on the main thread.
     struct Screen {
         std::function<ListRow(const CVXMessage::Ptr&)> toRow;
+        // What toRow does to a message besides making its row, for a row the
+        // page made already; null: the row is made again with toRow.
+        std::function<void(const CVXMessage::Ptr&)> prepare;
         // Just before the page's rows go in: the screen notes where the reader is.
         std::function<void()> beforeOlderRows;
         // The page was dropped because rows left the list's top while it was read.

@@ -222,9 +222,14 @@ void ChatRootViewController::viewDidLoad()
     view()->setPalette(grey);
 }
 
+void ChatRootViewController::prepareRow(CVXMessage& message)
+{
+    CVXAudioMediaItem::itemFor(message);
+}
+
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
 {
-    CVXAudioMediaItem::itemFor(*message);
+    prepareRow(*message);
     // Made whole, so the row's one value takes one allocation.
     return ListRow { ChatHistorySource::keyOf(*message),
         { { MessageCellDelegate::MessageRole, QVariant::fromValue(message) } } };
@@ -268,6 +273,10 @@ void ChatRootViewController::bindMessages(
     screen.toRow = [](const CVXMessage::Ptr& message) {
         MessageRows::prepare(*message);
         return toRow(message);
+    };
+    screen.prepare = [](const CVXMessage::Ptr& message) {
+        MessageRows::prepare(*message);
+        prepareRow(*message);
     };
     screen.beforeOlderRows = [weak] {
         if (weak)
