@@ -37,14 +37,23 @@ QVariant ChatHistorySource::anchorOf(const ListRow& edge, ListPageRequest::Direc
     return page ? QVariant::fromValue(*page) : QVariant();
 }
 
+ListRow ChatHistorySource::rowOf(const CVXMessage::Ptr& message)
+{
+    // The one value is put in place (a list made from braces would copy it)
+    // in the one allocation of the row.
+    ListRow row { keyOf(*message), {} };
+    row.values.reserve(1);
+    row.values.emplace_back(MessageCellDelegate::MessageRole, QVariant::fromValue(message));
+    return row;
+}
+
 namespace {
 QList<ListRow> rowsOf(const QList<CVXMessage::Ptr>& newestFirst)
 {
     QList<ListRow> rows;
     rows.reserve(newestFirst.size());
     for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
-        rows.append(
-            { ChatHistorySource::keyOf(**it), { { MessageCellDelegate::MessageRole, QVariant::fromValue(*it) } } });
+        rows.append(ChatHistorySource::rowOf(*it));
     return rows;
 }
 } // namespace

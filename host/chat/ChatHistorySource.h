@@ -36,6 +36,8 @@ public:
 
     // A message's row key: its fingerprint, or its hash when it has none.
     static QVariant keyOf(const CVXMessage& message);
+    // A message's row: its key and the message.
+    static ListRow rowOf(const CVXMessage::Ptr& message);
 
 private:
     std::weak_ptr<MessagesProvider> provider_;

@@ -230,9 +230,7 @@ void ChatRootViewController::prepareRow(CVXMessage& message)
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
 {
     prepareRow(*message);
-    // Made whole, so the row's one value takes one allocation.
-    return ListRow { ChatHistorySource::keyOf(*message),
-        { { MessageCellDelegate::MessageRole, QVariant::fromValue(message) } } };
+    return ChatHistorySource::rowOf(message);
 }
 
 void ChatRootViewController::startTextInput()
