@@ -13,67 +13,10 @@ using Direction = ListPageRequest::Direction;
 
 // Reads of one model take turns, so a source needs no locking of its own. A
 // read outlives its model when the model goes first: the model never waits.
-//
-// Rows the window drops were mostly made by the worker's reads; they are let
-// go of there too, at the start of the next read, rather than one by one on
-// the main thread (whose frees of another thread's memory contend for that
-// thread's heap). Only rows made of plain values go, which any thread may
-// free; the main thread holds the lock of the dropped rows just long enough
-// to hand them over.
 struct ListModel::Reader {
     std::mutex turn;
     std::shared_ptr<ListSource> source;
-    std::mutex droppedLock;
-    QList<ListRow> dropped;
-
-    void freeDropped()
-    {
-        QList<ListRow> rows;
-        {
-            std::lock_guard lock(droppedLock);
-            rows.swap(dropped);
-        }
-    }
 };
-
-namespace {
-// What any thread may free: texts, bytes, numbers and dates, never an object
-// or a picture whose owner is the main thread.
-bool isPlain(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QStringList:
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isPlain(const ListRow& row)
-{
-    if (!isPlain(row.key))
-        return false;
-    for (const auto& [role, value] : row.values)
-        if (!isPlain(value))
-            return false;
-    return true;
-}
-
-// The window bounds what waits: rows beyond it are freed where they are.
-constexpr qsizetype kMostDropped = 1000;
-} // namespace
 
 ListModel::ListModel(std::shared_ptr<ListSource> source, QObject* parent)
     : ListModel(std::move(source), Options {}, parent)
@@ -116,7 +59,6 @@ void ListModel::setSource(std::shared_ptr<ListSource> source)
     ++generation_;
     loadingAfter_ = loadingBefore_ = false;
     source_ = std::move(source);
-    readsOnWorker_ = false;
     reader_ = std::make_shared<Reader>();
     reader_->source = source_;
 }
@@ -197,12 +139,10 @@ void ListModel::request(Direction direction)
     });
     if (queued)
         return;
-    readsOnWorker_ = true;
     DispatchQueue::global().async([weak, generation, inserts, page, reader = reader_] {
         std::optional<QList<ListRow>> rows;
         try {
             std::lock_guard turn(reader->turn);
-            reader->freeDropped();
             rows = reader->source->readPage(page);
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("[ListModel] reading a page failed: %1").arg(QString::fromUtf8(e.what())));
@@ -263,7 +203,7 @@ void ListModel::applyPage(const ListPageRequest& request, QList<ListRow> rows, b
 void ListModel::trimFront(int count)
 {
     beginRemoveRows(QModelIndex(), 0, count - 1);
-    dropRows(0, count);
+    rows_.remove(0, count);
     endRemoveRows();
     hasBefore_ = true;
 }
@@ -272,25 +212,9 @@ void ListModel::trimBack(int count)
 {
     const int first = int(rows_.size()) - count;
     beginRemoveRows(QModelIndex(), first, first + count - 1);
-    dropRows(first, count);
+    rows_.remove(first, count);
     endRemoveRows();
     hasAfter_ = true;
-}
-
-void ListModel::dropRows(int first, int count)
-{
-    // Only a model whose pages its worker reads has a read coming to free them.
-    if (readsOnWorker_) {
-        std::lock_guard lock(reader_->droppedLock);
-        QList<ListRow>& dropped = reader_->dropped;
-        if (dropped.size() + count <= kMostDropped) {
-            dropped.reserve(dropped.size() + count);
-            for (auto it = rows_.begin() + first, end = it + count; it != end; ++it)
-                if (isPlain(*it))
-                    dropped.append(std::move(*it));
-        }
-    }
-    rows_.remove(first, count);
 }
 
 bool ListModel::insertRowAt(int row, const ListRow& value)

@@ -86,8 +86,6 @@ private:
     void applyPage(const ListPageRequest& request, QList<ListRow> rows, bool ownerInserted);
     void trimFront(int count);
     void trimBack(int count);
-    // Removes rows of the window; those the worker can free wait for its next read.
-    void dropRows(int first, int count);
 
     struct Reader;
     std::shared_ptr<ListSource> source_;
@@ -100,8 +98,6 @@ private:
     // Rows the owner inserted; a page read meanwhile may hold them already.
     quint64 ownerInserts_ = 0;
     bool started_ = false;
-    // Whether pages were read on the worker (not queued by the source).
-    bool readsOnWorker_ = false;
     bool hasAfter_ = false;
     bool hasBefore_ = false;
     bool loadingAfter_ = false;
