@@ -37,14 +37,23 @@ QVariant ChatHistorySource::anchorOf(const ListRow& edge, ListPageRequest::Direc
     return page ? QVariant::fromValue(*page) : QVariant();
 }
 
+ListRow ChatHistorySource::rowOf(const CVXMessage::Ptr& message)
+{
+    // The one value is put in place (a list made from braces would copy it)
+    // in the one allocation of the row.
+    ListRow row { keyOf(*message), {} };
+    row.values.reserve(1);
+    row.values.emplace_back(MessageCellDelegate::MessageRole, QVariant::fromValue(message));
+    return row;
+}
+
 namespace {
 QList<ListRow> rowsOf(const QList<CVXMessage::Ptr>& newestFirst)
 {
     QList<ListRow> rows;
     rows.reserve(newestFirst.size());
     for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
-        rows.append(
-            { ChatHistorySource::keyOf(**it), { { MessageCellDelegate::MessageRole, QVariant::fromValue(*it) } } });
+        rows.append(ChatHistorySource::rowOf(*it));
     return rows;
 }
 } // namespace
@@ -80,15 +89,28 @@ bool ChatHistorySource::finishPage(const ListPageRequest& request, QList<ListRow
     newestFirst.reserve(rows.size());
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         newestFirst.append(it->value(MessageCellDelegate::MessageRole).value<CVXMessage::Ptr>());
+    const QList<CVXMessage::Ptr> read = newestFirst;
     if (!provider->takeOlderPage(uid_, request.anchor.value<HistoryPage>(), newestFirst)) {
         if (screen_.pageDropped)
             screen_.pageDropped();
         return false;
     }
-    // Rows still waiting for their ACK were swapped for the waiting messages.
-    rows.clear();
-    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
-        rows.append(screen_.toRow(*it));
+    // Rows still waiting for their ACK were swapped for the waiting messages:
+    // only theirs are made again.
+    const qsizetype count = newestFirst.size();
+    if (!screen_.prepare || count != rows.size()) {
+        rows.clear();
+        for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+            rows.append(screen_.toRow(*it));
+    } else {
+        for (qsizetype i = 0; i < count; ++i) {
+            const CVXMessage::Ptr& message = newestFirst.at(count - 1 - i);
+            if (message == read.at(count - 1 - i))
+                screen_.prepare(message);
+            else
+                rows[i] = screen_.toRow(message);
+        }
+    }
     if (screen_.beforeOlderRows)
         screen_.beforeOlderRows();
     return true;

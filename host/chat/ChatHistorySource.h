@@ -16,6 +16,9 @@ public:
     // What the screen does around a page; each runs on the main thread.
     struct Screen {
         std::function<ListRow(const CVXMessage::Ptr&)> toRow;
+        // What toRow does to a message besides making its row, for a row the
+        // page made already; null: the row is made again with toRow.
+        std::function<void(const CVXMessage::Ptr&)> prepare;
         // Just before the page's rows go in: the screen notes where the reader is.
         std::function<void()> beforeOlderRows;
         // The page was dropped because rows left the list's top while it was read.
@@ -33,6 +36,8 @@ public:
 
     // A message's row key: its fingerprint, or its hash when it has none.
     static QVariant keyOf(const CVXMessage& message);
+    // A message's row: its key and the message.
+    static ListRow rowOf(const CVXMessage::Ptr& message);
 
 private:
     std::weak_ptr<MessagesProvider> provider_;

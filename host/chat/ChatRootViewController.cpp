@@ -222,12 +222,15 @@ void ChatRootViewController::viewDidLoad()
     view()->setPalette(grey);
 }
 
+void ChatRootViewController::prepareRow(CVXMessage& message)
+{
+    CVXAudioMediaItem::itemFor(message);
+}
+
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
 {
-    CVXAudioMediaItem::itemFor(*message);
-    // Made whole, so the row's one value takes one allocation.
-    return ListRow { ChatHistorySource::keyOf(*message),
-        { { MessageCellDelegate::MessageRole, QVariant::fromValue(message) } } };
+    prepareRow(*message);
+    return ChatHistorySource::rowOf(message);
 }
 
 void ChatRootViewController::startTextInput()
@@ -268,6 +271,10 @@ void ChatRootViewController::bindMessages(
     screen.toRow = [](const CVXMessage::Ptr& message) {
         MessageRows::prepare(*message);
         return toRow(message);
+    };
+    screen.prepare = [](const CVXMessage::Ptr& message) {
+        MessageRows::prepare(*message);
+        prepareRow(*message);
     };
     screen.beforeOlderRows = [weak] {
         if (weak)

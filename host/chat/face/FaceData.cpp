@@ -39,12 +39,20 @@ FaceDataProvider::FaceDataProvider(const QString& folder)
     putFaces(std::move(faces));
 }
 
+void FaceDataProvider::putFaces(QList<FaceMeta> faces)
+{
+    faces_ = std::move(faces);
+    byDesc_.clear();
+    byDesc_.reserve(faces_.size());
+    for (qsizetype i = 0; i < faces_.size(); ++i)
+        if (!byDesc_.contains(faces_.at(i).desc))
+            byDesc_.insert(faces_.at(i).desc, i);
+}
+
 const FaceMeta* FaceDataProvider::getFaceWithDesc(const QString& desc) const
 {
-    for (const FaceMeta& face : faces_)
-        if (face.desc == desc)
-            return &face;
-    return nullptr;
+    const auto found = byDesc_.constFind(desc);
+    return found == byDesc_.constEnd() ? nullptr : &faces_.at(*found);
 }
 
 int FacePages::pageCount(int faceCount) const

@@ -2,6 +2,7 @@
 // The faces that travel in message text as codes such as [/smile]: the list
 // shipped with the program (FacePackage/face_data.json with its images) and
 // the paging of the face board over it.
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -24,13 +25,15 @@ public:
     explicit FaceDataProvider(const QString& folder);
     FaceDataProvider() = default;
 
-    void putFaces(QList<FaceMeta> faces) { faces_ = std::move(faces); }
+    void putFaces(QList<FaceMeta> faces);
     const QList<FaceMeta>& faces() const { return faces_; }
-    // Exact, case-sensitive look-up; null when unknown.
+    // Exact, case-sensitive look-up (the first face of that code); null when
+    // unknown. Every text row measured asks it for each code it holds.
     const FaceMeta* getFaceWithDesc(const QString& desc) const;
 
 private:
     QList<FaceMeta> faces_;
+    QHash<QString, qsizetype> byDesc_;
 };
 
 // Pages of the board: the last cell of every page is the delete key.

@@ -7,6 +7,7 @@
 #include "os/Log.h"
 
 #include <QMutexLocker>
+#include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -284,12 +285,16 @@ void DatabaseQueue::drainWrites()
     // Every write runs in a transaction, a lone one too, so that its
     // statements commit once. Writes queued while the transaction runs (the
     // rest of a caller's turn: a message, its recent-chat rows) join it, up to
-    // a bound that keeps a commit short.
-    const bool began = connection_->beginTransaction();
+    // a bound that keeps a commit short. A round of reads alone (a page of a
+    // chat) takes no write lock and commits nothing.
+    const bool onlyReads = std::all_of(writes.cbegin(), writes.cend(), [](const Pending& p) { return p.read; });
+    const bool began = !onlyReads && connection_->beginTransaction();
     QList<bool> stored;
     for (;;) {
-        for (qsizetype i = stored.size(); i < writes.size(); ++i)
-            stored.append(runWrite(writes.at(i).write, began));
+        for (qsizetype i = stored.size(); i < writes.size(); ++i) {
+            const Pending& p = writes.at(i);
+            stored.append(p.read ? p.write(*connection_) : runWrite(p.write, began));
+        }
         if (!began || writes.size() >= kMaxWritesPerCommit)
             break;
         QList<Pending> more = takePending();
@@ -331,12 +336,15 @@ void DatabaseQueue::writeBatch(QList<Write> writes, Done done)
 void DatabaseQueue::readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done)
 {
     // One more entry of the write queue, which keeps its order; it stores nothing.
-    write(
+    Pending pending {
         [read = std::move(read)](SqliteConnection& db) {
             read(db);
             return true;
         },
-        done ? Done([done = std::move(done)](bool) { done(); }) : Done());
+        done ? Done([done = std::move(done)](bool) { done(); }) : Done(),
+        true,
+    };
+    enqueue({ std::move(pending) });
 }
 
 bool DatabaseQueue::idleSoon() const

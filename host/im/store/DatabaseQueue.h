@@ -65,7 +65,8 @@ public:
     void writeBatch(QList<Write> writes, Done done = {});
     // Queues a read in line with the writes and returns at once: it sees
     // every write queued before it and none queued after. Runs on the queue's
-    // thread; done, when given, is called on the main queue after it (also
+    // thread (in the round's transaction when writes share its round, else on
+    // its own); done, when given, is called on the main queue after it (also
     // when there is no open connection and the read did not run).
     void readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done = {});
     // Waits until every write queued so far has run.
@@ -94,6 +95,9 @@ private:
     struct Pending {
         Write write;
         Done done;
+        // A read in line with the writes: it changes nothing, so it needs
+        // neither a savepoint nor, in a round of reads alone, a transaction.
+        bool read = false;
     };
     static constexpr qsizetype kMaxWritesPerCommit = 1000;
     static constexpr int kCheckpointFrames = 1000; // SQLite's own default
