@@ -3,6 +3,7 @@
 #include "os/BundleBackend.h"
 #include "os/NetworkBackend.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMetaObject>
 
@@ -16,6 +17,18 @@ NetworkBackend* networkBackend(QString* why)
 }
 
 namespace {
+
+// A manager owned by the application would otherwise go with the
+// application's children, after the application has stopped being one: the
+// backend's own worker thread, still handing over its last events while the
+// manager waits for it to end, then finds no application to deliver them
+// through and crashes the program as it exits. They go first, while the
+// application still is one.
+void deleteTheApplicationsManagers()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        qDeleteAll(app->findChildren<AccessManager*>(Qt::FindDirectChildrenOnly));
+}
 
 QByteArray headerName(Header header)
 {
@@ -161,6 +174,14 @@ AccessManager::AccessManager(QObject* parent)
     : QObject(parent)
     , engine_(std::make_unique<Engine>())
 {
+    if (parent && parent == QCoreApplication::instance()) {
+        // Once per application: its routines run when it is destroyed.
+        static QCoreApplication* registeredFor = nullptr;
+        if (registeredFor != parent) {
+            registeredFor = QCoreApplication::instance();
+            qAddPostRoutine(deleteTheApplicationsManagers);
+        }
+    }
     QString why;
     if (NetworkBackend* backend = networkBackend(&why))
         engine_->backend = backend->manager();
