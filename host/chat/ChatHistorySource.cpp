@@ -98,18 +98,15 @@ bool ChatHistorySource::finishPage(const ListPageRequest& request, QList<ListRow
     // Rows still waiting for their ACK were swapped for the waiting messages:
     // only theirs are made again.
     const qsizetype count = newestFirst.size();
-    if (!screen_.prepare || count != rows.size()) {
-        rows.clear();
-        for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
-            rows.append(screen_.toRow(*it));
-    } else {
-        for (qsizetype i = 0; i < count; ++i) {
-            const CVXMessage::Ptr& message = newestFirst.at(count - 1 - i);
-            if (message == read.at(count - 1 - i))
-                screen_.prepare(message);
-            else
-                rows[i] = screen_.toRow(message);
-        }
+    const bool sameRows = count == rows.size();
+    if (!sameRows)
+        rows.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const CVXMessage::Ptr& message = newestFirst.at(count - 1 - i);
+        if (screen_.prepare)
+            screen_.prepare(message);
+        if (!sameRows || message != read.at(count - 1 - i))
+            rows[i] = rowOf(message);
     }
     if (screen_.beforeOlderRows)
         screen_.beforeOlderRows();

@@ -15,9 +15,7 @@ class ChatHistorySource : public ListSource {
 public:
     // What the screen does around a page; each runs on the main thread.
     struct Screen {
-        std::function<ListRow(const CVXMessage::Ptr&)> toRow;
-        // What toRow does to a message besides making its row, for a row the
-        // page made already; null: the row is made again with toRow.
+        // What a message of an older page needs before its row shows.
         std::function<void(const CVXMessage::Ptr&)> prepare;
         // Just before the page's rows go in: the screen notes where the reader is.
         std::function<void()> beforeOlderRows;

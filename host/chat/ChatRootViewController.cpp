@@ -222,14 +222,9 @@ void ChatRootViewController::viewDidLoad()
     view()->setPalette(grey);
 }
 
-void ChatRootViewController::prepareRow(CVXMessage& message)
-{
-    CVXAudioMediaItem::itemFor(message);
-}
-
 ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
 {
-    prepareRow(*message);
+    CVXAudioMediaItem::itemFor(*message);
     return ChatHistorySource::rowOf(message);
 }
 
@@ -268,13 +263,10 @@ void ChatRootViewController::bindMessages(
     if (!provider_)
         return;
     ChatHistorySource::Screen screen;
-    screen.toRow = [](const CVXMessage::Ptr& message) {
-        MessageRows::prepare(*message);
-        return toRow(message);
-    };
     screen.prepare = [](const CVXMessage::Ptr& message) {
         MessageRows::prepare(*message);
-        prepareRow(*message);
+        // A voice message's row plays through its player item.
+        CVXAudioMediaItem::itemFor(*message);
     };
     screen.beforeOlderRows = [weak] {
         if (weak)

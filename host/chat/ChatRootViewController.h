@@ -312,8 +312,6 @@ private:
     // The chat's newest page came in after the list was bound.
     void showNewestPage();
     static ListRow toRow(const CVXMessage::Ptr& message);
-    // What a message needs before its row shows (a voice message its player item).
-    static void prepareRow(CVXMessage& message);
     int rowOf(const CVXMessage& message) const;
 
     MessagesProvider::ListPtr list_;
