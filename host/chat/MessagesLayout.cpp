@@ -202,6 +202,7 @@ int MessagesBubblesSizeCalculator::shapedTextCount()
 void MessagesBubblesSizeCalculator::forgetShapedText()
 {
     shapedGroups.clear();
+    WrappedText::forgetPictures();
 }
 
 QFont MessagesBubblesSizeCalculator::noticeFont()

@@ -1,9 +1,14 @@
 #include "chat/WrappedText.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextOption>
 #include <cmath>
+#include <deque>
 
 namespace {
 QString withLineSeparators(QString text)
@@ -13,25 +18,215 @@ QString withLineSeparators(QString text)
     text.replace(u'\r', QChar::LineSeparator);
     return text;
 }
+
+// A letter of a line's own: its width and how far it reaches above and below
+// the baseline, as the font engine lays it out.
+struct Extent {
+    double advance = 0;
+    double ascent = 0;
+    double descent = 0;
+};
+
+Extent extentOf(const QFont& font, const QString& text)
+{
+    QTextLayout alone(text, font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    alone.setTextOption(option);
+    alone.beginLayout();
+    QTextLine line = alone.createLine();
+    line.setLineWidth(1e6);
+    alone.endLayout();
+    return { line.naturalTextWidth(), line.ascent(), line.descent() };
+}
+
+// The stand-in breaks lines as a picture does (before and after it, not
+// before closing marks) and comes from the font itself, so it adds no other
+// font's height to its line.
+constexpr char16_t kStandIns[] = { 0x263A, 0x2014 };
+
+constexpr int kPicturesPerFont = 4000;
+constexpr int kFonts = 8;
+
+// A picture as drawn once in one colour at one place within a pixel (the
+// engine places colour glyphs to a fraction of a pixel), with room around it
+// for whatever the glyph reaches past its box.
+struct Drawn {
+    QImage image;
+    QPoint origin; // the pixel of the baseline's left end inside the image
+};
+
+struct DrawnKey {
+    QString picture;
+    QRgb color;
+    int dx; // the baseline's place within its pixel, in 64ths
+    int dy;
+    bool operator==(const DrawnKey&) const = default;
+};
+
+size_t qHash(const DrawnKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.picture, key.color, key.dx, key.dy);
+}
+
+struct FontPictures {
+    QFont font;
+    QChar standIn; // null: the font has none, pictures are laid out as they are
+    double standInAdvance = 0;
+    QHash<QString, Extent> pictures;
+    QHash<DrawnKey, Drawn> drawn;
+};
+
+// Main thread only, as the layout is.
+thread_local std::deque<FontPictures> known;
+thread_local int shapedAlone = 0;
+
+FontPictures& picturesOf(const QFont& font)
+{
+    for (FontPictures& f : known)
+        if (f.font == font)
+            return f;
+    if (known.size() >= kFonts)
+        known.pop_front();
+    FontPictures& f = known.emplace_back();
+    f.font = font;
+    const QRawFont raw = QRawFont::fromFont(font);
+    for (char16_t c : kStandIns) {
+        if (raw.isValid() && raw.supportsCharacter(QChar(c))) {
+            f.standIn = QChar(c);
+            f.standInAdvance = extentOf(font, QString(f.standIn)).advance;
+            break;
+        }
+    }
+    return f;
+}
+
+const Extent& pictureExtent(FontPictures& f, const QString& picture)
+{
+    auto it = f.pictures.constFind(picture);
+    if (it != f.pictures.constEnd())
+        return *it;
+    if (f.pictures.size() >= kPicturesPerFont) {
+        f.pictures.clear();
+        f.drawn.clear();
+    }
+    ++shapedAlone;
+    return *f.pictures.insert(picture, extentOf(f.font, picture));
+}
+
+const Drawn& drawnPicture(FontPictures& f, const DrawnKey& key)
+{
+    auto it = f.drawn.constFind(key);
+    if (it != f.drawn.constEnd())
+        return *it;
+    if (f.drawn.size() >= kPicturesPerFont)
+        f.drawn.clear();
+    const Extent& extent = pictureExtent(f, key.picture);
+    const int room = std::max(4, f.font.pixelSize() / 2);
+    Drawn d;
+    d.origin = QPoint(room, room + int(std::ceil(extent.ascent)));
+    d.image = QImage(int(std::ceil(extent.advance)) + 2 * room,
+        int(std::ceil(extent.ascent) + std::ceil(extent.descent)) + 2 * room, QImage::Format_ARGB32_Premultiplied);
+    d.image.fill(Qt::transparent);
+    QPainter painter(&d.image);
+    painter.setFont(f.font);
+    painter.setPen(QColor::fromRgba(key.color));
+    painter.drawText(QPointF(d.origin) + QPointF(key.dx / 64.0, key.dy / 64.0), key.picture);
+    painter.end();
+    return *f.drawn.insert(key, std::move(d));
+}
+
+// Pictures take a code point beyond the first plane or a picture's marks.
+bool mayHoldPictures(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isHighSurrogate() || c.unicode() == 0xFE0F || c.unicode() == 0x20E3)
+            return true;
+    return false;
+}
+
+bool isPicture(QStringView cluster)
+{
+    for (const char32_t c : cluster.toUcs4())
+        if ((c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFE0F || c == 0x20E3)
+            return true;
+    return false;
+}
 } // namespace
 
 WrappedText::WrappedText(const QFont& font, const QString& text, double width)
-    : layout_(withLineSeparators(text), font)
+    : font_(font)
 {
+    const QString shown = withLineSeparators(text);
+    QList<Extent> extents;
+    QList<QTextLayout::FormatRange> standIns;
+    QString laid;
+    if (mayHoldPictures(shown)) {
+        FontPictures& fontPictures = picturesOf(font);
+        if (!fontPictures.standIn.isNull()) {
+            laid.reserve(shown.size());
+            QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shown);
+            qsizetype start = 0;
+            for (qsizetype end = clusters.toNextBoundary(); end > start; end = clusters.toNextBoundary()) {
+                const QStringView cluster = QStringView(shown).mid(start, end - start);
+                if (isPicture(cluster)) {
+                    const QString picture = cluster.toString();
+                    const Extent& extent = pictureExtent(fontPictures, picture);
+                    QTextLayout::FormatRange range;
+                    range.start = int(laid.size());
+                    range.length = 1;
+                    range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+                    range.format.setFontLetterSpacing(extent.advance - fontPictures.standInAdvance);
+                    range.format.setForeground(Qt::transparent);
+                    standIns << range;
+                    pictures_ << Picture { int(laid.size()), picture, {} };
+                    extents << extent;
+                    laid += fontPictures.standIn;
+                } else {
+                    laid += cluster;
+                }
+                start = end;
+            }
+        }
+    }
+    if (pictures_.isEmpty())
+        laid = shown;
+    layout_.setText(laid);
+    layout_.setFont(font);
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout_.setTextOption(option);
+    layout_.setFormats(standIns);
     // Lines stand on whole pixels with the font's leading between them, as
-    // the platform's own text drawing places them.
+    // the platform's own text drawing places them. A line is as tall as its
+    // tallest letter: a picture's own font may reach higher or lower than
+    // the stand-in's.
     const double leading = QFontMetricsF(font).leading();
     double height = -leading;
     double widest = 0;
+    qsizetype next = 0;
     layout_.beginLayout();
     for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
         line.setLineWidth(std::max(0.0, width));
+        double ascent = line.ascent();
+        double descent = line.descent();
+        const qsizetype first = next;
+        const int end = line.textStart() + line.textLength();
+        for (; next < pictures_.size() && pictures_.at(next).at < end; ++next) {
+            ascent = std::max(ascent, extents.at(next).ascent);
+            descent = std::max(descent, extents.at(next).descent);
+        }
         height = std::ceil(height + leading);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+        line.setPosition(QPointF(0, height + ascent - line.ascent()));
+        for (qsizetype i = first; i < next; ++i) {
+            Picture& p = pictures_[i];
+            int at = p.at;
+            int after = p.at + 1;
+            // The left end whichever way the line runs.
+            const double x = std::min(line.cursorToX(&at), line.cursorToX(&after));
+            p.origin = QPointF(x, height + ascent);
+        }
+        height += first == next ? line.height() : std::ceil(ascent + descent);
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout_.endLayout();
@@ -42,9 +237,16 @@ QStringList WrappedText::lines() const
 {
     QStringList out;
     const QString text = layout_.text();
+    qsizetype next = 0;
     for (int i = 0; i < layout_.lineCount(); ++i) {
         const QTextLine line = layout_.lineAt(i);
-        QString part = text.mid(line.textStart(), line.textLength());
+        QString part;
+        for (int at = line.textStart(); at < line.textStart() + line.textLength(); ++at) {
+            if (next < pictures_.size() && pictures_.at(next).at == at)
+                part += pictures_.at(next++).text;
+            else
+                part += text.at(at);
+        }
         if (part.endsWith(QChar::LineSeparator))
             part.chop(1);
         out << part;
@@ -55,4 +257,40 @@ QStringList WrappedText::lines() const
 void WrappedText::draw(QPainter& painter, const QPointF& topLeft) const
 {
     layout_.draw(&painter, topLeft);
+    if (pictures_.isEmpty())
+        return;
+    // Drawn once and kept where the picture lands on whole device pixels, as
+    // the engine places a colour glyph; elsewhere drawn as text each time.
+    const bool wholePixels = painter.worldTransform().type() <= QTransform::TxTranslate && painter.device()
+        && painter.device()->devicePixelRatioF() == 1.0;
+    FontPictures* fontPictures = wholePixels ? &picturesOf(font_) : nullptr;
+    painter.save();
+    painter.setFont(font_);
+    for (const Picture& p : pictures_) {
+        const QPointF at = topLeft + p.origin;
+        if (fontPictures) {
+            const QPointF device = painter.worldTransform().map(at);
+            const QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
+            const DrawnKey key { p.text, painter.pen().color().rgba(), int(std::lround((device.x() - whole.x()) * 64)),
+                int(std::lround((device.y() - whole.y()) * 64)) };
+            const Drawn& d = drawnPicture(*fontPictures, key);
+            painter.save();
+            painter.resetTransform();
+            painter.drawImage(whole - d.origin, d.image);
+            painter.restore();
+        } else {
+            painter.drawText(at, p.text);
+        }
+    }
+    painter.restore();
+}
+
+void WrappedText::forgetPictures()
+{
+    known.clear();
+}
+
+int WrappedText::picturesShaped()
+{
+    return shapedAlone;
 }

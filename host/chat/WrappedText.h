@@ -4,7 +4,13 @@
 // line. Line breaks in the text start new lines. The bubbles are measured and
 // drawn from the same layout, so what was measured is what is drawn. Main
 // thread, as all painting is.
+//
+// Pictures (emoji) are laid out as one stand-in letter each, as wide as the
+// picture and breaking like it, and drawn over it. The font engine reads a
+// colour picture's image again each time it shapes one only to learn its
+// width; each picture is shaped once per font here instead.
 #include <QFont>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -25,7 +31,19 @@ public:
     // Draws the lines with the painter's pen, the first at topLeft.
     void draw(QPainter& painter, const QPointF& topLeft) const;
 
+    // Forgets what every picture measured, as a program just started knows
+    // nothing; and how many pictures were shaped alone since it started.
+    static void forgetPictures();
+    static int picturesShaped();
+
 private:
+    struct Picture {
+        int at = 0; // the stand-in's place in the laid-out text
+        QString text;
+        QPointF origin; // the left end of its baseline
+    };
     QTextLayout layout_;
+    QFont font_;
+    QList<Picture> pictures_;
     QSizeF size_;
 };

@@ -10,6 +10,10 @@
 #include "harness/TestSupport.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +240,105 @@ TEST(BubbleSizes, TextBreaksAtWordsAndInsideAWordOnlyWhenItIsWiderThanALine)
         // one of its letters.
         EXPECT_EQ(height(c.body), height(QStringList(c.lines, c.body.left(1)).join(u'\n')));
     }
+}
+
+// The font engine's own layout of the text as it is, pictures and all,
+// placed as the list places lines: what a picture's stand-in must match.
+struct EngineLayout {
+    QTextLayout layout;
+    QSizeF size;
+    EngineLayout(const QFont& font, const QString& text, double width)
+        : layout(QString(text).replace(u'\n', QChar::LineSeparator), font)
+    {
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const double leading = QFontMetricsF(font).leading();
+        double height = -leading;
+        double widest = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            height = std::ceil(height + leading);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        size = QSizeF(widest, height);
+    }
+    QStringList lines() const
+    {
+        QStringList out;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            out << layout.text().mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+            if (out.last().endsWith(QChar::LineSeparator))
+                out.last().chop(1);
+        }
+        return out;
+    }
+};
+
+QImage drawn(const std::function<void(QPainter&)>& draw)
+{
+    QImage image(260, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    draw(painter);
+    return image;
+}
+
+TEST(WrappedTextPictures, PicturesAreMeasuredBrokenAndDrawnAsTheFontEngineDoesButShapedOncePerFont)
+{
+    QFont font;
+    font.setPixelSize(15);
+    WrappedText::forgetPictures();
+    const int start = WrappedText::picturesShaped();
+    const QString smile = QStringLiteral("😀");
+    const QString party = QStringLiteral("🎉");
+    const QString thumbs = QStringLiteral("👍");
+    const QString waving = QStringLiteral("👋🏽"); // with a skin tone: one picture
+    const QString flag = QStringLiteral("🇫🇷");
+    const QString family = QStringLiteral("👨‍👩‍👧");
+    const QString keycap = QStringLiteral("1️⃣");
+    const QString words = QStringLiteral("see you at the station ");
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        { "one picture after words", words + smile },
+        { "pictures that wrap with the words", words + party + u' ' + words + thumbs + thumbs + u' ' + words },
+        { "a picture between letters",
+            QStringLiteral("abc") + smile + QStringLiteral("def") + party + QStringLiteral("!") },
+        { "a line of pictures only, wider than a line", QString(thumbs).repeated(30) },
+        { "pictures of several code points", waving + u' ' + flag + u' ' + family + u' ' + keycap + u' ' + words },
+        { "a break in the text", smile + QStringLiteral("\nnext line ") + party },
+        { "ideographs and pictures",
+            QStringLiteral("好的，明天见") + party + QStringLiteral("好的，明天见好的，明天见") },
+        { "no pictures at all", words + words + words },
+    };
+    for (const double width : { 240.0, 90.0 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << width);
+            const WrappedText ours(font, c.text, width);
+            const EngineLayout engine(font, c.text, width);
+            EXPECT_EQ(ours.size(), engine.size);
+            EXPECT_EQ(ours.lines(), engine.lines());
+            const QImage drawnHere = drawn([&](QPainter& p) { ours.draw(p, QPointF(4, 4)); });
+            const QImage drawnByEngine = drawn([&](QPainter& p) { engine.layout.draw(&p, QPointF(4, 4)); });
+            EXPECT_TRUE(drawnHere == drawnByEngine) << "the pictures stand where the engine draws them";
+        }
+    }
+    // Each picture was shaped alone once for the font, however often it came.
+    EXPECT_EQ(WrappedText::picturesShaped() - start, 7);
+    const int before = WrappedText::picturesShaped();
+    WrappedText(font, QString(smile).repeated(50), 240);
+    EXPECT_EQ(WrappedText::picturesShaped(), before);
+    QFont bigger = font;
+    bigger.setPixelSize(30);
+    EXPECT_GT(WrappedText(bigger, smile, 240).size().height(), WrappedText(font, smile, 240).size().height());
+    EXPECT_EQ(WrappedText::picturesShaped(), before + 1) << "another font measures its pictures anew";
 }
 
 TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)
