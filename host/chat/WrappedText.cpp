@@ -46,6 +46,8 @@ Extent extentOf(const QFont& font, const QString& text)
 constexpr char16_t kStandIns[] = { 0x263A, 0x2014 };
 
 constexpr int kPicturesPerFont = 4000;
+// A drawn picture is a few kilobytes: enough for the rows of a few screens.
+constexpr int kDrawnPerFont = 512;
 constexpr int kFonts = 8;
 
 // A picture as drawn once in one colour at one place within a pixel (the
@@ -119,7 +121,7 @@ const Drawn& drawnPicture(FontPictures& f, const DrawnKey& key)
     auto it = f.drawn.constFind(key);
     if (it != f.drawn.constEnd())
         return *it;
-    if (f.drawn.size() >= kPicturesPerFont)
+    if (f.drawn.size() >= kDrawnPerFont)
         f.drawn.clear();
     const Extent& extent = pictureExtent(f, key.picture);
     const int room = std::max(4, f.font.pixelSize() / 2);
@@ -147,9 +149,16 @@ bool mayHoldPictures(const QString& text)
 
 bool isPicture(QStringView cluster)
 {
-    for (const char32_t c : cluster.toUcs4())
-        if ((c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFE0F || c == 0x20E3)
+    for (qsizetype i = 0; i < cluster.size(); ++i) {
+        const char16_t c = cluster[i].unicode();
+        if (c == 0xFE0F || c == 0x20E3)
             return true;
+        if (QChar::isHighSurrogate(c) && i + 1 < cluster.size() && cluster[i + 1].isLowSurrogate()) {
+            const char32_t point = QChar::surrogateToUcs4(c, cluster[i + 1].unicode());
+            if (point >= 0x1F000 && point <= 0x1FAFF)
+                return true;
+        }
+    }
     return false;
 }
 } // namespace
