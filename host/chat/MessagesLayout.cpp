@@ -8,7 +8,8 @@
 
 #include <QFontMetricsF>
 #include <QLoggingCategory>
-#include <QSet>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -229,18 +230,41 @@ QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) con
         return text;
     // The face codes ("[/" letters, digits or "_" "]") found in one pass, as
     // a pattern would find them, without a pattern's match objects per code.
-    QSet<QString> known;
+    // Every occurrence of a known code counts, in any case, as a known code's
+    // every spelling does: codes never overlap, so each occurrence is one the
+    // pass meets.
+    struct Code {
+        qsizetype at;
+        int length;
+    };
+    QVarLengthArray<Code, 8> codes;
+    QVarLengthArray<QStringView, 8> known;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (const int length = faceCodeAt(text, i)) {
-            const QString code = text.mid(i, length);
-            if (faces_(code))
-                known.insert(code);
+            const QStringView code = QStringView(text).mid(i, length);
+            codes.append({ i, length });
+            const bool seen = std::any_of(
+                known.cbegin(), known.cend(), [&](QStringView k) { return k.compare(code, Qt::CaseInsensitive) == 0; });
+            if (!seen && faces_(code.toString()))
+                known.append(code);
             i += length - 1;
         }
     }
-    QString out = text;
-    for (const QString& code : known)
-        out.replace(code, QStringLiteral("2b"), Qt::CaseInsensitive);
+    if (known.isEmpty())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (const Code& c : codes) {
+        const QStringView code = QStringView(text).mid(c.at, c.length);
+        if (std::none_of(
+                known.cbegin(), known.cend(), [&](QStringView k) { return k.compare(code, Qt::CaseInsensitive) == 0; }))
+            continue;
+        out += QStringView(text).mid(from, c.at - from);
+        out += QLatin1String("2b");
+        from = c.at + c.length;
+    }
+    out += QStringView(text).mid(from);
     return out;
 }
 
