@@ -29,7 +29,11 @@ struct Extent {
 
 Extent extentOf(const QFont& font, const QString& text)
 {
-    QTextLayout alone(text, font);
+    // A space after it: the engine reads the bounds of a line's last glyph
+    // (for a colour picture, its image once more), and the space's are at hand.
+    QTextLayout alone(text + u' ', font);
+    // Kept shaped past the layout: where the picture ends is read from it.
+    alone.setCacheEnabled(true);
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(QTextOption::NoWrap);
     alone.setTextOption(option);
@@ -37,7 +41,7 @@ Extent extentOf(const QFont& font, const QString& text)
     QTextLine line = alone.createLine();
     line.setLineWidth(1e6);
     alone.endLayout();
-    return { line.naturalTextWidth(), line.ascent(), line.descent() };
+    return { line.cursorToX(int(text.size())), line.ascent(), line.descent() };
 }
 
 // The stand-in breaks lines as a picture does (before and after it, not
