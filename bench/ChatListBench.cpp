@@ -17,6 +17,11 @@
 //   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
 //                            the same with no text shaped before (a chat
 //                            opened for the first time since start).    reported
+//   DrawMixedTexts/100       the texts of 100 rows of mixed text and emoji
+//                            laid out at a bubble's width and drawn, as the
+//                            rows in sight are at every paint; baseline: the
+//                            font engine laying out and drawing the same
+//                            texts bare.                                reported
 //   LayoutMixedRows/N        N rows of mixed text and emoji laid out and
 //                            shown at the bottom with empty size caches;
 //                            baseline: one bare font measure of each row the
@@ -26,6 +31,7 @@
 #include "chat/ChatRootViewController.h"
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
+#include "chat/WrappedText.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/providers/MessagesProvider.h"
@@ -37,9 +43,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QListView>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <sqlite3.h>
 
 namespace {
@@ -281,6 +290,45 @@ static void LayoutMixedRows(benchmark::State& state)
     state.counters["system_us_per_row"] = state.counters["system_us"] / count;
 }
 BENCHMARK(LayoutMixedRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+static void DrawMixedTexts(benchmark::State& state)
+{
+    QList<QString> texts;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        texts << mixedText(i);
+    QFont font;
+    font.setPixelSize(15);
+    const double width = 240;
+    QImage canvas(int(width) + 8, 120, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setPen(Qt::black);
+    imbench::compare(
+        state,
+        [&] {
+            for (const QString& text : std::as_const(texts)) {
+                QTextLayout layout(text, font);
+                QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                double y = 0;
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(width);
+                    line.setPosition(QPointF(0, y));
+                    y += line.height();
+                }
+                layout.endLayout();
+                layout.draw(&painter, QPointF(4, 4));
+            }
+        },
+        [&] {
+            for (const QString& text : std::as_const(texts))
+                WrappedText(font, text, width).draw(painter, QPointF(4, 4));
+        });
+    state.counters["texts"] = double(texts.size());
+}
+BENCHMARK(DrawMixedTexts)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
