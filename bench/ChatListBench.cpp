@@ -18,10 +18,9 @@
 //                            the same with no text shaped before (a chat
 //                            opened for the first time since start).    reported
 //   DrawMixedTexts/100       the texts of 100 rows of mixed text and emoji
-//                            laid out at a bubble's width and drawn, as the
-//                            rows in sight are at every paint; baseline: the
-//                            font engine laying out and drawing the same
-//                            texts bare.                                reported
+//                            drawn at a bubble's width, as the rows in sight
+//                            are at every paint; baseline: the font engine
+//                            laying out and drawing the same texts bare. reported
 //   LayoutMixedRows/N        N rows of mixed text and emoji laid out and
 //                            shown at the bottom with empty size caches;
 //                            baseline: one bare font measure of each row the
@@ -324,7 +323,7 @@ static void DrawMixedTexts(benchmark::State& state)
         },
         [&] {
             for (const QString& text : std::as_const(texts))
-                WrappedText(font, text, width).draw(painter, QPointF(4, 4));
+                WrappedText::forDrawing(font, text, width).draw(painter, QPointF(4, 4));
         });
     state.counters["texts"] = double(texts.size());
 }

@@ -235,7 +235,7 @@ void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, cons
     painter.setPen(hostpalette::slate47B);
     const QRectF text = g.bubble - swSystemInfoCollectionViewCell::textContainerInset();
     painter.setClipRect(text, Qt::IntersectClip);
-    WrappedText(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont(),
+    WrappedText::forDrawing(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont(),
         MessagesBubblesSizeCalculator::noticeText(message), text.width())
         .draw(painter, text.topLeft());
     painter.restore();
@@ -408,7 +408,7 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             p.setPen(hostpalette::black);
             p.save();
             p.setClipRect(text, Qt::IntersectClip);
-            WrappedText(a.messageBubbleFont, body, width).draw(p, text.topLeft());
+            WrappedText::forDrawing(a.messageBubbleFont, body, width).draw(p, text.topLeft());
             p.restore();
         }
     }

@@ -1,5 +1,6 @@
 #include "chat/WrappedText.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -167,7 +168,7 @@ bool isPicture(QStringView cluster)
 }
 } // namespace
 
-WrappedText::WrappedText(const QFont& font, const QString& text, double width)
+WrappedText::WrappedText(const QFont& font, const QString& text, double width, bool keepShaped)
     : font_(font)
 {
     const QString shown = withLineSeparators(text);
@@ -210,6 +211,7 @@ WrappedText::WrappedText(const QFont& font, const QString& text, double width)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout_.setTextOption(option);
     layout_.setFormats(standIns);
+    layout_.setCacheEnabled(keepShaped);
     // Lines stand on whole pixels with the font's leading between them, as
     // the platform's own text drawing places them. A line is as tall as its
     // tallest letter: a picture's own font may reach higher or lower than
@@ -298,9 +300,38 @@ void WrappedText::draw(QPainter& painter, const QPointF& topLeft) const
     painter.restore();
 }
 
+namespace {
+struct DrawingKey {
+    QFont font;
+    double width;
+    QString text;
+    bool operator==(const DrawingKey&) const = default;
+};
+
+size_t qHash(const DrawingKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.font, key.width, key.text);
+}
+
+// A few screens' rows: each holds its glyphs, a few kilobytes.
+constexpr int kKeptForDrawing = 128;
+thread_local QCache<DrawingKey, WrappedText> keptForDrawing { kKeptForDrawing };
+} // namespace
+
+const WrappedText& WrappedText::forDrawing(const QFont& font, const QString& text, double width)
+{
+    DrawingKey key { font, width, text };
+    if (const WrappedText* kept = keptForDrawing.object(key))
+        return *kept;
+    auto* laid = new WrappedText(font, text, width, true);
+    keptForDrawing.insert(key, laid);
+    return *laid;
+}
+
 void WrappedText::forgetPictures()
 {
     known.clear();
+    keptForDrawing.clear();
 }
 
 int WrappedText::picturesShaped()

@@ -20,7 +20,7 @@ class QPainter;
 
 class WrappedText {
 public:
-    WrappedText(const QFont& font, const QString& text, double width);
+    WrappedText(const QFont& font, const QString& text, double width, bool keepShaped = false);
     WrappedText(const WrappedText&) = delete;
     WrappedText& operator=(const WrappedText&) = delete;
 
@@ -30,6 +30,11 @@ public:
     QStringList lines() const;
     // Draws the lines with the painter's pen, the first at topLeft.
     void draw(QPainter& painter, const QPointF& topLeft) const;
+
+    // The text laid out for drawing, shaped once and kept for the paints
+    // after (the rows in sight are painted again at every scroll): valid
+    // until the next call.
+    static const WrappedText& forDrawing(const QFont& font, const QString& text, double width);
 
     // Forgets what every picture measured, as a program just started knows
     // nothing; and how many pictures were shaped alone since it started.

@@ -328,6 +328,12 @@ TEST(WrappedTextPictures, PicturesAreMeasuredBrokenAndDrawnAsTheFontEngineDoesBu
             const QImage drawnHere = drawn([&](QPainter& p) { ours.draw(p, QPointF(4, 4)); });
             const QImage drawnByEngine = drawn([&](QPainter& p) { engine.layout.draw(&p, QPointF(4, 4)); });
             EXPECT_TRUE(drawnHere == drawnByEngine) << "the pictures stand where the engine draws them";
+            // A paint keeps the text laid out for the paints after it.
+            for (int paint = 0; paint < 2; ++paint)
+                EXPECT_TRUE(drawn([&](QPainter& p) {
+                    WrappedText::forDrawing(font, c.text, width).draw(p, QPointF(4, 4));
+                }) == drawnByEngine)
+                    << "paint " << paint;
         }
     }
     // Each picture was shaped alone once for the font, however often it came.
