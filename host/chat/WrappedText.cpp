@@ -1,6 +1,7 @@
 #include "chat/WrappedText.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -88,8 +89,11 @@ struct FontPictures {
 thread_local std::deque<FontPictures> known;
 thread_local int shapedAlone = 0;
 
+void keepUntilTheApplicationGoes();
+
 FontPictures& picturesOf(const QFont& font)
 {
+    keepUntilTheApplicationGoes();
     for (FontPictures& f : known)
         if (f.font == font)
             return f;
@@ -316,10 +320,22 @@ size_t qHash(const DrawingKey& key, size_t seed = 0) noexcept
 // A few screens' rows: each holds its glyphs, a few kilobytes.
 constexpr int kKeptForDrawing = 128;
 thread_local QCache<DrawingKey, WrappedText> keptForDrawing { kKeptForDrawing };
+
+// What is kept holds fonts and shaped glyphs: let go while the application,
+// and its fonts, still are.
+void keepUntilTheApplicationGoes()
+{
+    thread_local bool registered = false;
+    if (!registered && QCoreApplication::instance()) {
+        registered = true;
+        qAddPostRoutine(WrappedText::forgetPictures);
+    }
+}
 } // namespace
 
 const WrappedText& WrappedText::forDrawing(const QFont& font, const QString& text, double width)
 {
+    keepUntilTheApplicationGoes();
     DrawingKey key { font, width, text };
     if (const WrappedText* kept = keptForDrawing.object(key))
         return *kept;
