@@ -226,7 +226,7 @@ QString MessagesBubblesSizeCalculator::noticeText(const CVXMessage& message)
 
 QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) const
 {
-    if (text.isEmpty() || !faces_ || !text.contains(QLatin1String("[/")))
+    if (text.isEmpty() || !faces_ || !text.contains(u"[/"))
         return text;
     // The face codes ("[/" letters, digits or "_" "]") found in one pass, as
     // a pattern would find them, without a pattern's match objects per code.
