@@ -104,19 +104,22 @@ bool deleteOldRowsOf(
 }
 
 QList<CVXMessage::Ptr> findRowsOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
-    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit)
+    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
+    QList<CVXMessage::Ptr> into)
 {
-    return group
-        ? database.groupChatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit)
-        : database.chatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit);
+    return group ? database.groupChatHistoryTable().findHistory(
+                       db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit, std::move(into))
+                 : database.chatHistoryTable().findHistory(
+                       db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit, std::move(into));
 }
 
-// A page of a chat's rows, newest first, on the database queue's connection.
+// A page of a chat's rows, newest first, on the database queue's connection,
+// appended to `into`.
 QList<CVXMessage::Ptr> pageRowsOf(const MessagesProvider::HistoryPage& page, SqliteConnection& db, MyDataBase& database,
-    const QString& afterFp, bool limit)
+    const QString& afterFp, bool limit, QList<CVXMessage::Ptr> into = {})
 {
-    QList<CVXMessage::Ptr> rows
-        = findRowsOf(page.group, db, database, page.owner, page.uid, afterFp, page.beforeFp, page.beforeTime, limit);
+    QList<CVXMessage::Ptr> rows = findRowsOf(page.group, db, database, page.owner, page.uid, afterFp, page.beforeFp,
+        page.beforeTime, limit, std::move(into));
     if (rows.isEmpty())
         MyDataBase::printErrorForDebug(&db, page.failTag);
     return rows;
@@ -224,9 +227,21 @@ struct MessagesProvider::NewestPage {
             const HistoryPage& page, const QString& afterFp, bool limit, std::function<void()> then)
         {
             auto read = std::make_shared<Read>();
+            // The page's list is made here, by the thread that asks for the
+            // page and later lets go of its rows, not on the database's
+            // thread: a block that large made there would first merge every
+            // small block of the pages before (handed back to that thread's
+            // heap by this one) into larger ones, for each page it reads.
+            if (limit)
+                read->rows.reserve(kPageRows);
             MyDataBase::readInOrder(
                 [database = MyDataBase::sharedInstance(), page, afterFp, limit, read](SqliteConnection& db) {
-                    QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, afterFp, limit);
+                    QList<CVXMessage::Ptr> room;
+                    {
+                        QMutexLocker l(&read->lock);
+                        room.swap(read->rows);
+                    }
+                    QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, afterFp, limit, std::move(room));
                     QMutexLocker l(&read->lock);
                     read->rows = std::move(rows);
                     read->done = true;

@@ -51,9 +51,10 @@ std::unique_ptr<SqliteResultSet> ChatHistoryTable::queryHistoryImpl(
 }
 
 QList<CVXMessage::Ptr> ChatHistoryTable::findHistory(SqliteConnection& db, const QString& owner, const QString& uid,
-    const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
+    const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
+    QList<CVXMessage::Ptr> into) const
 {
-    return findPage(db, chatTable(), owner, uid, afterFp, beforeFp, beforeDatetime, limit);
+    return findPage(db, chatTable(), owner, uid, afterFp, beforeFp, beforeDatetime, limit, std::move(into));
 }
 
 bool ChatHistoryTable::insertHistory(

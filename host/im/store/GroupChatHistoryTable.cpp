@@ -38,9 +38,10 @@ std::unique_ptr<SqliteResultSet> GroupChatHistoryTable::queryHistoryImpl(
 }
 
 QList<CVXMessage::Ptr> GroupChatHistoryTable::findHistory(SqliteConnection& db, const QString& owner,
-    const QString& gid, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
+    const QString& gid, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
+    QList<CVXMessage::Ptr> into) const
 {
-    return findPage(db, groupTable(), owner, gid, afterFp, beforeFp, beforeDatetime, limit);
+    return findPage(db, groupTable(), owner, gid, afterFp, beforeFp, beforeDatetime, limit, std::move(into));
 }
 
 bool GroupChatHistoryTable::insertHistory(
