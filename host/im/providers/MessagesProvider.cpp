@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QThread>
+#include <QWaitCondition>
 #include <algorithm>
 
 namespace {
@@ -54,6 +55,8 @@ RecentSet& recentRedPackets()
 }
 
 constexpr int kRedPacketType = 10;
+// How long a caller that needs a chat's newest page waits for its read alone.
+constexpr int kPageWaitMs = 5;
 
 using Write = std::function<bool(SqliteConnection&)>;
 
@@ -104,22 +107,19 @@ bool deleteOldRowsOf(
 }
 
 QList<CVXMessage::Ptr> findRowsOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
-    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
-    QList<CVXMessage::Ptr> into)
+    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit)
 {
-    return group ? database.groupChatHistoryTable().findHistory(
-                       db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit, std::move(into))
-                 : database.chatHistoryTable().findHistory(
-                       db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit, std::move(into));
+    return group
+        ? database.groupChatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit)
+        : database.chatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit);
 }
 
-// A page of a chat's rows, newest first, on the database queue's connection,
-// appended to `into`.
+// A page of a chat's rows, newest first, on the database queue's connection.
 QList<CVXMessage::Ptr> pageRowsOf(const MessagesProvider::HistoryPage& page, SqliteConnection& db, MyDataBase& database,
-    const QString& afterFp, bool limit, QList<CVXMessage::Ptr> into = {})
+    const QString& afterFp, bool limit)
 {
-    QList<CVXMessage::Ptr> rows = findRowsOf(page.group, db, database, page.owner, page.uid, afterFp, page.beforeFp,
-        page.beforeTime, limit, std::move(into));
+    QList<CVXMessage::Ptr> rows
+        = findRowsOf(page.group, db, database, page.owner, page.uid, afterFp, page.beforeFp, page.beforeTime, limit);
     if (rows.isEmpty())
         MyDataBase::printErrorForDebug(&db, page.failTag);
     return rows;
@@ -216,6 +216,7 @@ struct MessagesProvider::NewestPage {
     // Filled on the database queue.
     struct Read {
         QMutex lock;
+        QWaitCondition doneChanged;
         bool done = false;
         QList<CVXMessage::Ptr> rows;
 
@@ -227,24 +228,13 @@ struct MessagesProvider::NewestPage {
             const HistoryPage& page, const QString& afterFp, bool limit, std::function<void()> then)
         {
             auto read = std::make_shared<Read>();
-            // The page's list is made here, by the thread that asks for the
-            // page and later lets go of its rows, not on the database's
-            // thread: a block that large made there would first merge every
-            // small block of the pages before (handed back to that thread's
-            // heap by this one) into larger ones, for each page it reads.
-            if (limit)
-                read->rows.reserve(kPageRows);
             MyDataBase::readInOrder(
                 [database = MyDataBase::sharedInstance(), page, afterFp, limit, read](SqliteConnection& db) {
-                    QList<CVXMessage::Ptr> room;
-                    {
-                        QMutexLocker l(&read->lock);
-                        room.swap(read->rows);
-                    }
-                    QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, afterFp, limit, std::move(room));
+                    QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, afterFp, limit);
                     QMutexLocker l(&read->lock);
                     read->rows = std::move(rows);
                     read->done = true;
+                    read->doneChanged.wakeAll();
                 },
                 std::move(then));
             return read;
@@ -253,6 +243,16 @@ struct MessagesProvider::NewestPage {
         {
             QMutexLocker l(&lock);
             return done;
+        }
+        // Whether the read ran within ms milliseconds.
+        bool waitDone(int ms)
+        {
+            QDeadlineTimer deadline(ms);
+            QMutexLocker l(&lock);
+            while (!done)
+                if (!doneChanged.wait(&lock, deadline))
+                    return done;
+            return true;
         }
         QList<CVXMessage::Ptr> take()
         {
@@ -337,7 +337,11 @@ void MessagesProvider::settleNewestPage(const QString& uid) const
     if (!pending)
         return;
     // The read is queued: once the writes queued so far have run, so has it.
-    if (!pending->read->isDone())
+    // A page is read within a few milliseconds: waiting for the read itself
+    // wakes this thread as it ends, not after the rest of the queue's turn.
+    // A read that takes longer, or never runs (no open store), is waited for
+    // with the queue.
+    if (!pending->read->waitDone(kPageWaitMs))
         MyDataBase::waitForWrites();
     putNewestPage(uid);
 }

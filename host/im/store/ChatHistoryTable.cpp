@@ -51,10 +51,9 @@ std::unique_ptr<SqliteResultSet> ChatHistoryTable::queryHistoryImpl(
 }
 
 QList<CVXMessage::Ptr> ChatHistoryTable::findHistory(SqliteConnection& db, const QString& owner, const QString& uid,
-    const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
-    QList<CVXMessage::Ptr> into) const
+    const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
-    return findPage(db, chatTable(), owner, uid, afterFp, beforeFp, beforeDatetime, limit, std::move(into));
+    return findPage(db, chatTable(), owner, uid, afterFp, beforeFp, beforeDatetime, limit);
 }
 
 bool ChatHistoryTable::insertHistory(

@@ -21,11 +21,9 @@ public:
     // Newest first. The before-fingerprint wins over the before-time (seconds,
     // 0 for none); the after-fingerprint includes its own row. Anchors are
     // looked up among the owner's rows. Rows inserted more than 365 days
-    // before today are not read. limit caps the page at 100 rows. The rows
-    // are appended to `into` (a list its caller may have made room in).
+    // before today are not read. limit caps the page at 100 rows.
     QList<CVXMessage::Ptr> findHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& uid,
-        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit,
-        QList<CVXMessage::Ptr> into = {}) const;
+        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit) const;
 
     bool insertHistory(
         SqliteConnection& db, const QString& acountUidOfOwner, const QString& uid, const CVXMessage* cme) const;

@@ -38,10 +38,9 @@ std::unique_ptr<SqliteResultSet> GroupChatHistoryTable::queryHistoryImpl(
 }
 
 QList<CVXMessage::Ptr> GroupChatHistoryTable::findHistory(SqliteConnection& db, const QString& owner,
-    const QString& gid, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
-    QList<CVXMessage::Ptr> into) const
+    const QString& gid, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
-    return findPage(db, groupTable(), owner, gid, afterFp, beforeFp, beforeDatetime, limit, std::move(into));
+    return findPage(db, groupTable(), owner, gid, afterFp, beforeFp, beforeDatetime, limit);
 }
 
 bool GroupChatHistoryTable::insertHistory(

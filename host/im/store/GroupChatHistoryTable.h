@@ -16,8 +16,7 @@ public:
     // As ChatHistoryTable::findHistory, by group; anchors are packet
     // fingerprints looked up among the owner's group rows.
     QList<CVXMessage::Ptr> findHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& gid,
-        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit,
-        QList<CVXMessage::Ptr> into = {}) const;
+        const QString& afterAndFingerPrint, const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit) const;
     bool insertHistory(
         SqliteConnection& db, const QString& acountUidOfOwner, const QString& gid, const CVXMessage* cme) const;
     bool insertHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& gid,

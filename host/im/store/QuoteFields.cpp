@@ -235,8 +235,7 @@ std::unique_ptr<SqliteResultSet> QuoteFields::queryMessages(SqliteConnection& db
 }
 
 QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const MessageTable& t, const QString& owner,
-    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
-    QList<CVXMessage::Ptr> into) const
+    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
     const bool byFp = !beforeFp.isEmpty();
     const bool byTime = !byFp && beforeDatetime >= 1;
@@ -254,14 +253,14 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
     if (Log::isDebugEnabled())
         Log::debug(QStringLiteral("[sqlite-%1] 组织完成的查询语句：%2").arg(tag(t.helper, "queryHistoryImpl"), sql));
 
-    QList<CVXMessage::Ptr> out = std::move(into);
+    QList<CVXMessage::Ptr> out;
     auto rs = db.executeQuery(sql, args);
     if (!rs) {
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "findHistory"));
         return out;
     }
-    if (limit && out.capacity() - out.size() < 100)
-        out.reserve(out.size() + 100);
+    if (limit)
+        out.reserve(100);
     PageRowReader row(rs->handle());
     const int type = typeColumn(t.withParent);
     const int quote = type + 1;

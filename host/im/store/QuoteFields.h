@@ -65,8 +65,8 @@ protected:
     std::unique_ptr<SqliteResultSet> queryMessages(SqliteConnection& db, const MessageTable& table,
         const QString& owner, const QString& condition, const QVariantList& args) const;
     QList<CVXMessage::Ptr> findPage(SqliteConnection& db, const MessageTable& table, const QString& owner,
-        const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit,
-        QList<CVXMessage::Ptr> into) const;
+        const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime,
+        bool limit) const;
     bool insertMessage(SqliteConnection& db, const MessageTable& table, const QString& owner, const QString& chatId,
         const QString& senderId, const QString& senderDisplayName, qint64 date, const QString& text,
         const QString& msgType, const QString& fp, const QString& parentFp, const QuoteMeta& quote,
