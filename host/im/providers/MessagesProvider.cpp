@@ -15,7 +15,6 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QThread>
-#include <QWaitCondition>
 #include <algorithm>
 
 namespace {
@@ -55,8 +54,6 @@ RecentSet& recentRedPackets()
 }
 
 constexpr int kRedPacketType = 10;
-// How long a caller that needs a chat's newest page waits for its read alone.
-constexpr int kPageWaitMs = 5;
 
 using Write = std::function<bool(SqliteConnection&)>;
 
@@ -216,7 +213,6 @@ struct MessagesProvider::NewestPage {
     // Filled on the database queue.
     struct Read {
         QMutex lock;
-        QWaitCondition doneChanged;
         bool done = false;
         QList<CVXMessage::Ptr> rows;
 
@@ -234,7 +230,6 @@ struct MessagesProvider::NewestPage {
                     QMutexLocker l(&read->lock);
                     read->rows = std::move(rows);
                     read->done = true;
-                    read->doneChanged.wakeAll();
                 },
                 std::move(then));
             return read;
@@ -243,16 +238,6 @@ struct MessagesProvider::NewestPage {
         {
             QMutexLocker l(&lock);
             return done;
-        }
-        // Whether the read ran within ms milliseconds.
-        bool waitDone(int ms)
-        {
-            QDeadlineTimer deadline(ms);
-            QMutexLocker l(&lock);
-            while (!done)
-                if (!doneChanged.wait(&lock, deadline))
-                    return done;
-            return true;
         }
         QList<CVXMessage::Ptr> take()
         {
@@ -337,11 +322,7 @@ void MessagesProvider::settleNewestPage(const QString& uid) const
     if (!pending)
         return;
     // The read is queued: once the writes queued so far have run, so has it.
-    // A page is read within a few milliseconds: waiting for the read itself
-    // wakes this thread as it ends, not after the rest of the queue's turn.
-    // A read that takes longer, or never runs (no open store), is waited for
-    // with the queue.
-    if (!pending->read->waitDone(kPageWaitMs))
+    if (!pending->read->isDone())
         MyDataBase::waitForWrites();
     putNewestPage(uid);
 }
