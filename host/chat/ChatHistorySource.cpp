@@ -39,11 +39,10 @@ QVariant ChatHistorySource::anchorOf(const ListRow& edge, ListPageRequest::Direc
 
 ListRow ChatHistorySource::rowOf(const CVXMessage::Ptr& message)
 {
-    // The one value is put in place (a list made from braces would copy it)
-    // in the one allocation of the row.
-    ListRow row { keyOf(*message), {} };
-    row.values.reserve(1);
-    row.values.emplace_back(MessageCellDelegate::MessageRole, QVariant::fromValue(message));
+    // The one value is kept in the row itself: a row takes no block of its own.
+    ListRow row;
+    row.key = keyOf(*message);
+    row.set(MessageCellDelegate::MessageRole, QVariant::fromValue(message));
     return row;
 }
 

@@ -5,6 +5,7 @@
 // host build are made by the maker their owner installs (setMaker, by class
 // name); until one is installed the entry shows a placeholder of that name
 // carrying the arguments. Stateless apart from the makers. Main thread only.
+#include "im/store/CVXMessage.h"
 #include "screens/ChatScreen.h"
 
 #include <QList>
@@ -15,7 +16,6 @@
 #include <optional>
 
 class AlarmDto;
-class CVXMessage;
 class GroupEntity;
 class GroupMemberEntity;
 class LocationChooseCompleteDelegate;

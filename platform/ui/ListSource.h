@@ -6,38 +6,61 @@
 #include <QHash>
 #include <QList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <utility>
 
 // One row of a long list: its key (unique, in the source's order; the anchor
 // of the next page and the id of the row's cached size) and its values by role.
-// A row has a handful of roles, kept in a flat list: a hash per row would
-// cost many times the row's own data.
+// A row has a handful of roles: the first few are kept in the row itself, any
+// further ones in a flat list. A hash per row would cost many times the row's
+// own data, and a block of its own per row as much as the rest of the row:
+// pages are made a hundred rows at a time.
 struct ListRow {
+    static constexpr int kValuesInRow = 3;
+
     QVariant key;
-    QList<std::pair<int, QVariant>> values;
 
     QVariant value(int role) const
     {
-        for (const auto& [r, v] : values)
+        for (int i = 0; i < inRow_; ++i)
+            if (values_[i].first == role)
+                return values_[i].second;
+        for (const auto& [r, v] : more_)
             if (r == role)
                 return v;
         return {};
     }
     void set(int role, QVariant value)
     {
-        for (auto& [r, v] : values) {
+        for (int i = 0; i < inRow_; ++i) {
+            if (values_[i].first == role) {
+                values_[i].second = std::move(value);
+                return;
+            }
+        }
+        for (auto& [r, v] : more_) {
             if (r == role) {
                 v = std::move(value);
                 return;
             }
         }
-        values.append({ role, std::move(value) });
+        if (inRow_ < kValuesInRow)
+            values_[inRow_++] = { role, std::move(value) };
+        else
+            more_.append({ role, std::move(value) });
     }
+    // The number of roles the row holds a value for.
+    int valueCount() const { return inRow_ + int(more_.size()); }
+
+private:
+    std::array<std::pair<int, QVariant>, kValuesInRow> values_ {};
+    int inRow_ = 0;
+    QList<std::pair<int, QVariant>> more_;
 };
 
-// A row is a variant and a list, both of which Qt moves as plain bytes: so
-// may a window of rows when a page goes in front of it or is dropped.
+// A row is variants and a list, all of which Qt moves as plain bytes: so may
+// a window of rows when a page goes in front of it or is dropped.
 Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
 
 struct ListPageRequest {

@@ -97,7 +97,6 @@ public:
         rows.reserve(request.limit);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             ListRow row;
-            row.values.reserve(3);
             row.key = qlonglong(sqlite3_column_int64(stmt, 0));
             const QString sender = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
             row.set(Qt::DisplayRole, sender);

@@ -320,7 +320,9 @@ TEST(ChatHistorySource, APageWithoutAPlaceComesBackEmpty)
     ChatHistorySource source(nullptr, QStringLiteral("400002"), screen);
     const ListPageRequest request { ListPageRequest::Direction::Before, QVariant(), MessagesProvider::kPageRows };
     EXPECT_TRUE(source.readPage(request).isEmpty());
-    QList<ListRow> rows { ListRow { QStringLiteral("fp"), {} } };
+    ListRow row;
+    row.key = QStringLiteral("fp");
+    QList<ListRow> rows { row };
     EXPECT_TRUE(source.finishPage(request, rows));
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_TRUE(noted);

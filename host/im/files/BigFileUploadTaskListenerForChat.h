@@ -4,10 +4,9 @@
 // the message). Main thread.
 #include "im/base/ObserverCallback.h"
 #include "im/files/BigFileUploadTaskDelegate.h"
+#include "im/store/CVXMessage.h"
 
 #include <memory>
-
-class CVXMessage;
 
 class BigFileUploadTaskListenerForChat : public BigFileUploadTaskDelegate {
 public:

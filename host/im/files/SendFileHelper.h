@@ -3,13 +3,13 @@
 // and the chunked upload that runs before the file message is sent.
 // Main thread, unless a function says otherwise.
 #include "im/base/ObserverCallback.h"
+#include "im/store/CVXMessage.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
 class BigFileUploadTaskDelegate;
-class CVXMessage;
 class QWidget;
 class ViewController;
 

@@ -2,12 +2,12 @@
 // Short videos: the checks before sending, the MD5, the renaming to the
 // short-video name and the chunked upload (with its preview). Main thread.
 #include "im/base/ObserverCallback.h"
+#include "im/store/CVXMessage.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
-class CVXMessage;
 class QWidget;
 class ViewController;
 

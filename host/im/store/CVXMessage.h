@@ -100,3 +100,9 @@ public:
     static QString parseMessageContentPreview(const QString& content, int msgType);
     static QString getMessageContentPreviewForRevoked(const std::optional<RevokedMeta>& meta);
 };
+
+// A message handle is two pointers, moved as plain bytes: lists of messages
+// move them so, and a variant (a chat row's value) holds one in place rather
+// than in a block of its own. Declared with the type, so that every file that
+// can name a handle sees it.
+Q_DECLARE_TYPEINFO(CVXMessage::Ptr, Q_RELOCATABLE_TYPE);

@@ -470,3 +470,28 @@ TEST_F(ListModelTest, ASourceThatQueuesItsOwnReadsIsNotReadOnTheWorker)
     EXPECT_EQ(keys(model), range(901, 1000));
     EXPECT_EQ(source->workerReads.load(), 0);
 }
+
+// The first roles live in the row itself and any further ones beside it: a
+// role set again keeps one value wherever it is, and a copy keeps them all.
+TEST(ListRow, KeepsEveryRoleItIsGivenWhereverItLives)
+{
+    ListRow row;
+    const int roles = ListRow::kValuesInRow + 2;
+    for (int role = 1; role <= roles; ++role)
+        row.set(Qt::UserRole + role, QStringLiteral("v%1").arg(role));
+    row.set(Qt::UserRole + 1, QStringLiteral("first again"));
+    row.set(Qt::UserRole + roles, QStringLiteral("last again"));
+    EXPECT_EQ(row.valueCount(), roles);
+
+    const ListRow copy = row;
+    row.set(Qt::UserRole + 2, QStringLiteral("changed after the copy"));
+    for (const ListRow* r : { static_cast<const ListRow*>(&row), &copy }) {
+        EXPECT_EQ(r->value(Qt::UserRole + 1).toString(), QStringLiteral("first again"));
+        EXPECT_EQ(r->value(Qt::UserRole + roles).toString(), QStringLiteral("last again"));
+        for (int role = 3; role < roles; ++role)
+            EXPECT_EQ(r->value(Qt::UserRole + role).toString(), QStringLiteral("v%1").arg(role)) << role;
+        EXPECT_FALSE(r->value(Qt::UserRole + roles + 1).isValid()) << "a role never set";
+    }
+    EXPECT_EQ(row.value(Qt::UserRole + 2).toString(), QStringLiteral("changed after the copy"));
+    EXPECT_EQ(copy.value(Qt::UserRole + 2).toString(), QStringLiteral("v2"));
+}
