@@ -44,29 +44,25 @@ QSize CachedSizeDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 {
     checkWidth(option);
     // Views ask this for every row of every layout: the key is taken over
-    // from the model's answer, not copied again, and looked up once, whether
-    // the row is known or not.
+    // from the model's answer, not copied again.
     const CachedRowKey id { index.data(keyRole_) };
     if (!id.value.isValid()) {
         ++measures_;
         return measure(option, index);
     }
-    Known& slot = known_[id];
-    if (slot.filled)
-        return slot.size;
-    const qsizetype rows = known_.size();
-    Known found;
+    const auto found = known_.constFind(id);
+    if (found != known_.constEnd())
+        return found->size;
     if (estimating_) {
-        if (const std::optional<QSize> guess = estimate(option, index))
-            found = Known { *guess, false, true };
+        if (const std::optional<QSize> guess = estimate(option, index)) {
+            known_.insert(id, Known { *guess, false });
+            return *guess;
+        }
     }
-    if (!found.filled) {
-        ++measures_;
-        found = Known { measure(option, index), true, true };
-    }
-    // A measure that sized other rows may have moved the table's entries.
-    (known_.size() == rows ? slot : known_[id]) = found;
-    return found.size;
+    ++measures_;
+    const QSize size = measure(option, index);
+    known_.insert(id, Known { size, true });
+    return size;
 }
 
 bool CachedSizeDelegate::isEstimated(const QModelIndex& index) const
@@ -75,7 +71,7 @@ bool CachedSizeDelegate::isEstimated(const QModelIndex& index) const
     if (!key.isValid())
         return false;
     const auto found = known_.constFind(cacheKey(key));
-    return found == known_.constEnd() || !found->filled || !found->measured;
+    return found == known_.constEnd() || !found->measured;
 }
 
 bool CachedSizeDelegate::measureNow(const QStyleOptionViewItem& option, const QModelIndex& index)
@@ -84,14 +80,15 @@ bool CachedSizeDelegate::measureNow(const QStyleOptionViewItem& option, const QM
     const CachedRowKey id { index.data(keyRole_) };
     if (!id.value.isValid())
         return false;
-    Known& slot = known_[id];
-    if (slot.filled && slot.measured)
-        return false;
-    const std::optional<QSize> guessed = slot.filled ? std::optional<QSize>(slot.size) : std::nullopt;
-    const qsizetype rows = known_.size();
+    std::optional<QSize> guessed;
+    if (const auto found = known_.constFind(id); found != known_.constEnd()) {
+        if (found->measured)
+            return false;
+        guessed = found->size;
+    }
     ++measures_;
     const QSize size = measure(option, index);
-    (known_.size() == rows ? slot : known_[id]) = Known { size, true, true };
+    known_.insert(id, Known { size, true });
     return !guessed || *guessed != size;
 }
 

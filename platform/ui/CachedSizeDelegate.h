@@ -86,8 +86,6 @@ private:
     struct Known {
         QSize size;
         bool measured = false;
-        // False while a row's slot is being filled (it was just made).
-        bool filled = false;
     };
 
     int keyRole_;
