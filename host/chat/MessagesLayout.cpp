@@ -239,13 +239,15 @@ QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) con
     };
     QVarLengthArray<Code, 8> codes;
     QVarLengthArray<QStringView, 8> known;
+    const auto isKnown = [&](QStringView code) {
+        return std::any_of(
+            known.cbegin(), known.cend(), [&](QStringView k) { return k.compare(code, Qt::CaseInsensitive) == 0; });
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (const int length = faceCodeAt(text, i)) {
             const QStringView code = QStringView(text).mid(i, length);
             codes.append({ i, length });
-            const bool seen = std::any_of(
-                known.cbegin(), known.cend(), [&](QStringView k) { return k.compare(code, Qt::CaseInsensitive) == 0; });
-            if (!seen && faces_(code.toString()))
+            if (!isKnown(code) && faces_(code.toString()))
                 known.append(code);
             i += length - 1;
         }
@@ -256,9 +258,7 @@ QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) con
     out.reserve(text.size());
     qsizetype from = 0;
     for (const Code& c : codes) {
-        const QStringView code = QStringView(text).mid(c.at, c.length);
-        if (std::none_of(
-                known.cbegin(), known.cend(), [&](QStringView k) { return k.compare(code, Qt::CaseInsensitive) == 0; }))
+        if (!isKnown(QStringView(text).mid(c.at, c.length)))
             continue;
         out += QStringView(text).mid(from, c.at - from);
         out += QLatin1String("2b");
