@@ -89,7 +89,32 @@ struct FontPictures {
 thread_local std::deque<FontPictures> known;
 thread_local int shapedAlone = 0;
 
-void keepUntilTheApplicationGoes();
+struct DrawingKey {
+    QFont font;
+    double width;
+    QString text;
+    bool operator==(const DrawingKey&) const = default;
+};
+
+size_t qHash(const DrawingKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.font, key.width, key.text);
+}
+
+// A few screens' rows: each holds its glyphs, a few kilobytes.
+constexpr int kKeptForDrawing = 128;
+thread_local QCache<DrawingKey, WrappedText> keptForDrawing { kKeptForDrawing };
+
+// What is kept holds fonts and shaped glyphs: let go while the application,
+// and its fonts, still are.
+void keepUntilTheApplicationGoes()
+{
+    thread_local bool registered = false;
+    if (!registered && QCoreApplication::instance()) {
+        registered = true;
+        qAddPostRoutine(WrappedText::forgetPictures);
+    }
+}
 
 FontPictures& picturesOf(const QFont& font)
 {
@@ -176,7 +201,6 @@ WrappedText::WrappedText(const QFont& font, const QString& text, double width, b
     : font_(font)
 {
     const QString shown = withLineSeparators(text);
-    QList<Extent> extents;
     QList<QTextLayout::FormatRange> standIns;
     QString laid;
     if (mayHoldPictures(shown)) {
@@ -197,8 +221,7 @@ WrappedText::WrappedText(const QFont& font, const QString& text, double width, b
                     range.format.setFontLetterSpacing(extent.advance - fontPictures.standInAdvance);
                     range.format.setForeground(Qt::transparent);
                     standIns << range;
-                    pictures_ << Picture { int(laid.size()), picture, {} };
-                    extents << extent;
+                    pictures_ << Picture { int(laid.size()), picture, extent.ascent, extent.descent, {} };
                     laid += fontPictures.standIn;
                 } else {
                     laid += cluster;
@@ -232,8 +255,8 @@ WrappedText::WrappedText(const QFont& font, const QString& text, double width, b
         const qsizetype first = next;
         const int end = line.textStart() + line.textLength();
         for (; next < pictures_.size() && pictures_.at(next).at < end; ++next) {
-            ascent = std::max(ascent, extents.at(next).ascent);
-            descent = std::max(descent, extents.at(next).descent);
+            ascent = std::max(ascent, pictures_.at(next).ascent);
+            descent = std::max(descent, pictures_.at(next).descent);
         }
         height = std::ceil(height + leading);
         line.setPosition(QPointF(0, height + ascent - line.ascent()));
@@ -278,60 +301,30 @@ void WrappedText::draw(QPainter& painter, const QPointF& topLeft) const
     layout_.draw(&painter, topLeft);
     if (pictures_.isEmpty())
         return;
+    painter.save();
     // Drawn once and kept where the picture lands on whole device pixels, as
     // the engine places a colour glyph; elsewhere drawn as text each time.
-    const bool wholePixels = painter.worldTransform().type() <= QTransform::TxTranslate && painter.device()
-        && painter.device()->devicePixelRatioF() == 1.0;
-    FontPictures* fontPictures = wholePixels ? &picturesOf(font_) : nullptr;
-    painter.save();
-    painter.setFont(font_);
-    for (const Picture& p : pictures_) {
-        const QPointF at = topLeft + p.origin;
-        if (fontPictures) {
-            const QPointF device = painter.worldTransform().map(at);
+    if (painter.worldTransform().type() <= QTransform::TxTranslate && painter.device()
+        && painter.device()->devicePixelRatioF() == 1.0) {
+        FontPictures& fontPictures = picturesOf(font_);
+        const QTransform world = painter.worldTransform();
+        const QRgb color = painter.pen().color().rgba();
+        painter.resetTransform();
+        for (const Picture& p : pictures_) {
+            const QPointF device = world.map(topLeft + p.origin);
             const QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
-            const DrawnKey key { p.text, painter.pen().color().rgba(), int(std::lround((device.x() - whole.x()) * 64)),
+            const DrawnKey key { p.text, color, int(std::lround((device.x() - whole.x()) * 64)),
                 int(std::lround((device.y() - whole.y()) * 64)) };
-            const Drawn& d = drawnPicture(*fontPictures, key);
-            painter.save();
-            painter.resetTransform();
+            const Drawn& d = drawnPicture(fontPictures, key);
             painter.drawImage(whole - d.origin, d.image);
-            painter.restore();
-        } else {
-            painter.drawText(at, p.text);
         }
+    } else {
+        painter.setFont(font_);
+        for (const Picture& p : pictures_)
+            painter.drawText(topLeft + p.origin, p.text);
     }
     painter.restore();
 }
-
-namespace {
-struct DrawingKey {
-    QFont font;
-    double width;
-    QString text;
-    bool operator==(const DrawingKey&) const = default;
-};
-
-size_t qHash(const DrawingKey& key, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, key.font, key.width, key.text);
-}
-
-// A few screens' rows: each holds its glyphs, a few kilobytes.
-constexpr int kKeptForDrawing = 128;
-thread_local QCache<DrawingKey, WrappedText> keptForDrawing { kKeptForDrawing };
-
-// What is kept holds fonts and shaped glyphs: let go while the application,
-// and its fonts, still are.
-void keepUntilTheApplicationGoes()
-{
-    thread_local bool registered = false;
-    if (!registered && QCoreApplication::instance()) {
-        registered = true;
-        qAddPostRoutine(WrappedText::forgetPictures);
-    }
-}
-} // namespace
 
 const WrappedText& WrappedText::forDrawing(const QFont& font, const QString& text, double width)
 {

@@ -45,6 +45,8 @@ private:
     struct Picture {
         int at = 0; // the stand-in's place in the laid-out text
         QString text;
+        double ascent = 0; // how far it reaches above and below its baseline
+        double descent = 0;
         QPointF origin; // the left end of its baseline
     };
     QTextLayout layout_;
