@@ -166,10 +166,17 @@ TEST_F(DappProviderJourney, APageIsServedOnlyOnTheChainItWasToldOf)
     ASSERT_TRUE(must(app.tap("browser.tabCounter")));
     ASSERT_TRUE(must(app.tapRow("browser.viewer.grid", 0)));
     ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Loopback Dapp"; })));
-    // Found on the page, its button keeps the page's focus.
+    // Found on the page, its button keeps the page's focus. The find's end
+    // and the key reach the page on separate channels, so on a busy machine
+    // the key can come before the button holds the focus and do nothing; as
+    // a person would, press again (the button has the focus by then).
     ASSERT_TRUE(onPage(QStringLiteral("Connect")));
-    ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Return"))));
-    ASSERT_TRUE(onPage(QStringLiteral("connect: 4901")));
+    bool refused = false;
+    for (int press = 0; press < 3 && !refused; ++press) {
+        ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Return"))));
+        refused = journeys::foundOnPage(app, QStringLiteral("connect: 4901"), 15000);
+    }
+    ASSERT_TRUE(refused) << "the connect was never answered on the page";
     EXPECT_FALSE(app.waitFor("dappDialog.connect", 0)) << "a sheet for a page on another chain";
     ASSERT_TRUE(app.shot("refused-on-another-chain"));
 

@@ -218,21 +218,25 @@ inline QImage areaOf(const QString& picture, const QJsonObject& state)
 // In the browser's current tab, found once and only once through find on
 // page (opened from the tab counter's long press), the find bar closed again.
 // An active match in a link or button leaves that element with the focus.
-inline bool foundOnPage(JourneyApp& app, const QString& text)
+// When the wait runs out the find bar is closed all the same, so that the
+// tab bar is back for the next step.
+inline bool foundOnPage(JourneyApp& app, const QString& text, int waitMs = JourneyApp::kWaitMs)
 {
     if (!app.tapRow("browser.tabCounter", -1, {}, 800)
         || !app.tapMenuItem("browser.tabMenu", "browser.tabMenu.findOnPage") || !app.type("browser.find.field", text))
         return false;
     // A page still loading has nothing to find yet: search again, as a person
     // would, until it shows the text or the wait runs out.
-    const QDeadlineTimer deadline(JourneyApp::kWaitMs);
+    const QDeadlineTimer deadline(waitMs);
     for (;;) {
         if (!app.key("browser.find.field", QStringLiteral("Return")))
             return false;
         if (app.waitForText("browser.find.count", [](const QString& t) { return t == "1/1"; }, 2000))
             return app.tap("browser.find.close");
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            app.tap("browser.find.close");
             return false;
+        }
     }
 }
 
