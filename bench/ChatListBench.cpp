@@ -121,8 +121,9 @@ public:
     void readOlderPage()
     {
         onLoadMoreHistory();
-        while (isRefreshing())
-            QCoreApplication::processEvents();
+        // Asleep until the page's events come, as the program's own loop is:
+        // a wait that spins would count its spinning as the page's work.
+        imbench::wait([this] { return !isRefreshing(); }, 5000, 50);
     }
 };
 

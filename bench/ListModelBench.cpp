@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -57,10 +58,14 @@ private:
     qlonglong from_;
 };
 
+// Asleep until the page's events come, as the program's own loop is (the
+// overload with a time limit never sleeps); the timer only bounds a look.
 void waitFor(const ListModel& model)
 {
+    QTimer look;
+    look.start(50);
     while (model.isLoading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The bare side: the page's rows straight from SQLite, nothing of the list.

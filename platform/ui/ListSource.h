@@ -39,9 +39,10 @@ struct ListRow {
                 return;
             }
         }
-        for (auto& [r, v] : more_) {
-            if (r == role) {
-                v = std::move(value);
+        // By index: a list's non-const begin() gives an empty list a block.
+        for (qsizetype i = 0; i < more_.size(); ++i) {
+            if (more_.at(i).first == role) {
+                more_[i].second = std::move(value);
                 return;
             }
         }

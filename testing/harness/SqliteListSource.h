@@ -98,10 +98,14 @@ public:
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             ListRow row;
             row.key = qlonglong(sqlite3_column_int64(stmt, 0));
-            const QString sender = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+            // Texts by their stored size, as the message store reads them.
+            QString sender = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), sqlite3_column_bytes(stmt, 1));
             row.set(Qt::DisplayRole, sender);
-            row.set(SenderRole, sender);
-            row.set(BodyRole, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))));
+            row.set(SenderRole, std::move(sender));
+            row.set(BodyRole,
+                QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)), sqlite3_column_bytes(stmt, 2)));
             rows.append(std::move(row));
         }
         sqlite3_reset(stmt);

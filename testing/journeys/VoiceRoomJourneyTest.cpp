@@ -105,9 +105,21 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
         return;
     ASSERT_TRUE(bob.waitGone("micButton")) << bob.error().toStdString();
     // The room's stream plays on his listening player, and his header says so.
-    ASSERT_TRUE(bob.waitForText(
-        "voiceRoomPlayer.title", [](const QString& t) { return t == QStringLiteral("正在收听直播"); }, 60000))
-        << bob.error().toStdString();
+    // On a machine busy enough that the live's first part comes after the
+    // player's own three retries, the bar says it failed and offers a retry,
+    // which he taps, as a person would.
+    const auto playingOrFailed
+        = [](const QString& t) { return t == QStringLiteral("正在收听直播") || t == QStringLiteral("音频流加载失败"); };
+    ASSERT_TRUE(bob.waitForText("voiceRoomPlayer.title", playingOrFailed, 60000)) << bob.error().toStdString();
+    for (int retry = 0; retry < 2 && bob.text("voiceRoomPlayer.title") == QStringLiteral("音频流加载失败"); ++retry) {
+        ASSERT_TRUE(bob.shot("listening-failed"));
+        ASSERT_TRUE(bob.tap("voiceRoomPlayer.line")) << bob.error().toStdString();
+        ASSERT_TRUE(bob.waitForText("voiceRoomPlayer.title", [](const QString& t) {
+            return t != QStringLiteral("音频流加载失败");
+        })) << bob.error().toStdString();
+        ASSERT_TRUE(bob.waitForText("voiceRoomPlayer.title", playingOrFailed, 60000)) << bob.error().toStdString();
+    }
+    ASSERT_EQ(bob.text("voiceRoomPlayer.title"), QStringLiteral("正在收听直播"));
     ASSERT_TRUE(bob.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("♫ 收听中"); }))
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("listening"));

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <semaphore>
 #include <thread>
 
@@ -473,6 +474,22 @@ TEST_F(ListModelTest, ASourceThatQueuesItsOwnReadsIsNotReadOnTheWorker)
 
 // The first roles live in the row itself and any further ones beside it: a
 // role set again keeps one value wherever it is, and a copy keeps them all.
+// A row holding no more values than it keeps in itself takes no block of its
+// own, whether its roles are set once or again: a page makes a hundred rows.
+TEST(ListRow, AFewValuesTakeNoBlockOfTheirOwn)
+{
+    QList<ListRow> rows(100);
+    const size_t before = mallinfo2().uordblks;
+    for (ListRow& row : rows) {
+        row.key = 7;
+        for (int role = 1; role <= ListRow::kValuesInRow; ++role)
+            row.set(Qt::UserRole + role, role);
+        row.set(Qt::UserRole + 1, 8);
+    }
+    EXPECT_EQ(mallinfo2().uordblks, before) << "bytes taken by 100 rows of " << ListRow::kValuesInRow << " values";
+    EXPECT_EQ(rows.constLast().value(Qt::UserRole + 1).toInt(), 8);
+}
+
 TEST(ListRow, KeepsEveryRoleItIsGivenWhereverItLives)
 {
     ListRow row;
