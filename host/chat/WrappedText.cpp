@@ -56,9 +56,10 @@ constexpr int kPicturesPerFont = 4000;
 constexpr int kDrawnPerFont = 512;
 constexpr int kFonts = 8;
 
-// A picture as drawn once in one colour at one place within a pixel (the
-// engine places colour glyphs to a fraction of a pixel), with room around it
-// for whatever the glyph reaches past its box.
+// A picture as drawn once in one colour at one place within a pixel across
+// (the engine places colour glyphs to a fraction of a pixel across, on whole
+// pixels downwards), with room around it for whatever the glyph reaches past
+// its box.
 struct Drawn {
     QImage image;
     QPoint origin; // the pixel of the baseline's left end inside the image
@@ -67,14 +68,13 @@ struct Drawn {
 struct DrawnKey {
     QString picture;
     QRgb color;
-    int dx; // the baseline's place within its pixel, in 64ths
-    int dy;
+    int dx; // the baseline's place within its pixel across, in 64ths
     bool operator==(const DrawnKey&) const = default;
 };
 
 size_t qHash(const DrawnKey& key, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, key.picture, key.color, key.dx, key.dy);
+    return qHashMulti(seed, key.picture, key.color, key.dx);
 }
 
 struct FontPictures {
@@ -88,6 +88,7 @@ struct FontPictures {
 // Main thread only, as the layout is.
 thread_local std::deque<FontPictures> known;
 thread_local int shapedAlone = 0;
+thread_local int drawnImages = 0;
 
 struct DrawingKey {
     QFont font;
@@ -167,8 +168,9 @@ const Drawn& drawnPicture(FontPictures& f, const DrawnKey& key)
     QPainter painter(&d.image);
     painter.setFont(f.font);
     painter.setPen(QColor::fromRgba(key.color));
-    painter.drawText(QPointF(d.origin) + QPointF(key.dx / 64.0, key.dy / 64.0), key.picture);
+    painter.drawText(QPointF(d.origin) + QPointF(key.dx / 64.0, 0), key.picture);
     painter.end();
+    ++drawnImages;
     return *f.drawn.insert(key, std::move(d));
 }
 
@@ -312,9 +314,13 @@ void WrappedText::draw(QPainter& painter, const QPointF& topLeft) const
         painter.resetTransform();
         for (const Picture& p : pictures_) {
             const QPointF device = world.map(topLeft + p.origin);
-            const QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
-            const DrawnKey key { p.text, color, int(std::lround((device.x() - whole.x()) * 64)),
-                int(std::lround((device.y() - whole.y()) * 64)) };
+            // In 64ths of a pixel. The engine puts a colour glyph on the
+            // nearest whole pixel downwards, so only its place across makes
+            // another image.
+            const qint64 x = qint64(std::llround(device.x() * 64));
+            const qint64 y = qint64(std::llround(device.y() * 64));
+            const QPoint whole(int(x >> 6), int((y + 32) >> 6));
+            const DrawnKey key { p.text, color, int(x & 63) };
             const Drawn& d = drawnPicture(fontPictures, key);
             painter.drawImage(whole - d.origin, d.image);
         }
@@ -346,4 +352,9 @@ void WrappedText::forgetPictures()
 int WrappedText::picturesShaped()
 {
     return shapedAlone;
+}
+
+int WrappedText::picturesDrawn()
+{
+    return drawnImages;
 }

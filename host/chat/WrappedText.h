@@ -37,9 +37,11 @@ public:
     static const WrappedText& forDrawing(const QFont& font, const QString& text, double width);
 
     // Forgets what every picture measured, as a program just started knows
-    // nothing; and how many pictures were shaped alone since it started.
+    // nothing; how many pictures were shaped alone, and how many images of
+    // pictures were drawn to be kept, since it started.
     static void forgetPictures();
     static int picturesShaped();
+    static int picturesDrawn();
 
 private:
     struct Picture {

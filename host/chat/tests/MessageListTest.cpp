@@ -336,6 +336,27 @@ TEST(WrappedTextPictures, PicturesAreMeasuredBrokenAndDrawnAsTheFontEngineDoesBu
                     << "paint " << paint;
         }
     }
+    // Drawn at every place within a pixel, across and down, the pictures
+    // stand where the engine draws them; their place down makes no image of
+    // its own.
+    for (const auto& [which, pictures] : { std::pair(2, 2), std::pair(4, 4), std::pair(5, 2) }) {
+        const QString text = cases[which].text;
+        SCOPED_TRACE(cases[which].what);
+        const WrappedText ours(font, text, 240);
+        const EngineLayout engine(font, text, 240);
+        const int drawnBefore = WrappedText::picturesDrawn();
+        for (int at = 0; at < 64; ++at) {
+            for (const QPointF topLeft : { QPointF(4 + at / 64.0, 4), QPointF(4, 4 + at / 64.0),
+                     QPointF(4 + at / 64.0, 4 + (63 - at) / 64.0) }) {
+                EXPECT_TRUE(drawn([&](QPainter& p) { ours.draw(p, topLeft); }) == drawn([&](QPainter& p) {
+                    engine.layout.draw(&p, topLeft);
+                })) << "drawn at "
+                    << topLeft.x() << ", " << topLeft.y();
+            }
+        }
+        EXPECT_LE(WrappedText::picturesDrawn() - drawnBefore, pictures * 64)
+            << "images made for " << pictures << " pictures at 64 places across";
+    }
     // Each picture was shaped alone once for the font, however often it came.
     EXPECT_EQ(WrappedText::picturesShaped() - start, 7);
     const int before = WrappedText::picturesShaped();
