@@ -183,6 +183,39 @@ bool mayHoldPictures(const QString& text)
     return false;
 }
 
+// A regional indicator alone: half of a flag.
+bool isHalfFlag(QStringView cluster)
+{
+    if (cluster.size() != 2 || !cluster[0].isHighSurrogate() || !cluster[1].isLowSurrogate())
+        return false;
+    const char32_t point = QChar::surrogateToUcs4(cluster[0], cluster[1]);
+    return point >= 0x1F1E6 && point <= 0x1F1FF;
+}
+
+// The text's grapheme clusters, each as [start, end). The boundary finder
+// splits a flag that follows another picture into its two regional
+// indicators, which the engine shapes as one flag: a lone indicator is
+// joined to the lone indicator after it, two by two from the first.
+QList<std::pair<qsizetype, qsizetype>> clustersOf(const QString& text)
+{
+    QList<std::pair<qsizetype, qsizetype>> out;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    bool halfFlagOpen = false;
+    for (qsizetype end = clusters.toNextBoundary(); end > start; end = clusters.toNextBoundary()) {
+        const bool half = isHalfFlag(QStringView(text).mid(start, end - start));
+        if (half && halfFlagOpen) {
+            out.last().second = end;
+            halfFlagOpen = false;
+        } else {
+            out.append({ start, end });
+            halfFlagOpen = half;
+        }
+        start = end;
+    }
+    return out;
+}
+
 bool isPicture(QStringView cluster)
 {
     for (qsizetype i = 0; i < cluster.size(); ++i) {
@@ -209,9 +242,7 @@ WrappedText::WrappedText(const QFont& font, const QString& text, double width, b
         FontPictures& fontPictures = picturesOf(font);
         if (!fontPictures.standIn.isNull()) {
             laid.reserve(shown.size());
-            QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shown);
-            qsizetype start = 0;
-            for (qsizetype end = clusters.toNextBoundary(); end > start; end = clusters.toNextBoundary()) {
+            for (const auto& [start, end] : clustersOf(shown)) {
                 const QStringView cluster = QStringView(shown).mid(start, end - start);
                 if (isPicture(cluster)) {
                     const QString picture = cluster.toString();
@@ -228,7 +259,6 @@ WrappedText::WrappedText(const QFont& font, const QString& text, double width, b
                 } else {
                     laid += cluster;
                 }
-                start = end;
             }
         }
     }

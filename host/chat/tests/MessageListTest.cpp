@@ -316,6 +316,8 @@ TEST(WrappedTextPictures, PicturesAreMeasuredBrokenAndDrawnAsTheFontEngineDoesBu
         { "a break in the text", smile + QStringLiteral("\nnext line ") + party },
         { "ideographs and pictures",
             QStringLiteral("好的，明天见") + party + QStringLiteral("好的，明天见好的，明天见") },
+        { "a flag after a picture, and two flags side by side",
+            words + thumbs + flag + u' ' + flag + QStringLiteral("🇩🇪") },
         { "no pictures at all", words + words + words },
     };
     for (const double width : { 240.0, 90.0 }) {
@@ -358,7 +360,7 @@ TEST(WrappedTextPictures, PicturesAreMeasuredBrokenAndDrawnAsTheFontEngineDoesBu
             << "images made for " << pictures << " pictures at 64 places across";
     }
     // Each picture was shaped alone once for the font, however often it came.
-    EXPECT_EQ(WrappedText::picturesShaped() - start, 7);
+    EXPECT_EQ(WrappedText::picturesShaped() - start, 8);
     const int before = WrappedText::picturesShaped();
     WrappedText(font, QString(smile).repeated(50), 240);
     EXPECT_EQ(WrappedText::picturesShaped(), before);
