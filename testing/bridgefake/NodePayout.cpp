@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QTimer>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <sstream>
 
@@ -85,53 +86,68 @@ void NodePayout::call(
     });
 }
 
+void NodePayout::receiptOf(const QString& hash, std::function<void(const QJsonValue&, QString)> then, int looksLeft)
+{
+    call(QStringLiteral("eth_getTransactionReceipt"), { hash },
+        [this, hash, then = std::move(then), looksLeft](const QJsonValue& receipt, const QString& error) mutable {
+            // The node mines a send just after it answers: until then the
+            // transaction has no receipt, which says nothing of its outcome.
+            if (error.isEmpty() && receipt.isNull() && looksLeft > 1) {
+                QTimer::singleShot(kReceiptLookMs, &net_, [this, hash, then = std::move(then), looksLeft]() mutable {
+                    receiptOf(hash, std::move(then), looksLeft - 1);
+                });
+                return;
+            }
+            then(receipt, error);
+        });
+}
+
 void NodePayout::pay(const Order& order, Done done)
 {
-    call(QStringLiteral("eth_getTransactionReceipt"), { order.depositHash },
-        [this, order, done](const QJsonValue& receipt, const QString& error) {
-            if (!error.isEmpty())
-                return done({}, error);
-            const QJsonObject r = receipt.toObject();
-            if (r.value(QLatin1String("status")).toString() != QLatin1String("0x1"))
-                return done({}, QStringLiteral("the deposit did not succeed"));
-            if (r.value(QLatin1String("to")).toString().compare(order.bridgeContract, Qt::CaseInsensitive) != 0)
-                return done({}, QStringLiteral("the deposit did not go to the bridge contract"));
-            // decimals()
-            call(QStringLiteral("eth_call"),
-                { QJsonObject { { QStringLiteral("to"), order.token }, { QStringLiteral("data"), "0x313ce567" } },
-                    QStringLiteral("latest") },
-                [this, order, done](const QJsonValue& value, const QString& error) {
-                    if (!error.isEmpty())
-                        return done({}, error);
-                    const int decimals = int(fromHex(value.toString()));
-                    const QString amount = toUnits(order.amountText, decimals);
-                    const QString fee = toUnits(order.feeText, decimals);
-                    if (amount.isEmpty() || fee.isEmpty())
-                        return done({}, QStringLiteral("the order's amount or the route's fee is no number"));
-                    const BigInt paid = BigInt(amount.toStdString()) - BigInt(fee.toStdString());
-                    if (paid <= 0)
-                        return done({}, QStringLiteral("the amount does not cover the fee"));
-                    // transfer(receiver, paid)
-                    const QString data = QStringLiteral("0xa9059cbb") + addressWord(order.receiver) + word(paid);
-                    call(QStringLiteral("eth_sendTransaction"),
-                        { QJsonObject { { QStringLiteral("from"), treasury_ }, { QStringLiteral("to"), order.token },
-                            { QStringLiteral("data"), data } } },
-                        [this, done, paid, decimals](const QJsonValue& hash, const QString& error) {
-                            if (!error.isEmpty())
-                                return done({}, error);
-                            // The node mines a send at once; its receipt tells whether the transfer went through.
-                            call(QStringLiteral("eth_getTransactionReceipt"), { hash },
-                                [done, hash, paid, decimals](const QJsonValue& receipt, const QString& error) {
-                                    if (!error.isEmpty())
-                                        return done({}, error);
-                                    if (receipt.toObject().value(QLatin1String("status")).toString()
-                                        != QLatin1String("0x1"))
-                                        return done({}, QStringLiteral("the treasury's transfer failed"));
-                                    done(hash.toString(), decimalOf(paid, decimals));
-                                });
-                        });
-                });
-        });
+    receiptOf(order.depositHash, [this, order, done](const QJsonValue& receipt, const QString& error) {
+        if (!error.isEmpty())
+            return done({}, error);
+        const QJsonObject r = receipt.toObject();
+        if (r.value(QLatin1String("status")).toString() != QLatin1String("0x1"))
+            return done({}, QStringLiteral("the deposit did not succeed"));
+        if (r.value(QLatin1String("to")).toString().compare(order.bridgeContract, Qt::CaseInsensitive) != 0)
+            return done({}, QStringLiteral("the deposit did not go to the bridge contract"));
+        // decimals()
+        call(QStringLiteral("eth_call"),
+            { QJsonObject { { QStringLiteral("to"), order.token }, { QStringLiteral("data"), "0x313ce567" } },
+                QStringLiteral("latest") },
+            [this, order, done](const QJsonValue& value, const QString& error) {
+                if (!error.isEmpty())
+                    return done({}, error);
+                const int decimals = int(fromHex(value.toString()));
+                const QString amount = toUnits(order.amountText, decimals);
+                const QString fee = toUnits(order.feeText, decimals);
+                if (amount.isEmpty() || fee.isEmpty())
+                    return done({}, QStringLiteral("the order's amount or the route's fee is no number"));
+                const BigInt paid = BigInt(amount.toStdString()) - BigInt(fee.toStdString());
+                if (paid <= 0)
+                    return done({}, QStringLiteral("the amount does not cover the fee"));
+                // transfer(receiver, paid)
+                const QString data = QStringLiteral("0xa9059cbb") + addressWord(order.receiver) + word(paid);
+                call(QStringLiteral("eth_sendTransaction"),
+                    { QJsonObject { { QStringLiteral("from"), treasury_ }, { QStringLiteral("to"), order.token },
+                        { QStringLiteral("data"), data } } },
+                    [this, done, paid, decimals](const QJsonValue& hash, const QString& error) {
+                        if (!error.isEmpty())
+                            return done({}, error);
+                        // Its receipt tells whether the transfer went through.
+                        receiptOf(hash.toString(),
+                            [done, hash, paid, decimals](const QJsonValue& receipt, const QString& error) {
+                                if (!error.isEmpty())
+                                    return done({}, error);
+                                if (receipt.toObject().value(QLatin1String("status")).toString()
+                                    != QLatin1String("0x1"))
+                                    return done({}, QStringLiteral("the treasury's transfer failed"));
+                                done(hash.toString(), decimalOf(paid, decimals));
+                            });
+                    });
+            });
+    });
 }
 
 } // namespace fakebridge

@@ -34,7 +34,14 @@ public:
     static QString toUnits(const QString& text, int decimals);
 
 private:
+    // A transaction's receipt is looked for until the node has mined it
+    // (every kReceiptLookMs, for up to half a minute).
+    static constexpr int kReceiptLookMs = 50;
+    static constexpr int kReceiptLooks = 600;
+
     void call(const QString& method, const QJsonArray& params, std::function<void(const QJsonValue&, QString)> then);
+    void receiptOf(
+        const QString& hash, std::function<void(const QJsonValue&, QString)> then, int looksLeft = kReceiptLooks);
 
     QString rpcUrl_;
     QString treasury_;
