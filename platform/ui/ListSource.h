@@ -39,7 +39,8 @@ struct ListRow {
                 return;
             }
         }
-        // By index: a list's non-const begin() gives an empty list a block.
+        // By index: a non-const loop would detach the list at every call,
+        // even while it is empty.
         for (qsizetype i = 0; i < more_.size(); ++i) {
             if (more_.at(i).first == role) {
                 more_[i].second = std::move(value);
