@@ -29,6 +29,7 @@
 //                         baseline: the same rows drawn with plain painter
 //                         calls (picture, time, title, preview, badge). reported
 #include "BareRows.h"
+#include "BareWorker.h"
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "contacts/AlarmRowState.h"
@@ -47,8 +48,6 @@
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
@@ -150,56 +149,6 @@ struct BenchList {
     AlarmsListModel model;
     QListView view;
     int inSight = 0;
-};
-
-// A bare hand-off to another thread: one job at a time, the caller waiting
-// for it on a condition variable.
-class BareWorker {
-public:
-    BareWorker()
-        : thread_([this] { run(); })
-    {
-    }
-    ~BareWorker()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    void runAndWait(const std::function<int()>& job)
-    {
-        std::unique_lock lock(mutex_);
-        job_ = job;
-        done_ = false;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return done_; });
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return stop_ || job_; });
-            if (stop_)
-                return;
-            const std::function<int()> job = std::exchange(job_, nullptr);
-            lock.unlock();
-            benchmark::DoNotOptimize(job());
-            lock.lock();
-            done_ = true;
-            changed_.notify_all();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::function<int()> job_;
-    bool done_ = false;
-    bool stop_ = false;
-    std::thread thread_;
 };
 
 QString uidOf(int i)
@@ -352,7 +301,7 @@ static void oneNewMessage(benchmark::State& state, std::chrono::microseconds pau
         bareModel.moveToTop(rows / 2);
         layOutInSight(bareView);
     };
-    BareWorker worker;
+    benchbase::BareWorker worker;
     double hopSeconds = 0;
     imbench::compare(
         state, bareStep,
@@ -385,7 +334,7 @@ static void oneNewMessage(benchmark::State& state, std::chrono::microseconds pau
             std::this_thread::sleep_for(pause);
         bareUpdate();
         const auto start = std::chrono::steady_clock::now();
-        worker.runAndWait(handedUpdate);
+        worker.runAndWait([&] { benchmark::DoNotOptimize(handedUpdate()); });
         hopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (handOffs > 0 && hopSeconds > 0) {

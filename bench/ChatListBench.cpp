@@ -25,6 +25,10 @@
 //                            shown at the bottom with empty size caches;
 //                            baseline: one bare font measure of each row the
 //                            screen measures (the rows in sight).  time at 10,000 about 10x that at 1,000
+// The page cases also report the bare read handed to a plain thread and
+// waited for (hop_baseline_us, ratio_to_hop): the system reads its pages on the
+// database queue, and the two wakes that costs are a floor of its own.
+#include "BareWorker.h"
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "chat/ChatRootViewController.h"
@@ -48,6 +52,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace {
@@ -176,6 +181,8 @@ static void comparePage(benchmark::State& state, const char* name, int below,
     {
         BenchChat chat(peer);
         int measured = 0;
+        benchbase::BareWorker worker;
+        double handedSeconds = 0;
         imbench::compare(
             state, [&] { readRange(range, pageEnd); },
             [&] {
@@ -183,8 +190,16 @@ static void comparePage(benchmark::State& state, const char* name, int below,
                 system(store, chat);
                 measured += chat.cellDelegate()->measureCount() - before;
             },
-            [&] { setup(store, chat); });
+            [&] {
+                setup(store, chat);
+                const auto start = std::chrono::steady_clock::now();
+                worker.runAndWait([&] { readRange(range, pageEnd); });
+                handedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            });
         state.counters["measured_rows"] = measured / double(state.iterations());
+        const double handedUs = handedSeconds / double(state.iterations()) * 1e6;
+        state.counters["hop_baseline_us"] = handedUs;
+        state.counters["ratio_to_hop"] = handedUs > 0 ? state.counters["system_us"] / handedUs : 0;
     }
     sqlite3_finalize(range);
     sqlite3_close(bare);

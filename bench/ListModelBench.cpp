@@ -5,7 +5,10 @@
 // 100,000 rows should cost the same, and the model's memory should not grow
 // with the rows walked: the window_rows counter stays at the window, and
 // memory_ratio (the model's growth over a walk of all rows against keeping
-// those rows as read) stays far below one.
+// those rows as read) stays far below one. Reported beside the ratio: the
+// same bare read handed to a plain thread and waited for (hop_baseline_us,
+// ratio_to_hop), the two wakes that any page read off the main thread pays.
+#include "BareWorker.h"
 #include "harness/SqliteListSource.h"
 #include "ui/ListModel.h"
 
@@ -125,7 +128,9 @@ void BM_PageAgainstBareRead(benchmark::State& state)
     model.start(ListModel::Start::Head);
     waitFor(model);
 
+    benchbase::BareWorker worker;
     qint64 bareNs = 0;
+    qint64 handedNs = 0;
     qint64 modelNs = 0;
     qlonglong anchor = from + kPage;
     for (auto _ : state) {
@@ -147,6 +152,16 @@ void BM_PageAgainstBareRead(benchmark::State& state)
         benchmark::DoNotOptimize(read);
 
         timer.restart();
+        worker.runAndWait([&] {
+            benchmark::DoNotOptimize(bare.read(anchor, kPage, [](qint64 id, const char* sender, const char* body) {
+                benchmark::DoNotOptimize(id);
+                benchmark::DoNotOptimize(sender);
+                benchmark::DoNotOptimize(body);
+            }));
+        });
+        handedNs += timer.nsecsElapsed();
+
+        timer.restart();
         model.fetchMore({});
         waitFor(model);
         modelNs += timer.nsecsElapsed();
@@ -155,6 +170,8 @@ void BM_PageAgainstBareRead(benchmark::State& state)
     state.counters["bare_us"] = benchmark::Counter(double(bareNs) / 1000 / state.iterations());
     state.counters["model_us"] = benchmark::Counter(double(modelNs) / 1000 / state.iterations());
     state.counters["ratio"] = benchmark::Counter(bareNs > 0 ? double(modelNs) / double(bareNs) : 0);
+    state.counters["hop_baseline_us"] = benchmark::Counter(double(handedNs) / 1000 / state.iterations());
+    state.counters["ratio_to_hop"] = benchmark::Counter(handedNs > 0 ? double(modelNs) / double(handedNs) : 0);
 }
 BENCHMARK(BM_PageAgainstBareRead)->Arg(0)->Arg(50000)->Arg(95000)->Unit(benchmark::kMicrosecond);
 
