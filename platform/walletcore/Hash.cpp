@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
@@ -13,6 +14,13 @@
 namespace tolvana::walletcore::hash {
 
 namespace {
+
+// OpenSSL frees its globals from an exit handler unless told otherwise, and
+// the wallet core hashes on Qt's pool, whose threads are detached: one still
+// freeing its own OpenSSL state while the process exits would meet the
+// globals half freed and crash. Told before this library's first hash; the
+// process's end frees the globals anyway.
+[[maybe_unused]] const bool keptUntilTheProcessEnds = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
 
 Bytes evpDigest(const char* name, const std::uint8_t* data, std::size_t size)
 {
