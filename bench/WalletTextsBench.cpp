@@ -1,10 +1,13 @@
 // The wallet's text lookup against a bare hash lookup of the same texts: 64
 // source texts that have a row and the same 64 with one character more (no
 // row). Each lookup result carries "x_baseline": its time per run over that of
-// the bare QHash<QString, int> lookup of the same texts in the same run. The
-// tables and the index are made once per process, before the first run. The
-// I18n cases run outside every engine (the first locale), the InEngine ones
-// as the wallet's screens call it: in an engine whose language is English.
+// the bare QHash<QString, int> lookup of the same texts in the same run, and
+// "x_text_baseline" over that of a bare QHash<QString, QString> from each
+// source text to its English text, the text handed back as the lookup does
+// (the source itself for a text without a row). The tables and the index are
+// made once per process, before the first run. The I18n cases run outside
+// every engine (the first locale), the InEngine ones as the wallet's screens
+// call it: in an engine whose language is English.
 #include "shell/Catalogue.h"
 #include "veneer/EngineContext.h"
 #include "wallet/l10n/WalletL10n.h"
@@ -17,8 +20,13 @@
 
 namespace {
 
-double presentBaselineNs = 0;
-double absentBaselineNs = 0;
+// The baselines' times of the last run, by present or absent.
+struct Baselines {
+    double hashNs = 0;
+    double textNs = 0;
+};
+Baselines baselines[2];
+enum class Side { System, Hash, Text };
 
 const QStringList& allSources()
 {
@@ -63,16 +71,21 @@ double cpuNs()
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-template <class F> void timed(benchmark::State& state, F&& body, double& baseline, bool isBaseline)
+template <class F> void timed(benchmark::State& state, F&& body, bool present, Side side)
 {
     const double start = cpuNs();
     for (auto _ : state)
         body();
     const double ns = (cpuNs() - start) / double(state.iterations());
-    if (isBaseline)
-        baseline = ns;
-    else if (baseline > 0)
-        state.counters["x_baseline"] = ns / baseline;
+    Baselines& b = baselines[present ? 1 : 0];
+    if (side == Side::Hash)
+        b.hashNs = ns;
+    else if (side == Side::Text)
+        b.textNs = ns;
+    if (side != Side::Hash && b.hashNs > 0)
+        state.counters["x_baseline"] = ns / b.hashNs;
+    if (side == Side::System && b.textNs > 0)
+        state.counters["x_text_baseline"] = ns / b.textNs;
 }
 
 void bare(benchmark::State& state, bool present)
@@ -85,7 +98,26 @@ void bare(benchmark::State& state, bool present)
             for (const QString& t : texts)
                 benchmark::DoNotOptimize(hash.value(t));
         },
-        present ? presentBaselineNs : absentBaselineNs, true);
+        present, Side::Hash);
+}
+
+void bareTexts(benchmark::State& state, bool present)
+{
+    const QStringList texts = sample(present);
+    static const QHash<QString, QString> hash = [] {
+        const AppLocalizationsEn english;
+        QHash<QString, QString> out;
+        for (int i = 0; i < allSources().size(); ++i)
+            out.insert(allSources().at(i), english.message(i + 1));
+        return out;
+    }();
+    timed(
+        state,
+        [&] {
+            for (const QString& t : texts)
+                benchmark::DoNotOptimize(hash.value(t, t));
+        },
+        present, Side::Text);
 }
 
 void lookup(benchmark::State& state, bool present)
@@ -99,7 +131,7 @@ void lookup(benchmark::State& state, bool present)
             for (const QString& t : texts)
                 benchmark::DoNotOptimize(WalletL10n::translate(english, t));
         },
-        present ? presentBaselineNs : absentBaselineNs, false);
+        present, Side::System);
 }
 
 void wholeI18n(benchmark::State& state, bool present)
@@ -112,7 +144,7 @@ void wholeI18n(benchmark::State& state, bool present)
             for (const QString& t : texts)
                 benchmark::DoNotOptimize(i18n(t));
         },
-        present ? presentBaselineNs : absentBaselineNs, false);
+        present, Side::System);
 }
 
 void inEngine(benchmark::State& state, bool present)
@@ -130,6 +162,11 @@ static void BM_BareHashPresent(benchmark::State& state)
     bare(state, true);
 }
 BENCHMARK(BM_BareHashPresent);
+static void BM_BareTextHashPresent(benchmark::State& state)
+{
+    bareTexts(state, true);
+}
+BENCHMARK(BM_BareTextHashPresent);
 static void BM_TranslatePresent(benchmark::State& state)
 {
     lookup(state, true);
@@ -151,6 +188,11 @@ static void BM_BareHashAbsent(benchmark::State& state)
     bare(state, false);
 }
 BENCHMARK(BM_BareHashAbsent);
+static void BM_BareTextHashAbsent(benchmark::State& state)
+{
+    bareTexts(state, false);
+}
+BENCHMARK(BM_BareTextHashAbsent);
 static void BM_TranslateAbsent(benchmark::State& state)
 {
     lookup(state, false);

@@ -50,12 +50,20 @@ EngineContext::Scope::~Scope()
     currentContext = previous_;
 }
 
-std::shared_ptr<void> EngineContext::object(const QByteArray& key) const
+std::shared_ptr<void> EngineContext::object(QByteArrayView key) const
 {
     for (const auto& [k, v] : objects_)
         if (k == key)
             return v;
     return {};
+}
+
+void* EngineContext::find(QByteArrayView key) const
+{
+    for (const auto& [k, v] : objects_)
+        if (k == key)
+            return v.get();
+    return nullptr;
 }
 
 void EngineContext::setObject(const QByteArray& key, std::shared_ptr<void> value)

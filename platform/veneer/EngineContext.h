@@ -9,6 +9,7 @@
 #include "veneer/VeneerExport.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -51,16 +52,18 @@ public:
     QWidget* view() const { return view_; }
 
     // The per-engine object stored under key, made with T's default constructor on first use.
+    // Looked up without a copy of the key or of the object's handle: the
+    // module's texts and services ask for theirs at every call.
     template <typename T> T& singleton(const char* key)
     {
-        std::shared_ptr<void> existing = object(key);
-        if (!existing) {
-            existing = std::make_shared<T>();
-            setObject(key, existing);
-        }
-        return *static_cast<T*>(existing.get());
+        if (void* existing = find(QByteArrayView(key)))
+            return *static_cast<T*>(existing);
+        auto made = std::make_shared<T>();
+        T& out = *made;
+        setObject(QByteArray(key), std::move(made));
+        return out;
     }
-    std::shared_ptr<void> object(const QByteArray& key) const;
+    std::shared_ptr<void> object(QByteArrayView key) const;
     void setObject(const QByteArray& key, std::shared_ptr<void> value);
 
     // Runs work on the main queue with this context current; dropped when the engine ended first.
@@ -72,6 +75,8 @@ public:
     void endWithEngine(Wakeup wakeup);
 
 private:
+    void* find(QByteArrayView key) const;
+
     QString engineName_;
     QString entryPoint_;
     BinaryMessenger* messenger_;

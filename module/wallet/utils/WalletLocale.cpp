@@ -62,10 +62,12 @@ QString getCurrentLocale()
     return WalletL10n::normalizeLocale(Locale::parse(LanguageUtil::getLanguageLocale(getCurrentLanguage()))).toString();
 }
 
-QString currentLocaleText()
+const QString& currentLocaleText()
 {
-    if (!veneer::EngineContext::current())
-        return LanguageUtil::getLanguageLocale(AppLanguage::zh);
+    if (!veneer::EngineContext::current()) {
+        static const QString first = LanguageUtil::getLanguageLocale(AppLanguage::zh);
+        return first;
+    }
     return slot().notifier.value();
 }
 

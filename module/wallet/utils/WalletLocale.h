@@ -12,7 +12,7 @@ class LanguageNotifier : public QObject {
 public:
     // Starts at the locale of the table's "zh" row.
     LanguageNotifier();
-    QString value() const { return value_; }
+    const QString& value() const { return value_; }
     void setValue(const QString& locale);
 
 signals:
@@ -34,6 +34,7 @@ QString getCurrentLangString();
 // ("en" for a language without a catalogue).
 QString getCurrentLocale();
 // The notifier's value; outside every engine (host-side code and its tests)
-// the notifier's first value.
-QString currentLocaleText();
+// the notifier's first value. Read at every text lookup, so not copied: good
+// until the value changes.
+const QString& currentLocaleText();
 } // namespace WalletLocale

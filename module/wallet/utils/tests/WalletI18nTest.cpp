@@ -7,7 +7,9 @@
 #include "wallet/utils/AppLanguage.h"
 #include "wallet/utils/WalletLocale.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,35 @@ TEST_F(WalletI18nTest, ValuesAndTheBrandRule)
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(c.source, c.args), c.shown) << c.source.toStdString();
+}
+
+QString otherBrand()
+{
+    return QStringLiteral("Elsewhere");
+}
+
+// Texts asked for again come back as they are shown now: the brand name as
+// the app gives it at each call, and a text over the caller's own characters
+// as it read when it was asked, after the caller reused them.
+TEST_F(WalletI18nTest, ATextAskedAgainIsShownAsNow)
+{
+    setLocale("en");
+    const QString brandFirst = QStringLiteral("对方__brand_short__账号");
+    EXPECT_EQ(text(brandFirst), QStringLiteral("The other party's Tolvana account"));
+    WalletL10n::setBrandNameSource(&otherBrand);
+    EXPECT_EQ(text(brandFirst), QStringLiteral("The other party's Elsewhere account"));
+    WalletL10n::setBrandNameSource(&brandForTests);
+
+    const QString plain = QStringLiteral("no row: the caller's characters");
+    const QString translated = QStringLiteral("noMoreText");
+    const std::pair<QString, QString> rows[] = { { plain, plain }, { translated, QStringLiteral("No More Data") } };
+    for (const auto& [asked, shown] : rows) {
+        std::vector<char16_t> characters(asked.utf16(), asked.utf16() + asked.size());
+        EXPECT_EQ(text(QString::fromRawData(reinterpret_cast<const QChar*>(characters.data()), asked.size())), shown);
+        std::fill(characters.begin(), characters.end(), u'#');
+        characters = {};
+        EXPECT_EQ(text(asked), shown) << asked.toStdString();
+    }
 }
 
 TEST_F(WalletI18nTest, LanguageTableAndTheCurrentLanguage)
