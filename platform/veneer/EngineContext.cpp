@@ -7,7 +7,10 @@
 namespace veneer {
 
 namespace {
-thread_local EngineContext* currentContext = nullptr;
+// The library is loaded with the program (the module links it, and the host
+// first), so its one pointer can sit in the static TLS block: read at every
+// call into engine code without a call to find it.
+[[gnu::tls_model("initial-exec")]] thread_local EngineContext* currentContext = nullptr;
 }
 
 EngineContext::EngineContext(QString engineName, BinaryMessenger* moduleMessenger, QWidget* view)

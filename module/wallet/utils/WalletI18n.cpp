@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -37,13 +38,18 @@ QString shown(const AppLocalizations& localizations, const QString& text, const 
 // The texts asked for without values, as shown, per language and thread: the
 // screens ask for the same few hundred texts at every build, and each one
 // otherwise costs a catalogue probe, the message and the brand scan. Without
-// values the answer depends on the language and the text alone, so what is
-// kept is exact; a text whose message starts with the brand name (taken from
-// the app's configuration at each call) is never kept. It starts over when
-// full.
+// values the answer depends on the language and the text alone, and, for a
+// message that starts with the brand name, on that name, which the app's
+// configuration gives at each call (per engine): such a text is kept with the
+// name it was shown with and made again when the name differs. It starts
+// over when full.
+struct Shown {
+    QString text;
+    std::optional<QString> brand;
+};
 struct ShownTexts {
     const AppLocalizations* localizations = nullptr;
-    QHash<QString, QString> texts;
+    QHash<QString, Shown> texts;
 };
 constexpr qsizetype kShownTextsKept = 4096;
 
@@ -68,18 +74,20 @@ QString i18n(const QString& text, const QVariant& args)
         forLanguage.localizations = &localizations;
         forLanguage.texts.clear();
     }
-    if (const auto it = forLanguage.texts.constFind(text); it != forLanguage.texts.cend())
-        return *it;
+    if (const auto it = forLanguage.texts.constFind(text);
+        it != forLanguage.texts.cend() && (!it->brand || *it->brand == WalletL10n::_brandName()))
+        return it->text;
     QString out = shown(localizations, text, args);
     const int key = WalletL10n::keyOf(text);
-    if (key == 0 || !shell::catalogue::brandFirst(AppLocalizations::entryOf(key))) {
-        if (forLanguage.texts.size() >= kShownTextsKept)
-            forLanguage.texts.clear();
-        // A text over borrowed characters (fromRawData) is kept as a copy of
-        // its own: the caller's characters may not outlive the call. A text
-        // without a row comes back as itself, so as that copy too.
-        const QString own = text.data_ptr()->isMutable() ? text : QString(text.constData(), text.size());
-        forLanguage.texts.insert(own, out.constData() == text.constData() ? own : out);
-    }
+    std::optional<QString> brand;
+    if (key != 0 && shell::catalogue::brandFirst(AppLocalizations::entryOf(key)))
+        brand = WalletL10n::_brandName();
+    if (forLanguage.texts.size() >= kShownTextsKept)
+        forLanguage.texts.clear();
+    // A text over borrowed characters (fromRawData) is kept as a copy of its
+    // own: the caller's characters may not outlive the call. A text without a
+    // row comes back as itself, so as that copy too.
+    const QString own = text.data_ptr()->isMutable() ? text : QString(text.constData(), text.size());
+    forLanguage.texts.insert(own, { out.constData() == text.constData() ? own : out, std::move(brand) });
     return out;
 }
