@@ -55,17 +55,15 @@ EngineContext::Scope::~Scope()
 
 std::shared_ptr<void> EngineContext::object(QByteArrayView key) const
 {
-    for (const auto& [k, v] : objects_)
-        if (k == key)
-            return v;
-    return {};
+    const std::shared_ptr<void>* kept = find(key);
+    return kept ? *kept : nullptr;
 }
 
-void* EngineContext::find(QByteArrayView key) const
+const std::shared_ptr<void>* EngineContext::find(QByteArrayView key) const
 {
     for (const auto& [k, v] : objects_)
         if (k == key)
-            return v.get();
+            return &v;
     return nullptr;
 }
 

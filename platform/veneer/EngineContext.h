@@ -56,8 +56,8 @@ public:
     // module's texts and services ask for theirs at every call.
     template <typename T> T& singleton(const char* key)
     {
-        if (void* existing = find(QByteArrayView(key)))
-            return *static_cast<T*>(existing);
+        if (const std::shared_ptr<void>* existing = find(QByteArrayView(key)); existing && *existing)
+            return *static_cast<T*>(existing->get());
         auto made = std::make_shared<T>();
         T& out = *made;
         setObject(QByteArray(key), std::move(made));
@@ -75,7 +75,8 @@ public:
     void endWithEngine(Wakeup wakeup);
 
 private:
-    void* find(QByteArrayView key) const;
+    // The stored handle of key, or null; valid until the next setObject.
+    const std::shared_ptr<void>* find(QByteArrayView key) const;
 
     QString engineName_;
     QString entryPoint_;
