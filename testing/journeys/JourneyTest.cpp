@@ -68,6 +68,11 @@ TEST(OutsideLog, NotesEveryAttemptOffLoopbackAndNothingElse)
         { { "getent", "ahosts", "example.invalid" }, "look-up example.invalid (failed)" },
         { { "bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/1" }, "" },
         { { "timeout", "5", "bash", "-c", "exec 3<>/dev/tcp/192.0.2.1/9" }, "connect 192.0.2.1 port 9" },
+        // Connecting a datagram socket sends nothing; what it sends is noted
+        // (in a network with only loopback its connect fails and nothing is).
+        { { "bash", "-c", "exec 3<>/dev/udp/192.0.2.1/9" }, "" },
+        { { "bash", "-c", "exec 3<>/dev/udp/192.0.2.1/9 && echo x >&3" },
+            journeys::inLoopbackOnlyNetwork() ? "" : "write 192.0.2.1 port 9" },
         // The network's own interface for the media is this machine.
         { { "bash", "-c", QStringLiteral("exec 3<>/dev/tcp/%1/1").arg(QLatin1String(ownnetwork::kIceAddress)) }, "" },
     };

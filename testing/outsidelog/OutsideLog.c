@@ -6,8 +6,12 @@
 // for an outside name, and a failed one still names where the program meant
 // to go). The addresses of this network's own interfaces count as loopback:
 // traffic to them never leaves the machine (the journeys' network has one for
-// the media's ICE). The journeys run the program with it, in a network that
-// has only loopback and that interface, and fail on any line.
+// the media's ICE). A datagram socket connected to an address off loopback is
+// noted when it sends, not when it is connected: connecting one sends nothing,
+// and programs do it only to learn which of their addresses would be used (the
+// web engine asks so whether IPv6 reaches outside). The journeys run the
+// program with it, in a network that has only loopback and that interface, and
+// fail on any line.
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -21,6 +25,7 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 // The IPv4 addresses of this network's interfaces, read again when an
@@ -98,9 +103,14 @@ static void noteAddress(const char* call, const struct sockaddr* a)
     writeLine(line, snprintf(line, sizeof line, "%s %s port %d (pid %d)\n", call, host, port, (int)getpid()));
 }
 
-static int loopbackName(const char* name)
+// Loopback names, and addresses written out: looking one of those up asks
+// nobody (where it leads is noted at the connect or send).
+static int asksNobody(const char* name)
 {
     if (!name)
+        return 1;
+    unsigned char address[sizeof(struct in6_addr)];
+    if (inet_pton(AF_INET, name, address) == 1 || inet_pton(AF_INET6, name, address) == 1)
         return 1;
     const size_t n = strlen(name);
     const char* suffix = ".localhost";
@@ -110,29 +120,141 @@ static int loopbackName(const char* name)
 
 #define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
+// The real call, looked up once: these run at every write of the program.
+#define CACHED_REAL(name)                                                                                              \
+    static __typeof__(&name) real_##name;                                                                              \
+    __typeof__(&name) call_##name = __atomic_load_n(&real_##name, __ATOMIC_RELAXED);                                   \
+    if (!call_##name) {                                                                                                \
+        call_##name = REAL(name);                                                                                      \
+        __atomic_store_n(&real_##name, call_##name, __ATOMIC_RELAXED);                                                 \
+    }
+
+// The datagram sockets connected off loopback, by descriptor: what they send
+// leaves the machine. A descriptor past the table is noted at its connect.
+#define MAX_CONNECTED 65536
+static unsigned char connectedOutside[MAX_CONNECTED];
+
+static int inTable(int fd)
+{
+    return fd >= 0 && fd < MAX_CONNECTED;
+}
+
+static void setConnectedOutside(int fd, unsigned char value)
+{
+    if (inTable(fd))
+        __atomic_store_n(&connectedOutside[fd], value, __ATOMIC_RELAXED);
+}
+
+static int isConnectedOutside(int fd)
+{
+    return inTable(fd) && __atomic_load_n(&connectedOutside[fd], __ATOMIC_RELAXED);
+}
+
+static void noteSend(const char* call, int fd)
+{
+    if (!isConnectedOutside(fd))
+        return;
+    struct sockaddr_storage peer;
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, (struct sockaddr*)&peer, &length) == 0)
+        noteAddress(call, (const struct sockaddr*)&peer);
+}
+
+static int isDatagram(int fd)
+{
+    int type = 0;
+    socklen_t length = sizeof type;
+    return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_DGRAM;
+}
+
 int connect(int fd, const struct sockaddr* address, socklen_t length)
 {
-    noteAddress("connect", address);
+    const int outside = address && !onLoopback(address);
+    if (outside && inTable(fd) && isDatagram(fd))
+        setConnectedOutside(fd, 1);
+    else {
+        setConnectedOutside(fd, 0);
+        noteAddress("connect", address);
+    }
     return REAL(connect)(fd, address, length);
 }
 
 ssize_t sendto(int fd, const void* data, size_t size, int flags, const struct sockaddr* address, socklen_t length)
 {
-    noteAddress("sendto", address);
-    return REAL(sendto)(fd, data, size, flags, address, length);
+    if (address)
+        noteAddress("sendto", address);
+    else
+        noteSend("sendto", fd);
+    CACHED_REAL(sendto)
+    return call_sendto(fd, data, size, flags, address, length);
 }
 
 ssize_t sendmsg(int fd, const struct msghdr* message, int flags)
 {
-    if (message)
+    if (message && message->msg_name)
         noteAddress("sendmsg", (const struct sockaddr*)message->msg_name);
-    return REAL(sendmsg)(fd, message, flags);
+    else
+        noteSend("sendmsg", fd);
+    CACHED_REAL(sendmsg)
+    return call_sendmsg(fd, message, flags);
+}
+
+ssize_t send(int fd, const void* data, size_t size, int flags)
+{
+    noteSend("send", fd);
+    CACHED_REAL(send)
+    return call_send(fd, data, size, flags);
+}
+
+ssize_t write(int fd, const void* data, size_t size)
+{
+    noteSend("write", fd);
+    CACHED_REAL(write)
+    return call_write(fd, data, size);
+}
+
+ssize_t writev(int fd, const struct iovec* parts, int count)
+{
+    noteSend("writev", fd);
+    CACHED_REAL(writev)
+    return call_writev(fd, parts, count);
+}
+
+// A descriptor closed or replaced is no longer that socket; a copy is.
+int close(int fd)
+{
+    setConnectedOutside(fd, 0);
+    CACHED_REAL(close)
+    return call_close(fd);
+}
+
+int dup(int fd)
+{
+    const int copy = REAL(dup)(fd);
+    setConnectedOutside(copy, copy >= 0 && isConnectedOutside(fd));
+    return copy;
+}
+
+int dup2(int fd, int target)
+{
+    const int copy = REAL(dup2)(fd, target);
+    if (copy >= 0 && copy != fd)
+        setConnectedOutside(copy, isConnectedOutside(fd));
+    return copy;
+}
+
+int dup3(int fd, int target, int flags)
+{
+    const int copy = REAL(dup3)(fd, target, flags);
+    if (copy >= 0)
+        setConnectedOutside(copy, isConnectedOutside(fd));
+    return copy;
 }
 
 int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints, struct addrinfo** result)
 {
     const int error = REAL(getaddrinfo)(node, service, hints, result);
-    if (loopbackName(node))
+    if (asksNobody(node))
         return error;
     int outside = error != 0;
     for (const struct addrinfo* a = error == 0 ? *result : NULL; a && !outside; a = a->ai_next)

@@ -126,6 +126,7 @@ TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndShowsTheAddressAskedFor)
         ASSERT_TRUE(testsupport::runUntil([&] { return page->ready(); }, 20000));
         EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), at("/c"), elsewhere }));
         EXPECT_EQ(s->windowModel()->currentTabIndex(), 3);
+        ASSERT_TRUE(titled(s, "Page A"));
     }
 }
 
