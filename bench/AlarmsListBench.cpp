@@ -9,9 +9,15 @@
 //                         column stepped over.                          target <= 3
 //   OneNewMessage/1000    one message for a chat in the middle of the list
 //                         (its row moves to the top) with the list bound,
-//                         until its row is stored; baseline: a bare UPDATE
-//                         of that row in a bare copy of the table (same
-//                         columns and indexes, autocommit), and a bare list
+//                         until its row is stored; the row is updated in a
+//                         store batch, as for a received message, so that its
+//                         write is queued when the batch ends, before the list
+//                         is laid out (a row saved outside a batch is queued
+//                         at the end of the main thread's turn, after the
+//                         layout, to store a burst of saves once);
+//                         baseline: a bare UPDATE of that row in a bare
+//                         copy of the table (same columns and indexes,
+//                         autocommit), and a bare list
 //                         (a string model of as many rows in a list view
 //                         of the same size) that moves a middle row to the
 //                         top and is laid out the same way, as a shown list
@@ -36,6 +42,7 @@
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsTableViewCell.h"
 #include "im/providers/AlarmsProvider.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/store/MyDataBase.h"
 #include "os/Paths.h"
 #include "ui/HostPalette.h"
@@ -306,9 +313,13 @@ static void oneNewMessage(benchmark::State& state, std::chrono::microseconds pau
     imbench::compare(
         state, bareStep,
         [&] {
-            // Each time another chat from the middle of the list, until stored.
-            shown.updateSingleChatMessageAlarm(uid(), QStringLiteral("Friend"), imbench::messageText(n), 1,
-                QDateTime::fromSecsSinceEpoch(1'800'000'000 + n), AlarmDto::FriendChat);
+            // Each time another chat from the middle of the list, until stored;
+            // in a store batch, as a received message's row is updated.
+            {
+                MessagesProvider::StoreBatch batch;
+                shown.updateSingleChatMessageAlarm(uid(), QStringLiteral("Friend"), imbench::messageText(n), 1,
+                    QDateTime::fromSecsSinceEpoch(1'800'000'000 + n), AlarmDto::FriendChat);
+            }
             list.layOut();
             MyDataBase::waitForWrites();
         },
