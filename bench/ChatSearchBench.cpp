@@ -5,7 +5,7 @@
 // table with its rows read column by column:
 //   ChatSearch/10000/0   a keyword in one message of nine (1,111 found)      target <= 3
 //   ChatSearch/10000/1   a keyword in every one of the 10,000 messages       target <= 3
-//                        (the answer's rows, one map per message, cost most)
+//                        (the answer's rows, one per message, cost most)
 //   ChatSearch/10000/2   a keyword in none                                    target <= 1.5
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"

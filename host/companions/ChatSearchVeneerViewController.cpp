@@ -11,11 +11,11 @@
 #include "screens/ChatScreen.h"
 #include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
+#include "veneer/StandardMessageCodec.h"
 
 #include <QHash>
 #include <QPointer>
 #include <limits>
-#include <map>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -66,7 +66,7 @@ struct RowCache {
     QString timeStr;
 };
 
-QVariantMap resultRow(Found&& message, RowCache& cache)
+QVariant resultRow(Found&& message, RowCache& cache)
 {
     // A message stored without a time (or with one no date holds) has none to show.
     const qint64 seconds = message.seconds;
@@ -91,16 +91,18 @@ QVariantMap resultRow(Found&& message, RowCache& cache)
         cache.senderId = message.senderId;
         cache.avatar = *avatar;
     }
-    // Keys in their order, each put at the end: no search for its place.
-    std::map<QString, QVariant> row;
-    row.emplace_hint(row.end(), QStringLiteral("content"), std::move(message.content));
-    row.emplace_hint(row.end(), QStringLiteral("msgId"), std::move(message.msgId));
-    row.emplace_hint(row.end(), QStringLiteral("senderAvatar"), cache.avatar);
-    row.emplace_hint(row.end(), QStringLiteral("senderId"), std::move(message.senderId));
-    row.emplace_hint(row.end(), QStringLiteral("senderName"), std::move(message.senderName));
-    row.emplace_hint(row.end(), QStringLiteral("timeStr"), hasTime ? cache.timeStr : QStringLiteral(""));
-    row.emplace_hint(row.end(), QStringLiteral("timestamp"), hasTime ? qlonglong(seconds) * 1000 : qlonglong(0));
-    return QVariantMap(std::move(row));
+    // The entries in key order, as a map of them is sent: one block for the
+    // row where a map takes a node per key, and a search can find thousands.
+    veneer::MapEntries row;
+    row.reserve(7);
+    row.emplace_back(QStringLiteral("content"), std::move(message.content));
+    row.emplace_back(QStringLiteral("msgId"), std::move(message.msgId));
+    row.emplace_back(QStringLiteral("senderAvatar"), cache.avatar);
+    row.emplace_back(QStringLiteral("senderId"), std::move(message.senderId));
+    row.emplace_back(QStringLiteral("senderName"), std::move(message.senderName));
+    row.emplace_back(QStringLiteral("timeStr"), hasTime ? cache.timeStr : QStringLiteral(""));
+    row.emplace_back(QStringLiteral("timestamp"), hasTime ? qlonglong(seconds) * 1000 : qlonglong(0));
+    return QVariant::fromValue(std::move(row));
 }
 
 // The text of a column, "" for none.

@@ -23,6 +23,8 @@ public:
 
     // The result rows of the chat's text messages containing keyword, newest
     // first (chatType 0 one-to-one, 1 group); blocks on the database queue.
+    // Each row is the entries of a map in key order (veneer::MapEntries),
+    // which the channel sends as the map of those keys.
     static QVariantList searchRows(int chatType, const QString& uidOrGid, const QString& keyword);
 
 protected:

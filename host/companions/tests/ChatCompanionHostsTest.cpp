@@ -19,6 +19,7 @@
 #include "im/store/MyDataBase.h"
 #include "screens/ChatScreen.h"
 #include "screens/ViewControllerFactory.h"
+#include "veneer/StandardMessageCodec.h"
 
 #include <QJsonDocument>
 
@@ -329,7 +330,13 @@ TEST_F(ChatSearchHost, EachRowShowsItsOwnSenderWhenSendersAlternate)
                 QStringLiteral("fp-%1").arg(r.date), QString(), QuoteMeta());
         }
     }));
-    const QVariantList found = ChatSearchVeneerViewController::searchRows(1, kGroup, "kiwi");
+    // The rows as the page reads them, through the channel's codec.
+    QVariant answer;
+    ASSERT_TRUE(
+        veneer::StandardMessageCodec::decodeMessage(veneer::StandardMessageCodec::encodeMessage(QVariant(
+                                                        ChatSearchVeneerViewController::searchRows(1, kGroup, "kiwi"))),
+            answer));
+    const QVariantList found = answer.toList();
     ASSERT_EQ(found.size(), qsizetype(std::size(stored)));
     QHash<QString, QString> avatars;
     for (qsizetype i = 0; i < found.size(); ++i) {
