@@ -282,6 +282,12 @@ QDateTime TimeTool::convertJavaTimestampToiOSDate(const QVariant& millis)
     return s ? convertIOSTimestampToiOSDate(*s) : QDateTime();
 }
 
+QDateTime TimeTool::convertJavaTimestampToDateWithoutZone(const QVariant& millis)
+{
+    const auto s = wholeUnits(millis, 1000);
+    return s ? dateWithoutZone(*s) : QDateTime();
+}
+
 QString TimeTool::convertJavaTimestampToiOSTimeStr(const QVariant& millis, const QString& pattern)
 {
     const QDateTime date = convertJavaTimestampToiOSDate(millis);

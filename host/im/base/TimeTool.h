@@ -42,6 +42,8 @@ public:
     static QDateTime convertIOSTimestampStrToiOSDate(const QVariant& seconds);
     // Text or number of milliseconds; the milliseconds are dropped, not rounded.
     static QDateTime convertJavaTimestampToiOSDate(const QVariant& millis);
+    // The same instant in UTC, as dateWithoutZone.
+    static QDateTime convertJavaTimestampToDateWithoutZone(const QVariant& millis);
     // A null text when no value is given.
     static QString convertJavaTimestampToiOSTimeStr(const QVariant& millis, const QString& pattern);
 

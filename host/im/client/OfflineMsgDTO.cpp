@@ -53,7 +53,9 @@ bool OfflineMsgDTO::isGroupMessage() const
 
 QDateTime OfflineMsgDTO::getHistoryTime2Date() const
 {
-    return TimeTool::convertJavaTimestampToiOSDate(history_time2);
+    // In UTC, as the time of a message received online: the device's zone is
+    // looked up when it is shown, not for each row of a pull.
+    return TimeTool::convertJavaTimestampToDateWithoutZone(history_time2);
 }
 
 QString OfflineMsgDTO::getHistoryTime2ForDefaultTimeZone() const
