@@ -438,10 +438,14 @@ DatabaseQueue& MyDataBase::getDbQueue()
             Log::error(QStringLiteral("[sqlite-MyDataBase] 数据库打开失败：%1").arg(queue->openError()));
         // Write-ahead log with NORMAL sync: a commit no longer waits for the
         // disk twice, and a crash can lose at most the last commits, never
-        // corrupt the file.
+        // corrupt the file. Temporary pages in memory: a queued write's
+        // savepoint copies every page it changes, and in a file of the system's
+        // temporary folder that was a write call per page (a pull of a thousand
+        // messages made hundreds), with the chats' text outside the home.
         queue->inDatabase([](SqliteConnection& db) {
             if (!db.executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL"))
-                || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL")))
+                || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL"))
+                || !db.executeUpdate(QStringLiteral("PRAGMA temp_store = MEMORY")))
                 // text-check: allow (log tag)
                 printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));
         });
