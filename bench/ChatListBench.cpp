@@ -4,7 +4,10 @@
 // nothing is painted): the provider's read, the list model, the layout of
 // every row and the measuring of the rows in sight.
 //   OpenChatLastPage/100000  the newest page of a chat of 100,000 stored
-//                            messages read, bound and shown at the bottom;
+//                            messages read, bound and shown at the bottom,
+//                            as a chat screen opens it (its list bound at
+//                            once, the page read on the database queue and
+//                            shown when it comes), timed until it shows;
 //                            baseline: a bare SQL read of the same rows
 //                            (the same table of the same database file, the
 //                            chat's 100 rows by owner, peer and row id, every
@@ -119,8 +122,8 @@ public:
     }
     void open(const std::shared_ptr<MessagesProvider>& provider)
     {
-        bindMessages(provider->getMessages(toId()), provider);
-        scrollToBottomAnimated(false);
+        bindMessages(provider->openMessages(toId()), provider);
+        imbench::wait([&] { return !provider->newestPageComing(toId()); }, 5000, 50);
     }
     // The page above, as the reader scrolling to the top asks for it.
     void readOlderPage()
