@@ -61,9 +61,17 @@ std::shared_ptr<void> EngineContext::object(QByteArrayView key) const
 
 const std::shared_ptr<void>* EngineContext::find(QByteArrayView key) const
 {
-    for (const auto& [k, v] : objects_)
-        if (k == key)
-            return &v;
+    // The object found last is looked at first: the module's texts ask for
+    // the language at every call, between the other objects' rarer asks.
+    const std::size_t last = lastFound_.load(std::memory_order_relaxed);
+    if (last < objects_.size() && objects_[last].first == key)
+        return &objects_[last].second;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i].first == key) {
+            lastFound_.store(i, std::memory_order_relaxed);
+            return &objects_[i].second;
+        }
+    }
     return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -83,6 +84,7 @@ private:
     BinaryMessenger* messenger_;
     QPointer<QWidget> view_;
     std::vector<std::pair<QByteArray, std::shared_ptr<void>>> objects_;
+    mutable std::atomic<std::size_t> lastFound_ { 0 };
     std::vector<Wakeup> parked_;
 };
 
