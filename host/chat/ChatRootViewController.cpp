@@ -641,9 +641,12 @@ void ChatRootViewController::autoScrollsToMostRecentMessageForInit()
 
 bool ChatRootViewController::doHighlightOnceMessage()
 {
+    // No message asked for is the usual case: every page shown asks, with no line for it.
     const QString fp = highlightFp_;
-    if (fp.isEmpty() || chat_.toId.isEmpty() || !provider_) {
-        qCDebug(lcChatRoot) << "no message to highlight";
+    if (fp.isEmpty())
+        return false;
+    if (chat_.toId.isEmpty() || !provider_) {
+        qCDebug(lcChatRoot) << "no chat to highlight a message in";
         return false;
     }
     // Kept until the newest page is in (the lookup would wait for it).
