@@ -27,6 +27,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,26 +60,43 @@ TEST(OutsideLog, NotesEveryAttemptOffLoopbackAndNothingElse)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // A datagram socket to a documentation address, in a network of its own
+    // whose only link is loopback, the address's net routed over it: the
+    // connect succeeds and nothing can leave.
+    const auto datagrams = [](const char* python) {
+        return QStringList { "unshare", "-n", "sh", "-c",
+            QStringLiteral("ip link set lo up && ip addr add 192.0.2.2/24 dev lo && exec python3 -c '"
+                           "import os, socket\n"
+                           "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                           "s.connect((\"192.0.2.1\", 9))\n%1'")
+                .arg(QLatin1String(python)) };
+    };
+    const bool ownNetworks = QProcess::execute(QStringLiteral("unshare"), { "-n", "true" }) == 0;
     const struct {
         QStringList command;
         const char* noted; // empty: nothing
+        bool inOwnNetwork = false;
     } cases[] = {
         { { "getent", "ahosts", "localhost" }, "" },
         { { "getent", "ahosts", "journey.localhost" }, "" },
         { { "getent", "ahosts", "example.invalid" }, "look-up example.invalid (failed)" },
         { { "bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/1" }, "" },
         { { "timeout", "5", "bash", "-c", "exec 3<>/dev/tcp/192.0.2.1/9" }, "connect 192.0.2.1 port 9" },
-        // Connecting a datagram socket sends nothing; what it sends is noted
-        // (in a network with only loopback its connect fails and nothing is).
-        { { "bash", "-c", "exec 3<>/dev/udp/192.0.2.1/9" }, "" },
-        { { "bash", "-c", "exec 3<>/dev/udp/192.0.2.1/9 && echo x >&3" },
-            journeys::inLoopbackOnlyNetwork() ? "" : "write 192.0.2.1 port 9" },
+        // Connecting a datagram socket sends nothing (the web engine does it
+        // to learn whether IPv6 reaches outside); what it sends is noted.
+        { datagrams(""), "", true },
+        { datagrams("s.send(b\"x\")"), "send 192.0.2.1 port 9", true },
+        { datagrams("os.write(s.fileno(), b\"x\")"), "write 192.0.2.1 port 9", true },
         // The network's own interface for the media is this machine.
         { { "bash", "-c", QStringLiteral("exec 3<>/dev/tcp/%1/1").arg(QLatin1String(ownnetwork::kIceAddress)) }, "" },
     };
     int n = 0;
     for (const auto& c : cases) {
         const QString log = dir.filePath(QStringLiteral("outside%1.log").arg(++n));
+        if (c.inOwnNetwork && !ownNetworks) {
+            std::cout << "no network of its own for: " << c.command.join(' ').toStdString() << "\n";
+            continue;
+        }
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LD_PRELOAD", TOLVANA_OUTSIDE_LOG_LIBRARY);
@@ -86,6 +104,8 @@ TEST(OutsideLog, NotesEveryAttemptOffLoopbackAndNothingElse)
         program.setProcessEnvironment(env);
         program.start(c.command.first(), c.command.mid(1));
         ASSERT_TRUE(program.waitForFinished(10000)) << c.command.join(' ').toStdString();
+        if (c.inOwnNetwork)
+            EXPECT_EQ(program.exitCode(), 0) << "the socket was connected: " << program.readAll().toStdString();
         const QString noted = QString::fromUtf8(testsupport::readFile(log));
         if (!*c.noted)
             EXPECT_EQ(noted, QString()) << c.command.join(' ').toStdString();
