@@ -118,16 +118,18 @@ static int asksNobody(const char* name)
         || (n > strlen(suffix) && strcasecmp(name + n - strlen(suffix), suffix) == 0);
 }
 
-#define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
-
-// The real call, looked up once: these run at every write of the program.
-#define CACHED_REAL(name)                                                                                              \
-    static __typeof__(&name) real_##name;                                                                              \
-    __typeof__(&name) call_##name = __atomic_load_n(&real_##name, __ATOMIC_RELAXED);                                   \
-    if (!call_##name) {                                                                                                \
-        call_##name = REAL(name);                                                                                      \
-        __atomic_store_n(&real_##name, call_##name, __ATOMIC_RELAXED);                                                 \
-    }
+// The real call, looked up once per function: some run at every write of
+// the program.
+#define REAL(name)                                                                                                     \
+    ({                                                                                                                 \
+        static __typeof__(&name) real;                                                                                 \
+        __typeof__(&name) found = __atomic_load_n(&real, __ATOMIC_RELAXED);                                            \
+        if (!found) {                                                                                                  \
+            found = (__typeof__(&name))dlsym(RTLD_NEXT, #name);                                                        \
+            __atomic_store_n(&real, found, __ATOMIC_RELAXED);                                                          \
+        }                                                                                                              \
+        found;                                                                                                         \
+    })
 
 // The datagram sockets connected off loopback, by descriptor: what they send
 // leaves the machine. A descriptor past the table is noted at its connect.
@@ -185,8 +187,7 @@ ssize_t sendto(int fd, const void* data, size_t size, int flags, const struct so
         noteAddress("sendto", address);
     else
         noteSend("sendto", fd);
-    CACHED_REAL(sendto)
-    return call_sendto(fd, data, size, flags, address, length);
+    return REAL(sendto)(fd, data, size, flags, address, length);
 }
 
 ssize_t sendmsg(int fd, const struct msghdr* message, int flags)
@@ -195,37 +196,32 @@ ssize_t sendmsg(int fd, const struct msghdr* message, int flags)
         noteAddress("sendmsg", (const struct sockaddr*)message->msg_name);
     else
         noteSend("sendmsg", fd);
-    CACHED_REAL(sendmsg)
-    return call_sendmsg(fd, message, flags);
+    return REAL(sendmsg)(fd, message, flags);
 }
 
 ssize_t send(int fd, const void* data, size_t size, int flags)
 {
     noteSend("send", fd);
-    CACHED_REAL(send)
-    return call_send(fd, data, size, flags);
+    return REAL(send)(fd, data, size, flags);
 }
 
 ssize_t write(int fd, const void* data, size_t size)
 {
     noteSend("write", fd);
-    CACHED_REAL(write)
-    return call_write(fd, data, size);
+    return REAL(write)(fd, data, size);
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count)
 {
     noteSend("writev", fd);
-    CACHED_REAL(writev)
-    return call_writev(fd, parts, count);
+    return REAL(writev)(fd, parts, count);
 }
 
 // A descriptor closed or replaced is no longer that socket; a copy is.
 int close(int fd)
 {
     setConnectedOutside(fd, 0);
-    CACHED_REAL(close)
-    return call_close(fd);
+    return REAL(close)(fd);
 }
 
 int dup(int fd)
