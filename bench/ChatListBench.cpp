@@ -6,15 +6,17 @@
 //   OpenChatLastPage/100000  the newest page of a chat of 100,000 stored
 //                            messages read, bound and shown at the bottom,
 //                            as a chat screen opens it (its list bound at
-//                            once, the page read on the database queue and
-//                            shown when it comes), timed until it shows;
+//                            once, the page read there while the database
+//                            queue is idle, else read on the queue and shown
+//                            when it comes), timed until it shows
+//                            (read_at_once: the share read at once);
 //                            baseline: a bare SQL read of the same rows
 //                            (the same table of the same database file, the
 //                            chat's 100 rows by owner, peer and row id, every
 //                            column stepped over as text).                 target <= 3
 //   OlderPageLaidOut/100000  the 100 messages before the oldest shown, read
-//                            (on the list model's worker, through the
-//                            database queue) and laid out above the reader,
+//                            (at once while the database queue is idle, else
+//                            on the queue) and laid out above the reader,
 //                            who stays in place, timed until the page shows;
 //                            baseline: the same bare read of them.        target <= 3
 //   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
@@ -29,8 +31,9 @@
 //                            baseline: one bare font measure of each row the
 //                            screen measures (the rows in sight).  time at 10,000 about 10x that at 1,000
 // The page cases also report the bare read handed to a plain thread and
-// waited for (hop_baseline_us, ratio_to_hop): the system reads its pages on the
-// database queue, and the two wakes that costs are a floor of its own.
+// waited for (hop_baseline_us, ratio_to_hop): a page read behind queued work
+// is read on the database queue, and the two wakes that costs are a floor of
+// its own (in these cases the queue is idle: read_at_once is 1).
 #include "BareWorker.h"
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
@@ -123,8 +126,19 @@ public:
     void open(const std::shared_ptr<MessagesProvider>& provider)
     {
         bindMessages(provider->openMessages(toId()), provider);
-        imbench::wait([&] { return !provider->newestPageComing(toId()); }, 5000, 50);
+        ++opened_;
+        if (provider->newestPageComing(toId())) {
+            // Shown by the screen when its read on the database queue comes.
+            imbench::wait([&] { return !provider->newestPageComing(toId()); }, 5000, 50);
+            return;
+        }
+        // Read at once (the queue was idle): laid out at the bottom, as the
+        // screen does when it shows.
+        ++readAtOnce_;
+        scrollToBottomAnimated(false);
     }
+    // The share of opens whose page was read at once.
+    double readAtOnce() const { return opened_ > 0 ? double(readAtOnce_) / opened_ : 0; }
     // The page above, as the reader scrolling to the top asks for it.
     void readOlderPage()
     {
@@ -133,6 +147,10 @@ public:
         // a wait that spins would count its spinning as the page's work.
         imbench::wait([this] { return !isRefreshing(); }, 5000, 50);
     }
+
+private:
+    int opened_ = 0;
+    int readAtOnce_ = 0;
 };
 
 int readRange(sqlite3_stmt* range, qint64 below)
@@ -200,6 +218,7 @@ static void comparePage(benchmark::State& state, const char* name, int below,
                 handedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             });
         state.counters["measured_rows"] = measured / double(state.iterations());
+        state.counters["read_at_once"] = chat.readAtOnce();
         const double handedUs = handedSeconds / double(state.iterations()) * 1e6;
         state.counters["hop_baseline_us"] = handedUs;
         state.counters["ratio_to_hop"] = handedUs > 0 ? state.counters["system_us"] / handedUs : 0;

@@ -290,6 +290,30 @@ TEST_F(FriendChatScreen, AChatOpensBeforeItsNewestPageIsReadAndShowsItAboveWhatC
         ASSERT_EQ(rows.at(i)->text, QStringLiteral("old message %1").arg(i));
 }
 
+TEST_F(FriendChatScreen, WithNothingQueuedAChatOpensOnItsNewestPageAtOnce)
+{
+    loginMe();
+    storeHistory(150);
+    MyDataBase::waitForWrites();
+    window = std::make_unique<ApplicationWindow>();
+    nav = new NavigationController(new ViewController);
+    window->setRootViewController(nav);
+    window->show();
+    ViewControllerFactory::goChatViewController(kFriend, QStringLiteral("Fay"), nav, false, {});
+    auto* chat = qobject_cast<ChatViewController*>(nav->topViewController());
+    ASSERT_TRUE(chat);
+    EXPECT_FALSE(messages()->newestPageComing(kFriend)) << "read as the chat opened";
+    EXPECT_EQ(chat->messagesModel()->rowCount(), 100);
+    settle();
+    expectModelMirrorsTheList(chat);
+    const QList<CVXMessage::Ptr> rows = chat->getChattingDatasList();
+    ASSERT_EQ(rows.size(), 100);
+    EXPECT_EQ(rows.first()->text, QStringLiteral("old message 50"));
+    EXPECT_EQ(rows.last()->text, QStringLiteral("old message 149"));
+    EXPECT_TRUE(chat->isLastCellVisible());
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-opened-on-its-page"));
+}
+
 TEST_F(FriendChatScreen, APageReadAfterItsChatClosedIsKeptForTheNextOpen)
 {
     loginMe();

@@ -288,9 +288,36 @@ MessagesProvider::ListPtr MessagesProvider::openMessages(const QString& uid)
         return list;
     auto list = std::make_shared<List>();
     allFriendsMessages_.insert(uid, list);
-    if (const std::optional<HistoryPage> page = historyPage(uid, QString(), 0))
-        readNewestPage(uid, list, *page);
+    if (const std::optional<HistoryPage> page = historyPage(uid, QString(), 0, false)) {
+        const bool read = readNewestPageNow(uid, list, *page);
+        // Queued before a queued read, which so never meets a row it would
+        // purge; a read done already left out the rows past the age window.
+        purgeOldRowsOnce(page->owner, uid);
+        if (!read)
+            readNewestPage(uid, list, *page);
+    }
     return list;
+}
+
+bool MessagesProvider::readNewestPageNow(const QString& uid, const ListPtr& list, const HistoryPage& page)
+{
+    // While the database queue is idle the page is read here: the two hops to
+    // the queue's thread and back cost more than the read. Behind queued work
+    // it is queued instead, so that opening a chat never waits for the queue.
+    auto read = std::make_shared<NewestPage::Read>();
+    if (!MyDataBase::readIfIdle([&read, &page](SqliteConnection& db) {
+            read->rows = pageRowsOf(page, db, *MyDataBase::sharedInstance(), QString(), true);
+            read->done = true;
+        }))
+        return false;
+    auto pending = std::make_shared<NewestPage>();
+    pending->list = list;
+    pending->page = page;
+    pending->provider = this;
+    pending->read = std::move(read);
+    newestPages_.insert(uid, pending);
+    putNewestPage(uid);
+    return true;
 }
 
 void MessagesProvider::readNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page)
@@ -437,7 +464,7 @@ std::pair<QString, qint64> MessagesProvider::anchorOf(const CVXMessage::Ptr& fir
 }
 
 std::optional<MessagesProvider::HistoryPage> MessagesProvider::historyPage(
-    const QString& uid, const QString& beforeFp, qint64 beforeTime)
+    const QString& uid, const QString& beforeFp, qint64 beforeTime, bool purgeFirst)
 {
     HistoryPage page;
     page.tag = QStringLiteral("[sqlite-%1]").arg(providerName());
@@ -445,7 +472,8 @@ std::optional<MessagesProvider::HistoryPage> MessagesProvider::historyPage(
     if (page.owner.isEmpty())
         return std::nullopt;
     // Queued before the read, so the read never meets a row it would purge.
-    purgeOldRowsOnce(page.owner, uid);
+    if (purgeFirst)
+        purgeOldRowsOnce(page.owner, uid);
     page.group = storesGroupRows();
     page.failTag = providerName() + QStringLiteral("-findHistory");
     page.uid = uid;
@@ -471,6 +499,19 @@ QList<CVXMessage::Ptr> MessagesProvider::readHistoryPage(const HistoryPage& page
 
 void MessagesProvider::queueHistoryPage(const HistoryPage& page, std::function<void(QList<CVXMessage::Ptr>)> done)
 {
+    // While the database queue is idle the page is read here and handed over
+    // at the main queue's next turn, as a queued read's would be: the hops to
+    // the queue's thread and back cost more than the read.
+    QList<CVXMessage::Ptr> read;
+    if (MyDataBase::readIfIdle([&read, &page](SqliteConnection& db) {
+            read = pageRowsOf(page, db, *MyDataBase::sharedInstance(), QString(), true);
+        })) {
+        DispatchQueue::main().async([read = std::move(read), done = std::move(done)]() mutable {
+            if (done)
+                done(std::move(read));
+        });
+        return;
+    }
     // The slot is known only once queued; the completion finds it through the holder.
     auto holder = std::make_shared<std::shared_ptr<NewestPage::Read>>();
     *holder = NewestPage::Read::queue(page, QString(), true, [holder, done = std::move(done)] {

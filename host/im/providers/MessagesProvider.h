@@ -10,11 +10,12 @@
 // readHistoryPage.
 // Stores and send state changes are queued on the message database's queue
 // without waiting (a read still sees them). A chat's list is made at once
-// (openMessages, putMessage): the read of its newest page is queued behind
-// the writes queued so far, so it holds exactly the rows stored before the
-// list was made, and the rows go in front of the list on the main thread when
-// the read is done. Messages put meanwhile are already in the list and stay
-// after the page. Whatever needs the list whole (getMessages, the lookups,
+// (openMessages, putMessage), with its newest stored page read there while
+// the queue is idle. Behind queued work the page's read is queued after the
+// writes queued so far, so it holds exactly the rows stored before the list
+// was made, and the rows go in front of the list on the main thread when the
+// read is done. Messages put meanwhile are already in the list and
+// stay after the page. Whatever needs the list whole (getMessages, the lookups,
 // loadMoreMessages) waits for that read first. loadMoreMessages and the
 // deletes run synchronously on the queue; readHistoryPage waits for it on
 // the caller's thread; queueHistoryPage has nobody wait (the chat screen's
@@ -82,9 +83,10 @@ public:
     // it, and a call while it is being read waits for it (on the database
     // queue).
     ListPtr getMessages(const QString& uid);
-    // The chat's list at once. The first call queues the read of its newest
-    // stored page, which goes in front of the list later on the main thread
-    // (without a notice to the list's observers: see whenNewestPageIn).
+    // The chat's list at once. The first call reads its newest stored page
+    // into it while the database queue is idle; else it queues the read, and
+    // the page goes in front of the list later on the main thread (without a
+    // notice to the list's observers: see whenNewestPageIn).
     ListPtr openMessages(const QString& uid);
     // Whether the newest page of the chat's list is still being read.
     bool newestPageComing(const QString& uid) const { return newestPages_.contains(uid); }
@@ -139,9 +141,10 @@ public:
     std::optional<HistoryPage> historyPageBefore(const QString& uid, const CVXMessage::Ptr& first);
     // Any thread: waits for the database queue; the rows newest first.
     static QList<CVXMessage::Ptr> readHistoryPage(const HistoryPage& page, const QString& afterFp, bool limit);
-    // Main thread: queues the read of a page (at most kPageRows) in line with
-    // the writes queued so far, without a thread waiting for it; done gets the
-    // rows, newest first, on the main queue.
+    // Main thread: reads a page (at most kPageRows) at once while the queue is
+    // idle, else queues its read in line with the writes queued so far,
+    // without a thread waiting for it; either way done gets the rows, newest
+    // first, later on the main queue.
     static void queueHistoryPage(const HistoryPage& page, std::function<void(QList<CVXMessage::Ptr>)> done);
     // Puts the rows read (newest first) in front of the chat's list without a
     // notice, as loadMoreMessages does, and keeps them in its window; false,
@@ -185,12 +188,18 @@ protected:
 
 private:
     static std::pair<QString, qint64> anchorOf(const CVXMessage::Ptr& first);
-    std::optional<HistoryPage> historyPage(const QString& uid, const QString& beforeFp, qint64 beforeTime);
+    // purgeFirst: the chat's rows past the age window are purged first (once
+    // per chat), else the caller purges them.
+    std::optional<HistoryPage> historyPage(
+        const QString& uid, const QString& beforeFp, qint64 beforeTime, bool purgeFirst = true);
     // False for an empty page.
     bool putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows) const;
     // The newest page of a list made while it is read.
     struct NewestPage;
     void readNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page);
+    // Reads the newest page at once and puts it in while the database queue
+    // is idle; false when it is busy (nothing read).
+    bool readNewestPageNow(const QString& uid, const ListPtr& list, const HistoryPage& page);
     // Waits for the chat's newest page when it is still coming, and puts it in.
     void settleNewestPage(const QString& uid) const;
     // Puts the chat's newest page in front of its list once read, unless the

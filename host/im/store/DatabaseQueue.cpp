@@ -347,6 +347,18 @@ void DatabaseQueue::readInOrder(std::function<void(SqliteConnection&)> read, std
     enqueue({ std::move(pending) });
 }
 
+bool DatabaseQueue::readIfIdle(const std::function<void(SqliteConnection&)>& read)
+{
+    if (queue_->isCurrent() || queuedJobs_.load() != 0 || !connectionMutex_.tryLock())
+        return false;
+    // Under the connection's lock nothing queued later runs before the read.
+    const bool idle = connection_ && queuedJobs_.load() == 0;
+    if (idle)
+        read(*connection_);
+    connectionMutex_.unlock();
+    return idle;
+}
+
 bool DatabaseQueue::idleSoon() const
 {
     // Most waits are for a write or two: a short timed wait for the last job

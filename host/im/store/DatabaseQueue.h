@@ -69,6 +69,11 @@ public:
     // its own); done, when given, is called on the main queue after it (also
     // when there is no open connection and the read did not run).
     void readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done = {});
+    // Runs read(connection) at once on the caller's thread when nothing is
+    // queued or running, without waiting for the queue or the connection: it
+    // sees every write queued before it. False, and read not run, when the
+    // queue is busy, the connection in use elsewhere or not open.
+    bool readIfIdle(const std::function<void(SqliteConnection&)>& read);
     // Waits until every write queued so far has run.
     void waitForWrites();
     // Called on the queue's thread, with the connection, after a round of

@@ -510,6 +510,13 @@ void MyDataBase::readInOrder(std::function<void(SqliteConnection&)> read, std::f
     getDbQueue().readInOrder(std::move(read), std::move(done));
 }
 
+bool MyDataBase::readIfIdle(const std::function<void(SqliteConnection&)>& read)
+{
+    runBeforeStatement();
+    releaseHeld();
+    return getDbQueue().readIfIdle(read);
+}
+
 void MyDataBase::waitForWrites()
 {
     runBeforeStatement();

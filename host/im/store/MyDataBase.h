@@ -65,6 +65,9 @@ public:
     static void writeBatch(QList<std::function<bool(SqliteConnection&)>> writes, std::function<void(bool)> done = {});
     // A read queued in line with the writes (see DatabaseQueue).
     static void readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done = {});
+    // A read run at once on the caller's thread while the queue is idle, else
+    // not at all (false; see DatabaseQueue).
+    static bool readIfIdle(const std::function<void(SqliteConnection&)>& read);
     static void waitForWrites();
     // Run on the main thread before each statement, read or wait of that
     // thread (not before queued writes): writes held back until the end of

@@ -175,8 +175,11 @@ TEST_F(MessageWindowTest, ANewChatListsPageComesLaterAndWhatWasPutMeanwhileStays
 {
     for (int i = 0; i < 150; ++i)
         ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, i)));
-    // As after a restart: the chat's list is made again.
+    // As after a restart: the chat's list is made again, with the database
+    // queue busy.
     messages->clearMessages(kPeer);
+    QSemaphore gate;
+    MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
     const auto list = messages->openMessages(kPeer);
     EXPECT_EQ(list->count(), 0) << "nothing is read on the caller's thread";
     int told = 0;
@@ -184,6 +187,7 @@ TEST_F(MessageWindowTest, ANewChatListsPageComesLaterAndWhatWasPutMeanwhileStays
     // A second after the newest stored row: no time label once the page is in.
     ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, 150)));
     EXPECT_TRUE(list->get(0)->showTopTime) << "nothing before it yet";
+    gate.release();
     ASSERT_TRUE(testsupport::runUntil([&] { return !messages->newestPageComing(kPeer); }));
     EXPECT_EQ(told, 1);
     ASSERT_EQ(list->count(), 101);
@@ -203,6 +207,68 @@ TEST_F(MessageWindowTest, ANewChatListsPageComesLaterAndWhatWasPutMeanwhileStays
     ASSERT_TRUE(testsupport::runUntil([&] { return reported; }));
     ASSERT_EQ(again->count(), 101);
     EXPECT_EQ(again->get(100)->text, "151");
+}
+
+TEST_F(MessageWindowTest, AChatOpenedWhileTheQueueIsIdleHasItsNewestPageAtOnceAndItsOldRowsPurgedAfter)
+{
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, i)));
+    MyDataBase::waitForWrites();
+    MyDataBase::inDatabase([](SqliteConnection& db) {
+        db.executeUpdate("INSERT INTO chat_msg (_acount_uid, _uid, senderId, date, msgType, text, _update_time) "
+                         "VALUES (?, ?, ?, 1, '0', 'old', datetime('now', 'localtime', '-400 day'))",
+            { kMe, kPeer, kPeer });
+    });
+    // As after a restart: a provider that has not purged the chat yet, and
+    // nothing left on the queue.
+    auto provider = std::make_shared<MessagesProvider>();
+    const auto list = provider->openMessages(kPeer);
+    EXPECT_FALSE(provider->newestPageComing(kPeer)) << "read on the caller's thread";
+    EXPECT_FALSE(provider->whenNewestPageIn(kPeer, [] { }));
+    ASSERT_EQ(list->count(), 100);
+    for (int i = 0; i < list->count(); ++i)
+        ASSERT_EQ(list->get(i)->text, QString::number(50 + i)) << i;
+    EXPECT_TRUE(list->get(0)->showTopTime);
+    EXPECT_FALSE(list->get(1)->showTopTime);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg WHERE text = 'old'"), 0) << "purged once the page was read";
+
+    // What comes next goes after the page, a second after its newest row.
+    ASSERT_TRUE(provider->putMessage(kPeer, incoming(kPeer, 150)));
+    ASSERT_EQ(list->count(), 101);
+    EXPECT_EQ(list->get(100)->text, "150");
+    EXPECT_FALSE(list->get(100)->showTopTime);
+    EXPECT_EQ(provider->getMessages(kPeer), list);
+}
+
+TEST_F(MessageWindowTest, AnOlderPageComesLaterOnTheMainQueueWhetherTheQueueIsIdleOrBusy)
+{
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, i)));
+    messages->clearMessages(kPeer);
+    const auto list = messages->getMessages(kPeer);
+    ASSERT_EQ(list->count(), 100);
+    const std::optional<MessagesProvider::HistoryPage> page = messages->historyPageBefore(kPeer, list->get(0));
+    ASSERT_TRUE(page);
+    for (const bool busy : { false, true }) {
+        SCOPED_TRACE(busy ? "queue busy" : "queue idle");
+        MyDataBase::waitForWrites();
+        QSemaphore gate;
+        if (busy)
+            MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+        QStringList read;
+        bool came = false;
+        MessagesProvider::queueHistoryPage(*page, [&](const QList<CVXMessage::Ptr>& rows) {
+            for (const CVXMessage::Ptr& m : rows)
+                read << m->text;
+            came = true;
+        });
+        EXPECT_FALSE(came) << "never inside the call";
+        gate.release();
+        ASSERT_TRUE(testsupport::runUntil([&] { return came; }));
+        ASSERT_EQ(read.size(), 50);
+        EXPECT_EQ(read.first(), "49") << "newest first";
+        EXPECT_EQ(read.last(), "0");
+    }
 }
 
 TEST_F(MessageWindowTest, AMessageFarBackIsReadOffTheCallersThreadAndPutOnceWhateverCameMeanwhile)
@@ -287,10 +353,14 @@ TEST_F(MessageWindowTest, APendingPageIsDroppedWhenItsListProviderOrLoginIsGone)
         SCOPED_TRACE(c.what);
         me->setUser_uid(kMe);
         auto provider = std::make_shared<MessagesProvider>();
+        // With the queue busy the page is read later, on the queue.
+        QSemaphore gate;
+        MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
         const auto list = provider->openMessages(kPeer);
         bool told = false;
         ASSERT_TRUE(provider->whenNewestPageIn(kPeer, [&] { told = true; }));
         c.leave(provider);
+        gate.release();
         // Reports come in the order queued: this one comes after the page's.
         bool reported = false;
         MyDataBase::write([](SqliteConnection&) { return true; }, [&](bool) { reported = true; });
