@@ -4,8 +4,10 @@
 // every column stepped over; none of the list's own code). Pages at the head, middle and tail of
 // 100,000 rows should cost the same, and the model's memory should not grow
 // with the rows walked: the window_rows counter stays at the window, and
-// memory_ratio (the model's growth over a walk of all rows against keeping
-// those rows as read) stays far below one. Reported beside the ratio: the
+// memory_ratio (the model's heap growth over a walk of all rows against
+// keeping those rows as read) stays far below one. Heap in use, not the
+// resident size: a repetition's resident pages are still there from the one
+// before, so a second walk would see no growth on either side. Reported beside the ratio: the
 // same bare read handed to a plain thread and waited for (hop_baseline_us,
 // ratio_to_hop), the two wakes that any page read off the main thread pays.
 #include "BareWorker.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
@@ -108,6 +111,13 @@ private:
     sqlite3_stmt* page_ = nullptr;
 };
 
+// Bytes the allocator hands out at present, in every arena.
+long heapKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+}
+
 long residentKb()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -187,19 +197,21 @@ void BM_WalkTheWholeList(benchmark::State& state)
             model.fetchMore({});
             waitFor(model);
         }
-        const long before = residentKb();
+        const long before = heapKb();
+        const long residentBefore = residentKb();
         int widest = 0;
         while (model.canFetchMore({})) {
             model.fetchMore({});
             waitFor(model);
             widest = std::max(widest, model.rowCount());
         }
-        const long modelGrowth = residentKb() - before;
+        const long modelGrowth = heapKb() - before;
+        const long residentGrowth = residentKb() - residentBefore;
 
         // The bare baseline: the same rows kept as they are read, as plain
         // text, with none of the list's own types.
         BareRead bare;
-        const long bareBefore = residentKb();
+        const long bareBefore = heapKb();
         struct KeptRow {
             qint64 id;
             QString sender;
@@ -211,14 +223,16 @@ void BM_WalkTheWholeList(benchmark::State& state)
             all.push_back({ id, QString::fromUtf8(sender), QString::fromUtf8(body) });
             anchor = id;
         }) == kPage) { }
-        const long bareGrowth = residentKb() - bareBefore;
+        const long bareGrowth = heapKb() - bareBefore;
         benchmark::DoNotOptimize(all.size());
 
         state.counters["window_rows"] = benchmark::Counter(widest);
-        state.counters["rss_growth_kb"] = benchmark::Counter(double(modelGrowth));
+        state.counters["heap_growth_kb"] = benchmark::Counter(double(modelGrowth));
+        state.counters["rss_growth_kb"] = benchmark::Counter(double(residentGrowth));
         state.counters["all_rows_kb"] = benchmark::Counter(double(bareGrowth));
+        // A walk that gave memory back counts as no growth.
         state.counters["memory_ratio"]
-            = benchmark::Counter(bareGrowth > 0 ? double(modelGrowth) / double(bareGrowth) : 0);
+            = benchmark::Counter(bareGrowth > 0 ? double(std::max(0L, modelGrowth)) / double(bareGrowth) : 0);
     }
 }
 BENCHMARK(BM_WalkTheWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);
