@@ -349,14 +349,14 @@ void DatabaseQueue::readInOrder(std::function<void(SqliteConnection&)> read, std
 
 bool DatabaseQueue::readIfIdle(const std::function<void(SqliteConnection&)>& read)
 {
-    if (queue_->isCurrent() || queuedJobs_.load() != 0 || !connectionMutex_.tryLock())
+    if (queue_->isCurrent() || queuedJobs_.load() != 0)
         return false;
+    const std::unique_lock lock(connectionMutex_, std::try_to_lock);
     // Under the connection's lock nothing queued later runs before the read.
-    const bool idle = connection_ && queuedJobs_.load() == 0;
-    if (idle)
-        read(*connection_);
-    connectionMutex_.unlock();
-    return idle;
+    if (!lock.owns_lock() || !connection_ || queuedJobs_.load() != 0)
+        return false;
+    read(*connection_);
+    return true;
 }
 
 bool DatabaseQueue::idleSoon() const

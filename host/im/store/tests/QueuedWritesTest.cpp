@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QThread>
 #include <numeric>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -176,6 +178,50 @@ TEST_F(QueuedWritesTest, AReadSeesEveryWriteQueuedBeforeIt)
     for (int i = 0; i < 50; ++i)
         MyDataBase::write(insert(QString::number(i)));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 50);
+}
+
+TEST_F(QueuedWritesTest, AReadAtOnceRunsOnTheCallersThreadOnlyWhileNothingIsQueuedAndNeverWaits)
+{
+    MyDataBase::write(insert("1"));
+    MyDataBase::waitForWrites();
+    qint64 rows = -1;
+    QThread* ranOn = nullptr;
+    const auto count = [&](SqliteConnection& c) {
+        ranOn = QThread::currentThread();
+        const auto rs = c.executeQuery("SELECT COUNT(*) FROM chat_msg");
+        rows = rs && rs->next() ? rs->longForColumn(0) : -1;
+    };
+    ASSERT_TRUE(MyDataBase::readIfIdle(count));
+    EXPECT_EQ(ranOn, QThread::currentThread());
+    EXPECT_EQ(rows, 1);
+
+    // Behind a queued write nothing is read; once it ran, its row is seen.
+    QSemaphore gate;
+    MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+    MyDataBase::write(insert("2"));
+    rows = -1;
+    EXPECT_FALSE(MyDataBase::readIfIdle(count));
+    EXPECT_EQ(rows, -1) << "not run";
+    gate.release();
+    MyDataBase::waitForWrites();
+    ASSERT_TRUE(MyDataBase::readIfIdle(count));
+    EXPECT_EQ(rows, 2);
+
+    // The connection in use on another thread: no wait for it.
+    QSemaphore inside;
+    QSemaphore leave;
+    std::thread other([&] {
+        MyDataBase::inDatabase([&](SqliteConnection&) {
+            inside.release();
+            leave.tryAcquire(1, 10000);
+        });
+    });
+    ASSERT_TRUE(inside.tryAcquire(1, 10000));
+    rows = -1;
+    EXPECT_FALSE(MyDataBase::readIfIdle(count));
+    EXPECT_EQ(rows, -1);
+    leave.release();
+    other.join();
 }
 
 TEST_F(QueuedWritesTest, APageIsReadOffTheChatIndexWithoutSorting)
