@@ -284,12 +284,17 @@ MessagesProvider::ListPtr MessagesProvider::getMessages(const QString& uid)
 
 MessagesProvider::ListPtr MessagesProvider::openMessages(const QString& uid)
 {
+    return listMade(uid, true);
+}
+
+MessagesProvider::ListPtr MessagesProvider::listMade(const QString& uid, bool readNow)
+{
     if (ListPtr list = listOf(uid))
         return list;
     auto list = std::make_shared<List>();
     allFriendsMessages_.insert(uid, list);
     if (const std::optional<HistoryPage> page = historyPage(uid, QString(), 0, false)) {
-        const bool read = readNewestPageNow(uid, list, *page);
+        const bool read = readNow && readNewestPageNow(uid, list, *page);
         // Queued before a queued read, which so never meets a row it would
         // purge; a read done already left out the rows past the age window.
         purgeOldRowsOnce(page->owner, uid);
@@ -630,8 +635,10 @@ bool MessagesProvider::putMessage(const QString& uid, const CVXMessage::Ptr& mes
         Log::debug(QStringLiteral("[调用的是MessagesProvider.putMessage(uid=%1)方法]").arg(uid));
     if (!message || !passesRepeatFilters(message, uid))
         return false;
-    // An unopened chat's stored page comes later and goes in front.
-    ListPtr list = openMessages(uid);
+    // An unopened chat's stored page comes later and goes in front: read on
+    // the queue, as a pull that opens many chats must not read them all in
+    // its turn.
+    ListPtr list = listMade(uid, false);
     setMessageShowTopTime(message, list->count() > 0 ? list->get(list->count() - 1) : nullptr);
     list->add(message, true);
     if (Log::isDebugEnabled())

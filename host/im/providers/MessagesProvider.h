@@ -10,8 +10,8 @@
 // readHistoryPage.
 // Stores and send state changes are queued on the message database's queue
 // without waiting (a read still sees them). A chat's list is made at once
-// (openMessages, putMessage), with its newest stored page read there while
-// the queue is idle. Behind queued work the page's read is queued after the
+// (openMessages, putMessage); openMessages reads its newest stored page there
+// while the queue is idle. Otherwise the page's read is queued after the
 // writes queued so far, so it holds exactly the rows stored before the list
 // was made, and the rows go in front of the list on the main thread when the
 // read is done. Messages put meanwhile are already in the list and
@@ -197,6 +197,9 @@ private:
     // The newest page of a list made while it is read.
     struct NewestPage;
     void readNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page);
+    // The chat's list, made when missing with its newest page read at once
+    // while the queue is idle and readNow, else queued.
+    ListPtr listMade(const QString& uid, bool readNow);
     // Reads the newest page at once and puts it in while the database queue
     // is idle; false when it is busy (nothing read).
     bool readNewestPageNow(const QString& uid, const ListPtr& list, const HistoryPage& page);

@@ -238,6 +238,19 @@ TEST_F(MessageWindowTest, AChatOpenedWhileTheQueueIsIdleHasItsNewestPageAtOnceAn
     EXPECT_EQ(list->get(100)->text, "150");
     EXPECT_FALSE(list->get(100)->showTopTime);
     EXPECT_EQ(provider->getMessages(kPeer), list);
+
+    // A chat opened by a message's arrival reads its page on the queue, even
+    // with the queue idle: a pull that opens many chats does not read each
+    // of them in its turn.
+    MyDataBase::waitForWrites();
+    auto another = std::make_shared<MessagesProvider>();
+    ASSERT_TRUE(another->putMessage(kPeer, incoming(kPeer, 151)));
+    EXPECT_TRUE(another->newestPageComing(kPeer));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !another->newestPageComing(kPeer); }));
+    const auto arrived = another->getMessages(kPeer);
+    ASSERT_EQ(arrived->count(), 101);
+    EXPECT_EQ(arrived->get(99)->text, "150");
+    EXPECT_EQ(arrived->get(100)->text, "151");
 }
 
 TEST_F(MessageWindowTest, AnOlderPageComesLaterOnTheMainQueueWhetherTheQueueIsIdleOrBusy)
