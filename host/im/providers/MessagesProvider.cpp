@@ -210,7 +210,7 @@ struct MessagesProvider::NewestPage {
     ListPtr list;
     HistoryPage page;
     QList<std::function<void()>> then;
-    // Filled on the database queue.
+    // Filled on the database queue, or at once while it is idle.
     struct Read {
         QMutex lock;
         bool done = false;
@@ -233,6 +233,17 @@ struct MessagesProvider::NewestPage {
                 },
                 std::move(then));
             return read;
+        }
+        // The same read at once on this thread while the queue is idle; null,
+        // and nothing read, when it is busy.
+        static std::shared_ptr<Read> now(const HistoryPage& page, const QString& afterFp, bool limit)
+        {
+            auto read = std::make_shared<Read>();
+            const bool ran = MyDataBase::readIfIdle([&page, &afterFp, limit, &read](SqliteConnection& db) {
+                read->rows = pageRowsOf(page, db, *MyDataBase::sharedInstance(), afterFp, limit);
+                read->done = true;
+            });
+            return ran ? read : nullptr;
         }
         bool isDone()
         {
@@ -304,34 +315,33 @@ MessagesProvider::ListPtr MessagesProvider::listMade(const QString& uid, bool re
     return list;
 }
 
+std::shared_ptr<MessagesProvider::NewestPage> MessagesProvider::pendingNewestPage(
+    const QString& uid, const ListPtr& list, const HistoryPage& page)
+{
+    auto pending = std::make_shared<NewestPage>();
+    pending->list = list;
+    pending->page = page;
+    pending->provider = this;
+    newestPages_.insert(uid, pending);
+    return pending;
+}
+
 bool MessagesProvider::readNewestPageNow(const QString& uid, const ListPtr& list, const HistoryPage& page)
 {
     // While the database queue is idle the page is read here: the two hops to
     // the queue's thread and back cost more than the read. Behind queued work
     // it is queued instead, so that opening a chat never waits for the queue.
-    auto read = std::make_shared<NewestPage::Read>();
-    if (!MyDataBase::readIfIdle([&read, &page](SqliteConnection& db) {
-            read->rows = pageRowsOf(page, db, *MyDataBase::sharedInstance(), QString(), true);
-            read->done = true;
-        }))
+    std::shared_ptr<NewestPage::Read> read = NewestPage::Read::now(page, QString(), true);
+    if (!read)
         return false;
-    auto pending = std::make_shared<NewestPage>();
-    pending->list = list;
-    pending->page = page;
-    pending->provider = this;
-    pending->read = std::move(read);
-    newestPages_.insert(uid, pending);
+    pendingNewestPage(uid, list, page)->read = std::move(read);
     putNewestPage(uid);
     return true;
 }
 
 void MessagesProvider::readNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page)
 {
-    auto pending = std::make_shared<NewestPage>();
-    pending->list = list;
-    pending->page = page;
-    pending->provider = this;
-    newestPages_.insert(uid, pending);
+    const std::shared_ptr<NewestPage> pending = pendingNewestPage(uid, list, page);
     pending->read = NewestPage::Read::queue(page, QString(), true, [uid, weak = std::weak_ptr<NewestPage>(pending)] {
         // Gone with the provider, or taken by a caller that needed it first.
         if (const std::shared_ptr<NewestPage> kept = weak.lock())
@@ -507,13 +517,10 @@ void MessagesProvider::queueHistoryPage(const HistoryPage& page, std::function<v
     // While the database queue is idle the page is read here and handed over
     // at the main queue's next turn, as a queued read's would be: the hops to
     // the queue's thread and back cost more than the read.
-    QList<CVXMessage::Ptr> read;
-    if (MyDataBase::readIfIdle([&read, &page](SqliteConnection& db) {
-            read = pageRowsOf(page, db, *MyDataBase::sharedInstance(), QString(), true);
-        })) {
-        DispatchQueue::main().async([read = std::move(read), done = std::move(done)]() mutable {
+    if (const std::shared_ptr<NewestPage::Read> read = NewestPage::Read::now(page, QString(), true)) {
+        DispatchQueue::main().async([read, done = std::move(done)] {
             if (done)
-                done(std::move(read));
+                done(read->take());
         });
         return;
     }

@@ -196,6 +196,8 @@ private:
     bool putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows) const;
     // The newest page of a list made while it is read.
     struct NewestPage;
+    // A newest page of the chat's list, in the table of those being read.
+    std::shared_ptr<NewestPage> pendingNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page);
     void readNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page);
     // The chat's list, made when missing with its newest page read at once
     // while the queue is idle and readNow, else queued.
