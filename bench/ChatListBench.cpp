@@ -19,6 +19,11 @@
 //                            on the queue) and laid out above the reader,
 //                            who stays in place, timed until the page shows;
 //                            baseline: the same bare read of them.        target <= 3
+//   ModelPage/100000         the same 100 older messages as a page of the
+//                            chat's list model, through the chat's own
+//                            source, with no view over the model (what the
+//                            model and the source cost, without laying the
+//                            rows out); baseline: the same bare read.  target <= 3
 //   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
 //                            the same with no text shaped before (a chat
 //                            opened for the first time since start).    reported
@@ -37,6 +42,7 @@
 #include "BareWorker.h"
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
+#include "chat/ChatHistorySource.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
@@ -48,6 +54,7 @@
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "os/Paths.h"
+#include "ui/ListModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +144,7 @@ public:
         ++readAtOnce_;
         scrollToBottomAnimated(false);
     }
+    int opened() const { return opened_; }
     // The share of opens whose page was read at once.
     double readAtOnce() const { return opened_ > 0 ? double(readAtOnce_) / opened_ : 0; }
     // The page above, as the reader scrolling to the top asks for it.
@@ -218,7 +226,8 @@ static void comparePage(benchmark::State& state, const char* name, int below,
                 handedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             });
         state.counters["measured_rows"] = measured / double(state.iterations());
-        state.counters["read_at_once"] = chat.readAtOnce();
+        if (chat.opened() > 0)
+            state.counters["read_at_once"] = chat.readAtOnce();
         const double handedUs = handedSeconds / double(state.iterations()) * 1e6;
         state.counters["hop_baseline_us"] = handedUs;
         state.counters["ratio_to_hop"] = handedUs > 0 ? state.counters["system_us"] / handedUs : 0;
@@ -258,6 +267,36 @@ static void olderPage(benchmark::State& state, const char* name, bool cold)
                 MessagesBubblesSizeCalculator::forgetShapedText();
         });
 }
+
+// The chat's newest page in a list model of its own over the chat's source,
+// as the screen binds it; each run asks for the page above it.
+static void ModelPage(benchmark::State& state)
+{
+    ListModel model(nullptr);
+    int shown = 0;
+    comparePage(
+        state, "model", -100 + 1,
+        [&](Store&, BenchChat&) {
+            model.setHasOlder(true);
+            model.fetchOlder();
+            imbench::wait([&] { return !model.isLoading(); }, 5000, 50);
+            shown = model.rowCount();
+        },
+        [&](Store& store, BenchChat& chat) {
+            store.provider->clearMessages(chat.toId());
+            const MessagesProvider::ListPtr list = store.provider->openMessages(chat.toId());
+            imbench::wait([&] { return !store.provider->newestPageComing(chat.toId()); }, 5000, 50);
+            QList<ListRow> rows;
+            for (const CVXMessage::Ptr& m : list->getDataList())
+                rows.append(ChatHistorySource::rowOf(m));
+            model.setSource(
+                std::make_shared<ChatHistorySource>(store.provider, chat.toId(), ChatHistorySource::Screen {}));
+            model.resetRows(rows);
+        });
+    // The newest page and the one above it.
+    state.counters["model_rows"] = shown;
+}
+BENCHMARK(ModelPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 static void OpenChatLastPage(benchmark::State& state)
 {

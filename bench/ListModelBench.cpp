@@ -9,7 +9,12 @@
 // resident size: a repetition's resident pages are still there from the one
 // before, so a second walk would see no growth on either side. Reported beside the ratio: the
 // same bare read handed to a plain thread and waited for (hop_baseline_us,
-// ratio_to_hop), the two wakes that any page read off the main thread pays.
+// ratio_to_hop), the two wakes that any page read off the main thread pays;
+// and the CPU time of the whole process per page on each side (bare_cpu_us,
+// hop_cpu_us, model_cpu_us, cpu_ratio): on this virtual machine a wake costs
+// CPU as well as time. The source here reads on the model's worker; the
+// chat's own source reads a page at once while its database queue is idle,
+// and its page through the model is timed in the chat benchmark (ModelPage).
 #include "BareWorker.h"
 #include "harness/SqliteListSource.h"
 #include "ui/ListModel.h"
@@ -118,6 +123,14 @@ long heapKb()
     return long((info.uordblks + info.hblkhd) / 1024);
 }
 
+// CPU time of every thread of the process, in nanoseconds.
+qint64 processCpuNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 long residentKb()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -142,6 +155,9 @@ void BM_PageAgainstBareRead(benchmark::State& state)
     qint64 bareNs = 0;
     qint64 handedNs = 0;
     qint64 modelNs = 0;
+    qint64 bareCpuNs = 0;
+    qint64 handedCpuNs = 0;
+    qint64 modelCpuNs = 0;
     qlonglong anchor = from + kPage;
     for (auto _ : state) {
         if (!model.canFetchMore({})) {
@@ -152,6 +168,7 @@ void BM_PageAgainstBareRead(benchmark::State& state)
             state.ResumeTiming();
         }
         QElapsedTimer timer;
+        qint64 cpu = processCpuNs();
         timer.start();
         const int read = bare.read(anchor, kPage, [](qint64 id, const char* sender, const char* body) {
             benchmark::DoNotOptimize(id);
@@ -159,8 +176,10 @@ void BM_PageAgainstBareRead(benchmark::State& state)
             benchmark::DoNotOptimize(body);
         });
         bareNs += timer.nsecsElapsed();
+        bareCpuNs += processCpuNs() - cpu;
         benchmark::DoNotOptimize(read);
 
+        cpu = processCpuNs();
         timer.restart();
         worker.runAndWait([&] {
             benchmark::DoNotOptimize(bare.read(anchor, kPage, [](qint64 id, const char* sender, const char* body) {
@@ -170,11 +189,14 @@ void BM_PageAgainstBareRead(benchmark::State& state)
             }));
         });
         handedNs += timer.nsecsElapsed();
+        handedCpuNs += processCpuNs() - cpu;
 
+        cpu = processCpuNs();
         timer.restart();
         model.fetchMore({});
         waitFor(model);
         modelNs += timer.nsecsElapsed();
+        modelCpuNs += processCpuNs() - cpu;
         anchor += kPage;
     }
     state.counters["bare_us"] = benchmark::Counter(double(bareNs) / 1000 / state.iterations());
@@ -182,6 +204,10 @@ void BM_PageAgainstBareRead(benchmark::State& state)
     state.counters["ratio"] = benchmark::Counter(bareNs > 0 ? double(modelNs) / double(bareNs) : 0);
     state.counters["hop_baseline_us"] = benchmark::Counter(double(handedNs) / 1000 / state.iterations());
     state.counters["ratio_to_hop"] = benchmark::Counter(handedNs > 0 ? double(modelNs) / double(handedNs) : 0);
+    state.counters["bare_cpu_us"] = benchmark::Counter(double(bareCpuNs) / 1000 / state.iterations());
+    state.counters["hop_cpu_us"] = benchmark::Counter(double(handedCpuNs) / 1000 / state.iterations());
+    state.counters["model_cpu_us"] = benchmark::Counter(double(modelCpuNs) / 1000 / state.iterations());
+    state.counters["cpu_ratio"] = benchmark::Counter(bareCpuNs > 0 ? double(modelCpuNs) / double(bareCpuNs) : 0);
 }
 BENCHMARK(BM_PageAgainstBareRead)->Arg(0)->Arg(50000)->Arg(95000)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,12 @@
 #pragma once
-// The chat screen's older pages, read on the list model's worker: the main
-// thread never waits on the database queue, which runs the queued writes
-// before any read. The provider keeps the chat's rows as well, so the page's
-// place is taken from the first row, and the page put in front of the
-// provider's list, on the main thread just before the model shows it. Made on
-// the main thread; readPage runs on the model's worker.
+// The chat screen's older pages, read in line with the database queue's
+// writes: where they are asked for while the queue is idle, else on the
+// queue, and handed to the model at the main queue's next turn either way;
+// the main thread never waits on the database. The provider keeps the chat's
+// rows as well, so the page's place is taken from the first row, and the page
+// put in front of the provider's list, on the main thread just before the
+// model shows it. Made on the main thread; readPage (a page asked for with no
+// place in the chat) runs on the model's worker.
 #include "im/providers/MessagesProvider.h"
 #include "ui/ListSource.h"
 
@@ -28,7 +30,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     QVariant anchorOf(const ListRow& edge, ListPageRequest::Direction direction) const override;
     QList<ListRow> readPage(const ListPageRequest& request) override;
-    // Read on the database's queue, in line with its writes.
+    // Read through the database's queue, in line with its writes.
     bool queuePage(const ListPageRequest& request, std::function<void(QList<ListRow>)> done) override;
     bool finishPage(const ListPageRequest& request, QList<ListRow>& rows) override;
 

@@ -599,7 +599,7 @@ void ChatRootViewController::onLoadMoreHistory()
     if (!provider_ || !list_ || provider_->newestPageComing(chat_.toId))
         return;
     refreshing_ = true;
-    // The page is read on the model's worker; the screen asks whenever the
+    // The page is read through the database queue; the screen asks whenever the
     // reader reaches the top, as an empty page says nothing of what a later
     // one may find.
     messagesModel()->setHasOlder(true);
