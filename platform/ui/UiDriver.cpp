@@ -519,6 +519,10 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
     const QString within = request.value(QStringLiteral("within")).toString();
     if (op == QLatin1String("invalid"))
         return failure(QStringLiteral("not a JSON object: %1").arg(request.value(QStringLiteral("error")).toString()));
+    // A request may come in the turn a widget changed, before the layouts
+    // that change asked for ran: they run before the next frame is drawn, so
+    // the window is answered for, and acted on, as that frame shows it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (op == QLatin1String("list")) {
         QWidget* parent = within.isEmpty() ? nullptr : findWidget(within);
         if (!within.isEmpty() && !parent)

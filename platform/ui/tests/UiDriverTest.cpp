@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -131,6 +132,39 @@ TEST_F(UiDriverTest, ListsEveryShownTextWithTheRoomItHasAndTheRoomItNeeds)
     EXPECT_EQ(byText["Menu item"]["geometry"].toArray(), (QJsonArray { 260, 10, 80, 20 }));
     EXPECT_EQ(byText["Menu item"]["shown"].toArray(), (QJsonArray { 260, 10, 40, 20 }));
     menu->close();
+}
+
+// A text changed in the turn the request comes in: its layout is still to be
+// done, as it is before the next frame is drawn. The answer is of the window
+// as that frame shows it, not of the places its rows had before.
+TEST_F(UiDriverTest, AnswersForTheLayoutTheNextFrameShows)
+{
+    auto* row = new QWidget(window_.get());
+    auto* line = new QHBoxLayout(row);
+    auto* amount = new QLabel(QStringLiteral("****"), row);
+    amount->setObjectName("row.amount");
+    amount->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    line->addWidget(amount);
+    line->addStretch(1);
+    qobject_cast<QVBoxLayout*>(window_->layout())->addWidget(row);
+    testsupport::drainEvents();
+    const int before = amount->width();
+
+    amount->setText(QStringLiteral("10,000,000.00 in all"));
+    const QJsonObject answer = request({ { "op", "texts" } });
+    ASSERT_TRUE(answer["ok"].toBool()) << answer["error"].toString().toStdString();
+    QJsonObject shown;
+    for (const QJsonValue& t : answer["texts"].toArray())
+        if (t["name"].toString() == "row.amount")
+            shown = t.toObject();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_GT(shown["room"].toInt(), before);
+    EXPECT_LE(shown["needed"].toInt(), shown["room"].toInt());
+
+    amount->setText(QStringLiteral("0"));
+    const QJsonObject found = request({ { "op", "find" }, { "name", "row.amount" } });
+    ASSERT_TRUE(found["ok"].toBool()) << found["error"].toString().toStdString();
+    EXPECT_LT(found["geometry"].toArray().at(2).toInt(), shown["room"].toInt());
 }
 
 TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)
