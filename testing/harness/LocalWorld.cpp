@@ -24,6 +24,11 @@ QJsonObject readObject(const QString& path)
 
 LocalWorld::LocalWorld() = default;
 
+QString LocalWorld::bundleDir()
+{
+    return QStringLiteral(TOLVANA_BUNDLE_DIR);
+}
+
 LocalWorld::~LocalWorld()
 {
     stop();
@@ -35,11 +40,13 @@ bool LocalWorld::start(int timeoutMs)
         error_ = QStringLiteral("no temporary folder");
         return false;
     }
-    process_.setProgram(QStringLiteral(TOLVANA_BUNDLE_DIR "/tolvana-world"));
+    process_.setProgram(bundleDir() + QStringLiteral("/tolvana-world"));
     QStringList arguments { QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"),
         QString::number(timeoutMs) };
     if (!stateDir_.isEmpty())
         arguments << QStringLiteral("--state") << stateDir_;
+    if (!programsDir_.isEmpty())
+        arguments << QStringLiteral("--bin") << programsDir_;
     process_.setArguments(arguments);
     process_.setStandardErrorFile(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
     process_.start();

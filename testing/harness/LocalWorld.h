@@ -20,6 +20,10 @@ public:
     // Where the fakes keep users and sessions and the nodes their ports between
     // worlds (none by default); set before start().
     void setStateDir(const QString& dir) { stateDir_ = dir; }
+    // The folder the world's server programs are taken from (the bundle's by
+    // default, bundleDir()); set before start().
+    void setProgramsDir(const QString& dir) { programsDir_ = dir; }
+    static QString bundleDir();
     // Starts the world and waits (at most timeoutMs) until it has written its
     // configuration; false with error() when it does not.
     bool start(int timeoutMs = 120000);
@@ -38,6 +42,7 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     QString stateDir_;
+    QString programsDir_;
     QString configPath_;
     QString manifestPath_;
     QString error_;

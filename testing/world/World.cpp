@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <vector>
 
 namespace world {
 
@@ -144,7 +145,8 @@ World::Server& World::add(
     connect(&s.process, &QProcess::finished, this, [this, &s] {
         onOutput(s);
         s.ended = true;
-        if (!stopping_)
+        // One that ends before it served is told by the start's error.
+        if (!stopping_ && s.ready)
             emit serverEnded(s.name);
     });
     connect(&s.process, &QProcess::errorOccurred, this, [&s](QProcess::ProcessError e) {
@@ -216,9 +218,43 @@ bool World::startAll(const QList<Server*>& batch, int timeoutMs)
             },
             Qt::QueuedConnection);
     }
-    if (!settled())
-        loop.exec();
-    for (Server* s : batch) {
+    // A server that asked for its kept port can still find it taken: something
+    // may bind it between the check and the server's start (a server of the
+    // same batch that asks for any port may be given it). It starts again on
+    // any port, as when its port was taken at the check.
+    const auto lostItsPort = [](Server* s) {
+        const qsizetype at = s->arguments.indexOf(QLatin1String("--port"));
+        return !s->ready && s->ended && at >= 0 && at + 1 < s->arguments.size()
+            && s->arguments.at(at + 1) != QLatin1String("0")
+            && QString::fromUtf8(s->seen).contains(QLatin1String("cannot listen on"));
+    };
+    for (;;) {
+        if (!settled())
+            loop.exec();
+        QList<Server*> moving;
+        for (Server* s : batch)
+            if (lostItsPort(s))
+                moving << s;
+        if (moving.isEmpty() || !deadline.isActive())
+            break;
+        for (Server* s : moving) {
+            s->arguments[s->arguments.indexOf(QLatin1String("--port")) + 1] = QStringLiteral("0");
+            portsTaken_.insert(s->name);
+            s->seen.clear();
+            s->ended = false;
+            s->log.close();
+            if (!s->log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                error_ = QStringLiteral("cannot write %1").arg(s->log.fileName());
+                return false;
+            }
+            s->process.start(s->program, s->arguments);
+        }
+    }
+    // A server that ended is the cause: the others may only have been still
+    // starting when the wait stopped.
+    std::vector<Server*> failed(batch.begin(), batch.end());
+    std::stable_partition(failed.begin(), failed.end(), [](const Server* s) { return s->ended; });
+    for (Server* s : failed) {
         if (s->ready)
             continue;
         const QString output = QString::fromUtf8(s->seen).trimmed().right(2000);

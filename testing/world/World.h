@@ -45,7 +45,8 @@ public:
     QString manifestPath() const;
 
 signals:
-    // A server ended before the world was stopped.
+    // A server that was serving ended before the world was stopped (one that
+    // ends before it is ready fails the start instead).
     void serverEnded(const QString& name);
 
 private:

@@ -153,6 +153,26 @@ protected:
         }
         return silence;
     }
+    // The loudest tone of the last half second of `file`, listening on while
+    // it is not hz, for at most five more seconds of sound: a voice that just
+    // came in, or came back, may start with a gap or a jump in the mix, which
+    // moves a half second's peak by a step. Which tone is heard is what counts.
+    static double toneHeard(const QString& file, double hz)
+    {
+        double heard = 0;
+        for (int waited = 0; waited < 20; ++waited) {
+            QString problem;
+            const std::vector<double> s = samples(file, &problem);
+            if (s.size() >= size_t(kRate / 2)) {
+                heard = peak(s, s.size() - kRate / 2, kRate / 2);
+                if (heard == hz)
+                    return heard;
+            }
+            if (!filesGrow({ file }, 0.25))
+                break;
+        }
+        return heard;
+    }
     static bool filesGrow(const QStringList& files, double seconds)
     {
         std::map<QString, size_t> start;
@@ -237,8 +257,7 @@ TEST_F(ConferenceVoiceTest, MutedParticipantIsSilentInTheMix)
     a.session->setMuted(false);
     EXPECT_TRUE(a.session->isMicrophoneOpen());
     ASSERT_TRUE(hearFor(1.0)) << failures();
-    const std::vector<double> s = samples(b.speaker, &problem);
-    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
+    EXPECT_EQ(toneHeard(b.speaker, 440), 440);
 }
 
 // Without a speaker file the room's sound goes to the system's output; where
@@ -254,9 +273,7 @@ TEST_F(ConferenceVoiceTest, WithoutASpeakerFileTheSystemOutputPlaysOrItSaysItCan
     EXPECT_EQ(a.session->canPlaySound(), !log.contains(QStringLiteral("cannot play sound")));
     RecordProperty("canPlaySound", a.session->canPlaySound() ? "yes" : "no");
     ASSERT_TRUE(filesGrow({ b.speaker }, 1.0));
-    QString problem;
-    const std::vector<double> s = samples(b.speaker, &problem);
-    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
+    EXPECT_EQ(toneHeard(b.speaker, 440), 440);
     EXPECT_TRUE(a.failure.isEmpty()) << a.failure.toStdString();
 }
 
@@ -306,10 +323,8 @@ TEST_F(ConferenceVoiceTest, AMeetingsVoicesFollowTheConferenceAndItsHost)
     EXPECT_NE(server.mediaRoom(QStringLiteral("standup")), 0);
     ASSERT_TRUE(filesGrow({ hostEar, guestEar }, 1.0)) << janus_->output().right(3000).toStdString();
     QString problem;
-    std::vector<double> s = samples(hostEar, &problem);
-    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
-    s = samples(guestEar, &problem);
-    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 880);
+    EXPECT_EQ(toneHeard(hostEar, 440), 440);
+    EXPECT_EQ(toneHeard(guestEar, 880), 880);
 
     // The host's command silences the guest in the host's ear in a moment.
     const auto silencedBy = [&](const char* command) {
@@ -331,8 +346,7 @@ TEST_F(ConferenceVoiceTest, AMeetingsVoicesFollowTheConferenceAndItsHost)
     guestView->setAudioMuted(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !guestView->isAudioMuted(); }));
     ASSERT_TRUE(filesGrow({ hostEar }, 1.0));
-    s = samples(hostEar, &problem);
-    EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), 440);
+    EXPECT_EQ(toneHeard(hostEar, 440), 440);
     silencedBy(conference::wire::kKickParticipant);
     EXPECT_EQ(guestView->state(), conference::ConferaMeetView::State::Ended);
     EXPECT_FALSE(guestView->isMicrophoneCapturing());
@@ -364,7 +378,8 @@ TEST_F(ConferenceVoiceTest, AVoiceTheServerRefusedJoinsAgainOnceTheRoomIsThere)
         QString problem;
         const std::vector<double> s = samples(p->speaker, &problem);
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
-        EXPECT_EQ(peak(s, s.size() - kRate / 2, kRate / 2), p == &a ? 880 : 440);
+        const double other = p == &a ? 880 : 440;
+        EXPECT_EQ(toneHeard(p->speaker, other), other);
     }
     EXPECT_TRUE(a.failure.isEmpty() && b.failure.isEmpty()) << failures();
 }

@@ -7,6 +7,7 @@
 #include "walletfake/FakeWalletBackend.h"
 #include "world/FakeProgram.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QHostAddress>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -307,7 +309,9 @@ TEST_F(WorldTest, TheWalletBackEndsTablesNameOnlyLoopback)
 // The app keeps addresses of the world's servers (its chains' nodes, the
 // pictures and avatars of the IM REST fake, the wallet's assets): a world
 // started again on the same state serves each where the last one did, and
-// only a server whose port is taken meanwhile moves.
+// only a server whose port is taken meanwhile moves: taken before the start,
+// or as the server starts, after the world found it free (another server
+// asking for any port may be handed it then).
 TEST(WorldStateTest, ServersKeepTheirAddressesFromOneWorldToTheNext)
 {
     // The relay, the live server and the media server (named afresh in each
@@ -332,14 +336,39 @@ TEST(WorldStateTest, ServersKeepTheirAddressesFromOneWorldToTheNext)
     for (const char* kept :
         { "evm", "solana", "tron", "sui", "bitcoin", "imrest", "finance", "wallet", "im", "webapp" })
         EXPECT_TRUE(first.contains(QLatin1String(kept))) << kept;
-    // Something else took the finance API's port meanwhile.
+    // Something else took the finance API's port meanwhile, and the Tron node
+    // finds its own taken as it starts: the bundle's programs, but a Tron node
+    // that cannot listen on any port it is given.
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, quint16(QUrl(first.value("finance")).port())));
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString tron = QStringLiteral("tolvana-fake-tron");
+    for (const QFileInfo& program : QDir(testsupport::LocalWorld::bundleDir()).entryInfoList(QDir::Files))
+        if (program.fileName() != tron)
+            ASSERT_TRUE(QFile::link(program.absoluteFilePath(), programs.filePath(program.fileName())));
+    QFile portTaken(programs.filePath(tron));
+    ASSERT_TRUE(portTaken.open(QIODevice::WriteOnly));
+    portTaken.write(QStringLiteral("#!/bin/sh\n"
+                                   "last=\n"
+                                   "for a in \"$@\"; do\n"
+                                   "  if [ \"$last\" = --port ] && [ \"$a\" != 0 ]; then\n"
+                                   "    echo \"cannot listen on 127.0.0.1:$a\"; exit 1\n"
+                                   "  fi\n"
+                                   "  last=$a\n"
+                                   "done\n"
+                                   "exec '%1' \"$@\"\n")
+            .arg(QDir(testsupport::LocalWorld::bundleDir()).filePath(tron))
+            .toUtf8());
+    portTaken.close();
+    ASSERT_TRUE(portTaken.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     testsupport::LocalWorld again;
     again.setStateDir(state);
+    again.setProgramsDir(programs.path());
     ASSERT_TRUE(again.start()) << again.error().toStdString();
     QMap<QString, QString> second = addresses(again);
     EXPECT_NE(second.take("finance"), first.take("finance"));
+    EXPECT_NE(second.take("tron"), first.take("tron"));
     // Another program on this machine may take a freed port as its own end of a
     // connection; a server moves then, and the world says why.
     const QJsonObject servers = again.manifest().value("servers").toObject();
@@ -349,6 +378,7 @@ TEST(WorldStateTest, ServersKeepTheirAddressesFromOneWorldToTheNext)
                 << it.key().toStdString() << " moved from " << it.value().toStdString() << " to "
                 << second.value(it.key()).toStdString() << " with its port free";
     EXPECT_TRUE(servers.value("finance").toObject().value("keptPortTaken").toBool());
+    EXPECT_TRUE(servers.value("tron").toObject().value("keptPortTaken").toBool());
     EXPECT_EQ(second.keys(), first.keys());
     QString why;
     EXPECT_TRUE(answers(first.value("evm"), &why)) << "the EVM node behind its kept address: " << why.toStdString();
