@@ -18,11 +18,21 @@ namespace {
 
 constexpr int kOpusType = 111;
 
-// A UDP port free on loopback now; 0 when none.
-quint16 freeUdpPort()
+// A UDP port free on loopback now, with the one after it free too: ffmpeg
+// reads RTP on the port and its control packets on the next one, and fails
+// when either is taken. 0 when no such pair is found.
+quint16 freeUdpPortPair()
 {
-    QUdpSocket probe;
-    return probe.bind(QHostAddress::LocalHost, 0) ? probe.localPort() : 0;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        QUdpSocket rtp;
+        QUdpSocket rtcp;
+        if (!rtp.bind(QHostAddress::LocalHost, 0))
+            return 0;
+        const quint16 port = rtp.localPort();
+        if (port < 65535 && rtcp.bind(QHostAddress::LocalHost, quint16(port + 1)))
+            return port;
+    }
+    return 0;
 }
 
 } // namespace
@@ -63,7 +73,7 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
         return fail(QStringLiteral("ffmpeg is not installed"));
-    const quint16 port = freeUdpPort();
+    const quint16 port = freeUdpPortPair();
     if (!port || !dir_.isValid())
         return fail(QStringLiteral("no port or folder for the forward"));
     // What the bridge sends, as ffmpeg reads it: Opus on one loopback port.
