@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <vector>
 
 namespace world {
 
@@ -174,16 +173,23 @@ void World::onOutput(Server& s)
 
 bool World::startAll(const QList<Server*>& batch, int timeoutMs)
 {
-    for (Server* s : batch) {
-        if (!QFileInfo(s->program).isExecutable()) {
-            error_ = QStringLiteral("%1 is missing (build it with scripts/build)").arg(s->program);
-            return false;
-        }
+    // Each start writes the server's log afresh.
+    const auto launch = [this](Server* s) {
+        s->log.close();
         if (!s->log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             error_ = QStringLiteral("cannot write %1").arg(s->log.fileName());
             return false;
         }
         s->process.start(s->program, s->arguments);
+        return true;
+    };
+    for (Server* s : batch) {
+        if (!QFileInfo(s->program).isExecutable()) {
+            error_ = QStringLiteral("%1 is missing (build it with scripts/build)").arg(s->program);
+            return false;
+        }
+        if (!launch(s))
+            return false;
     }
     QEventLoop loop;
     QTimer deadline;
@@ -222,41 +228,39 @@ bool World::startAll(const QList<Server*>& batch, int timeoutMs)
     // may bind it between the check and the server's start (a server of the
     // same batch that asks for any port may be given it). It starts again on
     // any port, as when its port was taken at the check.
-    const auto lostItsPort = [](Server* s) {
-        const qsizetype at = s->arguments.indexOf(QLatin1String("--port"));
-        return !s->ready && s->ended && at >= 0 && at + 1 < s->arguments.size()
-            && s->arguments.at(at + 1) != QLatin1String("0")
+    // The place of the port a server asked for in its arguments, when it
+    // asked for a given one and ended saying it cannot listen there; else -1.
+    const auto lostPort = [](const Server* s) -> qsizetype {
+        const qsizetype at = s->arguments.indexOf(QLatin1String("--port")) + 1;
+        const bool lost = !s->ready && s->ended && at > 0 && at < s->arguments.size()
+            && s->arguments.at(at) != QLatin1String("0")
             && QString::fromUtf8(s->seen).contains(QLatin1String("cannot listen on"));
+        return lost ? at : -1;
     };
-    for (;;) {
+    for (bool moved = true; moved;) {
         if (!settled())
             loop.exec();
-        QList<Server*> moving;
-        for (Server* s : batch)
-            if (lostItsPort(s))
-                moving << s;
-        if (moving.isEmpty() || !deadline.isActive())
-            break;
-        for (Server* s : moving) {
-            s->arguments[s->arguments.indexOf(QLatin1String("--port")) + 1] = QStringLiteral("0");
+        moved = false;
+        for (Server* s : batch) {
+            const qsizetype port = deadline.isActive() ? lostPort(s) : -1;
+            if (port < 0)
+                continue;
+            s->arguments[port] = QStringLiteral("0");
             portsTaken_.insert(s->name);
             s->seen.clear();
             s->ended = false;
-            s->log.close();
-            if (!s->log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                error_ = QStringLiteral("cannot write %1").arg(s->log.fileName());
+            if (!launch(s))
                 return false;
-            }
-            s->process.start(s->program, s->arguments);
+            moved = true;
         }
     }
     // A server that ended is the cause: the others may only have been still
     // starting when the wait stopped.
-    std::vector<Server*> failed(batch.begin(), batch.end());
-    std::stable_partition(failed.begin(), failed.end(), [](const Server* s) { return s->ended; });
-    for (Server* s : failed) {
-        if (s->ready)
-            continue;
+    auto cause = std::find_if(batch.begin(), batch.end(), [](const Server* s) { return !s->ready && s->ended; });
+    if (cause == batch.end())
+        cause = std::find_if(batch.begin(), batch.end(), [](const Server* s) { return !s->ready; });
+    if (cause != batch.end()) {
+        const Server* s = *cause;
         const QString output = QString::fromUtf8(s->seen).trimmed().right(2000);
         error_ = QStringLiteral("%1 did not start%2; its output:\n%3")
                      .arg(s->name, s->ended ? QString() : QStringLiteral(" within %1 ms").arg(timeoutMs),
