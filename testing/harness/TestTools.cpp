@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace testtools {
 
@@ -37,6 +38,15 @@ QString missingTool(const QString& name, const QString& relativePath)
     return QStringLiteral("%1 not found at %2 (run scripts/install-deps, or set TOLVANA_TOOLS to the tools folder it "
                           "installed into)")
         .arg(name, looked.join(QStringLiteral(" or ")));
+}
+
+QString nodeProgram()
+{
+    const QString own = QStringLiteral("node/node_modules/.bin/node");
+    const QString dir = toolsDirHolding(own);
+    if (!dir.isEmpty())
+        return dir + QLatin1Char('/') + own;
+    return QStandardPaths::findExecutable(QStringLiteral("node"));
 }
 
 } // namespace testtools

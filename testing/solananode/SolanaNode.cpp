@@ -11,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTimer>
 #include <stdexcept>
 
@@ -39,7 +38,7 @@ QString SolanaNode::modulesPath()
 
 bool SolanaNode::start()
 {
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    const QString node = testtools::nodeProgram();
     if (node.isEmpty()) {
         error_ = QStringLiteral("node is not installed (run scripts/install-deps)");
         return false;
