@@ -22,6 +22,7 @@
 #include "OwnNetwork.h"
 #include "SoundFiles.h"
 #include "conference/ConferenceMedia.h"
+#include "harness/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -382,7 +383,7 @@ int main(int argc, char** argv)
 {
     // Another bundle's media library may be measured by naming its folder.
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
-        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
+        qputenv("TOLVANA_BUNDLE", testpaths::inBuild(QStringLiteral("bin")).toUtf8());
     QCoreApplication app(argc, argv);
     if (!kInOwnNetwork) {
         std::fprintf(stderr, "needs a network of its own (run as root): %s\n", qPrintable(networkProblem));

@@ -1,5 +1,7 @@
 #include "TestTools.h"
 
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,11 +13,11 @@ QStringList toolsDirs()
     const QString named = qEnvironmentVariable("TOLVANA_TOOLS");
     if (!named.isEmpty())
         return { QDir::cleanPath(named) };
-    QStringList dirs { QDir::cleanPath(QStringLiteral(TOLVANA_BUILD_TREE "/tools")) };
+    QStringList dirs { QDir::cleanPath(testpaths::inBuild(QStringLiteral("tools"))) };
     // install-deps runs in the source tree and takes BUILD_DIR relative to it.
     const QString buildDir = qEnvironmentVariable("BUILD_DIR", QStringLiteral("build"));
-    const QString installed = QDir::cleanPath(
-        QDir(QStringLiteral(TOLVANA_SOURCE_TREE)).absoluteFilePath(buildDir + QStringLiteral("/tools")));
+    const QString installed
+        = QDir::cleanPath(QDir(testpaths::sourceTree()).absoluteFilePath(buildDir + QStringLiteral("/tools")));
     if (!dirs.contains(installed))
         dirs.append(installed);
     return dirs;

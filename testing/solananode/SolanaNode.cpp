@@ -2,6 +2,7 @@
 
 #include "TestTools.h"
 #include "harness/FixtureProcess.h"
+#include "harness/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -27,7 +28,7 @@ SolanaNode::~SolanaNode()
 
 QString SolanaNode::scriptPath()
 {
-    return QStringLiteral(TOLVANA_SOLANA_NODE_SCRIPT);
+    return testpaths::inSource(QStringLiteral(TOLVANA_SOLANA_NODE_SCRIPT));
 }
 
 QString SolanaNode::modulesPath()

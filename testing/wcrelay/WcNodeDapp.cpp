@@ -1,6 +1,7 @@
 #include "WcNodeDapp.h"
 
 #include "TestTools.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 
 #include <QDir>
@@ -38,8 +39,9 @@ bool WcNodeDapp::start(const QUrl& relay, QString& error)
         error = QStringLiteral("node is not installed (run scripts/install-deps)");
         return false;
     }
-    process_.start(
-        node, { QStringLiteral(WCRELAY_DIR "/dapp.mjs"), relay.toString(), QDir(tools).filePath("node_modules") });
+    process_.start(node,
+        { testpaths::inSource(QStringLiteral(WCRELAY_DIR "/dapp.mjs")), relay.toString(),
+            QDir(tools).filePath("node_modules") });
     if (!process_.waitForStarted()) {
         error = QStringLiteral("node did not start: ") + process_.errorString();
         return false;

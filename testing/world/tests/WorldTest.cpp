@@ -2,6 +2,7 @@
 // knows points at loopback, every server answers, and the demo wallet holds
 // coins on the chains.
 #include "harness/LocalWorldTest.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "os/Config.h"
 #include "walletfake/FakeWalletBackend.h"
@@ -43,7 +44,7 @@ void flatten(const QJsonObject& object, const QString& prefix, QJsonObject& out)
 // code asks for with a fallback of its own, and the ones a data file names.
 QJsonObject knownKeys()
 {
-    const QString root = QStringLiteral(TOLVANA_SOURCE_DIR);
+    const QString root = testpaths::sourceTree();
     QJsonObject keys;
     // The compiled-in file, as the configuration reads it.
     QFile defaults(QStringLiteral(":/tolvana/config-defaults.json"));

@@ -5,6 +5,7 @@
 #include "app/MallVeneerViewController.h"
 #include "app/ScreenHostServices.h"
 #include "harness/ChannelCall.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
 #include "meeting/mine/MineVeneerViewController.h"
@@ -45,7 +46,7 @@ using Calls = QMap<QPair<QString, QString>, QSet<QString>>;
 Calls moduleCalls()
 {
     Calls calls;
-    const QDir root(QStringLiteral(TOLVANA_MODULE_SOURCES));
+    const QDir root(testpaths::inSource(QStringLiteral(TOLVANA_MODULE_SOURCES)));
     QDirIterator files(root.path(), { QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
