@@ -515,7 +515,8 @@ void FakeConferenceServer::checkMediaRooms()
     // A media server that does not answer is looked at again later; one that
     // answers without a room has restarted and lost them all.
     QString why;
-    auto admin = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.audiobridge"), &why, mediaKey_);
+    auto admin
+        = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.audiobridge"), &why, mediaKey_);
     if (!admin)
         return;
     QStringList lost;

@@ -93,7 +93,8 @@ bool JanusServer::start(QString* error)
         QDir(kLibraries + QStringLiteral("/transports")).entryInfoList({ QStringLiteral("*.so") }))
         if (!f.fileName().contains(QLatin1String("http")) && !f.fileName().contains(QLatin1String("websockets")))
             transports << f.fileName();
-    const QString core = QStringLiteral(R"(general: {
+    const QString core
+        = QStringLiteral(R"(general: {
     configs_folder = "%1"
     plugins_folder = "%2/plugins"
     transports_folder = "%2/transports"
@@ -123,11 +124,10 @@ events: {
     broadcast = false
 }
 )")
-                             .arg(root, kLibraries, plugins.join(QLatin1Char(',')), transports.join(QLatin1Char(',')),
-                                 // Tokens are added through the admin API, which takes the admin key.
-                                 tokensRequired_ ? QStringLiteral("    token_auth = true\n    admin_secret = \"%1\"")
-                                                       .arg(adminKey_)
-                                                 : QString());
+              .arg(root, kLibraries, plugins.join(QLatin1Char(',')), transports.join(QLatin1Char(',')),
+                  // Tokens are added through the admin API, which takes the admin key.
+                  tokensRequired_ ? QStringLiteral("    token_auth = true\n    admin_secret = \"%1\"").arg(adminKey_)
+                                  : QString());
     // Rooms are made, and media forwarded, only with the operator's key; the
     // bridge's plain-RTP side binds on loopback, named so that it does not
     // look for an address by reaching out.
@@ -281,7 +281,8 @@ std::optional<QJsonObject> postJanus(const QString& address, QJsonObject request
 
 bool allowToken(const QString& adminUrl, const QString& adminKey, const QString& token, bool allowed, QString* why)
 {
-    QJsonObject request { { QStringLiteral("janus"), allowed ? QStringLiteral("add_token") : QStringLiteral("remove_token") },
+    QJsonObject request { { QStringLiteral("janus"),
+                              allowed ? QStringLiteral("add_token") : QStringLiteral("remove_token") },
         { QStringLiteral("token"), token }, { QStringLiteral("admin_secret"), adminKey } };
     if (allowed)
         request.insert(QStringLiteral("plugins"),
@@ -345,8 +346,8 @@ bool createRoom(const QString& httpUrl, const QString& plugin, QJsonObject creat
     const QString& secret, QString* why)
 {
     // The operator's key is its token too, where the server asks for one.
-    auto admin = JanusAdmin::attach(httpUrl, QStringLiteral("janus.plugin.") + plugin, why,
-        create.value(QLatin1String("admin_key")).toString());
+    auto admin = JanusAdmin::attach(
+        httpUrl, QStringLiteral("janus.plugin.") + plugin, why, create.value(QLatin1String("admin_key")).toString());
     if (!admin)
         return false;
     create.insert(QStringLiteral("request"), QStringLiteral("create"));

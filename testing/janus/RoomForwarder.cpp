@@ -106,9 +106,8 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
     ffmpeg_->setProgram(ffmpeg);
     ffmpeg_->setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
         QStringLiteral("error"), QStringLiteral("-protocol_whitelist"), QStringLiteral("file,udp,rtp"),
-        // Bound to loopback only, and only from the address the bridge sends from.
-        QStringLiteral("-localaddr"), QStringLiteral("127.0.0.1"), QStringLiteral("-sdp_flags"),
-        QStringLiteral("filter_src"),
+        // Bound to loopback only; what comes there unsigned by the forward's key is dropped.
+        QStringLiteral("-localaddr"), QStringLiteral("127.0.0.1"),
         // The room's mix is one voice channel at the room's rate, and stays so.
         QStringLiteral("-i"), sdp, QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
         QStringLiteral("48000"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),

@@ -25,8 +25,7 @@ int main(int argc, char** argv)
     QString why;
     if (!server.start(&why))
         return world::FakeProgram::fail(why);
-    world::FakeProgram::announce(
-        QStringLiteral("Janus at %1\nJanus HTTP at %2\nJanus admin at %3")
+    world::FakeProgram::announce(QStringLiteral("Janus at %1\nJanus HTTP at %2\nJanus admin at %3")
             .arg(server.webSocketUrl(), server.httpUrl(), server.adminUrl()));
     return app.exec();
 }

@@ -279,9 +279,8 @@ TEST_F(WorldTest, TheMediaServerAnswersNobodyWithoutAToken)
 {
     const QString janus = address(QStringLiteral("janus"), 1);
     ASSERT_TRUE(janus.startsWith(QLatin1String("http://"))) << janus.toStdString();
-    for (const QJsonObject& request :
-        { QJsonObject { { "janus", "create" }, { "transaction", "a" } },
-            QJsonObject { { "janus", "create" }, { "transaction", "b" }, { "token", "made-up" } } }) {
+    for (const QJsonObject& request : { QJsonObject { { "janus", "create" }, { "transaction", "a" } },
+             QJsonObject { { "janus", "create" }, { "transaction", "b" }, { "token", "made-up" } } }) {
         const QJsonObject answer = post(janus, request);
         EXPECT_EQ(answer.value("janus").toString(), "error") << QJsonDocument(answer).toJson().toStdString();
     }
