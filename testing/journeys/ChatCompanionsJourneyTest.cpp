@@ -4,6 +4,7 @@
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -54,6 +55,16 @@ TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
     ASSERT_TRUE(ada.tap("forwardTarget.forward")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("forwardProgress.done")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("forward-done"));
+    // The dialog says it is done; no toast saying the same covers it.
+    const auto forwardToasts = [&ada] {
+        QStringList found;
+        for (const QJsonValue& t : ada.texts())
+            if (t[QStringLiteral("name")].toString() == QLatin1String("toastText")
+                && t[QStringLiteral("text")].toString().contains(QStringLiteral("转发完成")))
+                found << t[QStringLiteral("text")].toString();
+        return found;
+    };
+    EXPECT_EQ(forwardToasts(), QStringList());
     ASSERT_TRUE(ada.tap("forwardProgress.done")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("inputToolbar.composer")) << "back in the chat: " << ada.error().toStdString();
 
@@ -63,6 +74,7 @@ TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
         return;
     ASSERT_GE(carol.waitForRow("chat.messageList", holding(news)), 0) << carol.error().toStdString();
     ASSERT_TRUE(carol.shot("forward-arrived"));
+    EXPECT_EQ(forwardToasts(), QStringList()) << "once the forward has gone";
 
     // Ada searches her chat with Bob from its information screen and goes back to the message.
     ASSERT_TRUE(ada.tap("chat.info")) << ada.error().toStdString();
