@@ -48,6 +48,8 @@ bool JourneyApp::start()
     env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
     env.insert(QStringLiteral("TOLVANA_HOME"), home_);
     env.insert(QStringLiteral("TOLVANA_DRIVER_SOCKET"), socketPath);
+    if (!sessionBus_.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus_);
     // The test main turns the web engine's sandbox off for the tests' own
     // pages; the program is started as a person starts it, without that.
     env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
@@ -335,6 +337,13 @@ QJsonArray JourneyApp::texts()
     if (!ok(answer, QStringLiteral("reading the window's texts")))
         return {};
     return answer.value(QStringLiteral("texts")).toArray();
+}
+
+QString JourneyApp::windowTitle()
+{
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("texts") } }, 5000);
+    return ok(answer, QStringLiteral("reading the window's title")) ? answer.value(QStringLiteral("title")).toString()
+                                                                    : QString();
 }
 
 bool JourneyApp::waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs)
