@@ -57,13 +57,11 @@ bool JourneyApp::start()
     QStringList engineFlags = env.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '));
     engineFlags.removeAll(QStringLiteral("--no-sandbox"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), engineFlags.join(QLatin1Char(' ')));
-    // Every attempt to reach a host off loopback is noted. A sanitized program
-    // must load its sanitizer first, so it runs without the note (the network
-    // of the journeys still has only loopback).
-#if !defined(__SANITIZE_ADDRESS__)
+    // Every attempt to reach a host off loopback is noted, in a sanitized
+    // program too: its sanitizer is linked into it, so the note may be
+    // preloaded beside it.
     env.insert(QStringLiteral("LD_PRELOAD"), testpaths::inBuild(QStringLiteral(TOLVANA_OUTSIDE_LOG_LIBRARY)));
     env.insert(QStringLiteral("TOLVANA_OUTSIDE_LOG"), socketDir_.filePath(QStringLiteral("outside.log")));
-#endif
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&process_, &QProcess::readyRead, &process_, [this] { output_ += process_.readAll(); });
