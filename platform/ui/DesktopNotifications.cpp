@@ -37,9 +37,8 @@ DesktopNotifications::DesktopNotifications(QWidget* window, QObject* parent)
     // library reads it once per process otherwise.
     DispatchQueue::global().async([self, name = connectionName_,
                                       address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS")] {
-        const QDBusConnection bus = address.isEmpty()
-            ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
-            : QDBusConnection::connectToBus(address, name);
+        const QDBusConnection bus = address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                                                      : QDBusConnection::connectToBus(address, name);
         DispatchQueue::main().async([self, bus, name] {
             if (self)
                 self->connected(bus);
@@ -74,10 +73,12 @@ void DesktopNotifications::connected(const QDBusConnection& bus)
     state_ = State::Connected;
     // By interface and path, from any sender: naming the service would make
     // Qt ask the bus for its owner and wait for the answer.
-    QDBusConnection(connectionName_).connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-        SLOT(onActionInvoked(uint, QString)));
-    QDBusConnection(connectionName_).connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-        SLOT(onNotificationClosed(uint, uint)));
+    QDBusConnection(connectionName_)
+        .connect(
+            QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
+    QDBusConnection(connectionName_)
+        .connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+            SLOT(onNotificationClosed(uint, uint)));
     const QList<LocalNotificationRequest> waiting = waiting_.values();
     waiting_.clear();
     for (const LocalNotificationRequest& request : waiting)
@@ -145,9 +146,9 @@ void DesktopNotifications::setBadgeNumber(int n)
 
 void DesktopNotifications::sendBadge()
 {
-    QDBusMessage update = QDBusMessage::createSignal(
-        QStringLiteral("/com/canonical/unity/launcherentry/%1").arg(qHash(launcherUri())), kLauncherInterface,
-        QStringLiteral("Update"));
+    QDBusMessage update
+        = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/%1").arg(qHash(launcherUri())),
+            kLauncherInterface, QStringLiteral("Update"));
     update << launcherUri()
            << QVariantMap { { QStringLiteral("count"), qint64(badge_) },
                   { QStringLiteral("count-visible"), badge_ > 0 } };
@@ -179,8 +180,8 @@ void DesktopNotifications::onNotificationClosed(uint id, uint)
 void DesktopNotifications::close(uint id)
 {
     QDBusConnection(connectionName_)
-        .asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"))
-            << id);
+        .asyncCall(
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification")) << id);
 }
 
 void DesktopNotifications::tellUnavailableOnce(const QString& why)

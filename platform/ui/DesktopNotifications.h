@@ -13,9 +13,9 @@
 #include "os/LocalNotifications.h"
 
 #include <QHash>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QDBusConnection;

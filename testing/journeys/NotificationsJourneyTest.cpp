@@ -9,6 +9,7 @@
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "harness/PrivateSessionBus.h"
+#include "harness/TestPaths.h"
 #include "notificationserver/NotificationServer.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ TEST_F(Journey, NotificationsReachTheDesktopAndAClickOpensTheChat)
     befriend(bob, ada, QStringLiteral("ada@tolvana.app"), QStringLiteral("hi Ada, it's Bob"));
     if (HasFatalFailure())
         return;
-    const auto request = received(server, QStringLiteral("bob"));
+    const auto request = received(server, QStringLiteral("请求加你为好友"));
     ASSERT_TRUE(request) << "the friend request's notification";
     EXPECT_EQ(request->body, QStringLiteral("💡bob 请求加你为好友."));
     EXPECT_EQ(request->appName, kTitle);
@@ -64,16 +65,16 @@ TEST_F(Journey, NotificationsReachTheDesktopAndAClickOpensTheChat)
     if (HasFatalFailure())
         return;
     say(bob, QStringLiteral("hello Ada"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return received(server, QStringLiteral("hello Ada")).has_value(); },
-        JourneyApp::kWaitMs))
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return received(server, QStringLiteral("hello Ada")).has_value(); }, JourneyApp::kWaitMs))
         << "Bob's message reaches Ada's desktop";
     const NotificationServer::Notification first = *received(server, QStringLiteral("hello Ada"));
     EXPECT_EQ(first.body, QStringLiteral("💡bob 说:hello Ada."));
     EXPECT_EQ(first.summary, QString());
     EXPECT_EQ(first.hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("message-new-instant"));
     say(bob, QStringLiteral("are you there?"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return received(server, QStringLiteral("are you there?")).has_value(); },
-        JourneyApp::kWaitMs));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return received(server, QStringLiteral("are you there?")).has_value(); }, JourneyApp::kWaitMs));
     const NotificationServer::Notification second = *received(server, QStringLiteral("are you there?"));
     EXPECT_EQ(second.replacesId, first.id) << "the newer message takes the older one's place";
     int messagesShown = 0;
@@ -81,18 +82,21 @@ TEST_F(Journey, NotificationsReachTheDesktopAndAClickOpensTheChat)
         messagesShown += n.body.contains(QStringLiteral(" 说:")) ? 1 : 0;
     EXPECT_EQ(messagesShown, 1);
 
-    // The unread count on the launcher entry and in the window's title.
-    ASSERT_TRUE(testsupport::runUntil([&] { return server.badge(kLauncherUri) >= 2; }, JourneyApp::kWaitMs))
-        << server.badge(kLauncherUri);
-    const qint64 unread = server.badge(kLauncherUri);
+    // The unread count (Bob's two messages and the line saying they are
+    // friends) on the launcher entry and in the window's title, the same on both.
     EXPECT_TRUE(testsupport::runUntil(
-        [&] { return ada.windowTitle() == QStringLiteral("%1 (%2)").arg(kTitle).arg(unread); }, JourneyApp::kWaitMs))
-        << ada.windowTitle().toStdString();
+        [&] {
+            const qint64 unread = server.badge(kLauncherUri);
+            return unread >= 2 && ada.windowTitle() == QStringLiteral("%1 (%2)").arg(kTitle).arg(unread);
+        },
+        JourneyApp::kWaitMs))
+        << server.badge(kLauncherUri) << " on the launcher, " << ada.windowTitle().toStdString();
     ASSERT_TRUE(ada.shot("notified"));
     // What the desktop shows, for a person to look at.
-    const QString card = QStringLiteral(TOLVANA_SCREENSHOT_DIR "/journey-notify-ada-desktop-notification.png");
-    QDir().mkpath(QStringLiteral(TOLVANA_SCREENSHOT_DIR));
-    EXPECT_TRUE(NotificationServer::card(second).save(card));
+    const QDir shots(testpaths::inBuild(QStringLiteral("screenshots")));
+    QDir().mkpath(shots.path());
+    EXPECT_TRUE(NotificationServer::card(second).save(
+        shots.filePath(QStringLiteral("journey-notify-ada-desktop-notification.png"))));
 
     // A click on it opens Bob's chat, whose messages are then read.
     ASSERT_TRUE(server.click(second.id));

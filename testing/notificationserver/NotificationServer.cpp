@@ -96,8 +96,7 @@ bool NotificationServer::click(uint id)
 {
     for (const Notification& n : shown_) {
         if (n.id == id && n.open && n.actions.contains(QStringLiteral("default"))) {
-            QDBusMessage invoked
-                = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
+            QDBusMessage invoked = QDBusMessage::createSignal(kPath, kService, QStringLiteral("ActionInvoked"));
             invoked << id << QStringLiteral("default");
             QDBusConnection(connectionName_).send(invoked);
             closed(id, 2);
@@ -145,8 +144,7 @@ QImage NotificationServer::card(const Notification& notification)
     QFont body = small;
     body.setPixelSize(14);
     painter.setFont(body);
-    painter.drawText(QRect(14, notification.summary.isEmpty() ? 30 : 50, 332, 40), Qt::TextWordWrap,
-        notification.body);
+    painter.drawText(QRect(14, notification.summary.isEmpty() ? 30 : 50, 332, 40), Qt::TextWordWrap, notification.body);
     return image;
 }
 

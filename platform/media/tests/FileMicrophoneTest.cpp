@@ -95,7 +95,8 @@ TEST(FileMicrophone, ARecordingLastsAsLongAsItIsHeldAndKeepsThePitch)
         testsupport::VirtualTime time;
         const QByteArray pcm = tonePcm(c.rate, c.channels, c.fileSeconds, c.hz);
         const QString microphone = dir.filePath(QStringLiteral("microphone"));
-        ASSERT_TRUE(testsupport::writeFile(microphone, c.wav ? media::wavHeader(pcm.size(), c.rate, c.channels) + pcm : pcm));
+        ASSERT_TRUE(
+            testsupport::writeFile(microphone, c.wav ? media::wavHeader(pcm.size(), c.rate, c.channels) + pcm : pcm));
         Config::instance().set(QStringLiteral("media.microphoneFile"), microphone);
 
         const std::unique_ptr<media::AudioRecorder> recorder = media::AudioRecorder::create();

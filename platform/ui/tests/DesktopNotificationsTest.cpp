@@ -3,12 +3,13 @@
 // service), a repeated identifier replaces the one shown, a click answers
 // with the request, the badge reaches the launcher entry and the window's
 // title, and a desktop without the service is told of once in the log.
+#include "ui/DesktopNotifications.h"
+
 #include "harness/PrivateSessionBus.h"
 #include "harness/TestSupport.h"
 #include "notificationserver/NotificationServer.h"
 #include "os/DispatchQueue.h"
 #include "os/LocalNotifications.h"
-#include "ui/DesktopNotifications.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -21,8 +22,8 @@ using testsupport::NotificationServer;
 
 const QString kLine = QStringLiteral("notifications show in the app only");
 
-LocalNotificationRequest request(const QString& identifier, const QString& body, bool sound = true,
-    const QVariantMap& userInfo = {})
+LocalNotificationRequest request(
+    const QString& identifier, const QString& body, bool sound = true, const QVariantMap& userInfo = {})
 {
     LocalNotificationRequest r;
     r.identifier = identifier;
