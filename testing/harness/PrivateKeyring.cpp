@@ -1,44 +1,29 @@
 #include "PrivateKeyring.h"
 
+#include "PrivateSessionBus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace testsupport {
 
 namespace {
 
-// Both daemons are children of the test program that end with it, however it
-// ends (a crash, a time-out's kill), by the parent-death signal.
-void endsWithParent(QProcess& process)
-{
-    const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(1);
-    });
-}
-
 struct Keyring {
     QTemporaryDir dir { QDir::tempPath() + QStringLiteral("/tolvana-keyring-XXXXXX") };
-    QProcess bus;
+    PrivateSessionBus bus;
     QProcess keyring;
     QString address;
     QString failure;
 
     ~Keyring()
     {
-        for (QProcess* p : { &keyring, &bus }) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                p->waitForFinished(5000);
-            }
+        if (keyring.state() != QProcess::NotRunning) {
+            keyring.terminate();
+            keyring.waitForFinished(5000);
         }
     }
 
@@ -48,37 +33,9 @@ struct Keyring {
             failure = QStringLiteral("no temporary folder for the keyring");
             return;
         }
-        // The system's session bus setup, listening in our folder and
-        // starting no service on demand: nothing but our daemon answers for
-        // the keyring, and nothing of the user's own is started.
-        QFile standard(QStringLiteral("/usr/share/dbus-1/session.conf"));
-        QByteArray setup = standard.open(QIODevice::ReadOnly) ? standard.readAll() : QByteArray();
-        const QByteArray listen = "<listen>unix:tmpdir=/tmp</listen>";
-        const QByteArray services = "<standard_session_servicedirs />";
-        if (!setup.contains(listen) || !setup.contains(services)) {
-            failure = QStringLiteral("unexpected /usr/share/dbus-1/session.conf");
+        address = bus.start(&failure);
+        if (address.isEmpty())
             return;
-        }
-        QDir(dir.path()).mkpath(QStringLiteral("services"));
-        setup.replace(listen, "<listen>unix:dir=" + dir.path().toUtf8() + "</listen>");
-        setup.replace(services, "<servicedir>" + dir.filePath(QStringLiteral("services")).toUtf8() + "</servicedir>");
-        QFile config(dir.filePath(QStringLiteral("bus.conf")));
-        if (!config.open(QIODevice::WriteOnly) || config.write(setup) != setup.size()) {
-            failure = QStringLiteral("cannot write the bus configuration");
-            return;
-        }
-        config.close();
-        endsWithParent(bus);
-        bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address=1") });
-        while (address.isEmpty() && bus.waitForReadyRead(10000))
-            address = QString::fromUtf8(bus.readLine()).trimmed();
-        if (address.isEmpty()) {
-            failure = QStringLiteral("dbus-daemon did not start: ") + bus.errorString() + QLatin1Char(' ')
-                + QString::fromUtf8(bus.readAllStandardError());
-            return;
-        }
 
         // The login keyring is made, or opened, with the password on standard input.
         // Owner-only, or the daemon refuses them.
@@ -93,7 +50,7 @@ struct Keyring {
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("HOME"), dir.path());
         keyring.setProcessEnvironment(env);
-        endsWithParent(keyring);
+        PrivateSessionBus::endsWithParent(keyring);
         keyring.start(QStringLiteral("gnome-keyring-daemon"),
             { QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
                 QStringLiteral("--control-directory=") + dir.filePath(QStringLiteral("control")) });
