@@ -178,17 +178,27 @@ protected:
         return digits.left(digits.size() - decimals) + QLatin1Char('.') + fraction.leftJustified(2, QLatin1Char('0'))
             + QLatin1Char(' ') + symbol;
     }
-    // The records tab lists a transfer of `moved` ("1.25 ETH") to `to`; back on the home.
-    static void expectListed(JourneyApp& app, const QString& to, const QString& moved, const QString& shot)
+    // The records tab lists a transfer of `moved` ("1.25 ETH") to `to`; with
+    // `onRecord`, its row opens its detail, where `onRecord` runs. Back on the home.
+    static void expectListed(JourneyApp& app, const QString& to, const QString& moved, const QString& shot,
+        const std::function<void()>& onRecord = {})
     {
         ASSERT_TRUE(app.tap("walletHome.records")) << app.error().toStdString();
-        ASSERT_GE(app.waitForRow(QStringLiteral("transactionList.list"),
-                      [&](const QString& row, const QStringList&) {
-                          return row.contains(to, Qt::CaseInsensitive) && row.contains(moved);
-                      }),
-            0)
-            << app.error().toStdString();
+        const int row
+            = app.waitForRow(QStringLiteral("transactionList.list"), [&](const QString& row, const QStringList&) {
+                  return row.contains(to, Qt::CaseInsensitive) && row.contains(moved);
+              });
+        ASSERT_GE(row, 0) << app.error().toStdString();
         ASSERT_TRUE(app.shot(QStringLiteral("records-") + shot));
+        if (onRecord) {
+            ASSERT_TRUE(app.tapRow(QStringLiteral("transactionList.list"), row)) << app.error().toStdString();
+            ASSERT_TRUE(app.waitFor("TranInfoPage")) << app.error().toStdString();
+            onRecord();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
+            ASSERT_TRUE(app.waitGone("TranInfoPage")) << app.error().toStdString();
+        }
         ASSERT_TRUE(app.tap("walletMain.tab0")) << app.error().toStdString();
     }
     // A JSON body posted to a node of the world: its answer (empty when it did not answer).
@@ -294,20 +304,18 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     const QString evmOwner = own[QStringLiteral("evm")].toString();
     const BigInt before = balanceOf(kRecipient);
     const BigInt ownerBefore = balanceOf(evmOwner);
-    sendFromTransferPage(app, QStringLiteral("eth"), QStringLiteral("1.25"), kRecipient, QStringLiteral("eth"), [&] {
-        // The chain moves on twelve blocks: the record is done, with the gas the node took.
-        ASSERT_TRUE(testsupport::runUntil(
-            [&] { return balanceOf(kRecipient) - before == BigInt("1250000000000000000"); }, 20000));
-        journeys::evmNodeCall(world().manifest(), QStringLiteral("anvil_mine"), { 12 });
-        const BigInt gas = ownerBefore - balanceOf(evmOwner) - BigInt("1250000000000000000");
-        expectDone(app, exact(gas, 18, QStringLiteral("ETH")), QStringLiteral("eth"));
-    });
+    sendFromTransferPage(app, QStringLiteral("eth"), QStringLiteral("1.25"), kRecipient, QStringLiteral("eth"));
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1250000000000000000"); }, 20000))
         << "1.25 ETH arrived on the node";
-    expectListed(app, kRecipient, QStringLiteral("1.25 ETH"), QStringLiteral("eth"));
+    // Twelve blocks later, on a chain that then rests, the record opened from
+    // the list is done, with the gas the node took.
+    journeys::evmNodeCall(world().manifest(), QStringLiteral("anvil_mine"), { 12 });
+    const BigInt gas = ownerBefore - balanceOf(evmOwner) - BigInt("1250000000000000000");
+    expectListed(app, kRecipient, QStringLiteral("1.25 ETH"), QStringLiteral("eth"),
+        [&] { expectDone(app, exact(gas, 18, QStringLiteral("ETH")), QStringLiteral("eth")); });
     if (HasFatalFailure())
         return;
 
