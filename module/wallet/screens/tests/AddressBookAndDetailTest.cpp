@@ -238,6 +238,46 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     };
     EXPECT_TRUE(testsupport::runUntil([&] { return storedStatus() == TransactionStatus::confirmed; }, 4000));
     virtualTime.reset();
+
+    // A transaction the chain reverts ends failed, with the chain's reason and the gas it cost all the same.
+    const QString reverted = node()
+                                 .rpc(QStringLiteral("eth_sendTransaction"),
+                                     { QJsonObject { { QStringLiteral("from"), node().accounts().at(0) },
+                                         { QStringLiteral("data"), QStringLiteral("0x60006000fd") }, // revert(0, 0)
+                                         { QStringLiteral("gas"), QStringLiteral("0x30d40") } } })
+                                 .toString();
+    const QJsonObject receipt = node().waitForReceipt(reverted).toObject();
+    ASSERT_EQ(receipt.value(QStringLiteral("status")).toString(), QStringLiteral("0x0"));
+    auto failing = std::make_shared<TranBean>(*sent);
+    failing->transactionsId.reset();
+    failing->txId = reverted;
+    failing->block.clear();
+    failing->blockNum.clear();
+    failing->fee = QStringLiteral("0");
+    failing->gasPrice.clear();
+    failing->status = TransactionStatus::pending;
+    app->navigator()->pop();
+    ASSERT_TRUE(gone(QStringLiteral("TranInfoPage")));
+    app->pushNamed(QStringLiteral("/tran_info"), RouteArguments::list({ asset, failing, chain }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return failing->status == TransactionStatus::failed; }, 8000));
+    // The detail is drawn anew on each move: its labels are read where they are now.
+    const auto textOf = [&](const char* name, const char* property) {
+        QLabel* label = live<QLabel>(QString::fromLatin1(name));
+        return label ? label->property(property).toString() : QString();
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return textOf("tranInfo.subtitle", "text").endsWith(QStringLiteral("(execution reverted)"));
+    })) << textOf("tranInfo.subtitle", "text").toStdString();
+    EXPECT_TRUE(textOf("tranInfo.subtitle", "text").contains(shown(QStringLiteral("失败"))));
+    const BigInt paid = parseQuantity(receipt.value(QStringLiteral("gasUsed")).toString())
+        * parseQuantity(receipt.value(QStringLiteral("effectiveGasPrice")).toString());
+    const QString fee = textOf("tranInfo.row2.value", "value").remove(QChar(0x200B));
+    const QString coins = fee.section(QLatin1Char(' '), 0, 0);
+    const QString wei = coins.section(QLatin1Char('.'), 0, 0)
+        + coins.section(QLatin1Char('.'), 1).leftJustified(18, QLatin1Char('0'));
+    EXPECT_TRUE(fee.endsWith(QLatin1Char(' ') + failing->gasSymbol)) << fee.toStdString();
+    EXPECT_EQ(parseQuantity(wei), paid) << "the fee shown, " << fee.toStdString() << ", is the gas the node took";
+    testsupport::screenshot(app, QStringLiteral("wallet-tran-info-failed"));
     leave(app, finished);
 }
 
