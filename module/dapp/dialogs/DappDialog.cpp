@@ -164,11 +164,28 @@ QString DappDialog::tokenContract(const QVariantMap& token)
     return token.value(QStringLiteral("options")).toMap().value(QStringLiteral("address")).toString();
 }
 
+QString DappDialog::shownSignText(const QString& text)
+{
+    if (text.size() <= kShownSignChars)
+        return text;
+    // Never half a character: a pair cut in two would show as a box.
+    const qsizetype end = text.at(kShownSignChars - 1).isHighSurrogate() ? kShownSignChars - 1 : kShownSignChars;
+    return text.left(end) + QChar(0x2026);
+}
+
 QCoro::Task<QVariant> DappDialog::showSign(QWidget* context, QString text, DappRequester requester)
 {
-    Row row { i18nIn(context, QStringLiteral("待签名内容")), text, QStringLiteral("text"), true };
+    // The sheet shows the start of a long text, and says how long it is:
+    // it is built in the time of what it shows, whatever a page sent.
+    QList<Row> rows { Row {
+        i18nIn(context, QStringLiteral("待签名内容")), shownSignText(text), QStringLiteral("text"), true } };
+    if (text.size() > kShownSignChars)
+        rows.append(Row { i18nIn(context, QStringLiteral("内容大小")),
+            i18nFilled(context, QStringLiteral("共@个字符，仅显示前@个"),
+                { QString::number(text.size()), QString::number(kShownSignChars) }),
+            QStringLiteral("size") });
     return showSheet(
-        context, QStringLiteral("sign"), i18nIn(context, QStringLiteral("验证签名")), std::move(requester), { row });
+        context, QStringLiteral("sign"), i18nIn(context, QStringLiteral("验证签名")), std::move(requester), rows);
 }
 
 QCoro::Task<QVariant> DappDialog::showSendTran(

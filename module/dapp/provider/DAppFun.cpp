@@ -35,13 +35,41 @@ QString jsonText(const QVariant& value)
 QString textOf(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Double) {
-        const double v = value.toDouble();
-        if (v == qint64(v))
-            return QString::number(qint64(v));
+        if (const std::optional<qint64> whole = DappRequestCheck::wholeNumber(value.toDouble()))
+            return QString::number(*whole);
     }
     if (value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList)
         return jsonText(value);
     return value.toString();
+}
+
+// About how many characters a value's texts hold, without writing it out.
+qsizetype textSize(const QVariant& value)
+{
+    qsizetype size = 0;
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            size += it.key().size() + textSize(it.value());
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& item : value.toList())
+            size += textSize(item);
+    } else {
+        size = value.typeId() == QMetaType::QString ? value.toString().size() : 8;
+    }
+    return size;
+}
+
+// The request for the log: its parameters only while they are short, so
+// that a page's megabytes are neither written out nor logged.
+QString logText(const QVariantMap& request)
+{
+    const qsizetype size = textSize(request.value(QStringLiteral("params")));
+    if (size <= 4096)
+        return jsonText(request);
+    QVariantMap shown = request;
+    shown.insert(QStringLiteral("params"), QStringLiteral("(about %1 characters)").arg(size));
+    return jsonText(shown);
 }
 
 bool present(const QVariantMap& map, const char* key)
@@ -114,7 +142,7 @@ QCoro::Task<QString> DAppFun::requestWallet(
     const QString name = r.value(QStringLiteral("name")).toString();
     const QVariant rawParams = r.value(QStringLiteral("params"));
     const QVariantMap params = rawParams.toMap();
-    Log::info(QStringLiteral("DApp request: ") + jsonText(r));
+    Log::info(QStringLiteral("DApp request: ") + logText(r));
 
     std::shared_ptr<ChainBean> chain = request.chain;
     if (reply.network == QLatin1String("solana")) {
@@ -220,13 +248,15 @@ QCoro::Task<QString> DAppFun::requestWallet(
                 co_return reply.error(kUnsupported);
             if (!present(params, "data"))
                 co_return reply.error(kInvalidParams);
-            // A signature asked for a named account is given only when it is the wallet's.
+            // Only a message the signer reads, of a size a person can be
+            // shown, and for the wallet's own account if one is named.
+            QString data;
             try {
+                data = DappRequestCheck::message(params.value(QStringLiteral("data")));
                 DappRequestCheck::account(params.value(QStringLiteral("address")), address->address);
             } catch (const DappRequestError& e) {
                 co_return reply.error(e);
             }
-            const QString data = textOf(params.value(QStringLiteral("data")));
             const QVariant answer
                 = co_await wallet->showSign(request.context, personal ? SignText::readable(data) : data, requester);
             if (!confirmed(answer))
