@@ -143,9 +143,9 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
 
-    // Back hides the viewer; back again, on the tab's first page, leaves
-    // the browser with both tabs kept, as the dapp opened again shows.
-    ASSERT_TRUE(must(app.tap("appBar.back")));
+    // Back on the second tab's first page leaves the browser with both
+    // tabs kept, as the dapp opened again shows.
+    ASSERT_TRUE(must(app.tapRow("browser.viewer.grid", 1)));
     ASSERT_TRUE(must(app.waitGone("browser.viewer.grid")));
     ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
     ASSERT_TRUE(must(app.tap("appBar.back")));

@@ -170,9 +170,24 @@ QCoro::Task<QString> DAppFun::requestWallet(
         && !kServedToOtherNetworks.contains(name))
         co_return reply.error(kUnsupported);
     // The EVM provider answers only with an EVM account: on another network
-    // (Solana) it can only be asked to move to an EVM chain.
-    if (reply.network == QLatin1String("ethereum") && chain->chainId != kEthereumCoinType && !switching)
-        co_return reply.error(kNoEvmNetwork);
+    // (Solana) it can only be asked to move to an EVM chain, or to connect,
+    // which offers the EVM address on the EVM chain the browser moves to.
+    const bool connecting = name == QLatin1String("requestAccounts") || name == QLatin1String("eth_requestAccounts");
+    if (reply.network == QLatin1String("ethereum") && chain->chainId != kEthereumCoinType && !switching) {
+        const std::shared_ptr<ChainBean> target = request.evmChain;
+        if (!connecting || !target || target->chainId != kEthereumCoinType)
+            co_return reply.error(kNoEvmNetwork);
+        const QVariant answer = co_await wallet->showConnect(
+            request.context, address->address, DappRequester { request.origin, target->chainName });
+        if (!confirmed(answer))
+            co_return reply.error(kRefused);
+        wallet->changeChain(target);
+        session->connectedOrigins.insert(request.origin);
+        const QString chainId = InjectJs::chainIdOf(target->networkId);
+        if (request.chainTold)
+            request.chainTold(chainId);
+        co_return DappReply::chainSwitch(reply.network, reply.id, target->rpcUrl, chainId, accounts);
+    }
 
     try {
         if (name == QLatin1String("eth_chainId"))
@@ -181,7 +196,7 @@ QCoro::Task<QString> DAppFun::requestWallet(
         if (name == QLatin1String("eth_accounts"))
             co_return reply.value(connected ? accounts : QStringLiteral("[]"));
 
-        if (name == QLatin1String("requestAccounts") || name == QLatin1String("eth_requestAccounts")) {
+        if (connecting) {
             if (!connected) {
                 const QVariant answer = co_await wallet->showConnect(request.context, address->address, requester);
                 if (!confirmed(answer))

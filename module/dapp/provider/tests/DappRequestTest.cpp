@@ -12,9 +12,15 @@ using namespace dapptest;
 using BigInt = DAppFun::BigInt;
 
 QString run(ScriptedWallet& wallet, const QVariantMap& r, std::shared_ptr<DappSession> session,
-    std::shared_ptr<ChainBean> current = nullptr, QWidget* context = nullptr)
+    std::shared_ptr<ChainBean> current = nullptr, QWidget* context = nullptr,
+    std::shared_ptr<ChainBean> evmChain = nullptr, QStringList* told = nullptr)
 {
-    DappRequestContext c { r, kOrigin, context, current ? current : wallet.catalogue[1], walletAddress() };
+    DappRequestContext c { r, kOrigin, context, current ? current : wallet.catalogue[1], walletAddress(),
+        [told](const QString& chainId) {
+            if (told)
+                *told << chainId;
+        },
+        evmChain };
     std::optional<QString> out;
     [](QCoro::Task<QString> t, std::optional<QString>* o) -> QCoro::Task<void> { *o = co_await std::move(t); }(
                                                               DAppFun::requestWallet(c, wallet.ports(), session), &out);
@@ -288,6 +294,56 @@ TEST(DappRequest, RefusesBeforeAnySheetWhatIsNotTheWalletsToSign)
             EXPECT_EQ(reply.toStdString(), c.reply.toStdString()) << c.what;
         EXPECT_EQ(!wallet.sheets.isEmpty(), c.sheet) << c.what;
     }
+}
+
+// On a network of another family (Solana) a page's connect offers the
+// wallet's EVM address on the EVM chain the browser then moves to, in one
+// sheet; everything else the EVM provider asks there is still refused.
+TEST(DappRequest, AConnectOnAnotherNetworkOffersTheEvmAddressAndMovesTheBrowser)
+{
+    const QString address = QStringLiteral("[\"0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1\"]");
+    struct Case {
+        const char* what;
+        const char* json;
+        QVariant answer;
+        QString reply;
+        QString sheet;
+        bool moved;
+    };
+    const QList<Case> cases {
+        { "connect, agreed", R"({"id":1,"name":"eth_requestAccounts","network":"ethereum"})", true,
+            "window.ethereum.setRPCUrl(\"http://127.0.0.1:851\"); window.ethereum.emitChainChanged(\"0x1\"); "
+            "window.ethereum.sendResponse(1, "
+                + address + ")",
+            "connect " + kOrigin + " Ethereum 0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1", true },
+        { "connect by the provider's other name, refused", R"({"id":2,"name":"requestAccounts","network":"ethereum"})",
+            false, R"(window.ethereum.sendError(2, "user cancel", 4001))",
+            "connect " + kOrigin + " Ethereum 0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1", false },
+        { "a signature", R"({"id":3,"name":"personal_sign","network":"ethereum","params":{"data":"0x68"}})", true,
+            R"(window.ethereum.sendError(3, "the browser is not on an EVM network", 4900))", "", false },
+        { "the connected accounts", R"({"id":4,"name":"eth_accounts","network":"ethereum"})", true,
+            R"(window.ethereum.sendError(4, "the browser is not on an EVM network", 4900))", "", false },
+    };
+    for (const Case& c : cases) {
+        ScriptedWallet wallet;
+        wallet.answer = c.answer;
+        auto session = std::make_shared<DappSession>();
+        QStringList told;
+        EXPECT_EQ(run(wallet, request(c.json), session, wallet.catalogue[2], nullptr, wallet.catalogue[0], &told)
+                      .toStdString(),
+            c.reply.toStdString())
+            << c.what;
+        EXPECT_EQ(wallet.sheets.join(QLatin1Char('|')), c.sheet) << c.what;
+        EXPECT_EQ(wallet.changedTo, c.moved ? wallet.catalogue[0] : nullptr) << c.what;
+        EXPECT_EQ(told, c.moved ? QStringList { QStringLiteral("0x1") } : QStringList()) << c.what;
+        EXPECT_EQ(session->connectedOrigins.contains(kOrigin), c.moved) << c.what;
+    }
+    // Without an EVM address in the wallet there is nothing to offer.
+    ScriptedWallet wallet;
+    EXPECT_EQ(run(wallet, request(R"({"id":5,"name":"eth_requestAccounts","network":"ethereum"})"),
+                  std::make_shared<DappSession>(), wallet.catalogue[2]),
+        QStringLiteral(R"(window.ethereum.sendError(5, "the browser is not on an EVM network", 4900))"));
+    EXPECT_TRUE(wallet.sheets.isEmpty());
 }
 
 TEST(DappRequest, TheCosmosAndTonProvidersGetTheChainAndTheAccountsOnly)
