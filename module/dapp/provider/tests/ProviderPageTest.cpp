@@ -64,17 +64,26 @@ protected:
     // Runs a promise in the page and waits for what it settled with, as JSON text.
     QString settle(const QString& promise)
     {
+        start(promise);
+        return settled();
+    }
+    // Starts a promise in the page; settled() waits for what it settled with.
+    void start(const QString& promise)
+    {
         read(QStringLiteral("window.out = undefined; Promise.resolve().then(() => %1).then("
                             "v => { window.out = JSON.stringify({ value: v }); },"
                             "e => { window.out = JSON.stringify({ error: String(e.message), code: e.code }); }); true")
                 .arg(promise));
+    }
+    QString settled(int timeoutMs = 10000)
+    {
         QString out;
         testsupport::runUntil(
             [&] {
                 out = read(QStringLiteral("window.out || ''")).toString();
                 return !out.isEmpty();
             },
-            10000);
+            timeoutMs);
         return out;
     }
 
@@ -301,29 +310,17 @@ TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppi
     const QString account = QStringLiteral("0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1");
     // "a" repeated: a text of `bytes` characters, sent as its hex.
     const auto ask = [&](int bytes) {
-        read(QStringLiteral("window.out = undefined; window.ethereum.request({ method: 'personal_sign',"
-                            " params: ['0x' + '61'.repeat(%1), '%2'] }).then("
-                            "v => { window.out = JSON.stringify({ value: v }); },"
-                            "e => { window.out = JSON.stringify({ error: String(e.message), code: e.code }); }); true")
+        start(QStringLiteral(
+            "window.ethereum.request({ method: 'personal_sign', params: ['0x' + '61'.repeat(%1), '%2'] })")
                 .arg(bytes)
                 .arg(account));
-    };
-    const auto settled = [&] {
-        QString out;
-        testsupport::runUntil(
-            [&] {
-                out = read(QStringLiteral("window.out || ''")).toString();
-                return !out.isEmpty();
-            },
-            30000);
-        return out;
     };
 
     // 2 MB: refused as invalid in the page, before anything reaches the app.
     {
         StallMeter meter;
         ask(2 * 1024 * 1024);
-        EXPECT_EQ(settled(),
+        EXPECT_EQ(settled(30000),
             QStringLiteral(R"({"error":"invalid params: the request is longer than 300 KiB","code":-32602})"));
         std::cout << "longest main-thread stop for a 2 MB personal_sign: " << meter.longestMs() << " ms" << std::endl;
         RecordProperty("stall2MBms", int(meter.longestMs()));
@@ -332,7 +329,7 @@ TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppi
     // 140 KiB: past what the wallet signs, refused by the app before any sheet.
     ask(140 * 1024);
     EXPECT_EQ(
-        settled(), QStringLiteral(R"({"error":"invalid params: \"data\" is longer than 128 KiB","code":-32602})"));
+        settled(30000), QStringLiteral(R"({"error":"invalid params: \"data\" is longer than 128 KiB","code":-32602})"));
     EXPECT_EQ(dispatched, QStringList { QStringLiteral("ethereum signPersonalMessage") });
     EXPECT_FALSE(phone.find<QWidget>(QStringLiteral("dappDialog.sign")));
     EXPECT_TRUE(wallet.sheets.isEmpty());
@@ -351,7 +348,7 @@ TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppi
     ASSERT_TRUE(sheetFor(2));
     EXPECT_FALSE(phone.find<QWidget>(QStringLiteral("dappDialog.size"))) << "a short text is shown whole";
     phone.find<QPushButton>(QStringLiteral("dappDialog.confirm"))->click();
-    EXPECT_EQ(settled(), QStringLiteral(R"({"value":"0xabcd"})"));
+    EXPECT_EQ(settled(30000), QStringLiteral(R"({"value":"0xabcd"})"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !phone.find<QWidget>(QStringLiteral("dappDialog.sign")); }));
     phone.settle();
     ASSERT_TRUE(sheetFor(100 * 1024));
@@ -365,7 +362,7 @@ TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppi
         << size->property("value").toString().toStdString();
     testsupport::screenshot(&phone.window, QStringLiteral("dapp-sign-long-message"));
     phone.find<QPushButton>(QStringLiteral("dappDialog.confirm"))->click();
-    EXPECT_EQ(settled(), QStringLiteral(R"({"value":"0xabcd"})"));
+    EXPECT_EQ(settled(30000), QStringLiteral(R"({"value":"0xabcd"})"));
     ASSERT_EQ(wallet.calls.size(), 2);
     EXPECT_EQ(wallet.calls.last().size(), QStringLiteral("personal 60 0x key").size() + 2 * 100 * 1024)
         << "the whole message is signed";
