@@ -197,7 +197,9 @@ QCoro::Task<QVariant> DappDialog::showSendTran(
     rows.append(Row { i18nIn(context, QStringLiteral("合约地址")), params.value(QStringLiteral("to")).toString(),
         QStringLiteral("to") });
     rows.append(Row { i18nIn(context, QStringLiteral("金额")), amountText(params, symbol), QStringLiteral("amount") });
-    rows.append(Row { i18nIn(context, QStringLiteral("签名内容")), callData(params), QStringLiteral("data"), true });
+    // Call data of a contract's size is shown by its start, as a long text to sign is.
+    rows.append(Row {
+        i18nIn(context, QStringLiteral("签名内容")), shownSignText(callData(params)), QStringLiteral("data"), true });
     // The caption carries its space, as the wallet's transfer sheet has it.
     rows.append(Row {
         i18nIn(context, QStringLiteral("预估矿工费")), i18nIn(context, feeText(fee, symbol)), QStringLiteral("fee") });

@@ -40,7 +40,8 @@ struct DappDialog {
     // "size", its length.
     static QCoro::Task<QVariant> showSign(QWidget* context, QString text, DappRequester requester);
     // "合约调用": the sender, the contract ("to"), the amount of the native
-    // coin sent ("value"), the call data or "(Transfer)", and the fee.
+    // coin sent ("value"), the call data (cut as shownSignText) or
+    // "(Transfer)", and the fee.
     static QCoro::Task<QVariant> showSendTran(
         QWidget* context, QString symbol, BigInt fee, QVariantMap params, DappRequester requester);
     // "添加币种": the contract, the symbol and the decimals of the token map.
