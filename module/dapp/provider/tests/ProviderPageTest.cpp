@@ -36,6 +36,7 @@ protected:
             [this](QVariantMap r, QString origin) -> QCoro::Task<QString> {
                 dispatched << r.value(QStringLiteral("network")).toString() + QLatin1Char(' ')
                         + r.value(QStringLiteral("name")).toString();
+                dispatchedIds << r.value(QStringLiteral("id"));
                 // A signature as the app would answer one, to see the cosmos rewrite.
                 if (r.value(QStringLiteral("name")) == QLatin1String("signTransaction") && signCosmos)
                     co_return DappReply::response(QStringLiteral("cosmos"), r.value(QStringLiteral("id")),
@@ -94,6 +95,7 @@ protected:
     std::shared_ptr<DappWallet> ports = wallet.ports();
     std::shared_ptr<DappSession> session = std::make_shared<DappSession>();
     QStringList dispatched;
+    QVariantList dispatchedIds; // the ids of the requests the app was given, in turn
     bool signCosmos = false;
     QPointer<QWidget> sheetContext; // where the sheets open; none for the scripted ones
 };
@@ -326,11 +328,32 @@ TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppi
         RecordProperty("stall2MBms", int(meter.longestMs()));
     }
     EXPECT_TRUE(dispatched.isEmpty());
+    // A page that posts its 2 MB to the app itself, past the provider: the
+    // megabytes stay in the page, and a short request posted after them is
+    // the first to reach the app, whose loop turns all the while.
+    {
+        StallMeter meter;
+        const auto post = [&](int id, const QString& data) {
+            read(QStringLiteral("window.postMessage({ tolvanaHandler: 'nimbo', body: JSON.stringify({ id: %1,"
+                                " name: 'signPersonalMessage', network: 'ethereum',"
+                                " documentId: window.nimbowallet.documentId,"
+                                " params: { data: %2, address: '%3' } }) }, '*'); true")
+                    .arg(id)
+                    .arg(data, account));
+        };
+        post(77, QStringLiteral("'0x' + '61'.repeat(%1)").arg(2 * 1024 * 1024));
+        post(78, QStringLiteral("'0x6g'"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return dispatchedIds.contains(78); }, 30000));
+        std::cout << "longest main-thread stop for a 2 MB personal_sign posted past the provider: " << meter.longestMs()
+                  << " ms" << std::endl;
+        RecordProperty("stall2MBpostedms", int(meter.longestMs()));
+    }
+    EXPECT_EQ(dispatchedIds, QVariantList { 78 }) << "the 2 MB reached the app";
     // 140 KiB: past what the wallet signs, refused by the app before any sheet.
     ask(140 * 1024);
     EXPECT_EQ(
         settled(30000), QStringLiteral(R"({"error":"invalid params: \"data\" is longer than 128 KiB","code":-32602})"));
-    EXPECT_EQ(dispatched, QStringList { QStringLiteral("ethereum signPersonalMessage") });
+    EXPECT_EQ(dispatched, QStringList(2, QStringLiteral("ethereum signPersonalMessage")));
     EXPECT_FALSE(phone.find<QWidget>(QStringLiteral("dappDialog.sign")));
     EXPECT_TRUE(wallet.sheets.isEmpty());
 
