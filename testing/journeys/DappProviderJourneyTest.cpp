@@ -270,7 +270,7 @@ TEST_F(DappProviderJourney, AMessageTooLongOrNoTextIsRefusedBeforeAnySheetAndALo
     ASSERT_TRUE(must(app.waitFor("dappDialog.sign")));
     // The label may break the text anywhere (zero-width spaces); what it shows is the rest.
     const QString shown = app.text("dappDialog.text").remove(QChar(0x200B));
-    EXPECT_EQ(shown.size(), 301) << "the start of the text and an ellipsis";
+    EXPECT_EQ(shown.size(), 1001) << "the start of the text and an ellipsis";
     EXPECT_TRUE(shown.startsWith(QLatin1String("aaaa")) && shown.endsWith(QChar(0x2026)))
         << shown.left(40).toStdString();
     EXPECT_TRUE(app.text("dappDialog.size").contains(QLatin1String("102400")))

@@ -32,10 +32,8 @@ struct DappRequester {
 struct DappDialog {
     using BigInt = boost::multiprecision::cpp_int;
 
-    // How much of a text to sign the sheet shows: about what its box holds.
-    // More would only lie below the fold, and laying it out takes longer than
-    // a frame.
-    static constexpr qsizetype kShownSignChars = 300;
+    // How much of a text to sign the sheet shows: a few screens' worth.
+    static constexpr qsizetype kShownSignChars = 1000;
 
     // "验证签名": the text as given, in a box that scrolls past 200 points;
     // a text longer than kShownSignChars shows its start and, in the row
