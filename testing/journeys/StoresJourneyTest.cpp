@@ -3,6 +3,7 @@
 // logs into, and each store found damaged or emptied. Each run of the program
 // is a JourneyApp of its own over the same home.
 #include "JourneyFixture.h"
+#include "os/LibSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace journeys {
 namespace {
@@ -94,6 +96,45 @@ void removeFromKeyring(const QTemporaryDir& home, const QStringList& accounts)
         if (accounts.contains(key.section(QLatin1Char('\x1f'), 1)))
             all.remove(key);
     ASSERT_TRUE(testsupport::writeFile(path, QJsonDocument(all).toJson(QJsonDocument::Compact)));
+}
+
+int pageSizeOf(const QByteArray& store)
+{
+    const int size = (quint8(store.at(16)) << 8) | quint8(store.at(17));
+    return size == 1 ? 65536 : size;
+}
+
+// What a crash leaves after the store took `texts` messages: the store file
+// as a clean exit left it, the messages only in its log, and the log's index.
+struct LeftByACrash {
+    QByteArray db, wal, shm;
+};
+LeftByACrash messagesOnlyInTheLog(const QString& path, const QByteArray& closed, int texts)
+{
+    LeftByACrash left;
+    EXPECT_TRUE(testsupport::writeFile(path, closed));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(LIBSQLITE(sqlite3_open_v2)(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(LIBSQLITE(sqlite3_exec)(
+                  db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    for (int i = 1; i <= texts; ++i) {
+        const QByteArray insert = QStringLiteral("INSERT INTO chat_msg (_acount_uid, _uid, senderId, msgType, "
+                                                 "finger_print_of_protocal, text, send_status) VALUES "
+                                                 "('400001', '400002', '400002', '0', 'fp-crash-%1', "
+                                                 "'acknowledged text %1', 1)")
+                                      .arg(i)
+                                      .toUtf8();
+        EXPECT_EQ(LIBSQLITE(sqlite3_exec)(db, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    left = { testsupport::readFile(path), testsupport::readFile(path + QStringLiteral("-wal")),
+        testsupport::readFile(path + QStringLiteral("-shm")) };
+    // Closed as a crash would: nothing copied from the log into the file.
+    LIBSQLITE(sqlite3_db_config)(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    LIBSQLITE(sqlite3_close_v2)(db);
+    return left;
 }
 
 } // namespace
@@ -202,19 +243,50 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
     ASSERT_TRUE(app_->stop());
     // A clean exit leaves nothing only in the log.
     EXPECT_LE(QFileInfo(messages + QStringLiteral("-wal")).size(), 0);
+    const QByteArray closed = testsupport::readFile(messages);
+    const int page = pageSizeOf(closed);
+    ASSERT_GE(closed.size() / page, 6) << closed.size();
 
     struct Damage {
         const char* step;
         std::function<void()> apply;
+        const char* found; // what the program's log says it found
     };
     const Damage damages[] = {
-        { "message-store-emptied", [&] { ASSERT_TRUE(testsupport::writeFile(messages, QByteArray())); } },
+        { "message-store-emptied", [&] { ASSERT_TRUE(testsupport::writeFile(messages, QByteArray())); },
+            "emptied (0 bytes)" },
         { "message-log-emptied",
             [&] {
                 ASSERT_TRUE(testsupport::writeFile(messages, running));
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), QByteArray()));
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), runningIndex));
-            } },
+            },
+            "does not match its index" },
+        // Header and schema sound, a page of the tables overwritten.
+        { "message-store-overwritten-in-the-middle",
+            [&] {
+                QByteArray bytes = closed;
+                bytes.replace((closed.size() / page / 2) * page, page, QByteArray(page, '\x7f'));
+                ASSERT_TRUE(testsupport::writeFile(messages, bytes));
+                QFile::remove(messages + QStringLiteral("-wal"));
+                QFile::remove(messages + QStringLiteral("-shm"));
+            },
+            "damaged pages" },
+        // After a crash, three acknowledged texts only in the log, and a
+        // frame in its middle overwritten: SQLite would replay the log up to
+        // that frame and drop the texts after it.
+        { "message-log-overwritten-in-the-middle",
+            [&] {
+                LeftByACrash left = messagesOnlyInTheLog(messages, closed, 3);
+                const int frame = 24 + page;
+                const int frames = int((left.wal.size() - 32) / frame);
+                ASSERT_GE(frames, 3);
+                left.wal.replace(32 + (frames / 2) * frame + 24, page, QByteArray(page, '\x7f'));
+                ASSERT_TRUE(testsupport::writeFile(messages, left.db));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), left.wal));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), left.shm));
+            },
+            "damaged in the middle" },
     };
     int run = 0;
     for (const Damage& damage : damages) {
@@ -229,6 +301,8 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
             }))
             << damage.step << ": " << next.error().toStdString();
         ASSERT_TRUE(next.shot(QLatin1String(damage.step)));
+        EXPECT_TRUE(next.output().contains(QLatin1String(damage.found)))
+            << damage.step << ": " << next.output().right(3000).toStdString();
         showsWhole(next, "alertMessageLabel");
         // A way on: the new history, or the kept files' location taken along.
         EXPECT_EQ(next.text("alertAction0"), "使用新的聊天记录") << damage.step;
