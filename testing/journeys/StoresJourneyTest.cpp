@@ -3,12 +3,15 @@
 // logs into, and each store found damaged or emptied. Each run of the program
 // is a JourneyApp of its own over the same home.
 #include "JourneyFixture.h"
+#include "harness/PrivateKeyring.h"
 #include "os/LibSqlite.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <cmath>
 #include <sqlite3.h>
@@ -137,7 +140,95 @@ LeftByACrash messagesOnlyInTheLog(const QString& path, const QByteArray& closed,
     return left;
 }
 
+// Every file of the folder `from`, copied into `to` at the same places.
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        EXPECT_TRUE(QFile::copy(file, target)) << file.toStdString();
+    }
+}
+
+// Waits for the alert that says the keyring is locked, its way on "重试",
+// and nothing that calls the secure store damaged.
+void saysTheKeyringIsLocked(JourneyApp& app, const char* step)
+{
+    ASSERT_TRUE(app.waitForText("alertTitleLabel", [](const QString& t) { return t == "密钥环已锁定"; }))
+        << step << ": " << app.error().toStdString();
+    // The code's toast goes first, so that the picture shows the whole alert.
+    EXPECT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot(QLatin1String(step)));
+    showsWhole(app, "alertMessageLabel");
+    EXPECT_TRUE(app.text("alertMessageLabel").contains("解锁")) << app.text("alertMessageLabel").toStdString();
+    EXPECT_EQ(app.text("alertAction0"), "重试") << step;
+    for (const QJsonValue& t : app.texts()) {
+        const QString text = t.toObject().value("text").toString();
+        EXPECT_FALSE(text.contains("安全存储") || text.contains("登录未完成")) << step << ": " << text.toStdString();
+    }
+    EXPECT_FALSE(app.output().contains("SECURE_STORE_WRITE_FAILED")) << step;
+}
+
 } // namespace
+
+// The desktop's keyring locked (a screen lock, or a keyring copied with its
+// folder whose password nobody gives): the app says it is locked, at login
+// and at start, and goes on once the person unlocks it. Secrets go to the
+// real keyring here, as they do outside the tests.
+TEST_F(Journey, ALockedKeyringIsSaidAsLockedAtLoginAndAtStart)
+{
+    QString error;
+    ASSERT_FALSE(testsupport::PrivateKeyring::start(&error).isEmpty()) << error.toStdString();
+    const QByteArray chosen = qgetenv("TOLVANA_KEYCHAIN");
+    qunsetenv("TOLVANA_KEYCHAIN");
+    const auto restore = qScopeGuard([&] {
+        qputenv("TOLVANA_KEYCHAIN", chosen);
+        testsupport::PrivateKeyring::unlock();
+    });
+
+    // The login page came up; then the keyring is locked, and the login's
+    // tokens cannot be kept.
+    JourneyApp& app = launch("keyring-locked");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    skipOnboarding(app);
+    ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
+    ASSERT_TRUE(testsupport::PrivateKeyring::lock(&error)) << error.toStdString();
+    ASSERT_TRUE(app.type("login.emailField", kDemoEmail)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("login.codeField", kCode)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
+    saysTheKeyringIsLocked(app, "login-keyring-locked");
+    if (HasFatalFailure())
+        return;
+    // Unlocked, and tried again: the login goes on without another code.
+    ASSERT_TRUE(testsupport::PrivateKeyring::unlock(&error)) << error.toStdString();
+    ASSERT_TRUE(app.tap("alertAction0")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("logged-in-once-unlocked"));
+    ASSERT_TRUE(app.stop());
+
+    // A copy of the home, started while the keyring is locked: whatever the
+    // keyring holds for it is out of reach, so the start says the keyring is
+    // locked instead of showing the login page.
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    copyFolder(home_.path(), copy.path());
+    ASSERT_TRUE(testsupport::PrivateKeyring::lock(&error)) << error.toStdString();
+    JourneyApp copied("keyring-locked-copy", world().configPath(), copy.path());
+    ASSERT_TRUE(copied.start()) << copied.error().toStdString();
+    saysTheKeyringIsLocked(copied, "start-keyring-locked");
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(copied.find("login.emailField").value("visible").toBool()) << "no login page under the alert";
+    // Unlocked: the keyring holds nothing of this home (another home's
+    // secrets are not its own), so it asks for a login, which now holds.
+    ASSERT_TRUE(testsupport::PrivateKeyring::unlock(&error)) << error.toStdString();
+    ASSERT_TRUE(copied.tap("alertAction0")) << copied.error().toStdString();
+    logIn(copied, kDemoEmail);
+    EXPECT_TRUE(copied.stop());
+}
 
 TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
 {
