@@ -420,7 +420,28 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
     showsWhole(last, "web3Failed.message");
     ASSERT_TRUE(last.tap("web3Failed.import")) << last.error().toStdString();
     importDemoWallet(last, world().manifest(), false);
-    EXPECT_TRUE(last.stop());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(last.stop());
+
+    // The wallet's file deleted while the keyring keeps its key: said, not a
+    // Web3 tab with no wallet in it, and the way on imports the wallet again.
+    const QString wallet = documents(home_) + QStringLiteral("/wallet-db.sqlite");
+    ASSERT_TRUE(QFileInfo::exists(wallet));
+    for (const QString& file : { wallet, wallet + QStringLiteral("-wal"), wallet + QStringLiteral("-shm") })
+        QFile::remove(file);
+    JourneyApp deleted(QStringLiteral("damaged-stores-wallet-deleted"), world().configPath(), home_.path());
+    ASSERT_TRUE(deleted.start()) << deleted.error().toStdString();
+    ASSERT_TRUE(deleted.waitFor("financeHeader.web3Tab")) << deleted.error().toStdString();
+    ASSERT_TRUE(deleted.tap("financeHeader.web3Tab")) << deleted.error().toStdString();
+    ASSERT_TRUE(deleted.waitFor("web3Failed.message")) << deleted.error().toStdString();
+    EXPECT_TRUE(deleted.text("web3Failed.message").startsWith("本机的钱包数据文件已不存在"))
+        << deleted.text("web3Failed.message").toStdString();
+    ASSERT_TRUE(deleted.shot("wallet-deleted"));
+    showsWhole(deleted, "web3Failed.message");
+    ASSERT_TRUE(deleted.tap("web3Failed.import")) << deleted.error().toStdString();
+    importDemoWallet(deleted, world().manifest(), false);
+    EXPECT_TRUE(deleted.stop());
 }
 
 // The world's servers out of reach (a closed port on loopback): the login
