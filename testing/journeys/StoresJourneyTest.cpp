@@ -184,7 +184,10 @@ TEST_F(Journey, ALockedKeyringIsSaidAsLockedAtLoginAndAtStart)
     const QByteArray chosen = qgetenv("TOLVANA_KEYCHAIN");
     qunsetenv("TOLVANA_KEYCHAIN");
     const auto restore = qScopeGuard([&] {
-        qputenv("TOLVANA_KEYCHAIN", chosen);
+        if (chosen.isNull())
+            qunsetenv("TOLVANA_KEYCHAIN");
+        else
+            qputenv("TOLVANA_KEYCHAIN", chosen);
         testsupport::PrivateKeyring::unlock();
     });
 
