@@ -7,6 +7,7 @@
 #include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/ConferenceBridge.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
@@ -84,6 +85,12 @@ void MeetingVeneerViewController::viewDidLoad()
     if (veneer::BinaryMessenger* m = messenger())
         live_->setupLiveEventChannel(m);
     playbackAudio_->registerLivePlaybackAudioSessionNotifications();
+    // Whoever opens the meetings is likely to join one: the conference's
+    // media gets ready meanwhile, after the screen has shown.
+    DispatchQueue::main().async([] {
+        if (ConferenceBridge* bridge = conferenceBridge())
+            bridge->prepareMedia();
+    });
 }
 
 bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply)

@@ -6,6 +6,7 @@
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
+#include <mutex>
 #include <utility>
 
 namespace conference::media {
@@ -47,6 +48,23 @@ void releaseHold(GstElement* element)
 }
 
 } // namespace
+
+void prepareConnectionKey()
+{
+    // The DTLS element makes the process's certificate as it is made itself,
+    // and keeps it for every one after.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_thread_unref(g_thread_new(
+            "connection-key",
+            [](gpointer) -> gpointer {
+                if (GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr))
+                    gst_object_unref(dtls);
+                return nullptr;
+            },
+            nullptr));
+    });
+}
 
 void keepIceLocal(GstElement* webrtc)
 {
