@@ -7,7 +7,6 @@
 #include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
-#include "meeting/conference/ConferenceBridge.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
@@ -85,12 +84,6 @@ void MeetingVeneerViewController::viewDidLoad()
     if (veneer::BinaryMessenger* m = messenger())
         live_->setupLiveEventChannel(m);
     playbackAudio_->registerLivePlaybackAudioSessionNotifications();
-    // Whoever opens the meetings is likely to join one: the conference's
-    // media gets ready meanwhile, after the screen has shown.
-    DispatchQueue::main().async([] {
-        if (ConferenceBridge* bridge = conferenceBridge())
-            bridge->prepareMedia();
-    });
 }
 
 bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply)
@@ -107,6 +100,7 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
 
     if (m == QLatin1String("getUserInfo")) {
         reply.success(handleGetUserInfo());
+        MeetingChannelActions::prepareConferenceMedia();
     } else if (m == QLatin1String("launchMeeting")) {
         handleLaunchMeeting(args, reply);
     } else if (m == QLatin1String("getFriends")) {

@@ -2,6 +2,9 @@
 #define GST_USE_UNSTABLE_API
 #include "WebRtcPeer.h"
 
+#include "os/Log.h"
+
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
@@ -52,14 +55,25 @@ void releaseHold(GstElement* element)
 void prepareConnectionKey()
 {
     // The DTLS element makes the process's certificate as it is made itself,
-    // and keeps it for every one after.
+    // and keeps it for every one after. How long that took is told, since
+    // every first offer waits for it.
     static std::once_flag once;
     std::call_once(once, [] {
+        Log::info(QStringLiteral("[ConferaMeet] making the connections' key"));
         g_thread_unref(g_thread_new(
             "connection-key",
             [](gpointer) -> gpointer {
-                if (GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr))
-                    gst_object_unref(dtls);
+                QElapsedTimer made;
+                made.start();
+                GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr);
+                if (!dtls) {
+                    Log::warn(QStringLiteral("[ConferaMeet] the connections' key cannot be made: "
+                                             "GStreamer's dtlsdec is not installed"));
+                    return nullptr;
+                }
+                gst_object_unref(dtls);
+                Log::info(
+                    QStringLiteral("[ConferaMeet] the connections' key is ready after %1 ms").arg(made.elapsed()));
                 return nullptr;
             },
             nullptr));
