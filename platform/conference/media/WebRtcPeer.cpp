@@ -4,12 +4,14 @@
 
 #include "os/Log.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace conference::media {
@@ -60,23 +62,33 @@ void prepareConnectionKey()
     static std::once_flag once;
     std::call_once(once, [] {
         Log::info(QStringLiteral("[ConferaMeet] making the connections' key"));
-        g_thread_unref(g_thread_new(
-            "connection-key",
-            [](gpointer) -> gpointer {
-                QElapsedTimer made;
-                made.start();
-                GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr);
-                if (!dtls) {
-                    Log::warn(QStringLiteral("[ConferaMeet] the connections' key cannot be made: "
-                                             "GStreamer's dtlsdec is not installed"));
-                    return nullptr;
-                }
-                gst_object_unref(dtls);
-                Log::info(
-                    QStringLiteral("[ConferaMeet] the connections' key is ready after %1 ms").arg(made.elapsed()));
-                return nullptr;
-            },
-            nullptr));
+        // OpenSSL, which makes the key, cleans up as the process exits: a
+        // program that ends while the key is being made waits for it as its
+        // application object goes, before the clean-up pulls the key's state
+        // from under it.
+        struct Maker {
+            std::thread thread;
+            void wait()
+            {
+                if (thread.joinable())
+                    thread.join();
+            }
+            ~Maker() { wait(); }
+        };
+        static Maker maker;
+        maker.thread = std::thread([] {
+            QElapsedTimer made;
+            made.start();
+            GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr);
+            if (!dtls) {
+                Log::warn(QStringLiteral("[ConferaMeet] the connections' key cannot be made: "
+                                         "GStreamer's dtlsdec is not installed"));
+                return;
+            }
+            gst_object_unref(dtls);
+            Log::info(QStringLiteral("[ConferaMeet] the connections' key is ready after %1 ms").arg(made.elapsed()));
+        });
+        qAddPostRoutine([] { maker.wait(); });
     });
 }
 
