@@ -29,7 +29,6 @@ public:
 
 private:
     struct Feed {
-        QString display;
         std::unique_ptr<VideoSubscriber> subscriber;
     };
 

@@ -44,8 +44,13 @@ VideoPublisher::VideoPublisher(const VideoRoute& route, std::function<void(const
         fail(why);
         return;
     }
+    // Published under the id the conference gave: the room takes no second
+    // picture under it while this one is there.
+    QJsonObject join { { QStringLiteral("display"), route_.display } };
+    if (route_.feed)
+        join.insert(QStringLiteral("id"), route_.feed);
     link_ = joinVideoRoom(
-        route_, QStringLiteral("publisher"), { { QStringLiteral("display"), route_.display } },
+        route_, QStringLiteral("publisher"), join,
         [this](const QJsonObject& data, const QJsonObject& jsep) { onEvent(data, jsep); },
         [this](const QString& why) { fail(why); });
 }

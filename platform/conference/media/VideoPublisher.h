@@ -1,6 +1,6 @@
 #pragma once
 // This participant's camera in a video room: joins the room as a publisher
-// named by its display, offers one VP8 stream through webrtcbin and sends the
+// under the id the conference gave it (and its display), offers one VP8 stream through webrtcbin and sends the
 // frames it is given. Dropping it takes the picture out of the room. Main
 // thread only.
 #include "JanusLink.h"
