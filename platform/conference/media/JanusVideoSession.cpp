@@ -99,9 +99,15 @@ void JanusVideoSession::setCameraOn(bool on)
 void JanusVideoSession::updatePublisher()
 {
     if (cameraOn_ && inRoom_ && !failed_ && !publisher_) {
-        // A publisher that fails has said why; the picture stays out of the
-        // room until the camera is turned on again.
-        publisher_ = std::make_unique<VideoPublisher>(route_, [this](const QString&) { publisher_.reset(); });
+        // A publisher that fails has said why; while the camera stays on it
+        // publishes again after a pause.
+        publisher_ = std::make_unique<VideoPublisher>(
+            route_,
+            [this](const QString&) {
+                publisher_.reset();
+                cameraPause_.schedule(QStringLiteral("camera"), [this] { updatePublisher(); });
+            },
+            [this] { cameraPause_.reset(); });
     } else if (!cameraOn_ && publisher_) {
         publisher_.reset();
     }

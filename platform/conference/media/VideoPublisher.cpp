@@ -8,16 +8,22 @@
 
 namespace conference::media {
 
-VideoPublisher::VideoPublisher(const VideoRoute& route, std::function<void(const QString&)> failed)
+VideoPublisher::VideoPublisher(
+    const VideoRoute& route, std::function<void(const QString&)> failed, std::function<void()> published)
     : route_(route)
     , failed_(std::move(failed))
+    , published_(std::move(published))
 {
     peer_ = std::make_unique<WebRtcPeer>(WebRtcPeer::Events {
         [this](const QJsonObject& candidate) {
             if (link_)
                 link_->trickle(candidate);
         },
-        [this] { publishing_ = true; },
+        [this] {
+            publishing_ = true;
+            if (published_)
+                published_();
+        },
         [this](const QString& why) { fail(why); },
         [this](const QString& sdp) {
             if (link_)

@@ -457,4 +457,52 @@ TEST_F(ConferenceVideoTest, APictureUnderAnothersNameShowsOnNoOneElsesTile)
     }
 }
 
+// An impostor takes Ada's media id while her camera is off: nobody's tile
+// shows it meanwhile, and as she turns her camera on the conference takes the
+// impostor's picture out of the room, so that hers comes back under her id
+// and Bob's tile of her shows her and never the impostor.
+TEST_F(ConferenceVideoTest, ACameraTurnedOnTakesBackItsIdFromWhoeverHeldIt)
+{
+    const Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
+    const Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
+    const Quarters malloryColours { QColor(250, 140, 20), QColor(20, 20, 120), QColor(120, 250, 120),
+        QColor(130, 0, 40) };
+    const auto ada = join(QStringLiteral("ada"), adaColours, 440);
+    const auto bob = join(QStringLiteral("bob"), bobColours, 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return shows(tilesOf(*bob)[QStringLiteral("ada")], adaColours); }, 15000))
+        << janusLog();
+    ada->setVideoMuted(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return showsPlaceholder(tilesOf(*bob)[QStringLiteral("ada")]); }));
+    qint64 adaId = 0;
+    for (const auto* m : server_.members(QStringLiteral("pictures")))
+        if (m->displayName == QLatin1String("ada"))
+            adaId = m->mediaId;
+    const auto mallory = stubborn(QStringLiteral("mallory"), malloryColours, 660, { QString::number(adaId), adaId });
+    ASSERT_TRUE(testsupport::runUntil([&] { return mallory->isPublishing(); }, 15000)) << janusLog();
+
+    ada->setVideoMuted(false);
+    QElapsedTimer on;
+    on.start();
+    bool impostorShown = false;
+    const bool back = testsupport::runUntil(
+        [&] {
+            const QImage tile = tilesOf(*bob)[QStringLiteral("ada")];
+            impostorShown = impostorShown || shows(tile, malloryColours);
+            return shows(tile, adaColours);
+        },
+        15000);
+    EXPECT_TRUE(back) << janusLog();
+    RecordProperty("cameraOnToPictureMs", int(on.elapsed()));
+    EXPECT_FALSE(impostorShown) << "Bob's tile of Ada showed the impostor";
+    // And it stays hers while the impostor keeps trying.
+    testsupport::runUntil(
+        [&] {
+            impostorShown = impostorShown || shows(tilesOf(*bob)[QStringLiteral("ada")], malloryColours);
+            return false;
+        },
+        2000);
+    EXPECT_FALSE(impostorShown) << "Bob's tile of Ada showed the impostor";
+    EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], adaColours));
+}
+
 } // namespace
