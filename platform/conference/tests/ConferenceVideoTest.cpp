@@ -273,6 +273,15 @@ protected:
             earOf(name), picturefiles::pattern(camera), claim);
     }
 
+    // The media id the conference gave the participant of that name.
+    qint64 mediaIdOf(const QString& name) const
+    {
+        for (const auto* m : server_.members(QStringLiteral("pictures")))
+            if (m->displayName == name)
+                return m->mediaId;
+        return 0;
+    }
+
     std::string janusLog() const { return janus_->output().right(3000).toStdString(); }
 
     static inline mediaserversuite::Suite suite_;
@@ -402,6 +411,11 @@ TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
     EXPECT_EQ(bob->state(), View::State::Joined);
 }
 
+// Ada and Bob, and an impostor who poses as Ada, by their cameras' colours.
+const Quarters kAda { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
+const Quarters kBob { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
+const Quarters kMallory { QColor(250, 140, 20), QColor(20, 20, 120), QColor(120, 250, 120), QColor(130, 0, 40) };
+
 // A participant with a seat in the room publishes its camera under another's
 // display, or under another's display and media id: the others know whose a
 // picture is by the media id the conference gave and told them, so no tile
@@ -409,23 +423,16 @@ TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
 // poses as keeps her picture on her tile.
 TEST_F(ConferenceVideoTest, APictureUnderAnothersNameShowsOnNoOneElsesTile)
 {
-    const Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
-    const Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
-    const Quarters malloryColours { QColor(250, 140, 20), QColor(20, 20, 120), QColor(120, 250, 120),
-        QColor(130, 0, 40) };
-    const auto ada = join(QStringLiteral("ada"), adaColours, 440);
-    const auto bob = join(QStringLiteral("bob"), bobColours, 880);
+    const auto ada = join(QStringLiteral("ada"), kAda, 440);
+    const auto bob = join(QStringLiteral("bob"), kBob, 880);
     ASSERT_TRUE(testsupport::runUntil(
         [&] {
-            return shows(tilesOf(*bob)[QStringLiteral("ada")], adaColours)
-                && shows(tilesOf(*ada)[QStringLiteral("bob")], bobColours);
+            return shows(tilesOf(*bob)[QStringLiteral("ada")], kAda)
+                && shows(tilesOf(*ada)[QStringLiteral("bob")], kBob);
         },
         15000))
         << janusLog();
-    qint64 adaId = 0;
-    for (const auto* m : server_.members(QStringLiteral("pictures")))
-        if (m->displayName == QLatin1String("ada"))
-            adaId = m->mediaId;
+    const qint64 adaId = mediaIdOf(QStringLiteral("ada"));
     ASSERT_NE(adaId, 0);
 
     const struct {
@@ -437,7 +444,7 @@ TEST_F(ConferenceVideoTest, APictureUnderAnothersNameShowsOnNoOneElsesTile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.poses);
-        const auto mallory = stubborn(QStringLiteral("mallory"), malloryColours, 660, c.claim);
+        const auto mallory = stubborn(QStringLiteral("mallory"), kMallory, 660, c.claim);
         ASSERT_TRUE(testsupport::runUntil([&] { return tilesOf(*bob).count(QStringLiteral("mallory")) > 0; }));
         // Three seconds of the others' screens once it publishes, or tries to.
         testsupport::runUntil([&] { return mallory->isPublishing(); }, 5000);
@@ -446,14 +453,14 @@ TEST_F(ConferenceVideoTest, APictureUnderAnothersNameShowsOnNoOneElsesTile)
             [&] {
                 for (View* view : { ada.get(), bob.get() })
                     for (const auto& [name, tile] : tilesOf(*view))
-                        if (name != QLatin1String("mallory") && shows(tile, malloryColours) && !misshown.contains(name))
+                        if (name != QLatin1String("mallory") && shows(tile, kMallory) && !misshown.contains(name))
                             misshown << name;
                 return false;
             },
             3000);
         EXPECT_TRUE(misshown.isEmpty()) << "tiles that showed the impostor's picture: "
                                         << misshown.join(QStringLiteral(", ")).toStdString();
-        EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], adaColours)) << "Ada's tile keeps her picture";
+        EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], kAda)) << "Ada's tile keeps her picture";
     }
 }
 
@@ -463,21 +470,14 @@ TEST_F(ConferenceVideoTest, APictureUnderAnothersNameShowsOnNoOneElsesTile)
 // and Bob's tile of her shows her and never the impostor.
 TEST_F(ConferenceVideoTest, ACameraTurnedOnTakesBackItsIdFromWhoeverHeldIt)
 {
-    const Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
-    const Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
-    const Quarters malloryColours { QColor(250, 140, 20), QColor(20, 20, 120), QColor(120, 250, 120),
-        QColor(130, 0, 40) };
-    const auto ada = join(QStringLiteral("ada"), adaColours, 440);
-    const auto bob = join(QStringLiteral("bob"), bobColours, 880);
-    ASSERT_TRUE(testsupport::runUntil([&] { return shows(tilesOf(*bob)[QStringLiteral("ada")], adaColours); }, 15000))
+    const auto ada = join(QStringLiteral("ada"), kAda, 440);
+    const auto bob = join(QStringLiteral("bob"), kBob, 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return shows(tilesOf(*bob)[QStringLiteral("ada")], kAda); }, 15000))
         << janusLog();
     ada->setVideoMuted(true);
     ASSERT_TRUE(testsupport::runUntil([&] { return showsPlaceholder(tilesOf(*bob)[QStringLiteral("ada")]); }));
-    qint64 adaId = 0;
-    for (const auto* m : server_.members(QStringLiteral("pictures")))
-        if (m->displayName == QLatin1String("ada"))
-            adaId = m->mediaId;
-    const auto mallory = stubborn(QStringLiteral("mallory"), malloryColours, 660, { QString::number(adaId), adaId });
+    const qint64 adaId = mediaIdOf(QStringLiteral("ada"));
+    const auto mallory = stubborn(QStringLiteral("mallory"), kMallory, 660, { QString::number(adaId), adaId });
     ASSERT_TRUE(testsupport::runUntil([&] { return mallory->isPublishing(); }, 15000)) << janusLog();
 
     ada->setVideoMuted(false);
@@ -487,8 +487,8 @@ TEST_F(ConferenceVideoTest, ACameraTurnedOnTakesBackItsIdFromWhoeverHeldIt)
     const bool back = testsupport::runUntil(
         [&] {
             const QImage tile = tilesOf(*bob)[QStringLiteral("ada")];
-            impostorShown = impostorShown || shows(tile, malloryColours);
-            return shows(tile, adaColours);
+            impostorShown = impostorShown || shows(tile, kMallory);
+            return shows(tile, kAda);
         },
         15000);
     EXPECT_TRUE(back) << janusLog();
@@ -497,12 +497,12 @@ TEST_F(ConferenceVideoTest, ACameraTurnedOnTakesBackItsIdFromWhoeverHeldIt)
     // And it stays hers while the impostor keeps trying.
     testsupport::runUntil(
         [&] {
-            impostorShown = impostorShown || shows(tilesOf(*bob)[QStringLiteral("ada")], malloryColours);
+            impostorShown = impostorShown || shows(tilesOf(*bob)[QStringLiteral("ada")], kMallory);
             return false;
         },
         2000);
     EXPECT_FALSE(impostorShown) << "Bob's tile of Ada showed the impostor";
-    EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], adaColours));
+    EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], kAda));
 }
 
 } // namespace
