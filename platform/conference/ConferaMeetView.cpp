@@ -722,15 +722,15 @@ void ConferaMeetView::startVoice(const QJsonObject& media)
 
 void ConferaMeetView::startVideo(ConferenceMedia* backend, const VoiceRoute& voice, qint64 room)
 {
-    // The others know this participant's picture by its id in the media room.
-    const VideoRoute route { voice.server, room, voice.pin, QString::number(voice.participant), voice.token };
+    // The others know this participant's picture by its media id, which the
+    // conference gave and told them; a picture under an id the conference
+    // gave nobody here shows on no tile.
+    const VideoRoute route { voice.server, room, voice.pin, QString::number(voice.participant), voice.token,
+        voice.participant };
     VideoSession::Listener listener;
     listener.failed = [this](const QString&) { video_.reset(); };
-    listener.frame = [this](const QString& display, const QImage& frame) {
-        model_->setPicture(speakers_.value(display.toLongLong()), frame);
-    };
-    listener.gone
-        = [this](const QString& display) { model_->setPicture(speakers_.value(display.toLongLong()), QImage()); };
+    listener.frame = [this](qint64 feed, const QImage& frame) { model_->setPicture(speakers_.value(feed), frame); };
+    listener.gone = [this](qint64 feed) { model_->setPicture(speakers_.value(feed), QImage()); };
     video_ = backend->joinVideo(route, !videoMuted_, std::move(listener));
 }
 

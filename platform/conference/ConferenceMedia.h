@@ -64,9 +64,15 @@ struct VideoRoute {
     QUrl server; // the media server's WebSocket address
     qint64 room = 0;
     QString pin; // the room's join secret; never logged
-    // Who the picture is of, as the others receive it: unique in the room.
+    // This participant's name in the room, by which the conference finds its
+    // handles there; chosen by the participant, so it says nothing of whose a
+    // picture is.
     QString display;
     QString token; // as the voice's; never logged
+    // The id the conference gave this participant's picture (its media id),
+    // which it tells the others: the room keeps one picture per id, and the
+    // others know whose a picture is by it alone.
+    qint64 feed = 0;
 };
 
 // A participant's camera in a video room and the pictures of everyone else
@@ -76,10 +82,11 @@ public:
     // Called on the main thread; any may be empty.
     struct Listener {
         std::function<void(const QString&)> failed; // the pictures ended for this reason
-        // A picture of another participant, named by its display.
-        std::function<void(const QString& display, const QImage& frame)> frame;
-        // That participant's picture stopped (camera off, left, or lost).
-        std::function<void(const QString& display)> gone;
+        // A picture of another participant, named by the id it is published
+        // under in the room.
+        std::function<void(qint64 feed, const QImage& frame)> frame;
+        // That picture stopped (camera off, left, or lost).
+        std::function<void(qint64 feed)> gone;
         std::function<void()> joined; // the room took this participant
     };
 

@@ -170,7 +170,10 @@ void FakeConferenceServer::handle(Member& m, const QJsonObject& op)
             { { QStringLiteral("ev"), QStringLiteral("audioMuted") },
                 { QStringLiteral("participantId"), m.participantId }, { QStringLiteral("muted"), m.audioMuted } });
     } else if (name == QLatin1String("video")) {
+        const bool wasMuted = m.videoMuted;
         m.videoMuted = op.value(QLatin1String("muted")).toBool();
+        if (wasMuted && !m.videoMuted)
+            freeMediaId(m);
         broadcast(m.room,
             { { QStringLiteral("ev"), QStringLiteral("videoMuted") },
                 { QStringLiteral("participantId"), m.participantId }, { QStringLiteral("muted"), m.videoMuted } });
@@ -249,8 +252,10 @@ void FakeConferenceServer::join(Member& m, const QJsonObject& op)
         QJsonObject route { { QStringLiteral("server"), mediaWebSocket_ }, { QStringLiteral("room"), media->id },
             { QStringLiteral("participant"), m.mediaId }, { QStringLiteral("pin"), media->pin },
             { QStringLiteral("token"), m.mediaToken } };
-        if (media->video)
+        if (media->video) {
             route.insert(QStringLiteral("videoRoom"), media->id);
+            freeMediaId(m);
+        }
         joined.insert(QStringLiteral("media"), route);
     }
     sendTo(m, joined);
@@ -496,6 +501,22 @@ void FakeConferenceServer::kickFromMedia(Member& m)
                 { { QStringLiteral("request"), QStringLiteral("kick") },
                     { QStringLiteral("id"), p.toObject().value(QLatin1String("id")) } },
                 kVideoRoom);
+}
+
+void FakeConferenceServer::freeMediaId(const Member& m)
+{
+    if (!m.mediaId || !mediaRooms_.value(m.room).video)
+        return;
+    const auto listed
+        = mediaRequest(m.room, { { QStringLiteral("request"), QStringLiteral("listparticipants") } }, kVideoRoom);
+    for (const QJsonValue& p : listed ? listed->value(QLatin1String("participants")).toArray() : QJsonArray())
+        if (p.toObject().value(QLatin1String("id")).toInteger() == m.mediaId) {
+            qWarning("fake conference server: a picture under the media id of %s was not its: taken out",
+                qPrintable(m.participantId));
+            mediaRequest(m.room,
+                { { QStringLiteral("request"), QStringLiteral("kick") }, { QStringLiteral("id"), m.mediaId } },
+                kVideoRoom);
+        }
 }
 
 void FakeConferenceServer::dropMediaRoomIfEmpty(const QString& room)

@@ -147,6 +147,10 @@ private:
     // Takes every handle of the member out of the media rooms; its token no
     // longer lets it back.
     void kickFromMedia(Member& member);
+    // Takes out of the video room whatever publishes under the member's media
+    // id, which is the member's alone: done as its picture is about to come,
+    // so that its camera finds the id free.
+    void freeMediaId(const Member& member);
     void dropMediaRoomIfEmpty(const QString& room);
     // Makes again the media rooms a restarted media server lost.
     void checkMediaRooms();

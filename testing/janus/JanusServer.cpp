@@ -18,6 +18,8 @@ namespace {
 const QString kLibraries = QStringLiteral("/usr/lib/x86_64-linux-gnu/janus");
 constexpr int kStartTimeoutMs = 5000;
 constexpr int kRequestTimeoutMs = 5000;
+// How long it may take to answer after it started.
+constexpr int kReadyTimeoutMs = 20000;
 
 QString janusBinary()
 {
@@ -198,14 +200,16 @@ admin: {
         janus_->start();
         if (!janus_->waitForStarted(kStartTimeoutMs))
             return fail(QStringLiteral("janus did not start: ") + janus_->errorString());
-        const QDeadlineTimer deadline(kStartTimeoutMs);
+        // On a busy machine its admin API may take connections a while
+        // before it answers: the operator's token is asked for again until then.
+        const QDeadlineTimer deadline(kReadyTimeoutMs);
+        QString tokenRefused;
         while (!deadline.hasExpired() && janus_->state() == QProcess::Running) {
             if (loopback::accepts(httpPort_) && loopback::accepts(wsPort_)
                 && (!tokensRequired_ || loopback::accepts(adminPort_))) {
                 // The operator's own token, for its rooms and forwarders.
-                if (tokensRequired_ && !allowToken(adminUrl(), adminKey_, adminKey_, true, &why))
-                    return fail(QStringLiteral("janus did not take the operator's token: ") + why);
-                return true;
+                if (!tokensRequired_ || allowToken(adminUrl(), adminKey_, adminKey_, true, &tokenRefused))
+                    return true;
             }
             janus_->waitForFinished(10);
         }
@@ -213,7 +217,8 @@ admin: {
         janus_->kill();
         janus_->waitForFinished(2000);
         janus_.reset();
-        why = QStringLiteral("janus did not come up: ") + out;
+        why = tokenRefused.isEmpty() ? QStringLiteral("janus did not come up: ") + out
+                                     : QStringLiteral("janus did not take the operator's token: ") + tokenRefused;
     }
     return fail(why);
 }

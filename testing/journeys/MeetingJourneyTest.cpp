@@ -7,12 +7,15 @@
 #include "PictureFiles.h"
 #include "SoundFiles.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRect>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using journeys::JourneyApp;
 using journeys::openMeetings;
@@ -79,6 +82,79 @@ TEST_F(MeetingJourney, AMeetingScheduledFromMineIsJoinedByAnotherUser)
     ASSERT_TRUE(ada.shot("participant-seen"));
 }
 
+namespace {
+
+const picturefiles::Quarters kAdaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220),
+    QColor(240, 240, 240) };
+const picturefiles::Quarters kBobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220),
+    QColor(20, 20, 20) };
+const picturefiles::Quarters kCyColours { QColor(250, 140, 20), QColor(120, 60, 200), QColor(40, 160, 120),
+    QColor(160, 160, 160) };
+
+// A participant's own microphone (a tone of `hz`), speaker and camera (a
+// test pattern of `colours`) files, in `files`.
+QJsonObject devicesOf(const QTemporaryDir& files, const QString& who, double hz, const picturefiles::Quarters& colours)
+{
+    const QString mic = files.filePath(who + QStringLiteral("-mic.wav"));
+    EXPECT_TRUE(testsupport::writeFile(mic, soundfiles::tone(hz)));
+    const QString camera = files.filePath(who + QStringLiteral("-camera.png"));
+    EXPECT_TRUE(picturefiles::pattern(colours).save(camera));
+    return QJsonObject { { "media.microphoneFile", mic },
+        { "media.speakerFile", files.filePath(who + QStringLiteral("-ear.wav")) }, { "media.cameraFile", camera } };
+}
+
+// Joins the meeting `name` with the microphone and camera on, from the list's
+// join button or from the meeting's detail page.
+void joinWithMicrophoneAndCamera(JourneyApp& app, const QString& name, bool fromDetail)
+{
+    ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
+    const int row = app.waitForRow("meeting.list", [&](const QString& text, const QStringList& parts) {
+        return text.contains(name) && parts.contains(QLatin1String("join"));
+    });
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    if (fromDetail) {
+        ASSERT_TRUE(app.tapRow("meeting.list", row)) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("meetingDetail.primaryAction")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("meetingDetail.primaryAction")) << app.error().toStdString();
+    } else {
+        ASSERT_TRUE(app.tapRow("meeting.list", row, "join")) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.waitFor("mediaSheet.join")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mediaSheet.microphone.switch")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mediaSheet.camera.switch")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mediaSheet.join")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("mediaSheet.join")) << app.error().toStdString();
+}
+
+// What the conference said of its media, for a failure's message.
+std::string mediaLines(JourneyApp& app)
+{
+    QStringList lines = app.output().split(QLatin1Char('\n'));
+    lines = lines.filter(QStringLiteral("[ConferaMeet] "));
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// Waits until the tile of the participant named `who` shows a picture, and
+// checks it shows `colours` as the screen draws it (saved as `step`). The
+// tiles are laid out in rows of equal squares from the list's top left.
+void seesTile(JourneyApp& app, const QString& who, const picturefiles::Quarters& colours, const char* step)
+{
+    const int row = app.waitForRow("conferaMeetView.participants", [&](const QString& text, const QStringList& parts) {
+        return text == who && parts.contains(QLatin1String("picture"));
+    });
+    ASSERT_GE(row, 0) << app.error().toStdString() << "\n" << mediaLines(app);
+    ASSERT_TRUE(app.shot(step));
+    constexpr int kTile = 110;
+    const QJsonArray at = app.find("conferaMeetView.participants").value("geometry").toArray();
+    const int perRow = std::max(1, at[2].toInt() / kTile);
+    const QImage tile
+        = QImage(app.lastShot())
+              .copy(at[0].toInt() + 4 + row % perRow * kTile, at[1].toInt() + 4 + row / perRow * kTile, 102, 102);
+    EXPECT_TRUE(picturefiles::shows(tile, colours)) << step << ": " << app.lastShot().toStdString();
+}
+
+} // namespace
+
 // Two people in a meeting hear and see each other: Ada's microphone file is a
 // 440 Hz tone and Bob's an 880 Hz one, and each one's camera file a test
 // pattern of colours of its own; both join her meeting with the microphone
@@ -89,19 +165,9 @@ TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    const picturefiles::Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220),
-        QColor(240, 240, 240) };
-    const picturefiles::Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220),
-        QColor(20, 20, 20) };
-    const auto devices = [&](const QString& who, double hz, const picturefiles::Quarters& colours) {
-        const QString mic = files.filePath(who + QStringLiteral("-mic.wav"));
-        EXPECT_TRUE(testsupport::writeFile(mic, soundfiles::tone(hz)));
-        const QString camera = files.filePath(who + QStringLiteral("-camera.png"));
-        EXPECT_TRUE(picturefiles::pattern(colours).save(camera));
-        return QJsonObject { { "media.microphoneFile", mic },
-            { "media.speakerFile", files.filePath(who + QStringLiteral("-ear.wav")) }, { "media.cameraFile", camera } };
-    };
-    JourneyApp& ada = launch("meeting-voices-ada", devices(QStringLiteral("ada"), 440, adaColours));
+    const picturefiles::Quarters& adaColours = kAdaColours;
+    const picturefiles::Quarters& bobColours = kBobColours;
+    JourneyApp& ada = launch("meeting-voices-ada", devicesOf(files, QStringLiteral("ada"), 440, adaColours));
     if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
         return;
     openMeetings(ada);
@@ -110,38 +176,29 @@ TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
     journeys::scheduleMeetingNow(ada, QStringLiteral("Voices"));
     if (HasFatalFailure())
         return;
-    // From the list's join button, or from the meeting's detail page.
-    const auto joinWithMicrophoneAndCamera = [](JourneyApp& app, bool fromDetail) {
-        ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
-        const int row = app.waitForRow("meeting.list", [](const QString& text, const QStringList& parts) {
-            return text.contains(QLatin1String("Voices")) && parts.contains(QLatin1String("join"));
-        });
-        ASSERT_GE(row, 0) << app.error().toStdString();
-        if (fromDetail) {
-            ASSERT_TRUE(app.tapRow("meeting.list", row)) << app.error().toStdString();
-            ASSERT_TRUE(app.waitFor("meetingDetail.primaryAction")) << app.error().toStdString();
-            ASSERT_TRUE(app.tap("meetingDetail.primaryAction")) << app.error().toStdString();
-        } else {
-            ASSERT_TRUE(app.tapRow("meeting.list", row, "join")) << app.error().toStdString();
-        }
-        ASSERT_TRUE(app.waitFor("mediaSheet.join")) << app.error().toStdString();
-        ASSERT_TRUE(app.tap("mediaSheet.microphone.switch")) << app.error().toStdString();
-        ASSERT_TRUE(app.tap("mediaSheet.camera.switch")) << app.error().toStdString();
-        ASSERT_TRUE(app.tap("mediaSheet.join")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitGone("mediaSheet.join")) << app.error().toStdString();
-    };
-    joinWithMicrophoneAndCamera(ada, false);
+    joinWithMicrophoneAndCamera(ada, QStringLiteral("Voices"), false);
     if (HasFatalFailure())
         return;
-    JourneyApp& bob = launchAnother("meeting-voices-bob", devices(QStringLiteral("bob"), 880, bobColours));
+    JourneyApp& bob = launchAnother("meeting-voices-bob", devicesOf(files, QStringLiteral("bob"), 880, bobColours));
     if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
         return;
     openMeetings(bob);
     if (HasFatalFailure())
         return;
-    joinWithMicrophoneAndCamera(bob, true);
+    joinWithMicrophoneAndCamera(bob, QStringLiteral("Voices"), true);
     if (HasFatalFailure())
         return;
+    // Each one's app began the connections' key, which every first voice and
+    // picture waits for, when the meetings opened, not at the join: on a busy
+    // machine it takes tens of seconds.
+    for (JourneyApp* app : { &ada, &bob }) {
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] { return app->output().contains(QLatin1String("conference will join")); }, 10000));
+        const QString said = app->output();
+        const qsizetype key = said.indexOf(QLatin1String("[ConferaMeet] making the connections' key"));
+        const qsizetype join = said.indexOf(QLatin1String("conference will join"));
+        EXPECT_TRUE(key >= 0 && join >= 0 && key < join) << mediaLines(*app);
+    }
 
     // A second of each other's voice in each speaker file.
     const QString adaEar = files.filePath(QStringLiteral("ada-ear.wav"));
@@ -151,12 +208,6 @@ TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
         const std::vector<double> s = soundfiles::samples(ear, &problem);
         const size_t window = soundfiles::kRate / 2;
         return s.size() > size_t(soundfiles::kRate) && soundfiles::peak(s, s.size() - window, window) == hz;
-    };
-    // What the conferences said of their media, for a failure's message.
-    const auto mediaLines = [](JourneyApp& app) {
-        QStringList lines = app.output().split(QLatin1Char('\n'));
-        lines = lines.filter(QStringLiteral("[ConferaMeet] "));
-        return lines.join(QLatin1Char('\n')).toStdString();
     };
     EXPECT_TRUE(testsupport::runUntil([&] { return heard(adaEar, 880) && heard(bobEar, 440); }, 30000))
         << "Ada's speaker file: " << testsupport::readFile(adaEar).size()
@@ -207,5 +258,58 @@ TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
              "meetingDetail.observer", "meetingDetail.refreshRecordings", "meetingDetail.delete" }) {
         if (bob.find(button).value("visible").toBool())
             EXPECT_FALSE(card.intersects(frame(button))) << button << " is under the card";
+    }
+}
+
+// The host's camera is on in the meeting before anyone else is: the two who
+// join later, one after the other, each see her picture on her tile (not her
+// letter), and she sees theirs. How long each later one waited for her
+// picture after the join sheet closed is kept as the test's property.
+TEST_F(MeetingJourney, ThoseWhoJoinLaterSeeTheHostsCameraThatWasOnBefore)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    JourneyApp& ada = launch("meeting-late-ada", devicesOf(files, QStringLiteral("ada"), 440, kAdaColours));
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    openMeetings(ada);
+    if (HasFatalFailure())
+        return;
+    journeys::scheduleMeetingNow(ada, QStringLiteral("Late joiners"));
+    if (HasFatalFailure())
+        return;
+    joinWithMicrophoneAndCamera(ada, QStringLiteral("Late joiners"), false);
+    if (HasFatalFailure())
+        return;
+
+    struct Later {
+        const char* journey;
+        QString email, name;
+        double hz;
+        const picturefiles::Quarters& colours;
+    };
+    const Later later[]
+        = { { "meeting-late-bob", QStringLiteral("bob@tolvana.app"), QStringLiteral("bob"), 880, kBobColours },
+              { "meeting-late-cy", QStringLiteral("cy@tolvana.app"), QStringLiteral("cy"), 660, kCyColours } };
+    for (const Later& one : later) {
+        JourneyApp& app = launchAnother(one.journey, devicesOf(files, one.name, one.hz, one.colours));
+        if (!startLoggedIn(app, one.email))
+            return;
+        openMeetings(app);
+        if (HasFatalFailure())
+            return;
+        joinWithMicrophoneAndCamera(app, QStringLiteral("Late joiners"), true);
+        if (HasFatalFailure())
+            return;
+        QElapsedTimer joined;
+        joined.start();
+        seesTile(
+            app, QStringLiteral("ada"), kAdaColours, (one.name + QStringLiteral("-sees-ada")).toUtf8().constData());
+        RecordProperty(one.name.toStdString() + "FirstPictureOfHostMs", int(joined.elapsed()));
+        std::cout << one.name.toStdString() << " saw the host's picture " << joined.elapsed()
+                  << " ms after the join sheet closed" << std::endl;
+        if (HasFatalFailure())
+            return;
+        seesTile(ada, one.name, one.colours, (QStringLiteral("ada-sees-") + one.name).toUtf8().constData());
     }
 }

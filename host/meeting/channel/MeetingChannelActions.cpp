@@ -5,6 +5,7 @@
 #include "companions/FriendCellDTO.h"
 #include "im/base/UserEntity.h"
 #include "im/files/AvatarHelper.h"
+#include "meeting/conference/ConferenceBridge.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/meeting/MeetingAPIManager.h"
 #include "os/DispatchQueue.h"
@@ -61,6 +62,14 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
             MeetingHelper::joinMeetingAsObserver(from, roomId);
         else
             MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic, meetingName);
+    });
+}
+
+void prepareConferenceMedia()
+{
+    DispatchQueue::main().async([] {
+        if (ConferenceBridge* bridge = conferenceBridge())
+            bridge->prepareMedia();
     });
 }
 

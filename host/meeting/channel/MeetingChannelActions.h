@@ -54,6 +54,13 @@ using VoiceRoomJoinFn = std::function<void(ViewController* presenter, const QStr
 void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject* host, PresenterFn presenter,
     VoiceRoomJoinFn joinVoiceRoomAudio);
 
+// The meeting page asks "getUserInfo" as it opens: whoever opens it is likely
+// to join a meeting, so the conference's media gets ready meanwhile (on the
+// main queue, after the answer), and what it makes once (the connections'
+// key, which every first offer waits for) is ready when the first voice and
+// picture go out.
+void prepareConferenceMedia();
+
 // "getFriends": the friends in the contact list's order (its letter sections),
 // each with the fields the meeting's invitation list shows. The roster is
 // read here on the main queue and the list built off it.

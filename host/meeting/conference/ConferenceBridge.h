@@ -24,12 +24,15 @@ class PiPViewCoordinatorDelegate;
 
 class ConferenceBridge {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     virtual ~ConferenceBridge() = default;
     virtual int version() const = 0;
 
     // A new conference view, parentless, reporting to `delegate`.
     virtual conference::ConferaMeetView* makeView(conference::ConferaMeetViewDelegate* delegate) = 0;
+    // Opens the conference's media ahead of a join, so that what it makes
+    // once (the connections' key) is ready when the first voice goes out.
+    virtual void prepareMedia() = 0;
     virtual void join(conference::ConferaMeetView* view, const conference::ConferaMeetConferenceOptions& options) = 0;
     virtual void hangUp(conference::ConferaMeetView* view) = 0;
     virtual void leave(conference::ConferaMeetView* view) = 0;

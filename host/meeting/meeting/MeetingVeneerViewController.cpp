@@ -100,6 +100,7 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
 
     if (m == QLatin1String("getUserInfo")) {
         reply.success(handleGetUserInfo());
+        MeetingChannelActions::prepareConferenceMedia();
     } else if (m == QLatin1String("launchMeeting")) {
         handleLaunchMeeting(args, reply);
     } else if (m == QLatin1String("getFriends")) {

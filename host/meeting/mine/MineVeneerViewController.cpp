@@ -179,6 +179,7 @@ void MineVeneerViewController::handleMeetingCall(const veneer::MethodCall& call,
         return;
     if (m == QLatin1String("getUserInfo")) {
         reply.success(userInfo());
+        MeetingChannelActions::prepareConferenceMedia();
     } else if (m == QLatin1String("getFriends")) {
         MeetingChannelActions::getFriends(reply);
     } else if (m == QLatin1String("launchMeeting")) {

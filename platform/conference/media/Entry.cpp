@@ -1,9 +1,10 @@
 // The media backend's one exported function: the table of the conference's
-// media, with GStreamer started at the first call.
+// media, with GStreamer started and the connection key begun at the first call.
 #include "JanusVideoSession.h"
 #include "JanusVoiceSession.h"
 #include "RetryingVideoSession.h"
 #include "RetryingVoiceSession.h"
+#include "WebRtcPeer.h"
 #include "conference/ConferenceMedia.h"
 
 #include <gst/gst.h>
@@ -47,6 +48,7 @@ extern "C" __attribute__((visibility("default"))) conference::ConferenceMedia* t
             g_error_free(error);
         return nullptr;
     }
+    conference::media::prepareConnectionKey();
     static Media media;
     return &media;
 }

@@ -60,18 +60,18 @@ void JanusVideoSession::addFeeds(const QJsonArray& publishers)
 {
     for (const QJsonValue& value : publishers) {
         const QJsonObject p = value.toObject();
+        // A picture is named by the id it is published under, which the
+        // conference gave its publisher; the display, which the publisher
+        // chooses, names nobody. Our own picture is not shown back to us.
         const qint64 id = p.value(QLatin1String("id")).toInteger();
-        const QString display = jsonText(p, "display");
-        // Our own picture is not shown back to us.
-        if (id == 0 || display.isEmpty() || display == route_.display || feeds_.count(id))
+        if (id == 0 || id == route_.feed || feeds_.count(id))
             continue;
         Feed& feed = feeds_[id];
-        feed.display = display;
         feed.subscriber = std::make_unique<VideoSubscriber>(route_, id, privateId_,
             VideoSubscriber::Events {
-                [this, display](const QImage& frame) {
+                [this, id](const QImage& frame) {
                     if (listener_.frame)
-                        listener_.frame(display, frame);
+                        listener_.frame(id, frame);
                 },
                 // Its publisher gone or the link lost: the watcher hears of a
                 // picture that comes back.
@@ -85,10 +85,9 @@ void JanusVideoSession::dropFeed(qint64 id)
     const auto it = feeds_.find(id);
     if (it == feeds_.end())
         return;
-    const QString display = it->second.display;
     feeds_.erase(it);
     if (listener_.gone)
-        listener_.gone(display);
+        listener_.gone(id);
 }
 
 void JanusVideoSession::setCameraOn(bool on)
@@ -100,9 +99,15 @@ void JanusVideoSession::setCameraOn(bool on)
 void JanusVideoSession::updatePublisher()
 {
     if (cameraOn_ && inRoom_ && !failed_ && !publisher_) {
-        // A publisher that fails has said why; the picture stays out of the
-        // room until the camera is turned on again.
-        publisher_ = std::make_unique<VideoPublisher>(route_, [this](const QString&) { publisher_.reset(); });
+        // A publisher that fails has said why; while the camera stays on it
+        // publishes again after a pause.
+        publisher_ = std::make_unique<VideoPublisher>(
+            route_,
+            [this](const QString&) {
+                publisher_.reset();
+                cameraPause_.schedule(QStringLiteral("camera"), [this] { updatePublisher(); });
+            },
+            [this] { cameraPause_.reset(); });
     } else if (!cameraOn_ && publisher_) {
         publisher_.reset();
     }
@@ -130,7 +135,7 @@ void JanusVideoSession::fail(const QString& why)
     const std::map<qint64, Feed> feeds = std::exchange(feeds_, {});
     for (const auto& [id, feed] : feeds)
         if (listener_.gone)
-            listener_.gone(feed.display);
+            listener_.gone(id);
     // Told later, so that the listener may drop the session.
     QMetaObject::invokeMethod(
         &context_,

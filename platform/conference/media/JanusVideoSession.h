@@ -4,6 +4,7 @@
 // received by a subscriber of its own, and this participant's camera goes out
 // through a publisher made while the camera is on. Main thread only.
 #include "JanusLink.h"
+#include "RejoinPause.h"
 #include "conference/ConferenceMedia.h"
 
 #include <QObject>
@@ -29,7 +30,6 @@ public:
 
 private:
     struct Feed {
-        QString display;
         std::unique_ptr<VideoSubscriber> subscriber;
     };
 
@@ -44,6 +44,9 @@ private:
     Listener listener_;
     std::unique_ptr<JanusLink> watcher_;
     std::unique_ptr<VideoPublisher> publisher_;
+    // A camera refused by the room (its id still held by the picture it
+    // replaces, which the room lets go of a moment later) is tried again.
+    RejoinPause cameraPause_;
     std::map<qint64, Feed> feeds_;
     qint64 privateId_ = 0; // the watcher's, which its subscriptions name
     bool inRoom_ = false;

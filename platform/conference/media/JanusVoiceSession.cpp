@@ -21,6 +21,8 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 1;
 // The jitter buffer's hold, in milliseconds: short, since the bridge is near.
 constexpr int kJitterMs = 20;
+// How often a voice not in yet says what it waits for.
+constexpr int kWaitingReportS = 10;
 
 } // namespace
 
@@ -36,9 +38,20 @@ JanusVoiceSession::JanusVoiceSession(const VoiceRoute& route, const VoiceDevices
         fail(why);
         return;
     }
+    waiting_.setCallback([this] {
+        if (joined_ || failed_)
+            return;
+        waitedS_ += kWaitingReportS;
+        Log::warn(QStringLiteral("[ConferaMeet] voice: not in the room after %1 s, waiting for %2")
+                .arg(waitedS_)
+                .arg(waitingFor_));
+    });
+    waiting_.start(kWaitingReportS * 1000, true);
+    waitingFor_ = QStringLiteral("the media server");
     link_ = std::make_unique<JanusLink>(route_.server, QStringLiteral("janus.plugin.audiobridge"),
         JanusLink::Events {
             [this] {
+                waitingFor_ = QStringLiteral("the room to let the voice in");
                 QJsonObject join { { QStringLiteral("request"), QStringLiteral("join") },
                     { QStringLiteral("room"), route_.room }, { QStringLiteral("id"), route_.participant },
                     { QStringLiteral("display"), route_.display }, { QStringLiteral("muted"), muted_ },
@@ -74,11 +87,13 @@ bool JanusVoiceSession::buildPipeline(QString* why)
             if (joined_ || failed_)
                 return;
             joined_ = true;
+            waiting_.stop();
             if (listener_.joined)
                 listener_.joined();
         },
         [this](const QString& why) { fail(why); },
         [this](const QString& sdp) {
+            waitingFor_ = QStringLiteral("the media server's answer");
             if (link_)
                 link_->message(
                     { { QStringLiteral("request"), QStringLiteral("configure") }, { QStringLiteral("muted"), muted_ } },
@@ -192,6 +207,7 @@ void JanusVoiceSession::onPluginEvent(const QJsonObject& data, const QJsonObject
         && data.value(QLatin1String("id")).toInteger() == route_.participant) {
         inRoom_ = true;
         // In the room: the pipeline starts and offers.
+        waitingFor_ = QStringLiteral("our offer (the connection's key)");
         if (!peer_->play()) {
             fail(QStringLiteral("the voice pipeline does not start"));
             return;
@@ -210,8 +226,10 @@ void JanusVoiceSession::onPluginEvent(const QJsonObject& data, const QJsonObject
             if (data.contains(QLatin1String(key)))
                 listener_.talking(data.value(QLatin1String(key)).toInteger(), false);
     }
-    if (jsonText(jsep, "type") == QLatin1String("answer"))
+    if (jsonText(jsep, "type") == QLatin1String("answer")) {
+        waitingFor_ = QStringLiteral("the connection to the media server");
         peer_->setAnswer(jsonText(jsep, "sdp"));
+    }
 }
 
 void JanusVoiceSession::onReceivedPad(GstPad* pad)
@@ -303,6 +321,7 @@ void JanusVoiceSession::fail(const QString& why)
         return;
     failed_ = true;
     joined_ = false;
+    waiting_.stop();
     updateMicrophone();
     Log::warn(QStringLiteral("[ConferaMeet] voice: ") + why);
     // Told later, so that the listener may drop the session.

@@ -7,6 +7,7 @@
 #include "JanusLink.h"
 #include "WebRtcPeer.h"
 #include "conference/ConferenceMedia.h"
+#include "os/Timer.h"
 
 #include <QObject>
 #include <atomic>
@@ -60,6 +61,9 @@ private:
     bool joined_ = false;
     bool failed_ = false;
     bool forGood_ = false;
+    QString waitingFor_; // told in the log while the voice is not in
+    Timer waiting_;
+    int waitedS_ = 0;
 };
 
 } // namespace conference::media

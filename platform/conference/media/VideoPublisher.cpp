@@ -8,16 +8,22 @@
 
 namespace conference::media {
 
-VideoPublisher::VideoPublisher(const VideoRoute& route, std::function<void(const QString&)> failed)
+VideoPublisher::VideoPublisher(
+    const VideoRoute& route, std::function<void(const QString&)> failed, std::function<void()> published)
     : route_(route)
     , failed_(std::move(failed))
+    , published_(std::move(published))
 {
     peer_ = std::make_unique<WebRtcPeer>(WebRtcPeer::Events {
         [this](const QJsonObject& candidate) {
             if (link_)
                 link_->trickle(candidate);
         },
-        [this] { publishing_ = true; },
+        [this] {
+            publishing_ = true;
+            if (published_)
+                published_();
+        },
         [this](const QString& why) { fail(why); },
         [this](const QString& sdp) {
             if (link_)
@@ -44,8 +50,13 @@ VideoPublisher::VideoPublisher(const VideoRoute& route, std::function<void(const
         fail(why);
         return;
     }
+    // Published under the id the conference gave: the room takes no second
+    // picture under it while this one is there.
+    QJsonObject join { { QStringLiteral("display"), route_.display } };
+    if (route_.feed)
+        join.insert(QStringLiteral("id"), route_.feed);
     link_ = joinVideoRoom(
-        route_, QStringLiteral("publisher"), { { QStringLiteral("display"), route_.display } },
+        route_, QStringLiteral("publisher"), join,
         [this](const QJsonObject& data, const QJsonObject& jsep) { onEvent(data, jsep); },
         [this](const QString& why) { fail(why); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // This participant's camera in a video room: joins the room as a publisher
-// named by its display, offers one VP8 stream through webrtcbin and sends the
+// under the id the conference gave it (and its display), offers one VP8 stream through webrtcbin and sends the
 // frames it is given. Dropping it takes the picture out of the room. Main
 // thread only.
 #include "JanusLink.h"
@@ -16,7 +16,11 @@ class VideoPublisher {
 public:
     // failed: the picture ended for this reason (told later, so that the
     // owner may drop the publisher there).
-    VideoPublisher(const VideoRoute& route, std::function<void(const QString&)> failed);
+    // `failed` is told why the picture left the room (later than it did, so
+    // that the owner may drop the publisher there); `published` when the room
+    // receives it.
+    VideoPublisher(
+        const VideoRoute& route, std::function<void(const QString&)> failed, std::function<void()> published = {});
     ~VideoPublisher();
 
     // Encodes and sends a frame once the room takes the picture; dropped before.
@@ -33,6 +37,7 @@ private:
 
     VideoRoute route_;
     std::function<void(const QString&)> failed_;
+    std::function<void()> published_;
     std::unique_ptr<WebRtcPeer> peer_;
     std::unique_ptr<JanusLink> link_;
     bool inRoom_ = false;

@@ -2,10 +2,16 @@
 #define GST_USE_UNSTABLE_API
 #include "WebRtcPeer.h"
 
+#include "os/Log.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace conference::media {
@@ -47,6 +53,44 @@ void releaseHold(GstElement* element)
 }
 
 } // namespace
+
+void prepareConnectionKey()
+{
+    // The DTLS element makes the process's certificate as it is made itself,
+    // and keeps it for every one after. How long that took is told, since
+    // every first offer waits for it.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Log::info(QStringLiteral("[ConferaMeet] making the connections' key"));
+        // OpenSSL, which makes the key, cleans up as the process exits: a
+        // program that ends while the key is being made waits for it as its
+        // application object goes, before the clean-up pulls the key's state
+        // from under it.
+        struct Maker {
+            std::thread thread;
+            void wait()
+            {
+                if (thread.joinable())
+                    thread.join();
+            }
+            ~Maker() { wait(); }
+        };
+        static Maker maker;
+        maker.thread = std::thread([] {
+            QElapsedTimer made;
+            made.start();
+            GstElement* dtls = gst_element_factory_make("dtlsdec", nullptr);
+            if (!dtls) {
+                Log::warn(QStringLiteral("[ConferaMeet] the connections' key cannot be made: "
+                                         "GStreamer's dtlsdec is not installed"));
+                return;
+            }
+            gst_object_unref(dtls);
+            Log::info(QStringLiteral("[ConferaMeet] the connections' key is ready after %1 ms").arg(made.elapsed()));
+        });
+        qAddPostRoutine([] { maker.wait(); });
+    });
+}
 
 void keepIceLocal(GstElement* webrtc)
 {

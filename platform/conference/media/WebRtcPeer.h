@@ -85,6 +85,13 @@ private:
     bool failed_ = false;
 };
 
+// Makes the process's connection key now, on a thread of its own. Every
+// WebRTC connection of the process proves itself with one certificate, whose
+// key the first connection would make when it offers or answers: a few
+// hundred milliseconds on a quiet machine, tens of seconds on a busy one,
+// which every voice and picture of the meeting waited for. Once is enough.
+void prepareConnectionKey();
+
 // Asks no port mapping of the network's router (UPnP) and gathers no TCP
 // candidates: the media server is on this machine or its network.
 void keepIceLocal(GstElement* webrtc);

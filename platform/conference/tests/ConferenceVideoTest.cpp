@@ -48,6 +48,21 @@ QImage tileOf(View& view)
     return list->viewport()->grab().toImage().copy(tile);
 }
 
+// Every tile of the view as it draws them now, by the participant's name.
+std::map<QString, QImage> tilesOf(View& view)
+{
+    std::map<QString, QImage> tiles;
+    auto* list = view.findChild<QListView*>(QStringLiteral("conferaMeetView.participants"));
+    if (!list)
+        return tiles;
+    const QImage all = list->viewport()->grab().toImage();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        tiles[index.data().toString()] = all.copy(list->visualRect(index));
+    }
+    return tiles;
+}
+
 bool showsPlaceholder(const QImage& tile)
 {
     return picturefiles::plain(tile, hostpalette::slate20);
@@ -95,14 +110,22 @@ bool growsBy(const QString& file, double seconds)
 // A participant that speaks the conference's line itself and runs its voice
 // and camera straight from the media backend, as an app that ignores what the
 // conference says would: kicked, it keeps both going, and whenever the media
-// rooms drop them it joins again with what it was told at its join.
+// rooms drop them it joins again with what it was told at its join. One that
+// claims another's picture publishes under that one's display and, when told
+// to, that one's media id.
+struct Claim {
+    QString display; // the display it publishes under; its own when empty
+    qint64 feed = -1; // the id it publishes under; its own when -1, the room's choice when 0
+};
+
 class StubbornParticipant {
     using ConferenceMedia = conference::ConferenceMedia;
 
 public:
     StubbornParticipant(quint16 port, const QString& room, const QString& name, const QString& mic, const QString& ear,
-        const QImage& camera)
-        : room_(room)
+        const QImage& camera, const Claim& claim = {})
+        : claim_(claim)
+        , room_(room)
         , name_(name)
         , devices_ { mic, ear }
         , camera_(camera)
@@ -157,7 +180,8 @@ private:
         voiceRoute_.display = name_;
         display = QString::number(voiceRoute_.participant);
         videoRoute_ = { voiceRoute_.server, media.value(QLatin1String("videoRoom")).toInteger(), voiceRoute_.pin,
-            display, voiceRoute_.token };
+            claim_.display.isEmpty() ? display : claim_.display, voiceRoute_.token,
+            claim_.feed < 0 ? voiceRoute_.participant : claim_.feed };
         joinVoice(backend);
         joinVideo(backend);
         frames_.start(100);
@@ -174,16 +198,17 @@ private:
         ++mediaJoins;
         conference::VideoSession::Listener listener;
         listener.failed = [this, backend](const QString&) { later([this, backend] { joinVideo(backend); }); };
-        listener.frame = [this](const QString& who, const QImage& frame) {
-            ++frames[who];
-            lastFrame[who] = frame;
+        listener.frame = [this](qint64 feed, const QImage& frame) {
+            ++frames[QString::number(feed)];
+            lastFrame[QString::number(feed)] = frame;
         };
-        listener.gone = [this](const QString& who) { gone << who; };
+        listener.gone = [this](qint64 feed) { gone << QString::number(feed); };
         video_ = backend->joinVideo(videoRoute_, true, std::move(listener));
     }
     // The failed session is told from its own event: it goes later.
     void later(std::function<void()> fn) { QTimer::singleShot(0, &line_, std::move(fn)); }
 
+    Claim claim_;
     QString room_;
     QString name_;
     conference::VoiceDevices devices_;
@@ -241,10 +266,20 @@ protected:
         return view;
     }
 
-    std::unique_ptr<StubbornParticipant> stubborn(const QString& name, const Quarters& camera, double hz)
+    std::unique_ptr<StubbornParticipant> stubborn(
+        const QString& name, const Quarters& camera, double hz, const Claim& claim = {})
     {
         return std::make_unique<StubbornParticipant>(server_.port(), QStringLiteral("pictures"), name, micOf(name, hz),
-            earOf(name), picturefiles::pattern(camera));
+            earOf(name), picturefiles::pattern(camera), claim);
+    }
+
+    // The media id the conference gave the participant of that name.
+    qint64 mediaIdOf(const QString& name) const
+    {
+        for (const auto* m : server_.members(QStringLiteral("pictures")))
+            if (m->displayName == name)
+                return m->mediaId;
+        return 0;
     }
 
     std::string janusLog() const { return janus_->output().right(3000).toStdString(); }
@@ -374,6 +409,100 @@ TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
     EXPECT_TRUE(log.contains(QStringLiteral("pictures: joining again")));
     EXPECT_EQ(ada->state(), View::State::Joined);
     EXPECT_EQ(bob->state(), View::State::Joined);
+}
+
+// Ada and Bob, and an impostor who poses as Ada, by their cameras' colours.
+const Quarters kAda { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
+const Quarters kBob { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
+const Quarters kMallory { QColor(250, 140, 20), QColor(20, 20, 120), QColor(120, 250, 120), QColor(130, 0, 40) };
+
+// A participant with a seat in the room publishes its camera under another's
+// display, or under another's display and media id: the others know whose a
+// picture is by the media id the conference gave and told them, so no tile
+// but the impostor's own ever shows the impostor's colours, and the one it
+// poses as keeps her picture on her tile.
+TEST_F(ConferenceVideoTest, APictureUnderAnothersNameShowsOnNoOneElsesTile)
+{
+    const auto ada = join(QStringLiteral("ada"), kAda, 440);
+    const auto bob = join(QStringLiteral("bob"), kBob, 880);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            return shows(tilesOf(*bob)[QStringLiteral("ada")], kAda)
+                && shows(tilesOf(*ada)[QStringLiteral("bob")], kBob);
+        },
+        15000))
+        << janusLog();
+    const qint64 adaId = mediaIdOf(QStringLiteral("ada"));
+    ASSERT_NE(adaId, 0);
+
+    const struct {
+        const char* poses;
+        Claim claim;
+    } cases[] = {
+        { "Ada's display", { QString::number(adaId), -1 } },
+        { "Ada's display and media id", { QString::number(adaId), adaId } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.poses);
+        const auto mallory = stubborn(QStringLiteral("mallory"), kMallory, 660, c.claim);
+        ASSERT_TRUE(testsupport::runUntil([&] { return tilesOf(*bob).count(QStringLiteral("mallory")) > 0; }));
+        // Three seconds of the others' screens once it publishes, or tries to.
+        testsupport::runUntil([&] { return mallory->isPublishing(); }, 5000);
+        QStringList misshown;
+        testsupport::runUntil(
+            [&] {
+                for (View* view : { ada.get(), bob.get() })
+                    for (const auto& [name, tile] : tilesOf(*view))
+                        if (name != QLatin1String("mallory") && shows(tile, kMallory) && !misshown.contains(name))
+                            misshown << name;
+                return false;
+            },
+            3000);
+        EXPECT_TRUE(misshown.isEmpty()) << "tiles that showed the impostor's picture: "
+                                        << misshown.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], kAda)) << "Ada's tile keeps her picture";
+    }
+}
+
+// An impostor takes Ada's media id while her camera is off: nobody's tile
+// shows it meanwhile, and as she turns her camera on the conference takes the
+// impostor's picture out of the room, so that hers comes back under her id
+// and Bob's tile of her shows her and never the impostor.
+TEST_F(ConferenceVideoTest, ACameraTurnedOnTakesBackItsIdFromWhoeverHeldIt)
+{
+    const auto ada = join(QStringLiteral("ada"), kAda, 440);
+    const auto bob = join(QStringLiteral("bob"), kBob, 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return shows(tilesOf(*bob)[QStringLiteral("ada")], kAda); }, 15000))
+        << janusLog();
+    ada->setVideoMuted(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return showsPlaceholder(tilesOf(*bob)[QStringLiteral("ada")]); }));
+    const qint64 adaId = mediaIdOf(QStringLiteral("ada"));
+    const auto mallory = stubborn(QStringLiteral("mallory"), kMallory, 660, { QString::number(adaId), adaId });
+    ASSERT_TRUE(testsupport::runUntil([&] { return mallory->isPublishing(); }, 15000)) << janusLog();
+
+    ada->setVideoMuted(false);
+    QElapsedTimer on;
+    on.start();
+    bool impostorShown = false;
+    const bool back = testsupport::runUntil(
+        [&] {
+            const QImage tile = tilesOf(*bob)[QStringLiteral("ada")];
+            impostorShown = impostorShown || shows(tile, kMallory);
+            return shows(tile, kAda);
+        },
+        15000);
+    EXPECT_TRUE(back) << janusLog();
+    RecordProperty("cameraOnToPictureMs", int(on.elapsed()));
+    EXPECT_FALSE(impostorShown) << "Bob's tile of Ada showed the impostor";
+    // And it stays hers while the impostor keeps trying.
+    testsupport::runUntil(
+        [&] {
+            impostorShown = impostorShown || shows(tilesOf(*bob)[QStringLiteral("ada")], kMallory);
+            return false;
+        },
+        2000);
+    EXPECT_FALSE(impostorShown) << "Bob's tile of Ada showed the impostor";
+    EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], kAda));
 }
 
 } // namespace

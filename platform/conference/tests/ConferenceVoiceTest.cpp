@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
@@ -474,6 +475,39 @@ TEST_F(ConferenceVoiceTest, AVoiceTheServerRefusedJoinsAgainOnceTheRoomIsThere)
         EXPECT_EQ(toneHeard(p->speaker, other), other);
     }
     EXPECT_TRUE(a.failure.isEmpty() && b.failure.isEmpty()) << failures();
+}
+
+} // namespace
+
+namespace {
+
+// A voice that the media server does not let in says in the log what it
+// waits for, every ten seconds, instead of leaving the speaker silent
+// without a word: here a server that takes the connection and never answers.
+TEST_F(ConferenceVoiceTest, AVoiceNotLetInSaysWhatItWaitsFor)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    testsupport::LogCapture log;
+    testsupport::VirtualTime time;
+    VoiceRoute route;
+    route.server = QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(silent.serverPort()));
+    route.room = room_;
+    route.participant = 101;
+    route.display = QStringLiteral("P1");
+    bool joined = false;
+    const std::unique_ptr<VoiceSession> voice = media_->joinVoice(route,
+        VoiceDevices { {}, dir_.filePath(QStringLiteral("speaker.wav")) }, { [&] { joined = true; }, {}, {}, {} });
+    ASSERT_TRUE(time.runUntil([&] { return silent.hasPendingConnections(); }));
+    const QString said
+        = QStringLiteral("[ConferaMeet] voice: not in the room after %1 s, waiting for the media server");
+    time.advance(9000);
+    EXPECT_FALSE(log.contains(said.arg(10)));
+    time.advance(1000);
+    EXPECT_TRUE(log.contains(said.arg(10))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    time.advance(10000);
+    EXPECT_TRUE(log.contains(said.arg(20))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(joined);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // before it.
 #include "conference/ConferaMeetSdk.h"
 #include "conference/ConferaMeetView.h"
+#include "conference/ConferenceMedia.h"
 #include "conference/PiPViewCoordinator.h"
 #include "meeting/conference/ConferenceBridge.h"
 
@@ -21,6 +22,7 @@ public:
         view->setDelegate(delegate);
         return view;
     }
+    void prepareMedia() override { conference::conferenceMedia(); }
     void join(ConferaMeetView* view, const conference::ConferaMeetConferenceOptions& options) override
     {
         view->join(options);
