@@ -295,6 +295,9 @@ QJsonObject key(QWidget* w, const QString& name)
         { QStringLiteral("Tab"), { Qt::Key_Tab, QStringLiteral("\t") } },
         { QStringLiteral("Up"), { Qt::Key_Up, {} } },
         { QStringLiteral("Down"), { Qt::Key_Down, {} } },
+        // A field's start and its character after the cursor: an edit inside the text.
+        { QStringLiteral("Home"), { Qt::Key_Home, {} } },
+        { QStringLiteral("Delete"), { Qt::Key_Delete, {} } },
         // The context-menu key: a web page's long press on its focused element.
         { QStringLiteral("Menu"), { Qt::Key_Menu, {} } },
     };

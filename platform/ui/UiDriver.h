@@ -19,7 +19,7 @@
 //                                       name an entry of an open menu
 //   type        {name, within?, text, clear?}  focus, then one key press per character
 //   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab", "Up",
-//                                       "Down", "Menu" (the context-menu key)
+//                                       "Down", "Home", "Delete", "Menu" (the context-menu key)
 //   swipe       {name, within?, dx}     a press at the widget's centre and its release dx
 //                                       points to the side (a page turn)
 //   list        {within?}               the visible named widgets: name, class, text

@@ -93,10 +93,12 @@ protected:
             << app.error().toStdString();
     }
     // From the home's send action: the coin whose row holds `coin`, `amount`
-    // to `to`, confirmed with the password; ends on the sent transfer's
-    // detail, back on the home. Shots "transfer-<shot>" and on.
-    static void sendFromTransferPage(
-        JourneyApp& app, const QString& coin, const QString& amount, const QString& to, const QString& shot)
+    // to `to` (then edited by `keys` in the field, when given, and the
+    // confirmation checked to name `confirmed`), confirmed with the password;
+    // ends on the sent transfer's detail, back on the home. Shots
+    // "transfer-<shot>" and on.
+    static void sendFromTransferPage(JourneyApp& app, const QString& coin, const QString& amount, const QString& to,
+        const QString& shot, const QStringList& keys = {}, const QString& confirmed = {})
     {
         const auto must = [&](bool done) {
             return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
@@ -124,6 +126,8 @@ protected:
         ASSERT_TRUE(must(app.waitForText(
             "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
         ASSERT_TRUE(must(app.type("transfer.amount", amount)));
+        for (const QString& key : keys)
+            ASSERT_TRUE(must(app.key("transfer.amount", key)));
         ASSERT_TRUE(must(app.type("transfer.recipient", to)));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-") + shot));
         ASSERT_TRUE(must(app.tap("transfer.confirm")));
@@ -132,6 +136,8 @@ protected:
         ASSERT_TRUE(must(app.tap("transfer.password.confirm")));
         ASSERT_TRUE(must(app.waitFor("confirm.ok")));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-confirm-") + shot));
+        if (!confirmed.isEmpty())
+            EXPECT_EQ(app.text("confirm.amount"), confirmed) << "the amount as it is sent";
         ASSERT_TRUE(must(app.tap("confirm.ok")));
         ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-sent-") + shot));
@@ -235,8 +241,10 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
         return;
 
     // Send 0.5 SOL on the local Solana runtime, its recent fees those of a busy network; it is listed too.
+    // Typed as 1.5 and its first digit deleted, the field holds ".5": the confirmation names 0.5 SOL.
     solanaCall(QStringLiteral("test_setPriorityFees"), QJsonArray { QJsonValue(QJsonArray { 0, 1000 }) });
-    sendFromTransferPage(app, QStringLiteral("sol"), QStringLiteral("0.5"), kSolanaRecipient, QStringLiteral("sol"));
+    sendFromTransferPage(app, QStringLiteral("sol"), QStringLiteral("1.5"), kSolanaRecipient, QStringLiteral("sol"),
+        { QStringLiteral("Home"), QStringLiteral("Delete") }, QStringLiteral("0.5 SOL"));
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(testsupport::runUntil([&] { return lamportsOf(kSolanaRecipient) == 500'000'000; }, 20000))

@@ -83,6 +83,10 @@ TEST_F(UiDriverTest, AnswersEachRequestOnTheTree)
     EXPECT_EQ(field_->text(), "demo@tolvana.app 1");
     ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Backspace" } })["ok"].toBool());
     EXPECT_EQ(field_->text(), "demo@tolvana.app ");
+    // An edit at the start of the text: the cursor goes home, the first character goes.
+    ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Home" } })["ok"].toBool());
+    ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Delete" } })["ok"].toBool());
+    EXPECT_EQ(field_->text(), "emo@tolvana.app ");
 
     QStringList listed;
     for (const QJsonValue& w : request({ { "op", "list" }, { "within", "driverWindow" } })["widgets"].toArray())
