@@ -119,7 +119,9 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
             return;
         while (navigator->overlayCount() > 0)
             navigator->pop();
-        navigator->replace(self, new PaymentSuccessPage(self->flow_->orderId(), self->orderDetail_));
+        auto* success = new PaymentSuccessPage(self->flow_->orderId(), self->orderDetail_);
+        success->setOrderList(self->orderList_);
+        navigator->replace(self, success);
     });
 
     auto* outer = new QVBoxLayout(this);

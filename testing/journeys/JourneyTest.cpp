@@ -979,8 +979,14 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
     joinByInvitation(nia, picture, QStringLiteral("Tolvana Fans"));
 }
 
+// The shop's prices are in yuan; the order is paid in USDT at the rate the
+// app shows (0.14 USD a yuan), and the finance back end takes that much.
 TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
 {
+    FinanceBackEnd backEnd(world().configPath());
+    const QString demo = backEnd.logIn(kDemoEmail);
+    ASSERT_FALSE(demo.isEmpty());
+    const QString usdtBefore = backEnd.usdt(demo);
     if (!startLoggedIn("shop"))
         return;
     JourneyApp& app = *app_;
@@ -993,9 +999,11 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.tapRow("mallProductGrid", 0)) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("productDetail.buy")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("product"));
+    EXPECT_EQ(app.text("productDetail.price"), QStringLiteral("¥199.90"));
     ASSERT_TRUE(app.tap("productDetail.buy")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("orderSheet.confirm")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("order-sheet"));
+    EXPECT_EQ(app.text("orderSheet.total"), app.text("productDetail.price")) << "one price, one format";
     // A new user has no address yet: add one from the order sheet.
     ASSERT_TRUE(app.tap("orderSheet.address")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("addressPicker.addFirst")) << app.error().toStdString();
@@ -1039,6 +1047,8 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.tap("confirm.pay")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("payment.orderId")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment"));
+    // ¥199.90 and ¥10.00 of postage: ¥209.90, 29.386 USD, paid as 29.39 USDT.
+    EXPECT_EQ(app.text("payment.amount") + ' ' + app.text("payment.currency"), QStringLiteral("29.39 USDT"));
     // The person opens the pay address of the copy box in a browser, which
     // stands in for the wallet app: it names what it pays and its button pays
     // it; the page sees the payment through its own queries.
@@ -1064,13 +1074,21 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     EXPECT_TRUE(outcome.contains(QStringLiteral("支付成功"))) << outcome.toStdString();
     ASSERT_TRUE(app.waitFor("paymentSuccess.viewOrder")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment-success"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), amountOf(usdtBefore) - 29.39)
+        << usdtBefore.toStdString() << " before, " << backEnd.usdt(demo).toStdString() << " after";
     ASSERT_TRUE(app.tap("paymentSuccess.viewOrder")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("detail.status")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("order-detail"));
 
-    // The paid order is in the order list of the Mine tab.
+    // Back from the paid order leads to the orders, with no order sheet one tap from a second order.
     ASSERT_TRUE(app.tap("detail.back")) << app.error().toStdString();
-    ASSERT_TRUE(app.tap("productDetail.back")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("orders.list", holding(orderId)), 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("orders-after-payment"));
+    EXPECT_FALSE(app.find("orderSheet.confirm").value("visible").toBool());
+    ASSERT_TRUE(app.tap("orders.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mallProductGrid")) << app.error().toStdString();
+
+    // The paid order is in the order list of the Mine tab too.
     ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("mine.ordersRow")) << app.error().toStdString();
     ASSERT_GE(app.waitForRow("orders.list", holding(orderId)), 0) << app.error().toStdString();
