@@ -223,6 +223,8 @@ void FakeFinance::addCardRoutes()
             const QString describe = recharge ? QStringLiteral("卡片充值") : QStringLiteral("卡片提现");
             qint64 onCard = *units;
             if (recharge) {
+                if (c->rechargeMin > 0 && *units < c->rechargeMin)
+                    return refuse(QStringLiteral("最低充值金额为 %1 USD").arg(Money::format(c->rechargeMin)));
                 // The amount leaves the USDT account; the card gets it less the fee.
                 if (auto error = ledger_.debit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe))
                     return refuse(*error);

@@ -7,6 +7,7 @@
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace financerun;
 
@@ -176,6 +177,21 @@ TEST(AllAccounts, CardRowsFromSparseMaps)
     EXPECT_EQ(bare.typeName, "Card");
     EXPECT_EQ(bare.balance, "0.00");
     EXPECT_EQ(bare.currency, "USD");
+    // A kind the back end names in English is read in the app's language; a product name stays.
+    const struct {
+        const char* card;
+        const char* language;
+        const char* shown;
+    } kinds[] = {
+        { R"({"card_type_name": "Virtual"})", "zh", "电子借记卡" },
+        { R"({"card_type_name": "Virtual"})", "en", "Virtual Debit Card" },
+        { R"({"card_type": "PHYSICAL"})", "zh", "实体借记卡" },
+        { R"({"card_type_name": "Platinum", "card_type": "virtual"})", "zh", "Platinum" },
+    };
+    for (const auto& k : kinds)
+        EXPECT_EQ(finance::CardRowData::of(QJsonDocument::fromJson(k.card).object(), k.language).typeName,
+            QString::fromUtf8(k.shown))
+            << k.card << " in " << k.language;
 
     AccountScreen<AllAccountsPage> failing([](FinanceRun& s) {
         s.finance.ledger().setBalance(kUser, "USD", "100");
