@@ -213,7 +213,25 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     ASSERT_TRUE(must(app.waitForText("addAsset.networkText", [&](const QString& t) { return t != noNetwork; })));
     EXPECT_EQ(app.text("addAsset.name"), QStringLiteral("Kept"));
     ASSERT_TRUE(app.shot("add-token-picked"));
-    ASSERT_TRUE(must(app.tap("sheet.close")));
+    // The world's USDT contract pasted all in lower case, as explorers write it: no checksum, a valid
+    // address; the node's answer fills its precision and the token is added.
+    const QString usdt = world()
+                             .manifest()[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")]
+                             .toArray()
+                             .at(1)
+                             .toString()
+                             .toLower();
+    ASSERT_FALSE(usdt.isEmpty());
+    ASSERT_TRUE(must(app.type("addAsset.contract", usdt)));
+    ASSERT_TRUE(must(app.waitForText("addAsset.precision", [](const QString& t) { return t == QLatin1String("6"); })));
+    ASSERT_TRUE(must(app.tap("addAsset.add")));
+    EXPECT_TRUE(app.waitGone("addAsset", 10000)) << "refused: " << app.text("toastText").toStdString();
+    ASSERT_TRUE(app.shot("add-token-lower-case"));
+    // The wallet already lists that token: the lower-case text is the same contract, not a second row.
+    EXPECT_EQ(journeys::rowTexts(app, QStringLiteral("tokenList.list")).filter(QStringLiteral("USDT")).size(), 1)
+        << journeys::rowTexts(app, QStringLiteral("tokenList.list")).join(QLatin1Char('|')).toStdString();
+    if (app.find("addAsset").value("visible").toBool())
+        ASSERT_TRUE(must(app.tap("sheet.close")));
     ASSERT_TRUE(must(app.waitGone("addAsset")));
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
