@@ -687,6 +687,17 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
             = { "remitParty.lastName", "remitParty.firstName", "remitParty.field0", "remitParty.field1" };
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(app.type(fields[i], p.fields[i])) << app.error().toStdString();
+        if (&p == &parties[0]) {
+            // A first name of blanks is no name: the form says so and stays.
+            ASSERT_TRUE(app.type("remitParty.firstName", "   ")) << app.error().toStdString();
+            ASSERT_TRUE(app.tap("remitParty.confirm")) << app.error().toStdString();
+            ASSERT_TRUE(app.waitForText("toastText", [](const QString& t) {
+                return t == QStringLiteral("请填写必填信息");
+            })) << app.error().toStdString();
+            ASSERT_TRUE(app.shot("party-form-blank-name"));
+            ASSERT_TRUE(app.waitFor("remitParty.firstName", 3000)) << "the form stays";
+            ASSERT_TRUE(app.type("remitParty.firstName", p.fields[1])) << app.error().toStdString();
+        }
         ASSERT_TRUE(app.shot("party-form"));
         ASSERT_TRUE(app.tap("remitParty.confirm")) << app.error().toStdString();
         ASSERT_TRUE(app.waitForText(p.party, [&](const QString& text) { return text.contains(p.shown); }))
