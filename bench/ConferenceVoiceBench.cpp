@@ -1,6 +1,7 @@
 // Mouth to ear through the media server: a click in A's microphone file to
 // its arrival in B's speaker file, both participants of one audio bridge room
-// over WebRTC, for join prebuffers of 1, 2 and 6 packets. Each iteration is
+// over WebRTC, for join prebuffers of 1, 2 (the app's) and 6 packets; and the
+// holes per minute a steady voice has at each listener (SteadyVoice). Each iteration is
 // one click: A joins afresh and the first click it speaks once connected is
 // timed; the counters give the median, the least and the most of them. Needs a
 // network of its own (run as root): the media server gathers no candidates on
@@ -22,6 +23,7 @@
 #include "OwnNetwork.h"
 #include "SoundFiles.h"
 #include "conference/ConferenceMedia.h"
+#include "harness/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -376,13 +378,85 @@ void MouthToEar(benchmark::State& state)
 }
 BENCHMARK(MouthToEar)->Arg(1)->Arg(2)->Arg(6)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// Holes per minute in a steady voice, beside the mouth-to-ear figures: one
+// talker's tone for 20 s in a call of three, the 20 ms frames lost or
+// stretched at each listener counted (soundfiles::holes). 0 is the app's
+// join prebuffer.
+void SteadyVoice(benchmark::State& state)
+{
+    const qint64 room = ++lastRoom;
+    QString why;
+    if (!janusserver::createAudioRoom(janus->httpUrl(), janus->adminKey(), room, {}, {}, &why)) {
+        state.SkipWithError(why.toUtf8().constData());
+        return;
+    }
+    constexpr double kHz = 440;
+    constexpr double kSeconds = 20;
+    const QString toneFile = dir->filePath(QStringLiteral("tone.wav"));
+    const QString quietFile = dir->filePath(QStringLiteral("quiet-steady.wav"));
+    for (const auto& [path, content] :
+        { std::pair { toneFile, soundfiles::tone(kHz) }, std::pair { quietFile, soundfiles::tone(0) } }) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+    }
+    double perMinute = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<conference::VoiceSession>> voices;
+        QStringList ears;
+        int joined = 0;
+        for (int id = 1; id <= 3; ++id) {
+            conference::VoiceRoute route;
+            route.server = QUrl(janus->webSocketUrl());
+            route.room = room;
+            route.participant = id;
+            route.display = QString::number(id);
+            if (state.range(0) > 0)
+                route.prebuffer = int(state.range(0));
+            const QString ear = dir->filePath(QStringLiteral("steady-%1-%2.wav").arg(room).arg(id));
+            if (id > 1)
+                ears << ear;
+            voices.push_back(
+                media->joinVoice(route, { id == 1 ? toneFile : quietFile, ear }, { [&] { ++joined; }, {}, {}, {} }));
+        }
+        const auto length = [](const QString& ear) {
+            QString problem;
+            return soundfiles::samples(ear, &problem).size();
+        };
+        // Two seconds to settle, then the steady part.
+        if (!spinUntil([&] { return joined == 3 && length(ears[0]) > 2 * soundfiles::kRate; }, 15000)) {
+            state.SkipWithError("the voices did not join");
+            return;
+        }
+        std::vector<size_t> from;
+        for (const QString& ear : ears)
+            from.push_back(length(ear));
+        const size_t count = size_t(kSeconds * soundfiles::kRate);
+        spinUntil([&] { return length(ears[0]) >= from[0] + count && length(ears[1]) >= from[1] + count; },
+            int(kSeconds * 1000) + 10000);
+        int holes = 0;
+        double seconds = 0;
+        for (int i = 0; i < ears.size(); ++i) {
+            QString problem;
+            const soundfiles::Holes h
+                = soundfiles::holes(soundfiles::samples(ears[i], &problem), from[size_t(i)], count, kHz);
+            holes += h.count;
+            seconds += h.seconds;
+        }
+        perMinute = seconds > 0 ? holes * 60 / seconds : 0;
+        state.SetIterationTime(kSeconds);
+    }
+    state.counters["holes_per_min"] = perMinute;
+}
+BENCHMARK(SteadyVoice)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Another bundle's media library may be measured by naming its folder.
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
-        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
+        qputenv("TOLVANA_BUNDLE", testpaths::inBuild(QStringLiteral("bin")).toUtf8());
     QCoreApplication app(argc, argv);
     if (!kInOwnNetwork) {
         std::fprintf(stderr, "needs a network of its own (run as root): %s\n", qPrintable(networkProblem));

@@ -1,5 +1,6 @@
 #include "ImBenchSupport.h"
 
+#include "harness/TestPaths.h"
 #include "os/Log.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ int runBenchmarks(int argc, char** argv)
     // The benchmarks run beside the bundle, not in it: the libraries opened
     // at their first use (the network backend, ...) are found there.
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
-        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
+        qputenv("TOLVANA_BUNDLE", testpaths::inBuild(QStringLiteral("bin")).toUtf8());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include "BareRows.h"
 #include "BaselineTiming.h"
 #include "WalletTestWorld.h"
+#include "harness/TestPaths.h"
 #include "veneer/EngineContext.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/db/DaoManager.h"
@@ -184,7 +185,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The bench runs beside the bundle, not in it.
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
-        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
+        qputenv("TOLVANA_BUNDLE", testpaths::inBuild(QStringLiteral("bin")).toUtf8());
     QApplication app(argc, argv);
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tolvana-bench-XXXXXX"));
     qputenv("TOLVANA_HOME", home.path().toUtf8());

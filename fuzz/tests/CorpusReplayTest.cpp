@@ -1,6 +1,7 @@
 // Every seed of every fuzz target, fed once to its parser in the normal build:
 // a seed that once crashed a parser (kept in its corpus) keeps it mended.
 #include "FuzzTargets.h"
+#include "harness/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,8 @@ std::string nameOf(const ::testing::TestParamInfo<fuzztargets::Target>& info)
 
 TEST_P(CorpusReplay, EverySeedIsReadWithoutHarm)
 {
-    const QDir corpus(QStringLiteral(TOLVANA_FUZZ_CORPUS "/") + QString::fromLatin1(GetParam().name));
+    const QDir corpus(
+        testpaths::inSource(QStringLiteral(TOLVANA_FUZZ_CORPUS "/") + QString::fromLatin1(GetParam().name)));
     const QStringList seeds = corpus.entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(seeds.isEmpty()) << "no seeds in " << corpus.path().toStdString();
     for (const QString& seed : seeds) {

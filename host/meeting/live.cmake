@@ -42,7 +42,7 @@ add_library(host_meeting_channel STATIC
 )
 target_include_directories(host_meeting_channel PUBLIC ${CMAKE_SOURCE_DIR}/host)
 target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_records host_meeting_list
-  host_app tolvana_veneer tolvana_ui)
+  host_companions host_im_files host_app tolvana_veneer tolvana_ui)
 
 # The Mine tab's screen host with the meeting and live channels of its engine.
 set(mine_dir ${CMAKE_CURRENT_SOURCE_DIR}/mine)

@@ -28,7 +28,7 @@ function(meeting_detail_links)
       LIBS module_meeting tolvana_fake_meeting tolvana_fake_http Qt6::Test)
     target_include_directories(module_meeting_detail_tests PRIVATE ${CMAKE_SOURCE_DIR}/module/shell/tests)
     target_compile_definitions(module_meeting_detail_tests PRIVATE
-      MEETING_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/tests/data")
+      MEETING_TEST_DATA="module/meeting/tests/data")
   endif()
 endfunction()
 cmake_language(DEFER CALL meeting_detail_links)

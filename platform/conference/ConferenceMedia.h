@@ -25,9 +25,10 @@ struct VoiceRoute {
     bool muted = false;
     // What lets this participant in, while the conference has it; never logged.
     QString token;
-    // Packets the bridge holds before it mixes a participant: 1 or 2 keep the
-    // voice quick on a good network.
-    int prebuffer = 1;
+    // Packets the bridge holds before it mixes a participant. The bridge drops
+    // what is over twice that, so with 1 two packets landing within one of its
+    // 20 ms beats cost a frame of the voice; 2 keeps it whole at 20 ms more.
+    int prebuffer = 2;
 };
 
 // What the voice is taken from and played to: a file each ("media.microphoneFile",

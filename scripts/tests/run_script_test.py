@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Runs scripts/run --two in a copy of the tree whose build folder (named by an
-absolute BUILD_DIR) holds stand-ins for the world and the app: the first app
-crashes while the second runs. The world and the second app must go on until
-the second app quits, the two windows must be placed side by side, and the
-session ends with the last app, ending the world."""
+"""Runs scripts/run in a copy of the tree whose build folder (named by an
+absolute BUILD_DIR) holds stand-ins for the world and the app.
+
+- --two: the first app crashes while the second runs. The world and the second
+  app must go on until the second app quits, the two windows must be placed
+  side by side, and the session ends with the last app, ending the world.
+- Two of the script's options at once are refused before anything starts,
+  instead of the second reaching the app as its argument.
+- A wrong password of the run's own keyring is said as such, with the folder
+  to remove for a new keyring, not as a keyring that did not start."""
 import os
 import shutil
 import signal
@@ -64,27 +69,91 @@ def until(condition, what):
         time.sleep(0.05)
 
 
-def main():
-    failures = []
+def make_tree(tmp):
+    """A tree with scripts/run and stand-ins for its steps; returns the script,
+    the build folder, the stand-ins' state folder and a folder for tools."""
+    tree = os.path.join(tmp, "tree")
+    os.makedirs(os.path.join(tree, "scripts"))
+    shutil.copy(RUN, os.path.join(tree, "scripts", "run"))
+    for name in ("install-deps", "build"):
+        write(os.path.join(tree, "scripts", name), "#!/usr/bin/env bash\n")
+    build = os.path.join(tmp, "elsewhere", "build")
+    state = os.path.join(tmp, "state")
+    tools = os.path.join(tmp, "tools")
+    for folder in (os.path.join(build, "bin"), state, tools):
+        os.makedirs(folder)
+    write(os.path.join(build, "bin", "tolvana-world"), WORLD)
+    write(os.path.join(build, "bin", "Sparrowtalk4i"), APP)
+    return os.path.join(tree, "scripts", "run"), build, state, tools
+
+
+def base_env(build, state, tools, tmp):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("TOLVANA_HOME", "TOLVANA_CONFIG", "WAYLAND_DISPLAY", "TOLVANA_KEYRING_PASSWORD")}
+    env.update(BUILD_DIR=build, STATE=state, DISPLAY=":1234", TMPDIR=tmp, PATH=tools + os.pathsep + env["PATH"])
+    return env
+
+
+def check_combined_options(failures):
     with tempfile.TemporaryDirectory() as tmp:
-        tree = os.path.join(tmp, "tree")
-        os.makedirs(os.path.join(tree, "scripts"))
-        shutil.copy(RUN, os.path.join(tree, "scripts", "run"))
-        for name in ("install-deps", "build"):
-            write(os.path.join(tree, "scripts", name), "#!/usr/bin/env bash\n")
-        build = os.path.join(tmp, "elsewhere", "build")
-        state = os.path.join(tmp, "state")
-        tools = os.path.join(tmp, "tools")
-        for folder in (os.path.join(build, "bin"), state, tools):
-            os.makedirs(folder)
-        write(os.path.join(build, "bin", "tolvana-world"), WORLD)
-        write(os.path.join(build, "bin", "Sparrowtalk4i"), APP)
+        script, build, state, tools = make_tree(tmp)
+        write(os.path.join(tools, "dbus-send"), DBUS_SEND)
+        for options in (["--two", "--native-login"], ["--native-login", "--two"], ["--two", "--help"]):
+            run = subprocess.run(["bash", script] + options, env=base_env(build, state, tools, tmp),
+                                 capture_output=True, text=True, timeout=WAIT_S)
+            started = os.path.exists(os.path.join(state, "world.pid")) or os.path.exists(os.path.join(state, "apps.log"))
+            if run.returncode == 0 or started or "cannot be combined" not in run.stderr:
+                failures.append("%s: status %d, started %s, said %r" % (" ".join(options), run.returncode, started,
+                                                                        run.stderr))
+
+
+# A bus and a keyring daemon that starts, cannot unlock its keyring with the
+# password given and says so once, as gnome-keyring-daemon does; the bus then
+# shows the keyring's service with its collection locked.
+PRIVATE_BUS = """#!/usr/bin/env bash
+echo "unix:path=$STATE/bus"
+exec sleep infinity
+"""
+LOCKED_KEYRING = """#!/usr/bin/env bash
+cat > /dev/null
+echo "** Message: 10:00:00.000: failed to unlock login keyring on startup"
+touch "$STATE/keyring-up"
+exec sleep infinity
+"""
+LOCKED_BUS_SEND = """#!/usr/bin/env bash
+case "$*" in
+  *NameHasOwner*) if [ -e "$STATE/keyring-up" ]; then echo "boolean true"; else echo "boolean false"; fi ;;
+  *Locked*) echo "variant boolean true" ;;
+esac
+"""
+
+
+def check_wrong_keyring_password(failures):
+    with tempfile.TemporaryDirectory() as tmp:
+        script, build, state, tools = make_tree(tmp)
+        write(os.path.join(tools, "dbus-send"), LOCKED_BUS_SEND)
+        write(os.path.join(tools, "dbus-daemon"), PRIVATE_BUS)
+        write(os.path.join(tools, "gnome-keyring-daemon"), LOCKED_KEYRING)
+        env = base_env(build, state, tools, tmp)
+        env["TOLVANA_KEYRING_PASSWORD"] = "not the password"
+        run = subprocess.run(["bash", script], env=env, capture_output=True, text=True, timeout=WAIT_S,
+                             stdin=subprocess.DEVNULL)
+        keyring = os.path.join(build, "home-keyring")
+        if run.returncode == 0 or "is wrong" not in run.stderr or keyring + "/" not in run.stderr \
+                or "did not start" in run.stderr:
+            failures.append("a wrong keyring password: status %d, said %r" % (run.returncode, run.stderr))
+        if os.path.exists(os.path.join(state, "apps.log")):
+            failures.append("a wrong keyring password started the app")
+
+
+def check_two_apps(failures):
+    with tempfile.TemporaryDirectory() as tmp:
+        script, build, state, tools = make_tree(tmp)
         write(os.path.join(tools, "dbus-send"), DBUS_SEND)
         os.mkfifo(os.path.join(state, "friend-started"))
         os.mkfifo(os.path.join(state, "friend-quit"))
-        env = {k: v for k, v in os.environ.items() if k not in ("TOLVANA_HOME", "TOLVANA_CONFIG", "WAYLAND_DISPLAY")}
-        env.update(BUILD_DIR=build, STATE=state, DISPLAY=":1234", TMPDIR=tmp, PATH=tools + os.pathsep + env["PATH"])
-        run = subprocess.Popen(["bash", os.path.join(tree, "scripts", "run"), "--two"], env=env,
+        env = base_env(build, state, tools, tmp)
+        run = subprocess.Popen(["bash", script, "--two"], env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
         try:
             stderr = []
@@ -119,6 +188,13 @@ def main():
             if run.poll() is None:
                 os.killpg(run.pid, signal.SIGTERM)
                 run.wait(WAIT_S)
+
+
+def main():
+    failures = []
+    check_two_apps(failures)
+    check_combined_options(failures)
+    check_wrong_keyring_password(failures)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

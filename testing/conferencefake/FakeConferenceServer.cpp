@@ -362,11 +362,13 @@ void FakeConferenceServer::removeMember(QTcpSocket* socket, bool tellRoom)
     emit memberLeft(m.room, m.participantId);
 }
 
-void FakeConferenceServer::setMediaServer(const QString& webSocketUrl, const QString& apiUrl, const QString& adminKey)
+void FakeConferenceServer::setMediaServer(
+    const QString& webSocketUrl, const QString& apiUrl, const QString& adminKey, const QString& adminUrl)
 {
     mediaWebSocket_ = webSocketUrl;
     mediaApi_ = apiUrl;
     mediaKey_ = adminKey;
+    mediaAdmin_ = adminUrl;
 }
 
 void FakeConferenceServer::setMediaCheckInterval(int ms)
@@ -403,11 +405,15 @@ bool FakeConferenceServer::makeMediaRooms(const QString& room, MediaRoom& media,
     media.video = janusserver::createVideoRoom(mediaApi_, mediaKey_, media.id, media.pin, media.secret, why);
     if (!media.video)
         qWarning("fake conference server: no video room for %s: %s", qPrintable(room), qPrintable(*why));
-    // Only the tokens of the room's participants open its media rooms.
+    // Only the tokens of the room's participants open its media rooms; a
+    // media server that restarted has forgotten them all.
     QJsonArray tokens;
     for (const Member* m : members(room))
-        if (!m->mediaToken.isEmpty())
+        if (!m->mediaToken.isEmpty()) {
             tokens.append(m->mediaToken);
+            if (!mediaAdmin_.isEmpty() && !janusserver::allowToken(mediaAdmin_, mediaKey_, m->mediaToken, true, why))
+                return false;
+        }
     QStringList plugins { QStringLiteral("audiobridge") };
     if (media.video)
         plugins << kVideoRoom;
@@ -442,7 +448,7 @@ std::optional<QJsonObject> FakeConferenceServer::mediaRequest(
     body.insert(QStringLiteral("room"), media.id);
     body.insert(QStringLiteral("secret"), media.secret);
     QString why;
-    auto admin = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.") + plugin, &why);
+    auto admin = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.") + plugin, &why, mediaKey_);
     const auto answer = admin ? admin->request(body, &why) : std::nullopt;
     if (admin)
         admin->detach();
@@ -458,6 +464,9 @@ void FakeConferenceServer::allowMedia(const Member& m, bool allowed)
     const auto it = mediaRooms_.constFind(m.room);
     if (m.mediaToken.isEmpty() || it == mediaRooms_.constEnd())
         return;
+    QString why;
+    if (!mediaAdmin_.isEmpty() && !janusserver::allowToken(mediaAdmin_, mediaKey_, m.mediaToken, allowed, &why))
+        qWarning("fake conference server: the media server did not take a participant's token: %s", qPrintable(why));
     const QJsonObject body { { QStringLiteral("request"), QStringLiteral("allowed") },
         { QStringLiteral("action"), allowed ? QStringLiteral("add") : QStringLiteral("remove") },
         { QStringLiteral("allowed"), QJsonArray { m.mediaToken } } };
@@ -506,7 +515,8 @@ void FakeConferenceServer::checkMediaRooms()
     // A media server that does not answer is looked at again later; one that
     // answers without a room has restarted and lost them all.
     QString why;
-    auto admin = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.audiobridge"), &why);
+    auto admin
+        = janusserver::JanusAdmin::attach(mediaApi_, QStringLiteral("janus.plugin.audiobridge"), &why, mediaKey_);
     if (!admin)
         return;
     QStringList lost;

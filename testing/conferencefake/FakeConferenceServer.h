@@ -80,8 +80,11 @@ public:
     void setRequireToken(bool on) { requireToken_ = on; }
     void setRefuseJoins(bool on) { refuseJoins_ = on; }
     // The media server's WebSocket address (told to participants), its HTTP
-    // API address and the key it makes rooms with.
-    void setMediaServer(const QString& webSocketUrl, const QString& apiUrl, const QString& adminKey);
+    // API address and the key it makes rooms with. With its admin API's
+    // address, the server answers only requests with a token: the key is the
+    // operator's, and each participant's token is let in while it is in a room.
+    void setMediaServer(
+        const QString& webSocketUrl, const QString& apiUrl, const QString& adminKey, const QString& adminUrl = {});
     // How often the media rooms are looked for on the media server, to make
     // them again after it restarted (1000 ms unless set; 0 stops looking).
     void setMediaCheckInterval(int ms);
@@ -160,6 +163,7 @@ private:
     QString mediaWebSocket_;
     QString mediaApi_;
     QString mediaKey_;
+    QString mediaAdmin_;
     QHash<QString, MediaRoom> mediaRooms_;
     QTimer* mediaCheck_;
     int mediaCheckMs_ = 1000;

@@ -1,5 +1,6 @@
 #include "LocalWorld.h"
 
+#include "TestPaths.h"
 #include "world/ProcessTies.h"
 
 #include <QDeadlineTimer>
@@ -26,7 +27,7 @@ LocalWorld::LocalWorld() = default;
 
 QString LocalWorld::bundleDir()
 {
-    return QStringLiteral(TOLVANA_BUNDLE_DIR);
+    return testpaths::inBuild(QStringLiteral("bin"));
 }
 
 LocalWorld::~LocalWorld()

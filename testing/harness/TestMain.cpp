@@ -1,5 +1,6 @@
 // The main of every test program: a QApplication on the offscreen platform and a
 // fresh TOLVANA_HOME for each test, with the process-wide stand-ins reset.
+#include "TestPaths.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
@@ -91,7 +92,7 @@ void pointTheOperatorsServersAtLoopback(const QJsonObject& object, const QString
 void pointTheOperatorsServersAtLoopback()
 {
     static const QJsonObject defaults = [] {
-        QFile file(QStringLiteral(TOLVANA_CONFIG_DEFAULTS));
+        QFile file(testpaths::inSource(QStringLiteral("platform/os/config-defaults.json")));
         file.open(QIODevice::ReadOnly);
         return QJsonDocument::fromJson(file.readAll()).object();
     }();
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
-        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
+        qputenv("TOLVANA_BUNDLE", testpaths::inBuild(QStringLiteral("bin")).toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     // As in the program: the context the web engine shares is made at its
     // first page, not here.

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "TestPaths.h"
 #include "ui/Screenshot.h"
 
 #include <QAbstractAnimation>
@@ -81,7 +82,8 @@ QImage screenshot(QWidget* widget, const QString& name)
     drainEvents(5);
     // Web pages draw from their renderers; a page that never does is saved as it is.
     runUntil([widget] { return !Screenshot::drawing(widget); }, 5000);
-    const QString path = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
+    const QString path
+        = QDir(testpaths::inBuild(QStringLiteral("screenshots"))).filePath(name + QStringLiteral(".png"));
     if (!Screenshot::saveViewAsPng(widget, path))
         return {};
     return QImage(path);

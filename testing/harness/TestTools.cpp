@@ -1,7 +1,10 @@
 #include "TestTools.h"
 
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace testtools {
 
@@ -10,11 +13,11 @@ QStringList toolsDirs()
     const QString named = qEnvironmentVariable("TOLVANA_TOOLS");
     if (!named.isEmpty())
         return { QDir::cleanPath(named) };
-    QStringList dirs { QDir::cleanPath(QStringLiteral(TOLVANA_BUILD_TREE "/tools")) };
+    QStringList dirs { QDir::cleanPath(testpaths::inBuild(QStringLiteral("tools"))) };
     // install-deps runs in the source tree and takes BUILD_DIR relative to it.
     const QString buildDir = qEnvironmentVariable("BUILD_DIR", QStringLiteral("build"));
-    const QString installed = QDir::cleanPath(
-        QDir(QStringLiteral(TOLVANA_SOURCE_TREE)).absoluteFilePath(buildDir + QStringLiteral("/tools")));
+    const QString installed
+        = QDir::cleanPath(QDir(testpaths::sourceTree()).absoluteFilePath(buildDir + QStringLiteral("/tools")));
     if (!dirs.contains(installed))
         dirs.append(installed);
     return dirs;
@@ -37,6 +40,15 @@ QString missingTool(const QString& name, const QString& relativePath)
     return QStringLiteral("%1 not found at %2 (run scripts/install-deps, or set TOLVANA_TOOLS to the tools folder it "
                           "installed into)")
         .arg(name, looked.join(QStringLiteral(" or ")));
+}
+
+QString nodeProgram()
+{
+    const QString own = QStringLiteral("node/node_modules/.bin/node");
+    const QString dir = toolsDirHolding(own);
+    if (!dir.isEmpty())
+        return dir + QLatin1Char('/') + own;
+    return QStandardPaths::findExecutable(QStringLiteral("node"));
 }
 
 } // namespace testtools

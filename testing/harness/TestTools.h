@@ -21,4 +21,9 @@ QString toolsDirHolding(const QString& relativePath);
 // how to install it.
 QString missingTool(const QString& name, const QString& relativePath);
 
+// The node that runs the tools: the tools folder's own (install-deps puts one
+// there when the machine's node is older than the tools need), else the first
+// "node" on PATH; empty when there is neither.
+QString nodeProgram();
+
 } // namespace testtools

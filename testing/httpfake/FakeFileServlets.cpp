@@ -71,6 +71,12 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
             return Response::make(200, it->first, "application/octet-stream");
         return it == binaries_.constEnd() ? serve(r, nullptr, {}) : serve(r, &it->first, it->second);
     });
+    // A short video's preview picture, under the name its sender uploaded it
+    // with (the video's MD5 and ".jpg").
+    server.route("GET", kBase + QStringLiteral("ShortVideoThumbDownloader"), [this](const Request& r) {
+        const auto it = videoPreviews_.constFind(r.query.queryItemValue("thumb_image_file_name", QUrl::FullyDecoded));
+        return serve(r, it == videoPreviews_.constEnd() ? nullptr : &*it, {});
+    });
     // A short video as the chunk uploads left it, whole, by its MD5.
     server.route("GET", kBase + QStringLiteral("ShortVideoDownloader"), [this](const Request& r) {
         const auto it = files_.constFind(r.query.queryItemValue("file_md5", QUrl::FullyDecoded));
@@ -173,6 +179,8 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
             binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
         if (rest_ && !owner.isEmpty())
             rest_->addProfileMediaRow(owner, photo ? 0 : 1, name, u.data.size());
+    } else if (servlet == QLatin1String("ShortVideoThumbUploader")) {
+        videoPreviews_.insert(u.fields.value("file_name", u.fileName), u.data);
     } else if (servlet == QLatin1String("MsgVoiceUploader")) {
         binaries_.insert(u.fields.value("file_name", u.fileName), { u.data, {} });
     }

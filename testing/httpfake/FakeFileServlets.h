@@ -99,6 +99,7 @@ private:
     QHash<QString, QByteArray> files_;
     QHash<QString, QList<int>> arrivals_;
     QHash<QString, QByteArray> avatars_;
+    QHash<QString, QByteArray> videoPreviews_; // by the preview's file name
     QHash<QString, QPair<QByteArray, QString>> binaries_;
     QSet<QString> profileMedia_;
     bool ignoreSkip_ = false;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -92,7 +93,8 @@ bool JanusServer::start(QString* error)
         QDir(kLibraries + QStringLiteral("/transports")).entryInfoList({ QStringLiteral("*.so") }))
         if (!f.fileName().contains(QLatin1String("http")) && !f.fileName().contains(QLatin1String("websockets")))
             transports << f.fileName();
-    const QString core = QStringLiteral(R"(general: {
+    const QString core
+        = QStringLiteral(R"(general: {
     configs_folder = "%1"
     plugins_folder = "%2/plugins"
     transports_folder = "%2/transports"
@@ -100,6 +102,7 @@ bool JanusServer::start(QString* error)
     loggers_folder = "%2/loggers"
     debug_level = 4
     debug_timestamps = true
+%5
     # Named, so that Janus does not look for its address by reaching out.
     interface = "127.0.0.1"
     session_timeout = 60
@@ -121,7 +124,10 @@ events: {
     broadcast = false
 }
 )")
-                             .arg(root, kLibraries, plugins.join(QLatin1Char(',')), transports.join(QLatin1Char(',')));
+              .arg(root, kLibraries, plugins.join(QLatin1Char(',')), transports.join(QLatin1Char(',')),
+                  // Tokens are added through the admin API, which takes the admin key.
+                  tokensRequired_ ? QStringLiteral("    token_auth = true\n    admin_secret = \"%1\"").arg(adminKey_)
+                                  : QString());
     // Rooms are made, and media forwarded, only with the operator's key; the
     // bridge's plain-RTP side binds on loopback, named so that it does not
     // look for an address by reaching out.
@@ -137,13 +143,15 @@ events: {
 
     // A port may be taken between the probe and Janus's bind: try a few
     // pairs. Started again, it first takes the address its users know.
-    const bool again = httpPort_ && wsPort_;
+    const bool again = httpPort_ && wsPort_ && (adminPort_ || !tokensRequired_);
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!again || attempt > 0) {
             httpPort_ = loopback::freePort();
             wsPort_ = loopback::freePort();
+            adminPort_ = tokensRequired_ ? loopback::freePort() : 0;
         }
-        if (!httpPort_ || !wsPort_ || httpPort_ == wsPort_)
+        if (!httpPort_ || !wsPort_ || httpPort_ == wsPort_
+            || (tokensRequired_ && (!adminPort_ || adminPort_ == httpPort_ || adminPort_ == wsPort_)))
             continue;
         const QString http = QStringLiteral(R"(general: {
     json = "compact"
@@ -154,10 +162,16 @@ events: {
     https = false
 }
 admin: {
-    admin_http = false
+%2
 }
 )")
-                                 .arg(httpPort_);
+                                 .arg(httpPort_)
+                                 .arg(tokensRequired_ ? QStringLiteral("    admin_base_path = \"/admin\"\n"
+                                                                       "    admin_http = true\n    admin_port = %1\n"
+                                                                       "    admin_ip = \"127.0.0.1\"\n"
+                                                                       "    admin_https = false")
+                                                            .arg(adminPort_)
+                                                      : QStringLiteral("    admin_http = false"));
         const QString ws = QStringLiteral(R"(general: {
     json = "compact"
     ws = true
@@ -186,8 +200,13 @@ admin: {
             return fail(QStringLiteral("janus did not start: ") + janus_->errorString());
         const QDeadlineTimer deadline(kStartTimeoutMs);
         while (!deadline.hasExpired() && janus_->state() == QProcess::Running) {
-            if (loopback::accepts(httpPort_) && loopback::accepts(wsPort_))
+            if (loopback::accepts(httpPort_) && loopback::accepts(wsPort_)
+                && (!tokensRequired_ || loopback::accepts(adminPort_))) {
+                // The operator's own token, for its rooms and forwarders.
+                if (tokensRequired_ && !allowToken(adminUrl(), adminKey_, adminKey_, true, &why))
+                    return fail(QStringLiteral("janus did not take the operator's token: ") + why);
                 return true;
+            }
             janus_->waitForFinished(10);
         }
         const QString out = output();
@@ -223,6 +242,11 @@ QString JanusServer::webSocketUrl() const
     return QStringLiteral("ws://127.0.0.1:%1").arg(wsPort_);
 }
 
+QString JanusServer::adminUrl() const
+{
+    return tokensRequired_ ? QStringLiteral("http://127.0.0.1:%1/admin").arg(adminPort_) : QString();
+}
+
 QString JanusServer::output() const
 {
     if (janus_)
@@ -255,31 +279,51 @@ std::optional<QJsonObject> postJanus(const QString& address, QJsonObject request
     return reply;
 }
 
-JanusAdmin::JanusAdmin(QString httpUrl, qint64 session, qint64 handle)
+bool allowToken(const QString& adminUrl, const QString& adminKey, const QString& token, bool allowed, QString* why)
+{
+    QJsonObject request { { QStringLiteral("janus"),
+                              allowed ? QStringLiteral("add_token") : QStringLiteral("remove_token") },
+        { QStringLiteral("token"), token }, { QStringLiteral("admin_secret"), adminKey } };
+    if (allowed)
+        request.insert(QStringLiteral("plugins"),
+            QJsonArray { QStringLiteral("janus.plugin.audiobridge"), QStringLiteral("janus.plugin.videoroom") });
+    return postJanus(adminUrl, request, why).has_value();
+}
+
+JanusAdmin::JanusAdmin(QString httpUrl, qint64 session, qint64 handle, QString token)
     : httpUrl_(std::move(httpUrl))
+    , token_(std::move(token))
     , session_(session)
     , handle_(handle)
 {
 }
 
-std::optional<JanusAdmin> JanusAdmin::attach(const QString& httpUrl, const QString& plugin, QString* why)
+std::optional<JanusAdmin> JanusAdmin::attach(
+    const QString& httpUrl, const QString& plugin, QString* why, const QString& token)
 {
-    const auto created = postJanus(httpUrl, { { QStringLiteral("janus"), QStringLiteral("create") } }, why);
+    QJsonObject create { { QStringLiteral("janus"), QStringLiteral("create") } };
+    if (!token.isEmpty())
+        create.insert(QStringLiteral("token"), token);
+    const auto created = postJanus(httpUrl, create, why);
     if (!created)
         return std::nullopt;
     const qint64 session = created->value("data").toObject().value("id").toInteger();
     const QString sessionUrl = httpUrl + QLatin1Char('/') + QString::number(session);
-    const auto attached = postJanus(sessionUrl,
-        { { QStringLiteral("janus"), QStringLiteral("attach") }, { QStringLiteral("plugin"), plugin } }, why);
+    QJsonObject attach { { QStringLiteral("janus"), QStringLiteral("attach") }, { QStringLiteral("plugin"), plugin } };
+    if (!token.isEmpty())
+        attach.insert(QStringLiteral("token"), token);
+    const auto attached = postJanus(sessionUrl, attach, why);
     if (!attached)
         return std::nullopt;
-    return JanusAdmin(httpUrl, session, attached->value("data").toObject().value("id").toInteger());
+    return JanusAdmin(httpUrl, session, attached->value("data").toObject().value("id").toInteger(), token);
 }
 
 std::optional<QJsonObject> JanusAdmin::request(const QJsonObject& body, QString* why) const
 {
-    const auto reply = postJanus(QStringLiteral("%1/%2/%3").arg(httpUrl_).arg(session_).arg(handle_),
-        { { QStringLiteral("janus"), QStringLiteral("message") }, { QStringLiteral("body"), body } }, why);
+    QJsonObject message { { QStringLiteral("janus"), QStringLiteral("message") }, { QStringLiteral("body"), body } };
+    if (!token_.isEmpty())
+        message.insert(QStringLiteral("token"), token_);
+    const auto reply = postJanus(QStringLiteral("%1/%2/%3").arg(httpUrl_).arg(session_).arg(handle_), message, why);
     if (!reply)
         return std::nullopt;
     return reply->value("plugindata").toObject().value("data").toObject();
@@ -287,9 +331,11 @@ std::optional<QJsonObject> JanusAdmin::request(const QJsonObject& body, QString*
 
 void JanusAdmin::detach()
 {
+    QJsonObject destroy { { QStringLiteral("janus"), QStringLiteral("destroy") } };
+    if (!token_.isEmpty())
+        destroy.insert(QStringLiteral("token"), token_);
     if (session_)
-        postJanus(QStringLiteral("%1/%2").arg(httpUrl_).arg(session_),
-            { { QStringLiteral("janus"), QStringLiteral("destroy") } });
+        postJanus(QStringLiteral("%1/%2").arg(httpUrl_).arg(session_), destroy);
     session_ = 0;
 }
 
@@ -299,10 +345,14 @@ namespace {
 bool createRoom(const QString& httpUrl, const QString& plugin, QJsonObject create, const QString& pin,
     const QString& secret, QString* why)
 {
-    auto admin = JanusAdmin::attach(httpUrl, QStringLiteral("janus.plugin.") + plugin, why);
+    // The operator's key is its token too, where the server asks for one.
+    auto admin = JanusAdmin::attach(
+        httpUrl, QStringLiteral("janus.plugin.") + plugin, why, create.value(QLatin1String("admin_key")).toString());
     if (!admin)
         return false;
     create.insert(QStringLiteral("request"), QStringLiteral("create"));
+    // Nobody finds the room by listing: only who is told its id.
+    create.insert(QStringLiteral("is_private"), true);
     if (!pin.isEmpty())
         create.insert(QStringLiteral("pin"), pin);
     if (!secret.isEmpty())

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QUdpSocket>
 #include <QUrl>
@@ -17,6 +18,8 @@ namespace janusserver {
 namespace {
 
 constexpr int kOpusType = 111;
+// An AES-128 key and its 14-byte salt, as the forward's encryption takes them.
+constexpr int kSrtpKeyAndSalt = 30;
 
 // A UDP port free on loopback now, with the one after it free too: ffmpeg
 // reads RTP on the port and its control packets on the next one, and fails
@@ -76,14 +79,24 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
     const quint16 port = freeUdpPortPair();
     if (!port || !dir_.isValid())
         return fail(QStringLiteral("no port or folder for the forward"));
-    // What the bridge sends, as ffmpeg reads it: Opus on one loopback port.
+    // What the bridge sends, as ffmpeg reads it: Opus on one loopback port,
+    // each packet signed and encrypted with a key made for this forward, so
+    // that ffmpeg takes packets from the bridge's forwarder and from nobody
+    // else who can reach the port. The key stays in this folder (only ours).
+    QByteArray key(kSrtpKeyAndSalt, '\0');
+    for (char& c : key)
+        c = char(QRandomGenerator::system()->bounded(256));
+    const QString crypto = QString::fromLatin1(key.toBase64());
     const QString sdp = dir_.filePath(QStringLiteral("room.sdp"));
     QFile file(sdp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(QStringLiteral("v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=room\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\n"
-                                     "m=audio %1 RTP/AVP %2\r\na=rtpmap:%2 opus/48000/2\r\n")
+                                     "m=audio %1 RTP/SAVP %2\r\na=rtpmap:%2 opus/48000/2\r\n"
+                                     "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:%3\r\n")
                    .arg(port)
                    .arg(kOpusType)
+                   .arg(crypto)
                    .toUtf8())
             < 0)
         return fail(QStringLiteral("cannot write ") + sdp);
@@ -93,6 +106,8 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
     ffmpeg_->setProgram(ffmpeg);
     ffmpeg_->setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
         QStringLiteral("error"), QStringLiteral("-protocol_whitelist"), QStringLiteral("file,udp,rtp"),
+        // Bound to loopback only; what comes there unsigned by the forward's key is dropped.
+        QStringLiteral("-localaddr"), QStringLiteral("127.0.0.1"),
         // The room's mix is one voice channel at the room's rate, and stays so.
         QStringLiteral("-i"), sdp, QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
         QStringLiteral("48000"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
@@ -110,7 +125,7 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
     if (!ffmpeg_->waitForStarted(5000))
         return fail(QStringLiteral("ffmpeg did not start: ") + ffmpeg_->errorString());
 
-    auto admin = JanusAdmin::attach(httpUrl_, QStringLiteral("janus.plugin.audiobridge"), why);
+    auto admin = JanusAdmin::attach(httpUrl_, QStringLiteral("janus.plugin.audiobridge"), why, adminKey_);
     if (!admin)
         return fail(why ? *why : QString());
     const auto answer = admin->request(
@@ -118,6 +133,7 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
             { QStringLiteral("admin_key"), adminKey_ }, { QStringLiteral("secret"), secret_ },
             { QStringLiteral("host"), QStringLiteral("127.0.0.1") }, { QStringLiteral("port"), int(port) },
             { QStringLiteral("codec"), QStringLiteral("opus") }, { QStringLiteral("ptype"), kOpusType },
+            { QStringLiteral("srtp_suite"), 80 }, { QStringLiteral("srtp_crypto"), crypto },
             // Silence while the room is empty: the push goes on.
             { QStringLiteral("always_on"), true } },
         why);
@@ -128,6 +144,7 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
         return fail(
             QStringLiteral("the room refused the forward: ") + answer->value(QLatin1String("error")).toString());
     streamId_ = answer->value(QLatin1String("stream_id")).toInteger();
+    port_ = port;
     pushUrl_ = rtmpUrl;
     return true;
 }
@@ -135,7 +152,7 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
 void RoomForwarder::stop()
 {
     if (streamId_) {
-        if (auto admin = JanusAdmin::attach(httpUrl_, QStringLiteral("janus.plugin.audiobridge"))) {
+        if (auto admin = JanusAdmin::attach(httpUrl_, QStringLiteral("janus.plugin.audiobridge"), nullptr, adminKey_)) {
             admin->request({ { QStringLiteral("request"), QStringLiteral("stop_rtp_forward") },
                 { QStringLiteral("room"), room_ }, { QStringLiteral("admin_key"), adminKey_ },
                 { QStringLiteral("secret"), secret_ }, { QStringLiteral("stream_id"), streamId_ } });
@@ -148,6 +165,7 @@ void RoomForwarder::stop()
         ffmpeg_.reset();
     }
     pushUrl_.clear();
+    port_ = 0;
 }
 
 bool RoomForwarder::isRunning() const

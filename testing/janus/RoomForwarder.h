@@ -1,6 +1,7 @@
 #pragma once
 // A live push of one audio bridge room: the bridge forwards the room's mix as
-// Opus RTP to a loopback port where ffmpeg listens, transcodes it to AAC and
+// Opus SRTP, with a key of the forward's own, to a loopback port where ffmpeg
+// listens (and takes nothing that key did not sign), transcodes it to AAC and
 // pushes it as FLV to an RTMP address of this machine. The bridge forwards
 // silence while nobody speaks, so the push never stalls. The forward is made
 // with the operator's key and the room's secret; ffmpeg ends with stop(), with
@@ -29,6 +30,8 @@ public:
     bool isRunning() const;
     qint64 room() const { return room_; }
     QString pushUrl() const { return pushUrl_; }
+    // The loopback port ffmpeg reads the room's mix on while it runs, else 0.
+    quint16 port() const { return port_; }
     // ffmpeg's process id while it runs, else 0.
     qint64 processId() const { return ffmpeg_ ? ffmpeg_->processId() : 0; }
 
@@ -39,6 +42,7 @@ private:
     QString secret_;
     QString pushUrl_;
     qint64 streamId_ = 0;
+    quint16 port_ = 0;
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> ffmpeg_;
 };

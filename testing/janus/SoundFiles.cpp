@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 
 namespace soundfiles {
@@ -90,6 +92,43 @@ double peak(const std::vector<double>& s, size_t from, size_t count)
         }
     }
     return at;
+}
+
+Holes holes(const std::vector<double>& s, size_t from, size_t count, double hz)
+{
+    constexpr size_t kFrame = kRate / 50;
+    constexpr double kPhaseJump = 0.5; // radians; a 20 ms frame lost or doubled moves a 440 Hz tone by 1.26
+    const double w = 2 * M_PI * hz / kRate;
+    // Each frame's level and phase against the tone's own time: a steady tone
+    // keeps the same phase in every frame.
+    std::vector<std::complex<double>> frames;
+    for (size_t at = from; at + kFrame <= from + count && at + kFrame <= s.size(); at += kFrame) {
+        std::complex<double> sum;
+        for (size_t i = at; i < at + kFrame; ++i)
+            sum += s[i] * std::polar(1.0, -w * double(i));
+        frames.push_back(sum / double(kFrame));
+    }
+    Holes found;
+    found.seconds = double(frames.size() * kFrame) / kRate;
+    if (frames.size() < 2)
+        return found;
+    std::vector<double> levels;
+    for (const auto& f : frames)
+        levels.push_back(std::abs(f));
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    const double usual = levels[levels.size() / 2];
+    bool inHole = false;
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const bool quiet = std::abs(frames[k]) < usual / 10;
+        const bool jump = k > 0 && !quiet && std::abs(frames[k - 1]) >= usual / 10
+            && std::abs(std::arg(frames[k] / frames[k - 1])) > kPhaseJump;
+        // A hole that spans two frames is one hole.
+        const bool hole = quiet || jump;
+        if (hole && !inHole)
+            ++found.count;
+        inHole = quiet;
+    }
+    return found;
 }
 
 } // namespace soundfiles

@@ -23,4 +23,14 @@ double power(const std::vector<double>& s, size_t from, size_t count, double hz)
 // The loudest frequency of the window, in 10 Hz steps from 100 to 2000 Hz.
 double peak(const std::vector<double>& s, size_t from, size_t count);
 
+// The 20 ms holes in a window that should hold one steady tone of `hz`: frames
+// whose level falls 20 dB below the window's usual level, or whose phase jumps
+// against the frame before (a frame dropped or time stretched on the way).
+struct Holes {
+    int count = 0;
+    double seconds = 0; // of the window looked at
+    double perMinute() const { return seconds > 0 ? count * 60 / seconds : 0; }
+};
+Holes holes(const std::vector<double>& s, size_t from, size_t count, double hz);
+
 } // namespace soundfiles

@@ -1,5 +1,6 @@
 #include "JourneyApp.h"
 
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "world/ProcessTies.h"
 
@@ -39,7 +40,7 @@ bool JourneyApp::start()
         return false;
     }
     // The pictures of an earlier run of this journey would mix with this run's.
-    QDir shots(QStringLiteral(TOLVANA_SCREENSHOT_DIR));
+    QDir shots(testpaths::inBuild(QStringLiteral("screenshots")));
     for (const QString& old : shots.entryList({ QStringLiteral("journey-%1-*.png").arg(journey_) }, QDir::Files))
         shots.remove(old);
     const QString socketPath = socketDir_.filePath(QStringLiteral("driver"));
@@ -58,7 +59,7 @@ bool JourneyApp::start()
     // must load its sanitizer first, so it runs without the note (the network
     // of the journeys still has only loopback).
 #if !defined(__SANITIZE_ADDRESS__)
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVANA_OUTSIDE_LOG_LIBRARY));
+    env.insert(QStringLiteral("LD_PRELOAD"), testpaths::inBuild(QStringLiteral(TOLVANA_OUTSIDE_LOG_LIBRARY)));
     env.insert(QStringLiteral("TOLVANA_OUTSIDE_LOG"), socketDir_.filePath(QStringLiteral("outside.log")));
 #endif
     process_.setProcessEnvironment(env);
@@ -66,7 +67,7 @@ bool JourneyApp::start()
     QObject::connect(&process_, &QProcess::readyRead, &process_, [this] { output_ += process_.readAll(); });
     // The program ends with the test, should the test die first.
     world::tieToThisProcess(process_);
-    process_.start(QStringLiteral(TOLVANA_BUNDLE_DIR "/Sparrowtalk4i"), {});
+    process_.start(testpaths::inBuild(QStringLiteral("bin/Sparrowtalk4i")), {});
     if (!process_.waitForStarted(kStartMs)) {
         error_ = QStringLiteral("Sparrowtalk4i did not start: ") + process_.errorString();
         return false;
@@ -356,7 +357,7 @@ bool JourneyApp::shot(const QString& step)
 {
     const QString file
         = QStringLiteral("journey-%1-%2-%3.png").arg(journey_).arg(++step_, 2, 10, QLatin1Char('0')).arg(step);
-    lastShot_ = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(file);
+    lastShot_ = QDir(testpaths::inBuild(QStringLiteral("screenshots"))).filePath(file);
     return ok(
         call({ { QStringLiteral("op"), QStringLiteral("screenshot") }, { QStringLiteral("path"), lastShot_ } }, 10000),
         QStringLiteral("saving ") + file);

@@ -7,6 +7,7 @@
 #include "LoopbackOnly.h"
 #include "OwnNetwork.h"
 #include "harness/LocalWorldTest.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 
@@ -99,7 +100,7 @@ TEST(OutsideLog, NotesEveryAttemptOffLoopbackAndNothingElse)
         }
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_PRELOAD", TOLVANA_OUTSIDE_LOG_LIBRARY);
+        env.insert("LD_PRELOAD", testpaths::inBuild(QStringLiteral(TOLVANA_OUTSIDE_LOG_LIBRARY)));
         env.insert("TOLVANA_OUTSIDE_LOG", log);
         program.setProcessEnvironment(env);
         program.start(c.command.first(), c.command.mid(1));

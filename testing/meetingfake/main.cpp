@@ -4,7 +4,8 @@
 // "<rtmp-base>/<id>" and played from "<hls-base>/<id>.m3u8"; the demo room's
 // under "demo". With the conference server's address, a live voice room's
 // stream is its speakers' mix, asked for with the operator's key in
-// TOLVANA_JANUS_ADMIN_KEY (kept out of the process list).
+// TOLVANA_JANUS_ADMIN_KEY (kept out of the process list). The conference's join
+// tokens are signed with the run's secret in TOLVANA_CONFERENCE_SECRET.
 #include "FakeMeetingServer.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const quint16 port = argc > 1 ? quint16(QString::fromLocal8Bit(argv[1]).toUShort()) : 0;
     fakemeeting::FakeMeetingServer server;
+    const QByteArray secret = qgetenv("TOLVANA_CONFERENCE_SECRET");
+    if (!secret.isEmpty())
+        server.setConferaTokenSecret(secret);
     if (!server.listen(port))
         return 1;
     fakemeeting::Room& room = server.createRoom(QStringLiteral("demo"), QStringLiteral("host"), QStringLiteral("Host"));

@@ -2,6 +2,7 @@
 
 #include "TestTools.h"
 #include "harness/FixtureProcess.h"
+#include "harness/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -11,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTimer>
 #include <stdexcept>
 
@@ -28,7 +28,7 @@ SolanaNode::~SolanaNode()
 
 QString SolanaNode::scriptPath()
 {
-    return QStringLiteral(TOLVANA_SOLANA_NODE_SCRIPT);
+    return testpaths::inSource(QStringLiteral(TOLVANA_SOLANA_NODE_SCRIPT));
 }
 
 QString SolanaNode::modulesPath()
@@ -39,7 +39,7 @@ QString SolanaNode::modulesPath()
 
 bool SolanaNode::start()
 {
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    const QString node = testtools::nodeProgram();
     if (node.isEmpty()) {
         error_ = QStringLiteral("node is not installed (run scripts/install-deps)");
         return false;

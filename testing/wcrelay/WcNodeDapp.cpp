@@ -1,6 +1,7 @@
 #include "WcNodeDapp.h"
 
 #include "TestTools.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 
 #include <QDir>
@@ -33,8 +34,14 @@ bool WcNodeDapp::start(const QUrl& relay, QString& error)
         error = testtools::missingTool(QStringLiteral("the WalletConnect dapp client"), client);
         return false;
     }
-    process_.start(QStringLiteral("node"),
-        { QStringLiteral(WCRELAY_DIR "/dapp.mjs"), relay.toString(), QDir(tools).filePath("node_modules") });
+    const QString node = testtools::nodeProgram();
+    if (node.isEmpty()) {
+        error = QStringLiteral("node is not installed (run scripts/install-deps)");
+        return false;
+    }
+    process_.start(node,
+        { testpaths::inSource(QStringLiteral(WCRELAY_DIR "/dapp.mjs")), relay.toString(),
+            QDir(tools).filePath("node_modules") });
     if (!process_.waitForStarted()) {
         error = QStringLiteral("node did not start: ") + process_.errorString();
         return false;

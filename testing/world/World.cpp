@@ -337,11 +337,18 @@ bool World::start(int timeoutMs)
     // The media server: the conference server alone makes its rooms, with a key
     // the two share for this run.
     Server& janus = add(QStringLiteral("janus"), QStringLiteral("tolvana-fake-janus"), {},
-        QStringLiteral("Janus at (ws://[^\\s]+)\\r?\\nJanus HTTP at (http://[^\\s]+)\\r?\\n"));
+        QStringLiteral("Janus at (ws://[^\\s]+)\\r?\\nJanus HTTP at (http://[^\\s]+)\\r?\\n"
+                       "Janus admin at (http://[^\\s]+)\\r?\\n"));
     const QString mediaKey = QString::number(QRandomGenerator::system()->generate64(), 36);
     QProcessEnvironment mediaEnvironment = QProcessEnvironment::systemEnvironment();
     mediaEnvironment.insert(QStringLiteral("TOLVANA_JANUS_ADMIN_KEY"), mediaKey);
     janus.process.setProcessEnvironment(mediaEnvironment);
+    // The conference server admits only joins with a token the meeting server
+    // signed, with a secret the two share for this run.
+    QProcessEnvironment conferenceEnvironment = mediaEnvironment;
+    conferenceEnvironment.insert(QStringLiteral("TOLVANA_CONFERENCE_SECRET"),
+        QString::number(QRandomGenerator::system()->generate64(), 36)
+            + QString::number(QRandomGenerator::system()->generate64(), 36));
     QList<Server*> first {
         &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"), portOption("geocoder"), http),
         &add(
@@ -385,9 +392,9 @@ bool World::start(int timeoutMs)
     // The conference server tells each participant where its media goes: the media server's rooms.
     Server& conference = add(QStringLiteral("conference"), QStringLiteral("tolvana-fake-conference"),
         { port("conference"), QStringLiteral("--media"), url(QStringLiteral("janus")), QStringLiteral("--media-api"),
-            url(QStringLiteral("janus"), 2) },
+            url(QStringLiteral("janus"), 2), QStringLiteral("--media-admin"), url(QStringLiteral("janus"), 3) },
         http);
-    conference.process.setProcessEnvironment(mediaEnvironment);
+    conference.process.setProcessEnvironment(conferenceEnvironment);
     // The bridge's one route is a swap on the local EVM network, named as the
     // wallet back end's chain table names it (the bridge finds a network that
     // is not a public one by its name), paid out on that node.
@@ -415,7 +422,7 @@ bool World::start(int timeoutMs)
         { port("meeting"), url(QStringLiteral("rtmp"), 2), url(QStringLiteral("rtmp"), 1),
             url(QStringLiteral("conference")) },
         http);
-    meeting.process.setProcessEnvironment(mediaEnvironment);
+    meeting.process.setProcessEnvironment(conferenceEnvironment);
     if (!startAll({ &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http), &meeting },
             timeoutMs))
         return false;

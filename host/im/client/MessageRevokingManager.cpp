@@ -8,8 +8,10 @@
 #include "im/client/MessageSender.h"
 #include "im/client/TMessageSender.h"
 #include "im/core/Protocal.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/GroupsProvider.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
@@ -80,7 +82,36 @@ void MessageRevokingManager::fireRevokeSucess(
     Log::info(QStringLiteral("【消息撤回】撤回消息%1的模型更新%2")
             .arg(fpForMessage, ok ? QStringLiteral("成功") : QStringLiteral("失败")));
     updateModelForQuoteMessages(messageBeRevoke->chatType, messageBeRevoke->toId, fpForMessage);
+    if (ok)
+        updateAlarmForOwnRevoke(*messageBeRevoke);
     NotificationCenterFactory::revokeCMDRecieved_POST(fpForRevokeCmd, fpForMessage);
+}
+
+void MessageRevokingManager::updateAlarmForOwnRevoke(const MessageBeRevoke& record)
+{
+    // The chat's row in the recent chats shows its newest message: when that
+    // is the one just revoked, the row shows the revoke notice instead of the
+    // words the sender took back (the receiver's row gets the notice with the
+    // command). An older message's revoke leaves the row as it is.
+    const CVXMessage::Ptr& message = record.message;
+    if (!message || message->msgType != 91)
+        return;
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const auto alarms = manager.getAlarmsProvider();
+    MessagesProvider::ListPtr list;
+    if (record.chatType == 2) {
+        if (const auto groups = manager.getGroupsMessagesProvider())
+            list = groups->getMessages(record.toId);
+    } else if (const auto messages = manager.getMessagesProvider()) {
+        list = messages->getMessages(record.toId);
+    }
+    if (!alarms || !list || list->count() == 0 || list->getDataList().last() != message)
+        return;
+    const int alarmType = record.chatType == 2 ? AlarmDto::GroupChat
+        : record.chatType == 1                 ? AlarmDto::StrangerChat
+                                               : AlarmDto::FriendChat;
+    alarms->updateAlarmContentAndTime(
+        alarmType, record.toId, CVXMessage::parseMessageContentPreview(message->text, 91), message->date, true);
 }
 
 bool MessageRevokingManager::startRevoke(

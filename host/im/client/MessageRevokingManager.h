@@ -52,5 +52,7 @@ public:
     static bool mayRevoke(int chatType, const QString& chatId, const QString& senderUid, const QString& fp);
 
 private:
+    static void updateAlarmForOwnRevoke(const MessageBeRevoke& record);
+
     QHash<QString, std::shared_ptr<MessageBeRevoke>> beRevokingMessages_;
 };

@@ -1,7 +1,10 @@
 #include "meeting/channel/MeetingChannelActions.h"
 
 #include "app/AppDelegate.h"
+#include "companions/CompanionRecords.h"
+#include "companions/FriendCellDTO.h"
 #include "im/base/UserEntity.h"
+#include "im/files/AvatarHelper.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/meeting/MeetingAPIManager.h"
 #include "os/DispatchQueue.h"
@@ -58,6 +61,37 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
             MeetingHelper::joinMeetingAsObserver(from, roomId);
         else
             MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic, meetingName);
+    });
+}
+
+void getFriends(veneer::MethodReply reply)
+{
+    // Clones taken here on the main queue, where the roster and its records
+    // change; the list is built from them elsewhere.
+    DispatchQueue::global().async([reply, roster = CompanionRecords::rosterSnapshot()] {
+        QVariantList friends;
+        if (!roster.isEmpty()) {
+            for (const FriendCellDTO::Section& section : FriendCellDTO::fromUserInfos(roster)) {
+                for (const FriendCellDTO& row : section.rows) {
+                    if (!row.user)
+                        continue;
+                    const UserEntity& f = *row.user;
+                    friends.append(QVariantMap {
+                        { QStringLiteral("uid"), f.user_uid() },
+                        { QStringLiteral("nickname"), f.nickname() },
+                        { QStringLiteral("remarkName"), f.friendRemark() },
+                        { QStringLiteral("avatarUrl"), AvatarHelper::getUserAvatarDownloadURL(f.user_uid()) },
+                        { QStringLiteral("firstLetter"), section.letter },
+                        { QStringLiteral("sex"), f.user_sex() },
+                        { QStringLiteral("whatsUp"), f.whatsUp() },
+                        { QStringLiteral("userDesc"), f.userDesc() },
+                        { QStringLiteral("isOnline"), f.isOnline() },
+                    });
+                }
+            }
+        }
+        DispatchQueue::main().async(
+            [reply, friends] { reply.success(QVariantMap { { QStringLiteral("friends"), friends } }); });
     });
 }
 

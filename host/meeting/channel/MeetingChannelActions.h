@@ -54,6 +54,11 @@ using VoiceRoomJoinFn = std::function<void(ViewController* presenter, const QStr
 void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject* host, PresenterFn presenter,
     VoiceRoomJoinFn joinVoiceRoomAudio);
 
+// "getFriends": the friends in the contact list's order (its letter sections),
+// each with the fields the meeting's invitation list shows. The roster is
+// read here on the main queue and the list built off it.
+void getFriends(veneer::MethodReply reply);
+
 // "deleteMeeting": "INVALID_ID" without a meeting id; otherwise true or false
 // from the meeting server (a failure is logged under the tag, never an error).
 void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply, const QString& logTag);

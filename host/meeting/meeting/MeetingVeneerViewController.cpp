@@ -102,6 +102,8 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
         reply.success(handleGetUserInfo());
     } else if (m == QLatin1String("launchMeeting")) {
         handleLaunchMeeting(args, reply);
+    } else if (m == QLatin1String("getFriends")) {
+        MeetingChannelActions::getFriends(reply);
     } else if (m == QLatin1String("deleteMeeting")) {
         handleDeleteMeeting(args, reply);
     } else if (m == QLatin1String("close")) {

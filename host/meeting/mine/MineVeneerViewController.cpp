@@ -3,9 +3,8 @@
 #include "app/LanguageManager.h"
 #include "app/ScreenHostServices.h"
 #include "app/VeneerContainerViewController.h"
-#include "companions/CompanionRecords.h"
-#include "companions/FriendCellDTO.h"
 #include "companions/MineChannelServer.h"
+#include "im/base/UserEntity.h"
 #include "im/files/AvatarHelper.h"
 #include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/channel/VoiceRoomConference.h"
@@ -181,7 +180,7 @@ void MineVeneerViewController::handleMeetingCall(const veneer::MethodCall& call,
     if (m == QLatin1String("getUserInfo")) {
         reply.success(userInfo());
     } else if (m == QLatin1String("getFriends")) {
-        getFriends(reply);
+        MeetingChannelActions::getFriends(reply);
     } else if (m == QLatin1String("launchMeeting")) {
         launchMeeting(args, reply);
     } else if (m == QLatin1String("deleteMeeting")) {
@@ -361,37 +360,6 @@ QVariantMap MineVeneerViewController::userInfo() const
     if (!uid.isEmpty())
         info.insert(QStringLiteral("avatar"), AvatarHelper::getUserAvatarDownloadURL(uid));
     return info;
-}
-
-void MineVeneerViewController::getFriends(veneer::MethodReply reply)
-{
-    // Clones taken here on the main queue, where the roster and its records
-    // change; the list is built from them elsewhere.
-    DispatchQueue::global().async([reply, roster = CompanionRecords::rosterSnapshot()] {
-        QVariantList friends;
-        if (!roster.isEmpty()) {
-            for (const FriendCellDTO::Section& section : FriendCellDTO::fromUserInfos(roster)) {
-                for (const FriendCellDTO& row : section.rows) {
-                    if (!row.user)
-                        continue;
-                    const UserEntity& f = *row.user;
-                    friends.append(QVariantMap {
-                        { QStringLiteral("uid"), f.user_uid() },
-                        { QStringLiteral("nickname"), f.nickname() },
-                        { QStringLiteral("remarkName"), f.friendRemark() },
-                        { QStringLiteral("avatarUrl"), AvatarHelper::getUserAvatarDownloadURL(f.user_uid()) },
-                        { QStringLiteral("firstLetter"), section.letter },
-                        { QStringLiteral("sex"), f.user_sex() },
-                        { QStringLiteral("whatsUp"), f.whatsUp() },
-                        { QStringLiteral("userDesc"), f.userDesc() },
-                        { QStringLiteral("isOnline"), f.isOnline() },
-                    });
-                }
-            }
-        }
-        DispatchQueue::main().async(
-            [reply, friends] { reply.success(QVariantMap { { QStringLiteral("friends"), friends } }); });
-    });
 }
 
 void MineVeneerViewController::launchMeeting(const QVariantMap& args, veneer::MethodReply& reply)

@@ -82,7 +82,6 @@ private:
     bool handleVoiceRoomCall(const veneer::MethodCall& call, veneer::MethodReply& reply);
     bool handleScreenCall(const veneer::MethodCall& call, veneer::MethodReply& reply);
     QVariantMap userInfo() const;
-    void getFriends(veneer::MethodReply reply);
     void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply);
     void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply);
     // Host-only commands of the voice room run only for the room's host.

@@ -2,6 +2,7 @@
 // what it shows, sharing, deleting, joining through the server's password
 // check, the recordings and the live stream section.
 #include "MeetingDetailScreen.h"
+#include "harness/TestPaths.h"
 #include "meeting/LiveStreamPage.h"
 #include "meeting/LiveStreamPlayer.h"
 #include "meeting/VideoPlayerPage.h"
@@ -175,7 +176,7 @@ TEST(MeetingDetailPage, ARecordingPlaysFromTheServersMediaFile)
 {
     DetailScreen screen;
     fakemeeting::Room& room = screen.addMeeting(QStringLiteral("m5"), QStringLiteral("host1"), -3 * 3600'000);
-    QFile file(QStringLiteral(MEETING_TEST_DATA "/recording.webm"));
+    QFile file(testpaths::inSource(QStringLiteral(MEETING_TEST_DATA "/recording.webm")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     screen.server.addRecording(room.roomId, QStringLiteral("r1.webm"), file.readAll(), "video/webm", 0);
     meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m5"), QStringLiteral("guest"));

@@ -14,10 +14,11 @@ namespace {
 constexpr int kKeepAliveMs = 25000;
 } // namespace
 
-JanusLink::JanusLink(const QUrl& server, const QString& plugin, Events events)
+JanusLink::JanusLink(const QUrl& server, const QString& plugin, Events events, const QString& token)
     : socket_(std::make_unique<QWebSocket>())
     , plugin_(plugin)
     , events_(std::move(events))
+    , token_(token)
 {
     QObject::connect(
         socket_.get(), &QWebSocket::textMessageReceived, socket_.get(), [this](const QString& text) { onText(text); });
@@ -76,6 +77,8 @@ void JanusLink::send(QJsonObject request, std::function<void(const QJsonObject&)
         request.insert(QStringLiteral("session_id"), session_);
     if (handle_)
         request.insert(QStringLiteral("handle_id"), handle_);
+    if (!token_.isEmpty())
+        request.insert(QStringLiteral("token"), token_);
     if (reply)
         pending_.insert(transaction, std::move(reply));
     socket_->sendTextMessage(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
@@ -128,7 +131,8 @@ std::unique_ptr<JanusLink> joinVideoRoom(const VideoRoute& route, const QString&
     // Attached comes from the event loop, after the link below is made.
     auto link = std::make_shared<JanusLink*>(nullptr);
     auto made = std::make_unique<JanusLink>(route.server, QStringLiteral("janus.plugin.videoroom"),
-        JanusLink::Events { [link, fields] { (*link)->message(fields); }, std::move(event), std::move(failed) });
+        JanusLink::Events { [link, fields] { (*link)->message(fields); }, std::move(event), std::move(failed) },
+        route.token);
     *link = made.get();
     return made;
 }

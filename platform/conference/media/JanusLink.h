@@ -35,7 +35,9 @@ public:
         std::function<void(const QString& why)> failed;
     };
 
-    JanusLink(const QUrl& server, const QString& plugin, Events events);
+    // Every request carries `token` when there is one: a server that asks for
+    // tokens answers nothing else.
+    JanusLink(const QUrl& server, const QString& plugin, Events events, const QString& token = {});
     ~JanusLink();
     JanusLink(const JanusLink&) = delete;
     JanusLink& operator=(const JanusLink&) = delete;
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<QWebSocket> socket_;
     QString plugin_;
     Events events_;
+    QString token_; // never logged
     qint64 session_ = 0;
     qint64 handle_ = 0;
     quint64 nextTransaction_ = 1;

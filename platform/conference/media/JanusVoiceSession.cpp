@@ -51,7 +51,8 @@ JanusVoiceSession::JanusVoiceSession(const VoiceRoute& route, const VoiceDevices
             },
             [this](const QJsonObject& data, const QJsonObject& jsep) { onPluginEvent(data, jsep); },
             [this](const QString& why) { fail(why); },
-        });
+        },
+        route_.token);
 }
 
 JanusVoiceSession::~JanusVoiceSession()

@@ -13,6 +13,7 @@
 #include "harness/TestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -189,7 +190,30 @@ protected:
                 }
                 return true;
             },
-            10000);
+            10000 + int(seconds * 1000));
+    }
+
+    // A meeting's view of the conference server's room "standup", speaking
+    // `hz`, its speaker file "<name>-speaker.wav"; the host with a host's token.
+    std::unique_ptr<conference::ConferaMeetView> meetingView(
+        const fakeconference::FakeConferenceServer& server, const QString& name, double hz, bool host)
+    {
+        const QString mic = dir_.filePath(name + QStringLiteral("-mic.wav"));
+        testsupport::writeFile(mic, tone(hz));
+        conference::ConferaMeetConferenceOptions::Builder options;
+        options.setServerURL(QUrl(server.serverUrl()))
+            .setRoom(QStringLiteral("standup"))
+            .setUserInfo({ name, name + QStringLiteral("@tolvana.app"), {} })
+            .setConfigOverride(QStringLiteral("media.microphoneFile"), mic)
+            .setConfigOverride(
+                QStringLiteral("media.speakerFile"), dir_.filePath(name + QStringLiteral("-speaker.wav")));
+        if (host)
+            options.setToken(
+                fakeconference::signToken({ QStringLiteral("standup"), QStringLiteral("1"), name, QString(), true },
+                    fakeconference::kLoopbackTokenSecret));
+        auto v = std::make_unique<conference::ConferaMeetView>();
+        v->join(options.build());
+        return v;
     }
 
     static inline mediaserversuite::Suite suite_;
@@ -231,6 +255,36 @@ TEST_F(ConferenceVoiceTest, EachHearsTheOthersAndNotItself)
             if (tones.size() == 2)
                 EXPECT_EQ(peak(s, from, window), tones[0] + tones[1] - p->hz);
         }
+    }
+}
+
+// One steady voice in a call of three arrives whole at both listeners: no
+// 20 ms frame of it is lost or stretched on the way, over half a minute.
+TEST_F(ConferenceVoiceTest, ASteadyVoiceArrivesWithoutHoles)
+{
+    constexpr double kTalker = 440;
+    constexpr double kSeconds = 30;
+    join(kTalker);
+    const Participant& first = join(0);
+    const Participant& second = join(0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
+    ASSERT_EQ(toneHeard(first.speaker, kTalker), kTalker) << failures();
+    ASSERT_EQ(toneHeard(second.speaker, kTalker), kTalker) << failures();
+    std::map<const Participant*, size_t> from;
+    for (const Participant* p : { &first, &second }) {
+        QString problem;
+        from[p] = samples(p->speaker, &problem).size();
+    }
+    ASSERT_TRUE(filesGrow({ first.speaker, second.speaker }, kSeconds)) << failures();
+    for (const Participant* p : { &first, &second }) {
+        SCOPED_TRACE(p->speaker.toStdString());
+        QString problem;
+        const std::vector<double> s = samples(p->speaker, &problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        const soundfiles::Holes holes = soundfiles::holes(s, from[p], size_t(kSeconds * kRate), kTalker);
+        EXPECT_GE(holes.seconds, kSeconds - 0.1);
+        RecordProperty(p == &first ? "holesPerMinuteFirst" : "holesPerMinuteSecond", std::to_string(holes.perMinute()));
+        EXPECT_LE(holes.perMinute(), 1.0) << holes.count << " holes in " << holes.seconds << " s";
     }
 }
 
@@ -286,24 +340,7 @@ TEST_F(ConferenceVoiceTest, AMeetingsVoicesFollowTheConferenceAndItsHost)
     fakeconference::FakeConferenceServer server;
     server.setMediaServer(janus_->webSocketUrl(), janus_->httpUrl(), janus_->adminKey());
     ASSERT_TRUE(server.listen());
-    const auto view = [&](const QString& name, double hz, bool host) {
-        const QString mic = dir_.filePath(name + QStringLiteral("-mic.wav"));
-        testsupport::writeFile(mic, tone(hz));
-        conference::ConferaMeetConferenceOptions::Builder options;
-        options.setServerURL(QUrl(server.serverUrl()))
-            .setRoom(QStringLiteral("standup"))
-            .setUserInfo({ name, name + QStringLiteral("@tolvana.app"), {} })
-            .setConfigOverride(QStringLiteral("media.microphoneFile"), mic)
-            .setConfigOverride(
-                QStringLiteral("media.speakerFile"), dir_.filePath(name + QStringLiteral("-speaker.wav")));
-        if (host)
-            options.setToken(
-                fakeconference::signToken({ QStringLiteral("standup"), QStringLiteral("1"), name, QString(), true },
-                    fakeconference::kLoopbackTokenSecret));
-        auto v = std::make_unique<conference::ConferaMeetView>();
-        v->join(options.build());
-        return v;
-    };
+    const auto view = [&](const QString& name, double hz, bool host) { return meetingView(server, name, hz, host); };
     const auto hostView = view(QStringLiteral("host"), 880, true);
     struct Dominant : conference::ConferaMeetViewDelegate {
         QStringList seen;
@@ -351,6 +388,61 @@ TEST_F(ConferenceVoiceTest, AMeetingsVoicesFollowTheConferenceAndItsHost)
     EXPECT_EQ(guestView->state(), conference::ConferaMeetView::State::Ended);
     EXPECT_FALSE(guestView->isMicrophoneCapturing());
     hostView->setDelegate(nullptr);
+}
+
+// A media server that asks for tokens answers only the operator and the
+// participants the conference server lets in, while they are in: nobody else
+// lists its rooms or the people in them, and no participant finds a room by
+// listing.
+TEST_F(ConferenceVoiceTest, OnlyTheConferencesParticipantsReachAMediaServerThatAsksForTokens)
+{
+    janusserver::JanusServer guarded;
+    guarded.setTokensRequired(true);
+    QString why;
+    ASSERT_TRUE(guarded.start(&why)) << why.toStdString();
+    fakeconference::FakeConferenceServer server;
+    server.setMediaServer(guarded.webSocketUrl(), guarded.httpUrl(), guarded.adminKey(), guarded.adminUrl());
+    ASSERT_TRUE(server.listen());
+    const auto hostView = meetingView(server, QStringLiteral("host"), 880, true);
+    auto guestView = meetingView(server, QStringLiteral("guest"), 440, false);
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return hostView->state() == conference::ConferaMeetView::State::Joined
+            && guestView->state() == conference::ConferaMeetView::State::Joined;
+    }));
+    const QString hostEar = dir_.filePath(QStringLiteral("host-speaker.wav"));
+    const QString guestEar = dir_.filePath(QStringLiteral("guest-speaker.wav"));
+    ASSERT_TRUE(filesGrow({ hostEar, guestEar }, 1.0)) << guarded.output().right(3000).toStdString();
+    EXPECT_EQ(toneHeard(hostEar, 440), 440);
+    EXPECT_EQ(toneHeard(guestEar, 880), 880);
+
+    const qint64 room = server.mediaRoom(QStringLiteral("standup"));
+    ASSERT_NE(room, 0);
+    const QString hostToken = server.member(hostView->participantId())->mediaToken;
+    const QString guestToken = server.member(guestView->participantId())->mediaToken;
+    const auto ask = [&](const QString& token, const QJsonObject& body) -> std::optional<QJsonObject> {
+        auto handle = janusserver::JanusAdmin::attach(
+            guarded.httpUrl(), QStringLiteral("janus.plugin.audiobridge"), &why, token);
+        if (!handle)
+            return std::nullopt;
+        const auto answer = handle->request(body, &why);
+        handle->detach();
+        return answer;
+    };
+    const QJsonObject list { { "request", "list" } };
+    const QJsonObject participants { { "request", "listparticipants" }, { "room", room } };
+    for (const QString& token : { QString(), QStringLiteral("made-up") }) {
+        SCOPED_TRACE(token.toStdString());
+        EXPECT_FALSE(ask(token, list));
+        EXPECT_FALSE(ask(token, participants));
+    }
+    const auto listed = ask(hostToken, list);
+    ASSERT_TRUE(listed) << why.toStdString();
+    EXPECT_TRUE(listed->value("list").toArray().isEmpty()) << QJsonDocument(*listed).toJson().toStdString();
+    // Gone from the conference, a participant's token opens nothing.
+    EXPECT_TRUE(ask(guestToken, list));
+    guestView.reset();
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.members(QStringLiteral("standup")).size() == 1; }));
+    EXPECT_FALSE(ask(guestToken, list));
 }
 
 } // namespace

@@ -16,9 +16,13 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QtEndian>
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <opus/opus.h>
 
 namespace {
 
@@ -229,6 +233,68 @@ TEST_F(VoiceRoomStreamTest, AnEmptyRoomStreamsSilenceAndThePushEndsWithTheLive)
     ASSERT_TRUE(testsupport::runUntil([&] { return !conference_.forwarder(QLatin1String(kConferenceRoom)); }));
     EXPECT_NE(::kill(pid_t(pid), 0), 0) << "ffmpeg still runs";
     EXPECT_EQ(conference_.mediaRoom(QLatin1String(kConferenceRoom)), 0) << "the empty room is kept";
+}
+
+// Packets sent to the push's port from anywhere but the room's forward, from
+// the machine's other address or another loopback port, never reach the
+// stream: the listener hears the speaker and nothing of the stranger's tone.
+TEST_F(VoiceRoomStreamTest, PacketsFromAnotherSenderDoNotReachTheStream)
+{
+    speak(QStringLiteral("ada"), 440);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    ASSERT_TRUE(stream(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(QLatin1String(kConferenceRoom)); }));
+    const quint16 port = conference_.forwarder(QLatin1String(kConferenceRoom))->port();
+    ASSERT_NE(port, 0);
+
+    // A stranger's loud 1 kHz tone as plain Opus RTP, 20 ms a packet, sent to
+    // the port on each of the machine's addresses.
+    constexpr int kFrame = kRate / 50;
+    int error = 0;
+    OpusEncoder* encoder = opus_encoder_create(kRate, 1, OPUS_APPLICATION_AUDIO, &error);
+    ASSERT_TRUE(encoder);
+    QUdpSocket fromLoopback;
+    QUdpSocket fromOther;
+    ASSERT_TRUE(fromLoopback.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(fromOther.bind(QHostAddress(QLatin1String(ownnetwork::kIceAddress)), 0));
+    quint16 seq = 0;
+    quint32 stamp = 0;
+    long sent = 0;
+    QTimer stranger;
+    QObject::connect(&stranger, &QTimer::timeout, [&] {
+        std::vector<opus_int16> pcm(kFrame);
+        for (int i = 0; i < kFrame; ++i)
+            pcm[size_t(i)] = opus_int16(25000 * std::sin(2 * M_PI * 1000.0 * double(sent * kFrame + i) / kRate));
+        unsigned char encoded[1500];
+        const int n = opus_encode(encoder, pcm.data(), kFrame, encoded, sizeof encoded);
+        QByteArray packet(12, '\0');
+        packet[0] = char(0x80);
+        packet[1] = char(111);
+        qToBigEndian<quint16>(seq++, packet.data() + 2);
+        qToBigEndian<quint32>(stamp, packet.data() + 4);
+        qToBigEndian<quint32>(0x5eed, packet.data() + 8);
+        stamp += kFrame;
+        packet.append(reinterpret_cast<const char*>(encoded), qMax(n, 0));
+        fromLoopback.writeDatagram(packet, QHostAddress::LocalHost, port);
+        // Half the numbers away: whichever the forward's are, one of the two
+        // runs ahead of them, as a stranger who wants to be heard sends.
+        qToBigEndian<quint16>(quint16(seq + 0x8000), packet.data() + 2);
+        fromOther.writeDatagram(packet, QHostAddress(QLatin1String(ownnetwork::kIceAddress)), port);
+        ++sent;
+    });
+    stranger.start(20);
+    // What is listened to was sent well after the stranger began.
+    testsupport::runUntil([&] { return sent >= 150; }, 10000);
+    const std::vector<double> s = listen();
+    stranger.stop();
+    opus_encoder_destroy(encoder);
+    ASSERT_FALSE(s.empty());
+    const size_t window = kRate;
+    const size_t from = s.size() - window;
+    const double off = soundfiles::power(s, from, window, 660);
+    EXPECT_GT(soundfiles::power(s, from, window, 440), 100 * off) << "the speaker is not in the stream";
+    EXPECT_LT(soundfiles::power(s, from, window, 1000), 10 * off) << "the stranger's tone is in the stream";
+    EXPECT_TRUE(conference_.isForwarding(QLatin1String(kConferenceRoom)));
 }
 
 // Only the operator may start a push, and only to this machine.

@@ -1,5 +1,6 @@
 // Node fixtures end with the test program that started them, even one killed
 // before it could stop them.
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ TEST(FixtureProcesses, EndWithATestProgramThatIsKilled)
 {
     for (const char* fixture : { "anvil", "solana" }) {
         QProcess probe;
-        probe.start(QStringLiteral(TOLVANA_FIXTURE_PROBE), { QString::fromLatin1(fixture) });
+        probe.start(testpaths::inBuild(QStringLiteral(TOLVANA_FIXTURE_PROBE)), { QString::fromLatin1(fixture) });
         ASSERT_TRUE(probe.waitForFinished(60000)) << fixture;
         ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit)
             << fixture << ": " << probe.readAllStandardError().toStdString();

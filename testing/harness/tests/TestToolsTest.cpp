@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -89,4 +91,20 @@ TEST(TestTools, MissingToolNamesEveryPlaceLooked)
     for (const QString& dir : testtools::toolsDirs())
         EXPECT_TRUE(error.contains(dir + QStringLiteral("/bin/anvil"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String("/nowhere/b/tools/bin/anvil"))) << error.toStdString();
+}
+
+TEST(TestTools, TheToolsOwnNodeBeforeTheMachinesOne)
+{
+    QTemporaryDir tools;
+    ScopedEnv named("TOLVANA_TOOLS", tools.path().toUtf8());
+    // Without a node of the tools' own, the machine's (the first on PATH).
+    EXPECT_EQ(testtools::nodeProgram(), QStandardPaths::findExecutable(QStringLiteral("node")));
+
+    const QString own = tools.path() + QStringLiteral("/node/node_modules/.bin/node");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    QFile program(own);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(testtools::nodeProgram(), own);
 }

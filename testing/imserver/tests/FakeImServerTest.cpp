@@ -1,6 +1,7 @@
 // The loopback IM server against plain sockets that speak the frame format.
 #include "imserver/FakeImServer.h"
 
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 
 #include <QJsonDocument>
@@ -236,7 +237,7 @@ TEST(FakeImServerProgram, RefusesPortsItCannotListenOn)
     for (const char* port : { "70000", "65536", "-1", "abc" }) {
         SCOPED_TRACE(port);
         QProcess program;
-        program.start(QStringLiteral(FAKE_IMSERVER_PROGRAM), { QString::fromLatin1(port) });
+        program.start(testpaths::inBuild(QStringLiteral(FAKE_IMSERVER_PROGRAM)), { QString::fromLatin1(port) });
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitCode(), 2);
         EXPECT_TRUE(

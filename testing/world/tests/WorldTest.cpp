@@ -1,7 +1,9 @@
 // The local world as a test starts it: every host the app's configuration
 // knows points at loopback, every server answers, and the demo wallet holds
 // coins on the chains.
+#include "ConferenceToken.h"
 #include "harness/LocalWorldTest.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "os/Config.h"
 #include "walletfake/FakeWalletBackend.h"
@@ -25,6 +27,7 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,7 +46,7 @@ void flatten(const QJsonObject& object, const QString& prefix, QJsonObject& out)
 // code asks for with a fallback of its own, and the ones a data file names.
 QJsonObject knownKeys()
 {
-    const QString root = QStringLiteral(TOLVANA_SOURCE_DIR);
+    const QString root = testpaths::sourceTree();
     QJsonObject keys;
     // The compiled-in file, as the configuration reads it.
     QFile defaults(QStringLiteral(":/tolvana/config-defaults.json"));
@@ -228,6 +231,60 @@ TEST_F(WorldTest, EveryServerAnswers)
     EXPECT_TRUE(answers(config.value("finance.webAppHost").toString() + QStringLiteral("/verify/KYC1"), &why))
         << why.toStdString();
     EXPECT_TRUE(why.contains(QLatin1String(" 200"))) << "the verification page: " << why.toStdString();
+}
+
+// The world's conference server admits only a join whose token the world's
+// meeting server signed for this run: none, or one signed with the secret
+// compiled into the loopback servers, is refused, host claim or not.
+TEST_F(WorldTest, TheConferenceAdmitsOnlyTokensOfThisRun)
+{
+    const QUrl conference(address(QStringLiteral("conference")));
+    const auto answer = [&](const std::optional<QString>& token) {
+        QTcpSocket socket;
+        socket.connectToHost(conference.host(), quint16(conference.port()));
+        if (!socket.waitForConnected(5000))
+            return QStringLiteral("no connection: ") + socket.errorString();
+        QJsonObject join { { "op", "join" }, { "room", "roomw1" }, { "displayName", "Mallory" } };
+        if (token)
+            join.insert(QStringLiteral("token"), *token);
+        socket.write(QJsonDocument(join).toJson(QJsonDocument::Compact) + '\n');
+        QByteArray line;
+        while (!line.contains('\n') && socket.waitForReadyRead(5000))
+            line += socket.readAll();
+        return QJsonDocument::fromJson(line.left(line.indexOf('\n'))).object().value("ev").toString();
+    };
+    const QJsonObject issued = post(address(QStringLiteral("meeting")) + QStringLiteral("/meetings/confera-token"),
+        { { "room_id", "roomw1" }, { "user_id", "100" }, { "user_name", "Ann" }, { "is_host", true } });
+    const QString runToken = issued.value("data").toObject().value("token").toString();
+    ASSERT_FALSE(runToken.isEmpty()) << QJsonDocument(issued).toJson().toStdString();
+    const QString builtIn = fakeconference::signToken(
+        { QStringLiteral("roomw1"), QStringLiteral("100"), QStringLiteral("Ann"), QString(), true },
+        fakeconference::kLoopbackTokenSecret);
+    const struct {
+        const char* what;
+        std::optional<QString> token;
+        const char* expected;
+    } cases[] = {
+        { "no token", std::nullopt, "refused" },
+        { "the compiled-in secret's host token", builtIn, "refused" },
+        { "a forged signature", runToken.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".AAAA"), "refused" },
+        { "the meeting server's token", runToken, "joined" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answer(c.token), QLatin1String(c.expected)) << c.what;
+}
+
+// The world's media server answers nobody without a token: no session, so no
+// list of its rooms or of the people in them.
+TEST_F(WorldTest, TheMediaServerAnswersNobodyWithoutAToken)
+{
+    const QString janus = address(QStringLiteral("janus"), 1);
+    ASSERT_TRUE(janus.startsWith(QLatin1String("http://"))) << janus.toStdString();
+    for (const QJsonObject& request : { QJsonObject { { "janus", "create" }, { "transaction", "a" } },
+             QJsonObject { { "janus", "create" }, { "transaction", "b" }, { "token", "made-up" } } }) {
+        const QJsonObject answer = post(janus, request);
+        EXPECT_EQ(answer.value("janus").toString(), "error") << QJsonDocument(answer).toJson().toStdString();
+    }
 }
 
 TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)

@@ -1,6 +1,7 @@
 #include "im/base/FileTool.h"
 
 #include "app/LanguageManager.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
 #include "im/base/Image.h"
@@ -142,8 +143,8 @@ TEST(FileTool, VideoFirstFrame)
     // posted before (a screen's deletion, say) happens under the caller.
     bool ranMeanwhile = false;
     QTimer::singleShot(0, [&] { ranMeanwhile = true; });
-    const QImage frame
-        = FileTool::getVideoPreViewImageFromPath(QStringLiteral(TOLVANA_IM_BASE_TEST_DATA "/first-frame.avi"));
+    const QImage frame = FileTool::getVideoPreViewImageFromPath(
+        testpaths::inSource(QStringLiteral(TOLVANA_IM_BASE_TEST_DATA "/first-frame.avi")));
     EXPECT_FALSE(ranMeanwhile);
     testsupport::drainEvents();
     ASSERT_FALSE(frame.isNull());

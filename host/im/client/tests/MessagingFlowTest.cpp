@@ -263,6 +263,8 @@ TEST_F(MessagingFixture, OwnRevokeWithinTwoMinutesCompletesOnTheAckAndIsRefusedA
     ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
     const CVXMessage::Ptr mine = lastOf(messages(), kFriend);
     ASSERT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1; }));
+    // The recent chats' row the chat screen's send makes.
+    AlarmsProvider::addSingleChatMsgAlarmForLocal(kFriend, "Fay", "oops", 0, AlarmDto::FriendChat);
 
     const auto revokes = IMClientManager::sharedInstance().getMessageRevokingManager();
     advancePastTheWatchdog(119000);
@@ -275,6 +277,18 @@ TEST_F(MessagingFixture, OwnRevokeWithinTwoMinutesCompletesOnTheAckAndIsRefusedA
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 2; }));
     EXPECT_EQ(bodyOf(fay.messagesOfTypeu(3).last()).value("ty").toInt(), 91);
     EXPECT_EQ(revokes->pendingCount(), 0);
+    // The recent chats no longer show the words taken back, here and after the
+    // rows are read again from the store.
+    const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
+    const auto shown = alarms->getAlarmDto(AlarmDto::FriendChat, kFriend);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->alarmContent(), "你撤回了一条消息");
+    AlarmsProvider::List stored;
+    alarms->loadAlarmHistory(&stored);
+    QString storedContent = "(no row)";
+    for (const AlarmsProvider::Row& row : stored.getDataList())
+        storedContent = row->dataId() == kFriend ? row->alarmContent() : storedContent;
+    EXPECT_EQ(storedContent, "你撤回了一条消息");
 
     // Another message, two minutes old: refused with the alert, nothing sent.
     MessageSender::sendPlainTextMessageAsync(kFriend, "too late", std::nullopt, record(sent));

@@ -1,6 +1,7 @@
 // The IM link over TLS: the server's certificate must chain to a trusted CA and
 // name the configured host, or nothing crosses the link.
 #include "ImCoreFixture.h"
+#include "harness/TestPaths.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/ConfigEntity.h"
 #include "im/core/LocalDataSender.h"
@@ -20,7 +21,7 @@ using testsupport::runUntil;
 namespace {
 QByteArray tlsFile(const char* name)
 {
-    QFile f(QStringLiteral(IM_CORE_TLS_DIR "/") + QLatin1String(name));
+    QFile f(testpaths::inSource(QStringLiteral(IM_CORE_TLS_DIR "/") + QLatin1String(name)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -2,9 +2,11 @@
 // progress, resuming from what the server holds, a stalled chunk, and the
 // states of the chat message.
 #include "FilesTestSupport.h"
+#include "harness/ImageBytes.h"
 #include "im/base/FileTool.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/BigFileUploadTask.h"
+#include "im/files/FileDownloadHelper.h"
 #include "im/files/FileServlets.h"
 #include "im/files/ReceivedFileHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
@@ -255,13 +257,14 @@ TEST_F(BigFileUploadTest, RefusedStartsReportAnErrorForTheirMessageOnly)
     EXPECT_TRUE(files.chunksReceived(otherMd5).isEmpty());
 }
 
-TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunks)
+TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunksAndTheReceiverSeesThePreview)
 {
     const QString dir = ReceivedShortVideoHelper::getReceivedFileSavedDir();
     const QString video = writeFile(dir + "/rec.mp4", 600000);
     const QString md5 = FileTool::getFileMD5WithPath(video);
     const QString name = SendShortVideoHelper::renameUseMD5(video, md5, 10).section('/', -1);
-    writeFile(dir + "/" + ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name), 300);
+    testsupport::writeFile(dir + "/" + ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name),
+        testsupport::pngBytes(QColor(200, 30, 40), 16));
     auto sent = sendPath(name, dir + "/" + name, md5, true);
     ASSERT_TRUE(ended(sent));
     EXPECT_EQ(sent->sentCount, 1);
@@ -271,6 +274,20 @@ TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunks)
     ASSERT_TRUE(testsupport::runUntil([&] { return files.uploads("ShortVideoThumbUploader").size() == 1; }));
     EXPECT_EQ(files.uploads("ShortVideoThumbUploader")[0].fields.value("file_name"), md5 + ".jpg");
     EXPECT_EQ(rest.lastCall(1015, 23, 7)->newData.toObject().value("file_type").toString(), "1");
+
+    // The receiver's row loads the preview from the address the message gives
+    // it, and shows the sender's picture, not the grey placeholder.
+    bool loaded = false;
+    QImage preview;
+    FileDownloadHelper::loadChattingShortVideoPreviewImgWithURL(
+        ReceivedShortVideoHelper::getShortVideoThumbDownloadURL(md5 + ".jpg", md5), "test",
+        [&](bool ok, const QImage& image) {
+            loaded = ok;
+            preview = image;
+        });
+    ASSERT_TRUE(testsupport::runUntil([&] { return loaded; }));
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_EQ(preview.pixelColor(8, 8), QColor(200, 30, 40));
 }
 
 TEST_F(BigFileUploadTest, ATaskQueuedTwiceRunsOnceAndResumesAfterAFailure)

@@ -3,6 +3,7 @@
 // state and the resent mark, the recent chats the index that finds a chat's
 // row, and the file turns to the write-ahead log.
 #include "StoreFixture.h"
+#include "harness/TestPaths.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/store/AlarmsHistoryTable.h"
@@ -31,8 +32,9 @@ protected:
     static std::shared_ptr<MyDataBase> upgradeFrom(int version)
     {
         const QString target = QDir(Paths::ensure(Paths::documents())).filePath("sparrowtalk_pro.db");
-        EXPECT_TRUE(
-            QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v%1.db").arg(version), target));
+        EXPECT_TRUE(QFile::copy(
+            testpaths::inSource(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v%1.db").arg(version)),
+            target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         UserDefaults::standard().setString("__current_db_version__", QString::number(version));
         testsupport::LogCapture log;

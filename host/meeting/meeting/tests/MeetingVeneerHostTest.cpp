@@ -196,8 +196,8 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
     call(QStringLiteral("clearKeepScreenOn"));
     EXPECT_TRUE(runUntil([] { return !IdleTimer::isDisabled(); }));
 
-    // Not served here: the base's not-implemented answer.
-    EXPECT_EQ(call(QStringLiteral("getFriends")).kind, veneer::MethodResponse::Kind::NotImplemented);
+    // The invitation list of a meeting opened here: the friends, as the Mine host gives them.
+    EXPECT_TRUE(call(QStringLiteral("getFriends")).value.toMap().contains(QStringLiteral("friends")));
 
     // A push makes one publisher, a stop drops it; the host's end takes the
     // publisher (and its camera and microphone) with it.

@@ -5,8 +5,10 @@
 #include "app/MallVeneerViewController.h"
 #include "app/ScreenHostServices.h"
 #include "harness/ChannelCall.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
+#include "meeting/meeting/MeetingVeneerViewController.h"
 #include "meeting/mine/MineVeneerViewController.h"
 #include "os/Config.h"
 #include "ui/ApplicationWindow.h"
@@ -27,12 +29,14 @@ namespace {
 const QString kMine = QStringLiteral("com.oru.chat/mine");
 const QString kFinance = QStringLiteral("com.oru.chat/finance");
 const QString kMall = QStringLiteral("com.oru.chat/mall");
+const QString kMeeting = QStringLiteral("com.oru.chat/meeting");
 
 // The module's channel helpers and the channel each one calls.
 const struct {
     const char* helper;
     const QString& channel;
-} kHelpers[] = { { "callMine", kMine }, { "callFinanceHost", kFinance }, { "callMall", kMall } };
+} kHelpers[] = { { "callMine", kMine }, { "callFinanceHost", kFinance }, { "callMall", kMall },
+    { "callMeetingHost", kMeeting } };
 
 // Methods the module calls that the host leaves unserved on purpose: the
 // update screen then tells the user it cannot update.
@@ -45,7 +49,7 @@ using Calls = QMap<QPair<QString, QString>, QSet<QString>>;
 Calls moduleCalls()
 {
     Calls calls;
-    const QDir root(QStringLiteral(TOLVANA_MODULE_SOURCES));
+    const QDir root(testpaths::inSource(QStringLiteral(TOLVANA_MODULE_SOURCES)));
     QDirIterator files(root.path(), { QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
@@ -58,7 +62,7 @@ Calls moduleCalls()
         const QString source = QString::fromUtf8(file.readAll());
         for (const auto& h : kHelpers) {
             const QRegularExpression call(
-                QStringLiteral("\\b%1\\([^,()]+,\\s*QStringLiteral\\(\"(\\w+)\"\\)").arg(QLatin1String(h.helper)));
+                QStringLiteral("\\b%1\\((?:[^,()]+,\\s*)?QStringLiteral\\(\"(\\w+)\"\\)").arg(QLatin1String(h.helper)));
             for (auto it = call.globalMatch(source); it.hasNext();)
                 calls[{ folder, h.channel }].insert(it.next().captured(1));
         }
@@ -89,6 +93,7 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
     ASSERT_TRUE(calls.value({ QStringLiteral("mine"), kMine }).contains(QStringLiteral("logout")))
         << "the sources were read";
     ASSERT_TRUE(calls.value({ QStringLiteral("kyc"), kFinance }).contains(QStringLiteral("openKycWebView")));
+    ASSERT_TRUE(calls.value({ QStringLiteral("meeting"), kMeeting }).contains(QStringLiteral("launchMeeting")));
 
     ApplicationWindow window;
     auto* root = new ViewController;
@@ -96,7 +101,8 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
     window.makeKeyAndVisible();
     // The tabs' hosts as the program makes them, and whose pages' calls reach
     // which channel: the Mine tab also runs the KYC form and the shop's order
-    // pages, which ask the finance channel.
+    // pages, which ask the finance channel, and the meetings, which the
+    // messages tab opens in a host of their own too.
     const struct {
         const char* tab;
         std::function<ViewController*()> make;
@@ -107,7 +113,9 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
         { "mall", [] { return MallVeneerViewController::createDefault(); },
             { { "shop", kMall }, { "shop", kFinance } } },
         { "mine", [] { return MineVeneerViewController::createDefault(); },
-            { { "mine", kMine }, { "kyc", kFinance }, { "shop", kFinance } } },
+            { { "mine", kMine }, { "kyc", kFinance }, { "shop", kFinance }, { "meeting", kMeeting } } },
+        { "messages' meeting", [] { return MeetingVeneerViewController::createDefault(); },
+            { { "meeting", kMeeting } } },
     };
     for (const auto& tab : tabs) {
         std::unique_ptr<ViewController> host(tab.make());

@@ -2,6 +2,7 @@
 // catalogue), read as data: the counts and shapes the tables were extracted
 // with, the generated catalogues agreeing with them, and every text the same
 // as before the texts moved into the module's catalogue.
+#include "harness/TestPaths.h"
 #include "wallet/l10n/AppLocalizationsMessages.h"
 #include "wallet/l10n/WalletL10n.h"
 
@@ -55,7 +56,8 @@ struct Rows {
 Rows readRows()
 {
     Rows rows;
-    for (const QJsonValue& v : readJson(QStringLiteral(WALLET_CATALOGUE)).value(QStringLiteral("entries")).toArray()) {
+    for (const QJsonValue& v :
+        readJson(testpaths::inSource(QStringLiteral(WALLET_CATALOGUE))).value(QStringLiteral("entries")).toArray()) {
         const QJsonObject e = v.toObject();
         const QString key = e.value(QStringLiteral("key")).toString();
         if (!key.startsWith(QLatin1String("wallet.msg")))
@@ -285,7 +287,8 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
 // source texts.
 TEST_F(TextData, EveryTextAsBeforeTheMove)
 {
-    const QJsonObject before = readJson(QStringLiteral(WALLET_L10N_TEST_DATA "/texts-before-the-move.json"));
+    const QJsonObject before
+        = readJson(testpaths::inSource(QStringLiteral(WALLET_L10N_TEST_DATA "/texts-before-the-move.json")));
     const auto digest = [](const QStringList& lines) {
         return QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256)
             .toHex()

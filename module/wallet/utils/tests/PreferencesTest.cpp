@@ -1,6 +1,7 @@
 #include "WalletDbTestSupport.h"
 #include "base/Common.h"
 #include "harness/EngineTestSupport.h"
+#include "harness/TestPaths.h"
 #include "os/UserDefaults.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
@@ -163,7 +164,8 @@ TEST(WalletPickers, LanguageAndUnitRowsStoreTheChoice)
         testsupport::runUntil([&] { return screen.find<QPushButton>(QStringLiteral("language_ja")) != nullptr; }));
     EXPECT_EQ(screen.find<QPushButton>(QStringLiteral("language_zh"))->text(), QStringLiteral("简体中文"));
     testsupport::drainEvents();
-    screen.window.grab().save(QStringLiteral(TOLVANA_TEST_OUTPUT_DIR "/wallet-language-picker.png"));
+    screen.window.grab().save(
+        testpaths::inBuild(QStringLiteral(TOLVANA_TEST_OUTPUT_DIR "/wallet-language-picker.png")));
     screen.find<QPushButton>(QStringLiteral("language_ja"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return languageDone; }));
     EXPECT_EQ(language, AppLanguage::ja);

@@ -1,4 +1,5 @@
 #include "WalletDbTestSupport.h"
+#include "harness/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ protected:
 TEST_F(WalletDatabaseTest, NewFileGetsTheExpectedSchemaAndVersion7)
 {
     openDatabase();
-    const QString expected = readFile(QStringLiteral(WALLETDB_TEST_DIR "/expected-schema.tsv"));
+    const QString expected = readFile(testpaths::inSource(QStringLiteral(WALLETDB_TEST_DIR "/expected-schema.tsv")));
     EXPECT_EQ(schemaDump().toStdString(), expected.toStdString());
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
 

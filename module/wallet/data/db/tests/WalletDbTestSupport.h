@@ -1,6 +1,7 @@
 #pragma once
 // A wallet database on a fresh file of the test's home, with a loaded column
 // key, plus a second plain connection for looking at the file directly.
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "os/Keychain.h"
 #include "wallet/core/SecureKeyManager.h"
@@ -79,7 +80,8 @@ protected:
     // Copies a fixture over the database file before the manager opens it.
     void useFixture(int version)
     {
-        const QString from = QStringLiteral(WALLETDB_TEST_DIR "/fixtures/wallet-db-v%1.sqlite").arg(version);
+        const QString from
+            = testpaths::inSource(QStringLiteral(WALLETDB_TEST_DIR "/fixtures/wallet-db-v%1.sqlite").arg(version));
         QFile::remove(WalletDatabase::defaultPath());
         ASSERT_TRUE(QFile::copy(from, WalletDatabase::defaultPath()));
         QFile::setPermissions(WalletDatabase::defaultPath(), QFile::ReadOwner | QFile::WriteOwner);
