@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
@@ -1105,6 +1107,59 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.tap("mine.ordersRow")) << app.error().toStdString();
     ASSERT_GE(app.waitForRow("orders.list", holding(orderId)), 0) << app.error().toStdString();
     ASSERT_TRUE(app.shot("order-list"));
+}
+
+// A world of its own, whose shop holds no address but the one the test puts there.
+class AddressJourney : public Journey { };
+
+// An address kept by the shop without a province or city (saved by another
+// client) is edited from Mine: the editor chooses no area for it, and saving
+// asks for one instead of storing a place the person never picked.
+TEST_F(AddressJourney, AnAddressWithoutProvinceOrCityIsSavedOnlyOnceTheAreaIsChosen)
+{
+    QFile config(world().configPath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    const QString shop = QJsonDocument::fromJson(config.readAll()).object().value("shop.apiBaseUrl").toString();
+    ASSERT_FALSE(shop.isEmpty());
+    QNetworkAccessManager other;
+    const auto call = [&](QNetworkReply* reply) {
+        EXPECT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, JourneyApp::kWaitMs));
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    };
+    QNetworkRequest add(QUrl(shop + "/address/add"));
+    add.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    const QUrlQuery form { { "contactName", "Ida" }, { "phone", "13900000000" }, { "province", "" }, { "city", "" },
+        { "address", "Pier 3" } };
+    ASSERT_EQ(call(other.post(add, form.toString(QUrl::FullyEncoded).toUtf8())).value("code").toInt(), 0);
+    // The shop's list as another client reads it: "data" holds the "list".
+    const auto stored = [&] {
+        return call(other.get(QNetworkRequest(QUrl(shop + "/address/list"))))
+            .value("data")
+            .toObject()
+            .value("list")
+            .toArray();
+    };
+
+    if (!startLoggedIn("address-without-area"))
+        return;
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.addressesRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("addressManage.edit0")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("addressEdit.area", [](const QString& t) { return !t.contains("加载中"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("editor"));
+    ASSERT_TRUE(app.tap("addressEdit.save")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("toastText", [](const QString& t) { return t == QStringLiteral("请选择省份和城市"); }))
+        << app.text("addressEdit.area").toStdString() << ": " << app.error().toStdString();
+    ASSERT_TRUE(app.shot("asks-for-the-area"));
+    EXPECT_TRUE(app.waitFor("addressEdit.save", 3000)) << "the editor stays";
+    const QJsonArray kept = stored();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).toObject().value("province").toString(), QString()) << "nothing the person did not choose";
+    EXPECT_EQ(kept.at(0).toObject().value("city").toString(), QString());
 }
 
 TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
