@@ -89,8 +89,9 @@ QString WalletEntryFlow::errorMessage(const QString& error) const
 WalletEntryFlow::WayOn WalletEntryFlow::wayOnFor(const QString& error)
 {
     const QString kind = web3ErrorKind(error);
-    return kind == QLatin1String("keptAside") || kind == QLatin1String("keysMissing") ? WayOn::ImportWallet
-                                                                                      : WayOn::None;
+    if (kind == QLatin1String("keysMissing"))
+        return WayOn::ImportSecrets;
+    return kind == QLatin1String("keptAside") ? WayOn::ImportWallet : WayOn::None;
 }
 
 QCoro::Task<void> WalletEntryFlow::importWalletAfresh()
