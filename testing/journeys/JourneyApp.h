@@ -62,6 +62,9 @@ public:
     // Every text the window shows now, with its room (ui/UiDriver.h "texts");
     // empty with error() when the driver did not answer.
     QJsonArray texts();
+    // The named scroll areas of the window that scroll sideways now; empty
+    // with error() when the driver did not answer.
+    QStringList sideways();
     // Saves the window as the journey's next step.
     bool shot(const QString& step);
     // The picture the last step saved.

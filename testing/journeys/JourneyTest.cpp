@@ -182,6 +182,8 @@ void lookAt(JourneyApp& app, const QString& step, bool english)
                                    << chinese.join(QLatin1Char('\n')).toStdString();
     const QStringList clipped = clippedIn(texts);
     EXPECT_TRUE(clipped.isEmpty()) << step.toStdString() << ", cut:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+    // A phone's page scrolls up and down only.
+    EXPECT_EQ(app.sideways(), QStringList()) << step.toStdString() << " scrolls sideways";
 }
 
 // How far apart the lightest and darkest pixels of the widget's area are in
@@ -688,6 +690,12 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
         ASSERT_TRUE(app.tap(p.add)) << app.error().toStdString();
         const char* fields[]
             = { "remitParty.lastName", "remitParty.firstName", "remitParty.field0", "remitParty.field1" };
+        // The world's fields are named in the app's language, as the app's own are.
+        ASSERT_TRUE(app.waitFor("remitParty.field1")) << app.error().toStdString();
+        for (const QJsonValue& t : app.texts())
+            for (const char* english : { "ID number", "Address", "Account number", "Bank name" })
+                EXPECT_NE(t[QStringLiteral("text")].toString().remove(QStringLiteral(" *")), QLatin1String(english))
+                    << p.add << " shows " << english << " in Chinese mode";
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(app.type(fields[i], p.fields[i])) << app.error().toStdString();
         if (&p == &parties[0]) {
@@ -786,6 +794,16 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitGone("mutilCoin")) << app.error().toStdString();
     ASSERT_GE(app.waitForRow("walletHome.assets", holdingEth(2)), 0) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-home-funded"));
+    // Every coin's amount and value read alike, the one held on several chains (USDT) too.
+    static const QRegularExpression twoDecimals(QStringLiteral("\\d\\.\\d{2,}$"));
+    bool usdt = false;
+    for (const QJsonValue& row : app.find("walletHome.assets").value("rows").toArray()) {
+        const QStringList lines = row.toString().split(QLatin1Char('\n'));
+        usdt = usdt || lines.value(0) == QLatin1String("USDT");
+        EXPECT_TRUE(twoDecimals.match(lines.value(2)).hasMatch()) << row.toString().toStdString();
+        EXPECT_TRUE(twoDecimals.match(lines.value(3)).hasMatch()) << row.toString().toStdString();
+    }
+    EXPECT_TRUE(usdt) << "the wallet lists USDT";
 
     // Send 0.5 ETH on the local node from the transfer page, behind the wallet's password.
     const QString recipient = QStringLiteral("0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC");
@@ -1071,6 +1089,12 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.waitForText("payment.linkText", [&](const QString& t) { return t.endsWith("/pay/" + orderId); }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment-address"));
+    // The copy box: its mark is drawn, no character shows as an empty box.
+    EXPECT_TRUE(app.find("payment.copyIcon").value("visible").toBool()) << app.error().toStdString();
+    for (const QJsonValue& t : app.texts())
+        EXPECT_EQ(t[QStringLiteral("missing")].toInt(), 0)
+            << t[QStringLiteral("text")].toString().toStdString() << " in "
+            << t[QStringLiteral("name")].toString().toStdString();
     const QUrl payAddress(app.text("payment.linkText"));
     QNetworkAccessManager browser;
     const auto fetch = [&](QNetworkReply* reply) {

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace financerun;
 
@@ -149,6 +151,12 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
     EXPECT_EQ(card.typeName, "Platinum");
     testsupport::drainEvents();
     testsupport::screenshot(all.page, QStringLiteral("finance-all-accounts"));
+    // A phone's page scrolls up and down only.
+    for (const QScrollArea* area : all.page->findChildren<QScrollArea*>())
+        if (area->isVisible())
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+                << "the content needs " << area->widget()->minimumSizeHint().width() << " of "
+                << area->viewport()->width() << " points";
 
     all.click("allAccounts.cryptoSwitch");
     EXPECT_TRUE(testsupport::runUntil([&] {

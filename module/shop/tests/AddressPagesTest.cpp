@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using shop::AddressEditPage;
 using shop::AddressManagePage;
@@ -53,6 +55,13 @@ TEST(AddressPages, AddWithTheRegionPickersThenEditAndDelete)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(screen.find<QLabel>("addressEdit.title")->text(), QStringLiteral("新增收货地址"));
     EXPECT_EQ(screen.find<QPushButton>("addressEdit.delete"), nullptr);
+    // A phone's page scrolls up and down only.
+    screen.time.runUntil([] { return false; }, 20);
+    for (const QScrollArea* area : page->findChildren<QScrollArea*>())
+        if (area->isVisible())
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+                << "the form needs " << area->widget()->minimumSizeHint().width() << " of " << area->viewport()->width()
+                << " points";
     ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
     ShopScreen::tap(screen.find<QPushButton>("addressEdit.region"));
     screen.time.runUntil([] { return false; }, 20);
