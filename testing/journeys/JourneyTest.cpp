@@ -183,7 +183,9 @@ void lookAt(JourneyApp& app, const QString& step, bool english)
     const QStringList clipped = clippedIn(texts);
     EXPECT_TRUE(clipped.isEmpty()) << step.toStdString() << ", cut:\n" << clipped.join(QLatin1Char('\n')).toStdString();
     // A phone's page scrolls up and down only.
-    EXPECT_EQ(app.sideways(), QStringList()) << step.toStdString() << " scrolls sideways";
+    const QStringList sideways = app.sideways();
+    EXPECT_TRUE(sideways.isEmpty()) << step.toStdString()
+                                    << " scrolls sideways: " << sideways.join(QStringLiteral(", ")).toStdString();
 }
 
 // How far apart the lightest and darkest pixels of the widget's area are in
