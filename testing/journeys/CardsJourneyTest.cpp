@@ -131,6 +131,8 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.waitForText("allAccounts.cardType0", [](const QString& t) { return is("电子借记卡", t); }))
         << app.text("allAccounts.cardType0").toStdString();
     ASSERT_TRUE(app.shot("all-accounts-card"));
+    EXPECT_TRUE(app.sideways().isEmpty())
+        << "the accounts page scrolls sideways: " << app.sideways().join(QStringLiteral(", ")).toStdString();
     ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
 
     // The finance home's card transfer: 20 (the card's minimum) from the
