@@ -1,6 +1,7 @@
 #include "finance/AllAccountsPage.h"
 
 #include "cards/CardAccountPage.h"
+#include "cards/CardCatalogue.h"
 #include "cards/CardFace.h"
 #include "cards/MyCardsPage.h"
 #include "finance/AccountSwitch.h"
@@ -54,11 +55,15 @@ GradientBox* whiteCard(QWidget* parent, const QString& name = {})
 
 } // namespace
 
-CardRowData CardRowData::of(const QJsonObject& card)
+CardRowData CardRowData::of(const QJsonObject& card, const QString& language)
 {
     CardRowData row;
     row.number = AllAccountsPage::formatCardNumber(textOr(card, { "card_no", "card_number" }, QStringLiteral("****")));
     row.typeName = textOr(card, { "card_type_name", "card_type" }, QStringLiteral("Card"));
+    // The back end names the kind in English; the person reads it in the app's language.
+    const QString kind = row.typeName.trimmed().toLower();
+    if (kind == QLatin1String("virtual") || kind == QLatin1String("physical"))
+        row.typeName = cards::CardCatalogue::typeDisplay(QJsonObject { { "card_type", kind } }, language);
     row.balance = textOr(card, { "balance" }, QStringLiteral("0.00"));
     row.currency = textOr(card, { "currency" }, QStringLiteral("USD"));
     row.typeId = textOr(card, { "card_type_id" }, QString());
@@ -362,12 +367,14 @@ void AllAccountsPage::rebuildSections()
     } else {
         for (int i = 0; i < cards_.size(); ++i) {
             const QJsonObject map = cards_.at(i).toObject();
-            const CardRowData data = CardRowData::of(map);
+            const CardRowData data = CardRowData::of(map, languageOf(this));
             GradientBox* row = whiteCard(host, QStringLiteral("allAccounts.card%1").arg(i));
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(16, 12, 12, 12);
             auto* texts = new QVBoxLayout;
-            texts->addWidget(textLabel(data.typeName, look::kGrey, 13, 400, row));
+            QLabel* typeName = textLabel(data.typeName, look::kGrey, 13, 400, row);
+            typeName->setObjectName(QStringLiteral("allAccounts.cardType%1").arg(i));
+            texts->addWidget(typeName);
             texts->addWidget(textLabel(data.number, look::kText, 13, 400, row));
             auto* balance = new QHBoxLayout;
             QLabel* amount = textLabel(data.balance, look::kNearBlack, 22, 700, row);

@@ -30,7 +30,9 @@ struct CardRowData {
     QString currency;
     QString typeId;
     QString scheme;
-    static CardRowData of(const QJsonObject& card);
+    // A type named by its kind ("virtual", "physical", in any case) is shown
+    // as the card catalogue names it in the language given (English when none).
+    static CardRowData of(const QJsonObject& card, const QString& language = QStringLiteral("en"));
 };
 
 class AllAccountsPage : public QWidget {

@@ -80,6 +80,18 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     column_->addWidget(header_);
     cardSlot_ = new QVBoxLayout;
     column_->addLayout(cardSlot_);
+    offline_ = new QPushButton(content);
+    offline_->setObjectName(QStringLiteral("financeHome.offline"));
+    offline_->setCursor(Qt::PointingHandCursor);
+    offline_->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: @white; color: @finance.red; border: none; border-radius: 10px; padding: 10px; "
+        "font-size: 13px; text-align: left; }")));
+    connect(offline_, &QPushButton::clicked, this, [this] { refreshBalance(); });
+    offline_->hide();
+    auto* offlineWrap = new QHBoxLayout;
+    offlineWrap->setContentsMargins(16, 8, 16, 0);
+    offlineWrap->addWidget(offline_);
+    column_->addLayout(offlineWrap);
     column_->addSpacing(16);
     components_ << header_;
     column_->addWidget(components_.emplaceBack(
@@ -232,6 +244,7 @@ void FinanceHomePage::retranslate()
         QApplication::sendEvent(part, &event);
     }
     searchHint_->setText(l("home.searchHint"));
+    offline_->setText(l("home.offline"));
     placeholder_->setText(l("home.marketPlaceholder"));
     overlayHint_->setText(l("home.overlayHint"));
 }
@@ -279,9 +292,12 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
     };
     if (!info.ok) {
         Log::warn(QStringLiteral("加载用户数据失败: ") + info.error);
+        // The total shown is the last one read, maybe none: the person is told.
+        offline_->show();
         stop();
         co_return;
     }
+    offline_->hide();
     const QJsonValue dataValue = info.body.value(QStringLiteral("data"));
     if (!isSuccess(info.body) || !dataValue.isObject()) {
         stop();
@@ -480,7 +496,14 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message, WalletEnt
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog); });
     column->addWidget(title);
     column->addWidget(body);
-    if (wayOn == WalletEntryFlow::WayOn::ImportWallet) {
+    if (wayOn != WalletEntryFlow::WayOn::None) {
+        if (wayOn == WalletEntryFlow::WayOn::ImportSecrets) {
+            // What the tap does, said before it.
+            QLabel* what = textLabel(l("home.importKeepsWallets"), look::kNearBlack, 13, 400, dialog);
+            what->setObjectName(QStringLiteral("web3Failed.importWhat"));
+            what->setWordWrap(true);
+            column->addWidget(what);
+        }
         auto* import = new QPushButton(l("home.importWallet"), dialog);
         import->setObjectName(QStringLiteral("web3Failed.import"));
         import->setFixedHeight(44);

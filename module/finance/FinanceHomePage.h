@@ -77,6 +77,8 @@ private:
     FinanceHeader* header_;
     QPointer<BalanceDisplayCard> card_;
     QVBoxLayout* cardSlot_;
+    // Says, until a load succeeds, that the figures could not be read.
+    QPushButton* offline_;
     MarketTabs* marketTabs_;
     QList<QPointer<QWidget>> components_; // told of every language change
     QLabel* searchHint_;

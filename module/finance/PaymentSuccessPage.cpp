@@ -96,8 +96,22 @@ PaymentSuccessPage::PaymentSuccessPage(QString orderId, OrderDetailFactory order
     connect(close, &QPushButton::clicked, this, goHome);
     connect(home, &QPushButton::clicked, this, goHome);
     connect(view, &QPushButton::clicked, this, [this] {
-        if (shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this))
+        shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
+        if (!navigator)
+            return;
+        if (!orderList_) {
             navigator->replace(this, orderDetail_(orderId_));
+            return;
+        }
+        // The pages of the purchase (the product and its order sheet) are
+        // done with: Back from the paid order leads to the orders, not to a
+        // second order of the same product.
+        const QString orderId = orderId_;
+        const OrderDetailFactory detail = orderDetail_;
+        QWidget* list = orderList_();
+        navigator->popToHome();
+        navigator->push(list);
+        navigator->push(detail(orderId));
     });
 }
 

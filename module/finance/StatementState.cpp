@@ -200,6 +200,10 @@ void StatementState::finishChannels(const StatementOutcome& outcome, const QStri
             const QJsonObject option = item.toObject();
             const QJsonValue value = option.value(QStringLiteral("value"));
             const QJsonValue label = option.value(QStringLiteral("label"));
+            // An option without a value asks for no channel: that is our own
+            // "All", already first; a second one would be the same chip twice.
+            if (value.isUndefined() || value.isNull())
+                continue;
             channelOptions_.append({ value.isDouble() ? std::optional<qint64>(value.toInteger()) : std::nullopt,
                 label.isUndefined() || label.isNull()
                     ? QString()

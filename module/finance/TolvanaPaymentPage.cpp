@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +43,29 @@ QPushButton* button(const QString& name, const QString& text, const QString& sty
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(style);
     return b;
+}
+
+// The copy mark, drawn (two overlapping sheets): the fonts of a phone need not
+// hold a copy symbol.
+QLabel* copyIcon(QWidget* parent)
+{
+    constexpr int kSide = 16;
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap picture(QSize(kSide, kSide) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(palette::slate46), 1.4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(1.5, 4.5, 9, 10), 2, 2);
+    painter.drawRoundedRect(QRectF(5.5, 1.5, 9, 10), 2, 2);
+    painter.end();
+    auto* icon = new QLabel(parent);
+    icon->setObjectName(QStringLiteral("payment.copyIcon"));
+    icon->setPixmap(picture);
+    icon->setFixedSize(kSide, kSide);
+    return icon;
 }
 
 // A label on the left, its value right-aligned on one line and cut with an ellipsis.
@@ -119,7 +144,9 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
             return;
         while (navigator->overlayCount() > 0)
             navigator->pop();
-        navigator->replace(self, new PaymentSuccessPage(self->flow_->orderId(), self->orderDetail_));
+        auto* success = new PaymentSuccessPage(self->flow_->orderId(), self->orderDetail_);
+        success->setOrderList(self->orderList_);
+        navigator->replace(self, success);
     });
 
     auto* outer = new QVBoxLayout(this);
@@ -241,8 +268,7 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     linkText_->setWordWrap(true);
     linkText_->setMaximumHeight(linkText_->fontMetrics().lineSpacing() * 2 + 4);
     linkRow->addWidget(linkText_, 1);
-    linkRow->addWidget(
-        label({}, QStringLiteral("⧉"), palette::sheet(QStringLiteral("font-size: 16px; color: @slate46;")), link_));
+    linkRow->addWidget(copyIcon(link_));
     cardColumn->addWidget(link_);
     pendingColumn->addWidget(card);
     auto* refresh = button(QStringLiteral("payment.refresh"), shell::S().text(QStringLiteral("finance.pay.refresh")),

@@ -31,6 +31,8 @@ public:
     ~TolvanaPaymentPage() override;
 
     TolvanaPaymentFlow& flow() { return *flow_; }
+    // Handed to the success page (PaymentSuccessPage::setOrderList).
+    void setOrderList(PaymentSuccessPage::OrderListFactory orderList) { orderList_ = std::move(orderList); }
     // The back arrow: the "取消支付" dialog; true when the user confirmed and the page closed.
     QCoro::Task<bool> _showCancelDialog();
     void _copyPayUrl();
@@ -45,6 +47,7 @@ private:
 
     std::unique_ptr<TolvanaPaymentFlow> flow_;
     PaymentSuccessPage::OrderDetailFactory orderDetail_;
+    PaymentSuccessPage::OrderListFactory orderList_;
     Timer handover_;
     bool started_ = false;
     QStackedLayout* views_ = nullptr;

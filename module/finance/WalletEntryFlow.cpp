@@ -91,9 +91,9 @@ QString WalletEntryFlow::errorMessage(const QString& error) const
 WalletEntryFlow::WayOn WalletEntryFlow::wayOnFor(const QString& error)
 {
     const QString kind = web3ErrorKind(error);
-    return kind == QLatin1String("keptAside") || kind == QLatin1String("gone") || kind == QLatin1String("keysMissing")
-        ? WayOn::ImportWallet
-        : WayOn::None;
+    if (kind == QLatin1String("keysMissing"))
+        return WayOn::ImportSecrets;
+    return kind == QLatin1String("keptAside") || kind == QLatin1String("gone") ? WayOn::ImportWallet : WayOn::None;
 }
 
 QCoro::Task<void> WalletEntryFlow::importWalletAfresh()

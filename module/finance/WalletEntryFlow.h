@@ -21,8 +21,10 @@ public:
     static constexpr qint64 kRouteCheckMs = 50;
 
     using OverlayCallback = std::function<void(bool shown, const QString& text)>;
-    // What the user can do about a failure besides closing its message.
-    enum class WayOn { None, ImportWallet };
+    // What the user can do about a failure besides closing its message:
+    // import afresh (the file is kept aside already), or import the wallets'
+    // secrets again into the wallets as they are (the keyring lost its keys).
+    enum class WayOn { None, ImportWallet, ImportSecrets };
     using FailureCallback = std::function<void(const QString& message, WayOn wayOn)>;
 
     // `home` is the finance home: its navigator takes the wallet, and its
@@ -37,8 +39,9 @@ public:
     QString errorMessage(const QString& error) const;
     static WayOn wayOnFor(const QString& error);
     // The way on from a wallet whose keys are gone or whose file was kept
-    // aside: an unreadable wallet file is kept aside too, unchanged, and the
-    // wallet opens afresh on its create and import page.
+    // aside: a wallet file whose secrets no key opens is copied aside,
+    // unchanged, and keeps its wallets without their secrets (to be imported
+    // again); the wallet then opens.
     QCoro::Task<void> importWalletAfresh();
 
 private:

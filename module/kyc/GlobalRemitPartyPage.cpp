@@ -161,10 +161,13 @@ QList<QJsonObject> GlobalRemitPartyPage::fieldsOf(const QJsonObject& reply, bool
 std::optional<QJsonObject> GlobalRemitPartyPage::newParty(const QString& lastName, const QString& firstName,
     const QString& otherInfo, const QList<QJsonObject>& fields, const QStringList& fieldValues)
 {
-    if (lastName.isEmpty() || firstName.isEmpty())
+    // A name of blanks only is no name: the order would carry an empty one.
+    const QString first = firstName.trimmed();
+    const QString last = lastName.trimmed();
+    if (last.isEmpty() || first.isEmpty())
         return std::nullopt;
-    QJsonObject party { { "first_name", firstName.trimmed() }, { "last_name", lastName.trimmed() },
-        { "other_info", otherInfo.trimmed() }, { "is_new", true } };
+    QJsonObject party { { "first_name", first }, { "last_name", last }, { "other_info", otherInfo.trimmed() },
+        { "is_new", true } };
     // What the user typed into the server's own fields goes with the party,
     // under each field's name, so that the order carries it.
     for (int i = 0; i < fields.size() && i < fieldValues.size(); ++i) {

@@ -156,7 +156,9 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     column->addWidget(card(content, text(this, "name"), name_));
     column->addWidget(card(content, text(this, "phone"), phone_));
     column->addWidget(card(content, text(this, "area"), area_));
-    column->addWidget(card(content, text(this, "district"), region_));
+    // Its hint is longer than a row beside a label leaves on a phone: the
+    // choice goes under its label, so that the page never scrolls sideways.
+    column->addWidget(card(content, text(this, "district"), region_, true));
     column->addWidget(card(content, text(this, "detail"), detail_));
     auto* switchRow = new QWidget;
     auto* switchLayout = new QHBoxLayout(switchRow);

@@ -50,16 +50,25 @@ void AddressForm::applyAreaTree(const shellapi::ApiReply& reply)
 
 void AddressForm::setInitialArea()
 {
+    // Either side of a containment may be empty text, which every name
+    // contains: an address without a province or a city chooses nothing
+    // there, so that a save asks for the area instead of storing one the
+    // person never picked.
+    const auto matches = [](const QString& name, const QString& stripped, const QString& wanted) {
+        if (wanted.trimmed().isEmpty())
+            return false;
+        return name.contains(wanted) || (!stripped.isEmpty() && wanted.contains(stripped));
+    };
     const QString wantedProvince = editing->province;
     const QString wantedCity = editing->city;
     for (const AreaData& p : areaTree) {
         // text-check: allow (parts of the area names the address server sends, stripped before matching)
-        if (!p.name.contains(wantedProvince) && !wantedProvince.contains(without(p.name, { u"省", u"市" })))
+        if (!matches(p.name, without(p.name, { u"省", u"市" }), wantedProvince))
             continue;
         province = p;
         for (const AreaData& c : p.children) {
             // text-check: allow (parts of the area names the address server sends, stripped before matching)
-            if (c.name.contains(wantedCity) || wantedCity.contains(without(c.name, { u"市" }))) {
+            if (matches(c.name, without(c.name, { u"市" }), wantedCity)) {
                 city = c;
                 break;
             }

@@ -1,5 +1,6 @@
 #include "ConfirmOrderPage.h"
 
+#include "MyOrdersPage.h"
 #include "OrderDetailPage.h"
 #include "ShopCalls.h"
 #include "ShopJson.h"
@@ -246,6 +247,8 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
     // The address a person opens to pay the order (in the wallet app, or the
     // browser that stands in for it), in the page's copy box.
     payment->flow().holdPayUrl(created.payUrl);
+    // Once paid, the order's detail goes back to the orders.
+    payment->setOrderList([engine = engine_]() -> QWidget* { return engine.run([] { return new MyOrdersPage(); }); });
     navigator->replace(this, payment);
 }
 

@@ -144,16 +144,16 @@ ProductDetailState::PriceRow ProductDetailState::priceRow() const
     if (!product->supportedCurrencies.isEmpty()) {
         for (const QString& code : product->supportedCurrencies)
             row.currencyChips.append(
-                { code, ShopMoney::trimmed(spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) });
+                { code, ShopMoney::wholeOrFixed(spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) });
         return row;
     }
     const qint64 pay
         = ShopMoney::cents(spec ? spec->settlementPrice.value_or(spec->price) : product->settlementPrice());
     const qint64 list = ShopMoney::cents(spec ? spec->price : product->defaultPrice());
-    row.pay = QStringLiteral("¥") + ShopMoney::trimmed(pay);
+    row.pay = QStringLiteral("¥") + ShopMoney::wholeOrFixed(pay);
     // More than a hundredth above the pay price, in whole hundredths.
     if (list > pay + 1)
-        row.list = QStringLiteral("¥") + ShopMoney::trimmed(list);
+        row.list = QStringLiteral("¥") + ShopMoney::wholeOrFixed(list);
     return row;
 }
 

@@ -117,12 +117,40 @@ bool Paths::restrictToOwner(const QString& file)
     return ok;
 }
 
-QString Paths::keepAside(const QString& file, const QStringList& companionSuffixes)
+namespace {
+
+// "<file>.<kind>-<UTC time>", with a number after it when that is taken.
+QString asideName(const QString& file, const QString& kind)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = file + QStringLiteral(".damaged-") + stamp;
+    QString aside = file + QLatin1Char('.') + kind + QLatin1Char('-') + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = file + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+        aside = file + QStringLiteral(".%1-%2-%3").arg(kind, stamp).arg(n);
+    return aside;
+}
+
+} // namespace
+
+QString Paths::keepCopy(const QString& file, const QString& kind, const QStringList& companionSuffixes)
+{
+    const QString copy = asideName(file, kind);
+    if (!QFile::copy(file, copy))
+        return {};
+    for (const QString& suffix : companionSuffixes) {
+        if (QFileInfo::exists(file + suffix) && !QFile::copy(file + suffix, copy + suffix)) {
+            // A copy without its log is not the file as it was.
+            QFile::remove(copy);
+            for (const QString& s : companionSuffixes)
+                QFile::remove(copy + s);
+            return {};
+        }
+    }
+    return copy;
+}
+
+QString Paths::keepAside(const QString& file, const QStringList& companionSuffixes)
+{
+    const QString aside = asideName(file, QStringLiteral("damaged"));
     if (!QFile::rename(file, aside))
         return {};
     // A companion left behind would be read as part of the fresh file.

@@ -31,4 +31,9 @@ public:
     // another file, so that a fresh one can take its place while nothing of it
     // is lost. Returns the new name, or empty when the file could not be moved.
     static QString keepAside(const QString& file, const QStringList& companionSuffixes = {});
+    // Copies the file (and its companions that exist) to "<file>.<kind>-<UTC
+    // time>", never over another file, before the file is changed in a way
+    // that cannot be undone. Returns the copy's name, or empty (and no copy)
+    // when any part could not be copied.
+    static QString keepCopy(const QString& file, const QString& kind, const QStringList& companionSuffixes = {});
 };

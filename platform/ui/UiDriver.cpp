@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,8 +25,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -295,6 +298,9 @@ QJsonObject key(QWidget* w, const QString& name)
         { QStringLiteral("Tab"), { Qt::Key_Tab, QStringLiteral("\t") } },
         { QStringLiteral("Up"), { Qt::Key_Up, {} } },
         { QStringLiteral("Down"), { Qt::Key_Down, {} } },
+        // A field's start and its character after the cursor: an edit inside the text.
+        { QStringLiteral("Home"), { Qt::Key_Home, {} } },
+        { QStringLiteral("Delete"), { Qt::Key_Delete, {} } },
         // The context-menu key: a web page's long press on its focused element.
         { QStringLiteral("Menu"), { Qt::Key_Menu, {} } },
     };
@@ -335,6 +341,20 @@ QString plainTextOf(const QLabel* label)
     return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
 }
 
+// How many characters of the text the widget's fonts (fallbacks included)
+// have no glyph for: drawn as empty boxes.
+int missingGlyphs(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) { }
+    layout.endLayout();
+    int missing = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        missing += int(std::count(run.glyphIndexes().cbegin(), run.glyphIndexes().cend(), quint32(0)));
+    return missing;
+}
+
 // Every text the shown window holds (labels, buttons, fields, item view rows),
 // with the room each has and the room its text needs, so that a test can find
 // texts of the wrong language and texts cut at an edge.
@@ -351,9 +371,19 @@ QJsonObject shownTexts()
             widgets += top->findChildren<QWidget*>();
     const QRect screen(window->mapToGlobal(QPoint(0, 0)), window->size());
     QJsonArray texts;
+    QJsonArray sideways;
     for (QWidget* w : widgets) {
         if (!w->isVisible())
             continue;
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+            area && area->horizontalScrollBar()->isVisible() && area->horizontalScrollBar()->maximum() > 0) {
+            QString owner;
+            for (const QWidget* p = w; p && p != window && owner.isEmpty(); p = p->parentWidget())
+                owner = p->objectName();
+            sideways.append(QJsonObject { { QStringLiteral("name"), owner },
+                { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
+                { QStringLiteral("overflow"), area->horizontalScrollBar()->maximum() } });
+        }
         QString named;
         for (const QWidget* p = w; p && p != window && named.isEmpty(); p = p->parentWidget())
             named = p->objectName();
@@ -397,10 +427,11 @@ QJsonObject shownTexts()
             { QStringLiteral("name"), named },
             { QStringLiteral("geometry"), QJsonArray { at.x(), at.y(), w->width(), w->height() } },
             { QStringLiteral("shown"), QJsonArray { shown.x(), shown.y(), shown.width(), shown.height() } },
-            { QStringLiteral("room"), room }, { QStringLiteral("needed"), needed },
-            { QStringLiteral("wraps"), wraps } });
+            { QStringLiteral("room"), room }, { QStringLiteral("needed"), needed }, { QStringLiteral("wraps"), wraps },
+            { QStringLiteral("missing"), missingGlyphs(text, w->font()) } });
     }
     return { { QStringLiteral("ok"), true }, { QStringLiteral("texts"), texts },
+        { QStringLiteral("sideways"), sideways },
         { QStringLiteral("window"), QJsonArray { window->width(), window->height() } },
         { QStringLiteral("title"), window->windowTitle() } };
 }

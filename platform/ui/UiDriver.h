@@ -19,7 +19,7 @@
 //                                       name an entry of an open menu
 //   type        {name, within?, text, clear?}  focus, then one key press per character
 //   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab", "Up",
-//                                       "Down", "Menu" (the context-menu key)
+//                                       "Down", "Home", "Delete", "Menu" (the context-menu key)
 //   swipe       {name, within?, dx}     a press at the widget's centre and its release dx
 //                                       points to the side (a page turn)
 //   list        {within?}               the visible named widgets: name, class, text
@@ -32,8 +32,11 @@
 //                                       geometry and shown part (within the window) in
 //                                       window points, room
 //                                       (the width it has) and needed (the width its
-//                                       widest line takes), wraps; an item view's rows
-//                                       as {text, row: true}; and the window's size
+//                                       widest line takes), wraps, missing (characters
+//                                       no font has a glyph for); an item view's rows
+//                                       as {text, row: true}; the scroll areas that
+//                                       scroll sideways ("sideways": name, class,
+//                                       overflow in points); and the window's size
 //   screenshot  {path}                  the key window as a PNG, once its running
 //                                       animations end and its web pages have drawn
 //                                       (at most two seconds on)

@@ -2,12 +2,14 @@
 // statement routes of the finance fake, in the shapes the card pages read:
 // card types with their terms, a card fee paid from the account (in KWO
 // first when asked and the KWO balance covers it, else in USDT; a text
-// "kwo_amount" is KWO paid as before), cards with
+// "kwo_amount" is KWO paid as before) and the type's minimum deposit put
+// onto the new card from the USDT account, cards with
 // their holder, fees and limits, the security data only for the e-mail code
 // last mailed to the user, and statement rows with their kind, status and
 // source.
 #include "FakeFinance.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QUrlQuery>
 
@@ -68,7 +70,16 @@ void FakeFinance::addCardCatalogueRoutes()
         if (type.isEmpty() && typeId != QLatin1String("1"))
             return answer(400, QStringLiteral("卡片类型不存在"));
         FakeLedger::Account& owner = ledger_.account(email);
+        // The type's minimum deposit goes onto the card as it opens, from the
+        // USDT account beside the card fee; both are checked before either
+        // is taken, so a refused opening takes nothing.
+        const qint64 deposit = Money::parse(type.value("deposit_min_for_active").toString()).value_or(0);
+        const qint64 price = Money::parse(type.value("price").toString(QStringLiteral("0"))).value_or(0);
         const QJsonValue kwo = body.value("kwo_amount");
+        const bool feeInKwo = kwo.isBool() && kwo.toBool() && owner.balances.value(QStringLiteral("KWO")) >= price;
+        const qint64 usdtNeeded = deposit + (kwo.isBool() && !feeInKwo ? price : 0);
+        if (owner.balances.value(QStringLiteral("USDT")) < usdtNeeded)
+            return answer(400, QStringLiteral("余额不足"));
         if (!kwo.isBool()) {
             // An amount of KWO to pay with, as older clients send it.
             const auto units = Money::parse(kwo.isDouble() ? QString::number(kwo.toDouble()) : kwo.toString("0"));
@@ -79,16 +90,22 @@ void FakeFinance::addCardCatalogueRoutes()
                     = ledger_.debit(owner, QStringLiteral("KWO"), *units, FakeLedger::CardMove, QStringLiteral("开卡")))
                     return answer(400, *error);
             }
-        } else if (const auto price = Money::parse(type.value("price").toString(QStringLiteral("0")));
-            price && *price > 0) {
+        } else if (price > 0) {
             // The card fee, in KWO first when asked for and the KWO balance covers it.
-            const QString currency = kwo.toBool() && owner.balances.value(QStringLiteral("KWO")) >= *price
-                ? QStringLiteral("KWO")
-                : QStringLiteral("USDT");
-            if (auto error = ledger_.debit(owner, currency, *price, FakeLedger::CardMove, QStringLiteral("开卡")))
+            const QString currency = feeInKwo ? QStringLiteral("KWO") : QStringLiteral("USDT");
+            if (auto error = ledger_.debit(owner, currency, price, FakeLedger::CardMove, QStringLiteral("开卡")))
                 return answer(400, *error);
         }
-        ledger_.addCard(email, typeId.toInt());
+        FakeLedger::Card& card = ledger_.addCard(email, typeId.toInt());
+        card.rechargeMin = deposit;
+        if (deposit > 0) {
+            if (auto error = ledger_.debit(
+                    owner, QStringLiteral("USDT"), deposit, FakeLedger::CardMove, QStringLiteral("开卡预充值")))
+                return answer(400, *error);
+            card.balance += deposit;
+            card.records.prepend({ { "amount", Money::format(deposit) }, { "type", "recharge" },
+                { "create_time", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") } });
+        }
         return answer(200, QStringLiteral("success"));
     });
     serve("GET", "/api/user/card/list", [this](const fakehttp::Request&, const QString& email) {

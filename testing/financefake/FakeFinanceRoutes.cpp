@@ -223,6 +223,8 @@ void FakeFinance::addCardRoutes()
             const QString describe = recharge ? QStringLiteral("卡片充值") : QStringLiteral("卡片提现");
             qint64 onCard = *units;
             if (recharge) {
+                if (c->rechargeMin > 0 && *units < c->rechargeMin)
+                    return refuse(QStringLiteral("最低充值金额为 %1 USD").arg(Money::format(c->rechargeMin)));
                 // The amount leaves the USDT account; the card gets it less the fee.
                 if (auto error = ledger_.debit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe))
                     return refuse(*error);
@@ -395,17 +397,20 @@ void FakeFinance::addRemittanceRoutes()
                 { "payoutMethod", QJsonObject { { "valueId", p.method }, { "value", p.methodName } } } });
         return ok(QJsonObject { { "data", offered } });
     });
-    serve("GET", "/api/transfer/fields/query", [](const fakehttp::Request&, const QString&) {
-        const auto field = [](const char* name, const char* label, bool required) {
+    serve("GET", "/api/transfer/fields/query", [](const fakehttp::Request& r, const QString&) {
+        // The labels in the language asked for: Chinese, else English.
+        const bool chinese = queryValue(r, "language").startsWith(QLatin1String("zh"));
+        const auto field = [chinese](const char* name, const char* zh, const char* en, bool required) {
+            const QString label = QString::fromUtf8(chinese ? zh : en);
             return QJsonObject { { "name", name }, { "label", label }, { "placeholder", label },
                 { "required", required } };
         };
-        return ok(QJsonObject {
-            { "senderFields",
-                QJsonArray { field("id_number", "ID number", true), field("address", "Address", false) } },
+        return ok(QJsonObject { { "senderFields",
+                                    QJsonArray { field("id_number", "证件号码", "ID number", true),
+                                        field("address", "地址", "Address", false) } },
             { "receiverFields",
-                QJsonArray {
-                    field("bank_account_number", "Account number", true), field("bank_name", "Bank name", false) } } });
+                QJsonArray { field("bank_account_number", "银行账号", "Account number", true),
+                    field("bank_name", "银行名称", "Bank name", false) } } });
     });
     serve("GET", "/api/transaction/parties/history", [this](const fakehttp::Request& r, const QString& email) {
         // "2" asks for senders, "1" for receivers; each earlier party once.

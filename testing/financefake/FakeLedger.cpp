@@ -223,13 +223,16 @@ QJsonArray FakeLedger::page(const QList<QJsonObject>& records, int page, int siz
 
 QJsonObject FakeLedger::cardJson(const Card& c) const
 {
-    return { { "id", c.id }, { "card_no", c.cardNo.left(6) + QStringLiteral("******") + c.cardNo.right(4) },
+    QJsonObject card { { "id", c.id }, { "card_no", c.cardNo.left(6) + QStringLiteral("******") + c.cardNo.right(4) },
         { "balance", Money::format(c.balance) }, { "currency", QStringLiteral("USD") }, { "name_remark", c.remark },
         { "card_type_id", c.typeId },
         { "card_type_name", c.typeId == 2 ? QStringLiteral("Platinum") : QStringLiteral("Virtual") },
         { "card_scheme", c.typeId == 2 ? QStringLiteral("MASTERCARD") : QStringLiteral("VISA") },
         { "enable_recharge", true }, { "enable_withdraw", true },
         { "recharge_fee", Money::format(kRechargeFeePercent / 100) }, { "withdraw_fee", QStringLiteral("0.00") } };
+    if (c.rechargeMin > 0)
+        card.insert("recharge_min", Money::format(c.rechargeMin));
+    return card;
 }
 
 } // namespace fakefinance

@@ -39,6 +39,8 @@ public:
         QString remark;
         qint64 balance = 0;
         QString cvv;
+        // The least a recharge may bring (its type's minimum deposit); 0 for none.
+        qint64 rechargeMin = 0;
         QList<QJsonObject> records; // newest first
     };
     struct Account {

@@ -36,6 +36,10 @@ TEST_F(AccountFiguresJourney, MoneyThatArrivesShowsOnTheHomeAndTheUsdtAccount)
 
     // The USDT account lists the money that came in.
     ASSERT_TRUE(app.tap("balanceCard.accounts")) << fail();
+    ASSERT_TRUE(app.waitFor("allAccounts.usdt")) << fail();
+    ASSERT_TRUE(app.shot("accounts"));
+    EXPECT_TRUE(app.sideways().isEmpty())
+        << "the accounts page scrolls sideways: " << app.sideways().join(QStringLiteral(", ")).toStdString();
     ASSERT_TRUE(app.tap("allAccounts.usdt")) << fail();
     ASSERT_TRUE(app.waitForText("account.recordAmount", [](const QString& t) { return t == "+100.00"; })) << fail();
     EXPECT_FALSE(app.find("account.emptyRecords").value("visible").toBool());

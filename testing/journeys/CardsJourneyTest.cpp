@@ -1,5 +1,6 @@
 // The card journey through the real program on the local world: a card
-// opened from the card account, recharged from the my-cards page with its
+// opened from the card account with its minimum deposit on it, recharged
+// (not below that minimum) from the my-cards page with its
 // CVV shown on request, money moved to the card and back to the account on
 // the finance home's card transfer page, and currencies exchanged with a quote and a local
 // estimate, the money moving on the finance fake.
@@ -53,13 +54,15 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.waitFor("cardAccount.exchange")) << fail();
     ASSERT_TRUE(app.shot("card-account-empty"));
 
-    // Opening a card takes its fee and lists the card.
+    // Opening a card takes its fee and its minimum deposit, which the card then holds.
     ASSERT_TRUE(app.tap("cardAccount.apply")) << fail();
     ASSERT_TRUE(app.waitForText("cardOpen.cardFee", [](const QString& t) { return is("10 USDT", t); })) << fail();
+    EXPECT_EQ(app.text("cardOpen.minDeposit"), "20 USDT");
     ASSERT_TRUE(app.shot("card-open"));
     ASSERT_TRUE(app.tap("cardOpen.confirm")) << fail();
     ASSERT_TRUE(app.waitFor("cardAccount.card0", 10000)) << fail();
-    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("0.00", t); })) << fail();
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("20.00", t); }))
+        << "the card holds the minimum deposit the page named: " << fail();
     ASSERT_TRUE(app.shot("card-account"));
     ASSERT_TRUE(app.waitGone("toastText")) << fail();
 
@@ -67,12 +70,21 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.tap("cardAccount.card0")) << fail();
     ASSERT_TRUE(app.waitFor("myCards.balance")) << fail();
     ASSERT_TRUE(app.shot("my-cards"));
-    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 10) << "the card fee";
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 30) << "the card fee and the minimum deposit";
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 20.0);
 
     // Top Up: the card recharge page, its confirmation and the card's new balance.
     ASSERT_TRUE(app.tap("myCards.topUp")) << fail();
-    ASSERT_TRUE(app.waitForText("cardRecharge.balance", [](const QString& t) { return t.endsWith("4990.00 USDT"); }))
+    ASSERT_TRUE(app.waitForText("cardRecharge.balance", [](const QString& t) { return t.endsWith("4970.00 USDT"); }))
         << "the balance names the account that pays: " << fail();
+    // Below the card's minimum: refused before any sheet, and nothing moves.
+    ASSERT_TRUE(app.type("cardRecharge.amount", "5")) << fail();
+    ASSERT_TRUE(app.tap("cardRecharge.confirm")) << fail();
+    ASSERT_TRUE(app.waitForText("toastText", [](const QString& t) { return is("最低充值金额为 20.00 USD", t); }))
+        << fail();
+    EXPECT_FALSE(app.find("cardRechargeSheet.confirm").value("found").toBool());
+    ASSERT_TRUE(app.shot("card-recharge-below-minimum"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 30);
     ASSERT_TRUE(app.type("cardRecharge.amount", "100")) << fail();
     ASSERT_TRUE(app.shot("card-recharge"));
     ASSERT_TRUE(app.tap("cardRecharge.confirm")) << fail();
@@ -86,15 +98,15 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.tap("cardRechargeSuccess.button0")) << fail();
     // What the sheet showed is what moved: 100 left the USDT account, 99 reached
     // the card, and the card's statement lists it as money in.
-    ASSERT_TRUE(app.waitForText("myCards.balance", [](const QString& t) { return is("99.00", t); }))
+    ASSERT_TRUE(app.waitForText("myCards.balance", [](const QString& t) { return is("119.00", t); }))
         << "the card gets the amount less the fee: " << fail();
     ASSERT_GE(app.waitForRow("statement.rows",
                   [](const QString& text, const QStringList&) { return text.split('\n').contains("+99.00"); }),
         0)
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("my-cards-recharged"));
-    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110);
-    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 99.0);
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 130);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 119.0);
 
     // Its CVV only after the e-mail code.
     ASSERT_TRUE(app.tap("myCards.cvv")) << fail();
@@ -111,31 +123,37 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.tap("myCards.back")) << fail();
 
     // The card account shows the new balance.
-    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("99.00", t); }))
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("119.00", t); }))
         << "the card account reads the cards again: " << fail();
     ASSERT_TRUE(app.shot("card-account-recharged"));
     ASSERT_TRUE(app.tap("cardAccount.back")) << fail();
+    // The accounts page names the card's kind in the app's language.
+    ASSERT_TRUE(app.waitForText("allAccounts.cardType0", [](const QString& t) { return is("电子借记卡", t); }))
+        << app.text("allAccounts.cardType0").toStdString();
+    ASSERT_TRUE(app.shot("all-accounts-card"));
+    EXPECT_TRUE(app.sideways().isEmpty())
+        << "the accounts page scrolls sideways: " << app.sideways().join(QStringLiteral(", ")).toStdString();
     ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
 
-    // The finance home's card transfer: 10 from the account to the card, which
-    // the USDT account pays, as the page and its sheet say.
+    // The finance home's card transfer: 20 (the card's minimum) from the
+    // account to the card, which the USDT account pays, as the page and its sheet say.
     ASSERT_TRUE(app.tap("funcButtons.cardTransfer")) << fail();
     ASSERT_TRUE(app.tap("cardTransfer.card0")) << fail();
     ASSERT_TRUE(
-        app.waitForText("cardTransfer.available", [](const QString& t) { return t.endsWith(": 4890.00 USDT"); }))
+        app.waitForText("cardTransfer.available", [](const QString& t) { return t.endsWith(": 4870.00 USDT"); }))
         << "the balance of the account that pays: " << app.text("cardTransfer.available").toStdString();
-    ASSERT_TRUE(app.type("cardTransfer.amount", "10")) << fail();
+    ASSERT_TRUE(app.type("cardTransfer.amount", "20")) << fail();
     ASSERT_TRUE(app.tap("cardTransfer.submit")) << fail();
     ASSERT_TRUE(app.waitFor("cardTransferSheet.confirm")) << fail();
     EXPECT_EQ(app.text("cardTransferSheet.fromTitle"), "USDT账户");
-    EXPECT_TRUE(app.text("cardTransferSheet.fromBalance").endsWith("4890.00 USDT"))
+    EXPECT_TRUE(app.text("cardTransferSheet.fromBalance").endsWith("4870.00 USDT"))
         << app.text("cardTransferSheet.fromBalance").toStdString();
-    EXPECT_EQ(app.text("cardTransferSheet.amount"), "10 USDT");
+    EXPECT_EQ(app.text("cardTransferSheet.amount"), "20 USDT");
     ASSERT_TRUE(app.shot("card-transfer-to-card-confirm"));
     ASSERT_TRUE(app.tap("cardTransferSheet.confirm")) << fail();
     ASSERT_TRUE(app.waitFor("cardTransferResult.button0", 10000)) << fail();
-    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 120) << "the sheet's 10 left the USDT account";
-    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 108.9) << "the card gets it less the fee";
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 150) << "the sheet's 20 left the USDT account";
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 138.8) << "the card gets it less the fee";
     ASSERT_TRUE(app.tap("cardTransferResult.button0")) << fail();
 
     // Then 40 from the card back to the account.
@@ -152,15 +170,15 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.shot("card-transfer-done"));
     ASSERT_TRUE(app.tap("cardTransferResult.button1")) << fail();
     ASSERT_TRUE(app.waitGone("cardTransfer.submit")) << fail();
-    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 80);
-    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 68.9);
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 98.8);
 
     // The exchange from the finance home: quote, estimate, trial, booking.
     ASSERT_TRUE(app.tap("funcButtons.exchange")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.rateLine", [](const QString& t) { return is("1 USDT = 1.0000 USD", t); }))
         << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4920.00 USDT", t); }))
-        << "the card fee and the card's net 70 left the account: " << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4890.00 USDT", t); }))
+        << "the card fee and the card's net 100 left the account: " << fail();
     ASSERT_TRUE(app.type("exchange.amount", "100")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.expected", [](const QString& t) { return is("100.00", t); })) << fail();
     ASSERT_TRUE(app.shot("exchange"));
@@ -171,9 +189,19 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.waitFor("exchangeResult.continue")) << fail();
     ASSERT_TRUE(app.shot("exchange-done"));
     ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4820.00 USDT", t); }))
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4790.00 USDT", t); }))
         << fail();
     ASSERT_TRUE(app.waitForText("exchange.toBalance", [](const QString& t) { return is("5099.00 USD", t); }))
         << "99 USD after the fee of one per cent: " << fail();
     ASSERT_TRUE(app.shot("exchange-balances"));
+
+    // The bills' type filter offers "全部" once, beside the kinds of records.
+    ASSERT_TRUE(app.tap("exchange.back")) << fail();
+    ASSERT_TRUE(app.tap("funcButtons.bills")) << fail();
+    ASSERT_TRUE(app.waitFor("statement.type1")) << fail();
+    ASSERT_TRUE(app.shot("bills-filters"));
+    QStringList chips;
+    for (int i = 0; app.find(QStringLiteral("statement.type%1").arg(i)).value("found").toBool(); ++i)
+        chips << app.text(QStringLiteral("statement.type%1").arg(i));
+    EXPECT_EQ(chips.count(QStringLiteral("全部")), 1) << chips.join(' ').toStdString();
 }

@@ -345,6 +345,19 @@ QString JourneyApp::windowTitle()
                                                                     : QString();
 }
 
+QStringList JourneyApp::sideways()
+{
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("texts") } }, 5000);
+    if (!ok(answer, QStringLiteral("reading the window's scroll areas")))
+        return {};
+    QStringList names;
+    for (const QJsonValue& area : answer.value(QStringLiteral("sideways")).toArray())
+        names << QStringLiteral("%1 (%2 points too wide)")
+                     .arg(area[QStringLiteral("name")].toString())
+                     .arg(area[QStringLiteral("overflow")].toInt());
+    return names;
+}
+
 bool JourneyApp::waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs)
 {
     QString last;

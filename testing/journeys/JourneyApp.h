@@ -68,6 +68,9 @@ public:
     QJsonArray texts();
     // The window's title (the desktop's title bar and task list show it).
     QString windowTitle();
+    // The named scroll areas of the window that scroll sideways now; empty
+    // with error() when the driver did not answer.
+    QStringList sideways();
     // Saves the window as the journey's next step.
     bool shot(const QString& step);
     // The picture the last step saved.

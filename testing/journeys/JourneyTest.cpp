@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
@@ -180,6 +182,10 @@ void lookAt(JourneyApp& app, const QString& step, bool english)
                                    << chinese.join(QLatin1Char('\n')).toStdString();
     const QStringList clipped = clippedIn(texts);
     EXPECT_TRUE(clipped.isEmpty()) << step.toStdString() << ", cut:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+    // A phone's page scrolls up and down only.
+    const QStringList sideways = app.sideways();
+    EXPECT_TRUE(sideways.isEmpty()) << step.toStdString()
+                                    << " scrolls sideways: " << sideways.join(QStringLiteral(", ")).toStdString();
 }
 
 // How far apart the lightest and darkest pixels of the widget's area are in
@@ -689,8 +695,25 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
         ASSERT_TRUE(app.tap(p.add)) << app.error().toStdString();
         const char* fields[]
             = { "remitParty.lastName", "remitParty.firstName", "remitParty.field0", "remitParty.field1" };
+        // The world's fields are named in the app's language, as the app's own are.
+        ASSERT_TRUE(app.waitFor("remitParty.field1")) << app.error().toStdString();
+        for (const QJsonValue& t : app.texts())
+            for (const char* english : { "ID number", "Address", "Account number", "Bank name" })
+                EXPECT_NE(t[QStringLiteral("text")].toString().remove(QStringLiteral(" *")), QLatin1String(english))
+                    << p.add << " shows " << english << " in Chinese mode";
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(app.type(fields[i], p.fields[i])) << app.error().toStdString();
+        if (&p == &parties[0]) {
+            // A first name of blanks is no name: the form says so and stays.
+            ASSERT_TRUE(app.type("remitParty.firstName", "   ")) << app.error().toStdString();
+            ASSERT_TRUE(app.tap("remitParty.confirm")) << app.error().toStdString();
+            ASSERT_TRUE(app.waitForText("toastText", [](const QString& t) {
+                return t == QStringLiteral("请填写必填信息");
+            })) << app.error().toStdString();
+            ASSERT_TRUE(app.shot("party-form-blank-name"));
+            ASSERT_TRUE(app.waitFor("remitParty.firstName", 3000)) << "the form stays";
+            ASSERT_TRUE(app.type("remitParty.firstName", p.fields[1])) << app.error().toStdString();
+        }
         ASSERT_TRUE(app.shot("party-form"));
         ASSERT_TRUE(app.tap("remitParty.confirm")) << app.error().toStdString();
         ASSERT_TRUE(app.waitForText(p.party, [&](const QString& text) { return text.contains(p.shown); }))
@@ -776,6 +799,16 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitGone("mutilCoin")) << app.error().toStdString();
     ASSERT_GE(app.waitForRow("walletHome.assets", holdingEth(2)), 0) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-home-funded"));
+    // Every coin's amount and value read alike, the one held on several chains (USDT) too.
+    static const QRegularExpression twoDecimals(QStringLiteral("\\d\\.\\d{2,}$"));
+    bool usdt = false;
+    for (const QJsonValue& row : app.find("walletHome.assets").value("rows").toArray()) {
+        const QStringList lines = row.toString().split(QLatin1Char('\n'));
+        usdt = usdt || lines.value(0) == QLatin1String("USDT");
+        EXPECT_TRUE(twoDecimals.match(lines.value(2)).hasMatch()) << row.toString().toStdString();
+        EXPECT_TRUE(twoDecimals.match(lines.value(3)).hasMatch()) << row.toString().toStdString();
+    }
+    EXPECT_TRUE(usdt) << "the wallet lists USDT";
 
     // Send 0.5 ETH on the local node from the transfer page, behind the wallet's password.
     const QString recipient = QStringLiteral("0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC");
@@ -983,8 +1016,14 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
     joinByInvitation(nia, picture, QStringLiteral("Tolvana Fans"));
 }
 
+// The shop's prices are in yuan; the order is paid in USDT at the rate the
+// app shows (0.14 USD a yuan), and the finance back end takes that much.
 TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
 {
+    FinanceBackEnd backEnd(world().configPath());
+    const QString demo = backEnd.logIn(kDemoEmail);
+    ASSERT_FALSE(demo.isEmpty());
+    const QString usdtBefore = backEnd.usdt(demo);
     if (!startLoggedIn("shop"))
         return;
     JourneyApp& app = *app_;
@@ -997,9 +1036,11 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.tapRow("mallProductGrid", 0)) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("productDetail.buy")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("product"));
+    EXPECT_EQ(app.text("productDetail.price"), QStringLiteral("¥199.90"));
     ASSERT_TRUE(app.tap("productDetail.buy")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("orderSheet.confirm")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("order-sheet"));
+    EXPECT_EQ(app.text("orderSheet.total"), app.text("productDetail.price")) << "one price, one format";
     // A new user has no address yet: add one from the order sheet.
     ASSERT_TRUE(app.tap("orderSheet.address")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("addressPicker.addFirst")) << app.error().toStdString();
@@ -1043,6 +1084,8 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.tap("confirm.pay")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("payment.orderId")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment"));
+    // ¥199.90 and ¥10.00 of postage: ¥209.90, 29.386 USD, paid as 29.39 USDT.
+    EXPECT_EQ(app.text("payment.amount") + ' ' + app.text("payment.currency"), QStringLiteral("29.39 USDT"));
     // The person opens the pay address of the copy box in a browser, which
     // stands in for the wallet app: it names what it pays and its button pays
     // it; the page sees the payment through its own queries.
@@ -1051,6 +1094,12 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.waitForText("payment.linkText", [&](const QString& t) { return t.endsWith("/pay/" + orderId); }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment-address"));
+    // The copy box: its mark is drawn, no character shows as an empty box.
+    EXPECT_TRUE(app.find("payment.copyIcon").value("visible").toBool()) << app.error().toStdString();
+    for (const QJsonValue& t : app.texts())
+        EXPECT_EQ(t[QStringLiteral("missing")].toInt(), 0)
+            << t[QStringLiteral("text")].toString().toStdString() << " in "
+            << t[QStringLiteral("name")].toString().toStdString();
     const QUrl payAddress(app.text("payment.linkText"));
     QNetworkAccessManager browser;
     const auto fetch = [&](QNetworkReply* reply) {
@@ -1068,17 +1117,78 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     EXPECT_TRUE(outcome.contains(QStringLiteral("支付成功"))) << outcome.toStdString();
     ASSERT_TRUE(app.waitFor("paymentSuccess.viewOrder")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment-success"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), amountOf(usdtBefore) - 29.39)
+        << usdtBefore.toStdString() << " before, " << backEnd.usdt(demo).toStdString() << " after";
     ASSERT_TRUE(app.tap("paymentSuccess.viewOrder")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("detail.status")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("order-detail"));
 
-    // The paid order is in the order list of the Mine tab.
+    // Back from the paid order leads to the orders, with no order sheet one tap from a second order.
     ASSERT_TRUE(app.tap("detail.back")) << app.error().toStdString();
-    ASSERT_TRUE(app.tap("productDetail.back")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("orders.list", holding(orderId)), 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("orders-after-payment"));
+    EXPECT_FALSE(app.find("orderSheet.confirm").value("visible").toBool());
+    ASSERT_TRUE(app.tap("orders.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mallProductGrid")) << app.error().toStdString();
+
+    // The paid order is in the order list of the Mine tab too.
     ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("mine.ordersRow")) << app.error().toStdString();
     ASSERT_GE(app.waitForRow("orders.list", holding(orderId)), 0) << app.error().toStdString();
     ASSERT_TRUE(app.shot("order-list"));
+}
+
+// A world of its own, whose shop holds no address but the one the test puts there.
+class AddressJourney : public Journey { };
+
+// An address kept by the shop without a province or city (saved by another
+// client) is edited from Mine: the editor chooses no area for it, and saving
+// asks for one instead of storing a place the person never picked.
+TEST_F(AddressJourney, AnAddressWithoutProvinceOrCityIsSavedOnlyOnceTheAreaIsChosen)
+{
+    QFile config(world().configPath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    const QString shop = QJsonDocument::fromJson(config.readAll()).object().value("shop.apiBaseUrl").toString();
+    ASSERT_FALSE(shop.isEmpty());
+    QNetworkAccessManager other;
+    const auto call = [&](QNetworkReply* reply) {
+        EXPECT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, JourneyApp::kWaitMs));
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return answer;
+    };
+    QNetworkRequest add(QUrl(shop + "/address/add"));
+    add.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    const QUrlQuery form { { "contactName", "Ida" }, { "phone", "13900000000" }, { "province", "" }, { "city", "" },
+        { "address", "Pier 3" } };
+    ASSERT_EQ(call(other.post(add, form.toString(QUrl::FullyEncoded).toUtf8())).value("code").toInt(), 0);
+    // The shop's list as another client reads it: "data" holds the "list".
+    const auto stored = [&] {
+        return call(other.get(QNetworkRequest(QUrl(shop + "/address/list"))))
+            .value("data")
+            .toObject()
+            .value("list")
+            .toArray();
+    };
+
+    if (!startLoggedIn("address-without-area"))
+        return;
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.addressesRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("addressManage.edit0")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("addressEdit.area", [](const QString& t) { return !t.contains("加载中"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("editor"));
+    ASSERT_TRUE(app.tap("addressEdit.save")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("toastText", [](const QString& t) { return t == QStringLiteral("请选择省份和城市"); }))
+        << app.text("addressEdit.area").toStdString() << ": " << app.error().toStdString();
+    ASSERT_TRUE(app.shot("asks-for-the-area"));
+    EXPECT_TRUE(app.waitFor("addressEdit.save", 3000)) << "the editor stays";
+    const QJsonArray kept = stored();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).toObject().value("province").toString(), QString()) << "nothing the person did not choose";
+    EXPECT_EQ(kept.at(0).toObject().value("city").toString(), QString());
 }
 
 TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)

@@ -171,6 +171,25 @@ void saysTheKeyringIsLocked(JourneyApp& app, const char* step)
     EXPECT_FALSE(app.output().contains("SECURE_STORE_WRITE_FAILED")) << step;
 }
 
+// From the wallet's home: the wallet list, then its import page with the
+// words, behind the wallets' password; ends on the wallet list.
+void importFromWalletList(JourneyApp& app, const QString& words)
+{
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    ASSERT_TRUE(must(app.tap("walletHome.wallet")));
+    ASSERT_TRUE(must(app.tap("walletManager.add")));
+    ASSERT_TRUE(must(app.tap("walletManager.add1")));
+    ASSERT_TRUE(must(app.waitFor("importPage.secret")));
+    ASSERT_TRUE(must(app.type("importPage.secret", words)));
+    ASSERT_TRUE(must(app.tap("importPage.confirm")));
+    ASSERT_TRUE(must(app.waitFor("importPage.existingPassword")));
+    ASSERT_TRUE(must(app.type("importPage.existingPassword", QStringLiteral("123456"))));
+    ASSERT_TRUE(must(app.tap("importPage.existingPassword.confirm")));
+    ASSERT_TRUE(must(app.waitFor("walletManager.list")));
+}
+
 } // namespace
 
 // The desktop's keyring locked (a screen lock, or a keyring copied with its
@@ -233,6 +252,10 @@ TEST_F(Journey, ALockedKeyringIsSaidAsLockedAtLoginAndAtStart)
     EXPECT_TRUE(copied.stop());
 }
 
+// The keyring lost between two runs: the start says so; before the way on is
+// taken the page says what it does (the file is kept, the wallets stay); the
+// wallet stays, named, with its secret to import again, which its words
+// bring back into the same wallet.
 TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
 {
     if (!startLoggedIn("keyring-lost"))
@@ -240,6 +263,9 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
     importDemoWallet(*app_, world().manifest());
     if (HasFatalFailure())
         return;
+    // Named as the app names a wallet without a name of its own.
+    ASSERT_TRUE(app_->waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 1"; }))
+        << app_->error().toStdString();
     ASSERT_FALSE(imUidOf(*app_).isEmpty()) << app_->output().right(3000).toStdString();
     ASSERT_TRUE(app_->stop());
 
@@ -268,6 +294,10 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
         JourneyApp::kWaitMs);
     ASSERT_TRUE(again.shot("keys-missing"));
     showsWhole(again, "web3Failed.message");
+    // Said before the tap: the file is kept, the wallets and what they hold stay.
+    showsWhole(again, "web3Failed.importWhat");
+    for (const char* said : { "副本", "不会删除", "名称、地址簿和交易记录都会保留" })
+        EXPECT_TRUE(again.text("web3Failed.importWhat").contains(QString::fromUtf8(said))) << said;
     // By now the IM start is long done: it asked nobody to log in again.
     EXPECT_FALSE(again.find("alertMessageLabel").value("visible").toBool())
         << again.text("alertMessageLabel").toStdString();
@@ -276,15 +306,36 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
     const QString wallet = documents(home_) + QStringLiteral("/wallet-db.sqlite");
     const QByteArray before = testsupport::readFile(wallet);
     ASSERT_TRUE(again.tap("web3Failed.import")) << again.error().toStdString();
-    importDemoWallet(again, world().manifest(), false);
+    // The wallet opens on its wallets, which say that their secrets are to be imported again.
+    ASSERT_TRUE(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 1"; }))
+        << again.error().toStdString();
+    ASSERT_TRUE(again.shot("wallets-kept"));
+    ASSERT_TRUE(again.tap("walletHome.wallet")) << again.error().toStdString();
+    // The row says, under the name, that the secret is to be imported again (drawn: see the picture).
+    ASSERT_GE(again.waitForRow(QStringLiteral("walletManager.list"),
+                  [&](const QString& text, const QStringList&) { return text.startsWith("钱包 1"); }),
+        0)
+        << again.error().toStdString();
+    QStringList rows = journeys::rowTexts(again, QStringLiteral("walletManager.list"));
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_TRUE(again.shot("secrets-to-import"));
+    ASSERT_TRUE(again.tap("appBar.back")) << again.error().toStdString();
+
+    // The demo wallet's words again: that wallet, in its place, signs again.
+    const QJsonObject manifest = world().manifest();
+    importFromWalletList(again, manifest["demoWallet"]["mnemonic"].toString());
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(again.waitForText("walletHome.walletName", [](const QString& t) { return !t.isEmpty(); }))
+    ASSERT_GE(again.waitForRow(QStringLiteral("walletManager.list"),
+                  [&](const QString& text, const QStringList&) { return text.startsWith("钱包 1"); }),
+        0)
         << again.error().toStdString();
+    rows = journeys::rowTexts(again, QStringLiteral("walletManager.list"));
+    EXPECT_EQ(rows.size(), 1) << "the same wallet, no second one";
     ASSERT_TRUE(again.shot("imported-again"));
-    // The unreadable file is kept, unchanged, beside the new one.
-    const QStringList kept = QDir(documents(home_)).entryList({ QStringLiteral("wallet-db.sqlite.damaged-*") });
-    ASSERT_EQ(kept.size(), 1) << QDir(documents(home_)).entryList().join(", ").toStdString();
+    // The file as it was is kept, unchanged, beside the one in use.
+    const QStringList kept = QDir(documents(home_)).entryList({ QStringLiteral("wallet-db.sqlite.keys-lost-*") });
+    ASSERT_GE(kept.size(), 1) << QDir(documents(home_)).entryList().join(", ").toStdString();
     EXPECT_EQ(testsupport::readFile(documents(home_) + QLatin1Char('/') + kept.first()), before);
     EXPECT_TRUE(again.stop());
 }
@@ -477,6 +528,11 @@ TEST_F(Journey, TheLoginPagesSayWhenTheServersCannotBeReached)
     };
     EXPECT_TRUE(testsupport::runUntil(saysUnreachable, JourneyApp::kWaitMs));
     ASSERT_TRUE(app.shot("send-code-unreachable"));
+    // The toast goes; the page keeps saying it.
+    ASSERT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
+    EXPECT_EQ(app.text("login.unreachable"), QStringLiteral("无法连接服务器，请检查网络连接后重试"));
+    EXPECT_TRUE(saysUnreachable());
+    ASSERT_TRUE(app.shot("still-said"));
     ASSERT_TRUE(app.type("login.codeField", kCode)) << app.error().toStdString();
     ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
     EXPECT_TRUE(testsupport::runUntil(saysUnreachable, JourneyApp::kWaitMs));

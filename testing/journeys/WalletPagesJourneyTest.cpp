@@ -96,10 +96,13 @@ protected:
             << app.error().toStdString();
     }
     // From the home's send action: the coin whose row holds `coin`, `amount`
-    // to `to`, confirmed with the password; ends on the sent transfer's
-    // detail, back on the home. Shots "transfer-<shot>" and on.
+    // to `to` (then edited by `keys` in the field, when given, and the
+    // confirmation checked to name `confirmed`), confirmed with the password;
+    // ends on the sent transfer's detail (where `onDetail` runs), back on the
+    // home. Shots "transfer-<shot>" and on.
     static void sendFromTransferPage(JourneyApp& app, const QString& coin, const QString& amount, const QString& to,
-        const QString& shot, const std::function<void()>& onDetail = {})
+        const QString& shot, const QStringList& keys = {}, const QString& confirmed = {},
+        const std::function<void()>& onDetail = {})
     {
         const auto must = [&](bool done) {
             return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
@@ -127,6 +130,8 @@ protected:
         ASSERT_TRUE(must(app.waitForText(
             "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
         ASSERT_TRUE(must(app.type("transfer.amount", amount)));
+        for (const QString& key : keys)
+            ASSERT_TRUE(must(app.key("transfer.amount", key)));
         ASSERT_TRUE(must(app.type("transfer.recipient", to)));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-") + shot));
         ASSERT_TRUE(must(app.tap("transfer.confirm")));
@@ -135,6 +140,8 @@ protected:
         ASSERT_TRUE(must(app.tap("transfer.password.confirm")));
         ASSERT_TRUE(must(app.waitFor("confirm.ok")));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-confirm-") + shot));
+        if (!confirmed.isEmpty())
+            EXPECT_EQ(app.text("confirm.amount"), confirmed) << "the amount as it is sent";
         ASSERT_TRUE(must(app.tap("confirm.ok")));
         ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-sent-") + shot));
@@ -284,7 +291,25 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     ASSERT_TRUE(must(app.waitForText("addAsset.networkText", [&](const QString& t) { return t != noNetwork; })));
     EXPECT_EQ(app.text("addAsset.name"), QStringLiteral("Kept"));
     ASSERT_TRUE(app.shot("add-token-picked"));
-    ASSERT_TRUE(must(app.tap("sheet.close")));
+    // The world's USDT contract pasted all in lower case, as explorers write it: no checksum, a valid
+    // address; the node's answer fills its precision and the token is added.
+    const QString usdt = world()
+                             .manifest()[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")]
+                             .toArray()
+                             .at(1)
+                             .toString()
+                             .toLower();
+    ASSERT_FALSE(usdt.isEmpty());
+    ASSERT_TRUE(must(app.type("addAsset.contract", usdt)));
+    ASSERT_TRUE(must(app.waitForText("addAsset.precision", [](const QString& t) { return t == QLatin1String("6"); })));
+    ASSERT_TRUE(must(app.tap("addAsset.add")));
+    EXPECT_TRUE(app.waitGone("addAsset", 10000)) << "refused: " << app.text("toastText").toStdString();
+    ASSERT_TRUE(app.shot("add-token-lower-case"));
+    // The wallet already lists that token: the lower-case text is the same contract, not a second row.
+    EXPECT_EQ(journeys::rowTexts(app, QStringLiteral("tokenList.list")).filter(QStringLiteral("USDT")).size(), 1)
+        << journeys::rowTexts(app, QStringLiteral("tokenList.list")).join(QLatin1Char('|')).toStdString();
+    if (app.find("addAsset").value("visible").toBool())
+        ASSERT_TRUE(must(app.tap("sheet.close")));
     ASSERT_TRUE(must(app.waitGone("addAsset")));
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
@@ -320,11 +345,12 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
         return;
 
     // Send 0.5 SOL on the local Solana runtime, its recent fees those of a busy network; it is listed too.
+    // Typed as 1.5 and its first digit deleted, the field holds ".5": the confirmation names 0.5 SOL.
     solanaCall(QStringLiteral("test_setPriorityFees"), QJsonArray { QJsonValue(QJsonArray { 0, 1000 }) });
     const QString solanaOwner = own[QStringLiteral("solana")].toString();
     const qint64 lamportsBefore = lamportsOf(solanaOwner);
-    sendFromTransferPage(
-        app, QStringLiteral("sol"), QStringLiteral("0.5"), kSolanaRecipient, QStringLiteral("sol"), [&] {
+    sendFromTransferPage(app, QStringLiteral("sol"), QStringLiteral("1.5"), kSolanaRecipient, QStringLiteral("sol"),
+        { QStringLiteral("Home"), QStringLiteral("Delete") }, QStringLiteral("0.5 SOL"), [&] {
             ASSERT_TRUE(testsupport::runUntil([&] { return lamportsOf(kSolanaRecipient) == 500'000'000; }, 20000));
             const qint64 fee = lamportsBefore - lamportsOf(solanaOwner) - 500'000'000;
             EXPECT_GT(fee, 5000) << "the priority fee is paid too";
@@ -359,7 +385,7 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     for (const NodeSend& send : sends) {
         const QString coin = QString::fromLatin1(send.coin);
         const qint64 ownerBefore = send.held(send.owner);
-        sendFromTransferPage(app, coin, QString::fromLatin1(send.amount), send.to, coin, [&] {
+        sendFromTransferPage(app, coin, QString::fromLatin1(send.amount), send.to, coin, {}, {}, [&] {
             ASSERT_TRUE(testsupport::runUntil([&] { return send.held(send.to) == send.units; }, 20000)) << send.coin;
             const qint64 fee = ownerBefore - send.held(send.owner) - send.units;
             EXPECT_TRUE(send.burns ? fee > 0 : fee == 0) << send.coin << " fee " << fee;

@@ -58,7 +58,34 @@ double money(qint64 cents)
     return double(cents) / 100.0;
 }
 
+// The platform token's value in USD that the shop's own prices use for a
+// product without a KWO price of its own.
+constexpr double kPlatformTokenRate = 0.68;
+
 } // namespace
+
+std::optional<qint64> FakeShop::priceIn(const QJsonObject& product, const QJsonObject& spec, const QString& currency)
+{
+    if (!product.value("supportedCurrencies").toString().split(QLatin1Char(','), Qt::SkipEmptyParts).contains(currency))
+        return std::nullopt;
+    const double own
+        = spec.value("currencyPrices").toObject().value(currency).toObject().value("settlementPrice").toDouble();
+    if (own > 0)
+        return qRound64(own * 100);
+    const double base
+        = spec.contains("settlementPrice") ? spec.value("settlementPrice").toDouble() : spec.value("price").toDouble();
+    return qRound64((currency == QLatin1String("KWO") ? base / kPlatformTokenRate : base) * 100);
+}
+
+qint64 FakeShop::yuanIn(qint64 yuanCents, const QString& currency)
+{
+    using fakefinance::FakeLedger;
+    using fakefinance::Money;
+    const qint64 cent = Money::kScale / 100;
+    const qint64 usd = Money::times(yuanCents * cent, FakeLedger::rateToUsd(QStringLiteral("CNY")));
+    const qint64 units = Money::divide(usd, FakeLedger::rateToUsd(currency));
+    return (units + cent / 2) / cent;
+}
 
 FakeShop::FakeShop(fakehttp::HttpServer& server, fakefinance::FakeFinance& finance)
     : server_(server)
@@ -279,6 +306,14 @@ fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
     // Check all stock first so that a refused order takes nothing.
     QJsonArray subs;
     qint64 total = 0;
+    // What the buyer pays, in hundredths of the currency chosen: a product
+    // priced per currency is paid at its price in that currency; what is
+    // priced in yuan is paid at the yuan amount converted at the finance
+    // side's rates (those the app shows), rounded once to the cent.
+    qint64 inCurrency = 0;
+    qint64 inYuan = 0;
+    const QString currency
+        = body.value("currency").toString().isEmpty() ? QStringLiteral("USDT") : body.value("currency").toString();
     const QString orderId = QStringLiteral("SO%1").arg(++serial_, 6, 10, QLatin1Char('0'));
     for (const QJsonValue& v : wanted) {
         const QString specsId = v.toObject().value("productSpecsId").toVariant().toString();
@@ -299,6 +334,10 @@ fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
             return refusal(500, QStringLiteral("库存不足"));
         const qint64 price = qRound64(spec.value("price").toDouble() * 100);
         total += price * quantity;
+        if (const std::optional<qint64> own = priceIn(*product, spec, currency))
+            inCurrency += *own * quantity;
+        else
+            inYuan += price * quantity;
         subs.append(QJsonObject { { "id", QStringLiteral("%1-%2").arg(orderId).arg(subs.size() + 1) },
             { "orderId", orderId }, { "productSpecsId", specsId }, { "productName", product->value("name") },
             { "productSpecsName", spec.value("name") }, { "productImage", product->value("imageUrl") },
@@ -307,19 +346,22 @@ fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
     for (const QJsonValue& v : wanted)
         stock_[v.toObject().value("productSpecsId").toVariant().toString()] -= v.toObject().value("quantity").toInt();
     total += expressFeeCents_;
-    const QString currency
-        = body.value("currency").toString().isEmpty() ? QStringLiteral("USDT") : body.value("currency").toString();
+    // The express fee stands under the currency of an order priced in it, as
+    // the order page shows it; otherwise it is yuan like the rest.
+    (inYuan == 0 ? inCurrency : inYuan) += expressFeeCents_;
+    const qint64 payCents = inCurrency + yuanIn(inYuan, currency);
     QJsonObject order { { "id", orderId }, { "buyerOrderId", body.value("buyerOrderId") }, { "status", 1 },
         { "createTime", QDateTime::currentMSecsSinceEpoch() }, { "totalPay", money(total) },
-        { "expressFee", money(expressFeeCents_) }, { "payChannelCurrency", currency }, { "orderSubList", subs } };
+        { "expressFee", money(expressFeeCents_) }, { "payChannelCurrency", currency },
+        { "payChannelAmount", money(payCents) }, { "orderSubList", subs } };
     for (const char* key : { "contactName", "phone", "province", "city", "address" })
         order.insert(key, body.value(key));
     orders_.insert(orderId, order);
     orderIds_.append(orderId);
     // The buyer pays from their own account.
     bool allowed = false;
-    finance_.addShopOrder(orderId, decimal(total), currency, finance_.userOf(r, &allowed));
-    return reply(QJsonObject { { "orderId", orderId }, { "tradeNo", QString() }, { "usdtAmount", money(total) },
+    finance_.addShopOrder(orderId, decimal(payCents), currency, finance_.userOf(r, &allowed));
+    return reply(QJsonObject { { "orderId", orderId }, { "tradeNo", QString() }, { "usdtAmount", money(payCents) },
         { "payUrl", server_.baseUrl() + QStringLiteral("/pay/") + orderId } });
 }
 

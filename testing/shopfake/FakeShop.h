@@ -5,7 +5,9 @@
 // regions, and orders: placed awaiting payment (status 1), paid once the
 // finance fake says so (status 2), then moved by the test through shipping
 // with an express trace, delivery, and after-sales (apply, agree, return
-// waybill, refund). Prices are kept in hundredths, so totals are exact.
+// waybill, refund). Prices are kept in hundredths, so totals are exact. The
+// catalogue is priced in yuan (or per currency where a product says so); an
+// order is paid in the currency chosen, converted at the finance side's rates.
 #include "FakeFinance.h"
 #include "httpfake/HttpServer.h"
 
@@ -14,6 +16,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <functional>
+#include <optional>
 
 namespace fakeshop {
 
@@ -45,6 +48,12 @@ public:
 
     static qint64 cents(const QString& decimal);
     static QString decimal(qint64 cents);
+    // The variant's price in hundredths of the currency when the product is
+    // priced in it (its "supportedCurrencies"); none when it is priced in yuan.
+    static std::optional<qint64> priceIn(const QJsonObject& product, const QJsonObject& spec, const QString& currency);
+    // Hundredths of yuan in hundredths of the currency, at the finance side's
+    // rates, rounded half up to the cent.
+    static qint64 yuanIn(qint64 yuanCents, const QString& currency);
 
 private:
     void addRoutes();

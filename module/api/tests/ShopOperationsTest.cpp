@@ -191,13 +191,15 @@ TEST(ShopOperations, APurchaseFromBrowsingToAReturn)
     EXPECT_NE(refused->body.value("code").toInt(), 0);
     EXPECT_EQ(shop.stock(QStringLiteral("1011")), 5);
 
-    // Two earphones and three power banks: 399.80 + 0.30 + 10.00 express, exactly.
+    // Two earphones and three power banks: ¥399.80 + ¥0.30 + ¥10.00 express,
+    // ¥410.10 exactly, paid in USDT at the finance side's 0.14 USD a yuan: 57.41.
     order.orderSubList = { QJsonObject { { "quantity", 2 }, { "productSpecsId", "1011" } },
         QJsonObject { { "quantity", 3 }, { "productSpecsId", "1021" } } };
     const QJsonObject placed
         = data(run.shop([order](ApiService& a) { return a.createTolvanaOrder(order); })).toObject();
     const QString orderId = placed.value("orderId").toString();
-    EXPECT_EQ(placed.value("usdtAmount").toDouble(), 410.10);
+    EXPECT_EQ(placed.value("usdtAmount").toDouble(), 57.41);
+    EXPECT_EQ(shop.order(orderId).value("totalPay").toDouble(), 410.10) << "the order keeps its yuan total";
     EXPECT_EQ(shop.stock(QStringLiteral("1011")), 3);
     EXPECT_EQ(shop.order(orderId).value("status").toInt(), 1);
 
@@ -205,19 +207,19 @@ TEST(ShopOperations, APurchaseFromBrowsingToAReturn)
     run.finance.ledger().setBalance(
         fakefinance::FakeFinance::defaultEmail(), QStringLiteral("USDT"), QStringLiteral("1000"));
     const QJsonObject payment = data(run.shop([orderId](ApiService& a) {
-        return a.createTolvanaPayment(orderId, QStringLiteral("410.10"), QStringLiteral("USDT"));
+        return a.createTolvanaPayment(orderId, QStringLiteral("57.41"), QStringLiteral("USDT"));
     })).toObject();
     EXPECT_FALSE(payment.value("trade_no").toString().isEmpty());
     EXPECT_EQ(run.finance.payOrder(orderId), QStringLiteral("SUCCESS"));
     EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), QStringLiteral("USDT")),
-        QStringLiteral("589.90"));
+        QStringLiteral("942.59"));
     EXPECT_EQ(data(run.shop([orderId](ApiService& a) { return a.queryTolvanaPayment(orderId, QString()); }))
                   .toObject()
                   .value("status")
                   .toString(),
         QStringLiteral("SUCCESS"));
     const auto again = run.shop([orderId](ApiService& a) {
-        return a.createTolvanaPayment(orderId, QStringLiteral("410.10"), QStringLiteral("USDT"));
+        return a.createTolvanaPayment(orderId, QStringLiteral("57.41"), QStringLiteral("USDT"));
     });
     ASSERT_TRUE(again && again->ok);
     EXPECT_NE(again->body.value("code").toInt(), 0);

@@ -35,6 +35,7 @@ TEST(CardAccountPage, EmptyAccountOpensACardAndReloads)
     ASSERT_TRUE(open->selected());
     EXPECT_EQ(open->selected()->value("card_type_id").toString(), "111028") << "the first type offered";
     EXPECT_EQ(s.text("cardOpen.cardFee"), "10 USDT");
+    EXPECT_EQ(s.text("cardOpen.minDeposit"), "20 USDT");
     EXPECT_EQ(s.text("cardOpen.withdrawFee"), "Withdraw Fee: 1%");
     testsupport::drainEvents();
     testsupport::screenshot(open, QStringLiteral("cards-card-open"));
@@ -43,13 +44,13 @@ TEST(CardAccountPage, EmptyAccountOpensACardAndReloads)
     s.click("cardOpen.confirm");
     ASSERT_TRUE(
         testsupport::runUntil([&] { return s.top<CardAccountPage>() == page && page->cardList().size() == 1; }));
-    EXPECT_EQ(s.balance("USDT"), "90.00") << "the card fee left the account";
+    EXPECT_EQ(s.balance("USDT"), "70.00") << "the card fee and the minimum deposit left the account";
     const QJsonObject body = QJsonDocument::fromJson(s.requests("/api/card/create").last().body).object();
     EXPECT_EQ(body, (QJsonObject { { "card_type_id", "111028" }, { "kwo_amount", false } }));
     EXPECT_FALSE(page->shortcutsShown());
     EXPECT_FALSE(s.find("cardAccount.exchange")->isVisible());
     EXPECT_EQ(s.text("cardAccount.cardTitle"), "VISA Debit Card");
-    EXPECT_EQ(s.text("cardAccount.cardBalance"), "0.00");
+    EXPECT_EQ(s.text("cardAccount.cardBalance"), "20.00") << "the card opens holding its minimum deposit";
     testsupport::drainEvents();
     testsupport::screenshot(page, QStringLiteral("cards-card-account"));
 

@@ -7,6 +7,9 @@
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace financerun;
 
@@ -148,6 +151,12 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
     EXPECT_EQ(card.typeName, "Platinum");
     testsupport::drainEvents();
     testsupport::screenshot(all.page, QStringLiteral("finance-all-accounts"));
+    // A phone's page scrolls up and down only.
+    for (const QScrollArea* area : all.page->findChildren<QScrollArea*>())
+        if (area->isVisible())
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+                << "the content needs " << area->widget()->minimumSizeHint().width() << " of "
+                << area->viewport()->width() << " points";
 
     all.click("allAccounts.cryptoSwitch");
     EXPECT_TRUE(testsupport::runUntil([&] {
@@ -176,6 +185,21 @@ TEST(AllAccounts, CardRowsFromSparseMaps)
     EXPECT_EQ(bare.typeName, "Card");
     EXPECT_EQ(bare.balance, "0.00");
     EXPECT_EQ(bare.currency, "USD");
+    // A kind the back end names in English is read in the app's language; a product name stays.
+    const struct {
+        const char* card;
+        const char* language;
+        const char* shown;
+    } kinds[] = {
+        { R"({"card_type_name": "Virtual"})", "zh", "电子借记卡" },
+        { R"({"card_type_name": "Virtual"})", "en", "Virtual Debit Card" },
+        { R"({"card_type": "PHYSICAL"})", "zh", "实体借记卡" },
+        { R"({"card_type_name": "Platinum", "card_type": "virtual"})", "zh", "Platinum" },
+    };
+    for (const auto& k : kinds)
+        EXPECT_EQ(finance::CardRowData::of(QJsonDocument::fromJson(k.card).object(), k.language).typeName,
+            QString::fromUtf8(k.shown))
+            << k.card << " in " << k.language;
 
     AccountScreen<AllAccountsPage> failing([](FinanceRun& s) {
         s.finance.ledger().setBalance(kUser, "USD", "100");

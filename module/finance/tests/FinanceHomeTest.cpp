@@ -131,9 +131,23 @@ TEST(FinanceHome, AFailedUserRecordKeepsTheLastTotalAndEndsLoading)
     EXPECT_TRUE(
         testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") == 2 && !home.page->loading(); }));
     EXPECT_EQ(home.page->totalText(), "96.30");
-    home.finance.ledger().setBalance(kUser, "USDT", "105.5");
+    const auto notice = [&] { return home.page->findChild<QAbstractButton*>(QStringLiteral("financeHome.offline")); };
+    ASSERT_TRUE(notice());
+    EXPECT_FALSE(notice()->isVisible()) << "the service answered";
+    // The service is down: the person is told, for as long as it holds, that
+    // the figures could not be read.
+    home.finance.failNext("/api/user/usertoken", 503, "down");
     home.click("balanceCard.amountRow");
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") == 3 && !home.page->loading(); }));
+    EXPECT_EQ(home.page->totalText(), "96.30");
+    EXPECT_TRUE(notice()->isVisible());
+    EXPECT_EQ(notice()->text(), QStringLiteral("暂时无法连接金融服务，余额可能不是最新的。点此重试"));
+    testsupport::screenshot(home.page->window(), QStringLiteral("finance-home-offline"));
+    home.finance.ledger().setBalance(kUser, "USDT", "105.5");
+    home.click("financeHome.offline");
     EXPECT_TRUE(testsupport::runUntil([&] { return home.page->totalText() == "196.30"; })) << "the refresh works again";
+    EXPECT_FALSE(notice()->isVisible());
 }
 
 TEST(FinanceHome, PagesOpenInFullScreenAndTheBackPressPopsThem)

@@ -121,9 +121,14 @@ TEST(Statements, TimeChipsAndACustomRangeFilterTheQuery)
     EXPECT_EQ(bills.requestsTo(bills.path), asked);
     EXPECT_EQ(bills.page->state().timeIndex(), 4);
 
-    // A type chip filters by channel; "All" sends none.
-    // The server's own options follow ours; its first is an "all" of its own.
+    // A type chip filters by channel; "All" sends none. The server's own
+    // options follow ours, without its "all" of its own: one "全部" chip.
     ASSERT_GE(bills.page->state().channelOptions().size(), 3);
+    QStringList chips;
+    for (int i = 0; bills.find<QPushButton>(QStringLiteral("statement.type%1").arg(i)); ++i)
+        chips << bills.find<QPushButton>(QStringLiteral("statement.type%1").arg(i))->text();
+    EXPECT_EQ(chips.count(chips.value(0)), 1) << chips.join(' ').toStdString();
+    EXPECT_FALSE(chips.mid(1).contains(QStringLiteral("全部"))) << chips.join(' ').toStdString();
     bills.click("statement.type2");
     bills.idle();
     EXPECT_TRUE(bills.lastQuery().hasQueryItem("channel"));

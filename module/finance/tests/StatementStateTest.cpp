@@ -148,10 +148,11 @@ TEST(StatementState, RowsAndTypeOptionsFromReplies)
     EXPECT_FALSE(s.channelLoading());
     s.finishChannels(
         StatementOutcome::of(shellapi::ApiReply::success(200,
-            QJsonDocument::fromJson(R"({"code": 200, "data": [{"value": 3, "label": "充值"}, {"value": 4}]})")
+            QJsonDocument::fromJson(
+                R"({"code": 200, "data": [{"label": "全部"}, {"value": null, "label": "All"}, {"value": 3, "label": "充值"}, {"value": 4}]})")
                 .object())),
         "All");
-    ASSERT_EQ(s.channelOptions().size(), 3);
+    ASSERT_EQ(s.channelOptions().size(), 3) << "the server's own options for no channel are our All";
     EXPECT_FALSE(s.channelOptions()[0].value);
     EXPECT_EQ(s.channelOptions()[0].label, "All");
     EXPECT_EQ(s.channelOptions()[1].value, 3);

@@ -188,6 +188,13 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
         const QLabel* message = home.find<QLabel>("web3Failed.message");
         ASSERT_TRUE(message);
         EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+        // Before the tap: what it does, that the file is kept and what stays.
+        const QLabel* what = home.find<QLabel>("web3Failed.importWhat");
+        ASSERT_TRUE(what);
+        for (const char* said : { "副本", "不会删除", "名称、地址簿和交易记录都会保留", "助记词或私钥" })
+            EXPECT_TRUE(what->text().contains(QString::fromUtf8(said))) << said;
+        EXPECT_GE(what->height(), what->heightForWidth(what->width()));
+        testsupport::screenshot(home.page->window(), QStringLiteral("finance-wallet-keys-lost"));
         home.wallet.startFailure.reset();
         home.click("web3Failed.import");
         home.pass(1300);
@@ -205,6 +212,7 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
         home.pass(1300);
         EXPECT_TRUE(home.dialogMessage().remove(QChar(0x200B)).contains(kept)) << home.dialogMessage().toStdString();
         EXPECT_TRUE(home.find<QWidget>("web3Failed.import"));
+        EXPECT_FALSE(home.find<QWidget>("web3Failed.importWhat")) << "the message says it all";
     }
     {
         // The wallet's file deleted while its key is kept: said, with the way on.

@@ -158,6 +158,13 @@ TEST(GlobalRemitPartyPage, AddFormHandsBackANewPartyWithTheServersFields)
     run.page->findChild<QLineEdit*>("remitParty.lastName")->setText(" Lee ");
     run.tap("remitParty.confirm");
     EXPECT_EQ(run.toast(), "Please fill in required fields");
+    // A name of blanks only is no name.
+    run.page->findChild<QLineEdit*>("remitParty.firstName")->setText("   ");
+    run.page->findChild<QLineEdit*>("remitParty.field0")->setText("6222 0000");
+    run.tap("remitParty.confirm");
+    ASSERT_FALSE(run.popped) << "a first name of blanks";
+    EXPECT_EQ(run.toast(), "Please fill in required fields");
+    run.page->findChild<QLineEdit*>("remitParty.field0")->clear();
     run.page->findChild<QLineEdit*>("remitParty.firstName")->setText("Bo");
     run.tap("remitParty.confirm");
     EXPECT_FALSE(run.popped) << "the account number is required";

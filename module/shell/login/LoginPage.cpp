@@ -194,6 +194,11 @@ LoginPage::LoginPage(QWidget* parent)
             .arg(dark(Dark::highlightDisabled)));
     connect(loginButton_, &QPushButton::clicked, this, [this] { login(); });
     column->addWidget(loginButton_);
+    // The toast goes after a moment; that the server cannot be reached stays said.
+    unreachable_ = errorLabel(QStringLiteral("login.unreachable"), content);
+    unreachable_->setWordWrap(true);
+    unreachable_->setAlignment(Qt::AlignCenter);
+    column->addWidget(unreachable_);
     column->addSpacing(32);
 
     securityTitle_
@@ -236,6 +241,7 @@ void LoginPage::retranslate()
     foot_->setText(s.loginFootNotice());
     emailError_->setText(LoginForm::message(emailProblem_, s));
     codeError_->setText(LoginForm::message(codeProblem_, s));
+    unreachable_->setText(s.loginServerUnreachable());
     refresh();
 }
 
@@ -263,6 +269,11 @@ void LoginPage::showMessage(bool success, const QString& text)
 {
     messages_.append({ success, text });
     kit::showToast(this, text, success ? kit::ToastKind::success : kit::ToastKind::error);
+}
+
+void LoginPage::noteReach(const shellapi::ApiReply& reply)
+{
+    unreachable_->setVisible(!reply.ok && reply.status == 0);
 }
 
 void LoginPage::toggleInvite()
@@ -313,6 +324,7 @@ QCoro::Task<void> LoginPage::sendCode()
     if (!self)
         co_return;
     const AppStrings s = S(this);
+    noteReach(reply);
     if (!reply.ok) {
         showMessage(false, loginFailureMessage(reply, s));
     } else if (isSuccessCode(reply.body)) {
@@ -377,6 +389,7 @@ QCoro::Task<void> LoginPage::login()
         [&] { return shellapi::TolvanaApiService::instance().loginWithEmailCode(code, email, invite); });
     if (!self)
         co_return;
+    noteReach(reply);
 
     bool failed = !reply.ok;
     if (reply.ok && !isSuccessCode(reply.body)) {

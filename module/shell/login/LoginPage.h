@@ -4,7 +4,8 @@
 // e-mail and both tokens to the host ("onLoginSuccess" on "com.oru.chat/login").
 // Remembers the last address through the host's preference store. Texts come
 // from the app string table (the login engine stays in Chinese) and are
-// re-applied on a language change. Messages show as the kit's brief toasts.
+// re-applied on a language change. Messages show as the kit's brief toasts;
+// that the server cannot be reached also stays said under the login button.
 // Widgets are named "login.<widget>".
 #include "LoginForm.h"
 #include "os/Timer.h"
@@ -19,6 +20,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace shellapi {
+struct ApiReply;
+}
 
 namespace shell {
 
@@ -47,6 +51,9 @@ private:
     void startCountDown();
     void toggleInvite();
     void showMessage(bool success, const QString& text);
+    // A request the server never answered (or one that was answered): the
+    // lasting line under the login button says it until the next answer.
+    void noteReach(const shellapi::ApiReply& reply);
     void retranslate() override;
     void refresh();
 
@@ -63,6 +70,7 @@ private:
     QLineEdit* invite_ = nullptr;
     QLabel* emailError_ = nullptr;
     QLabel* codeError_ = nullptr;
+    QLabel* unreachable_ = nullptr;
     QPushButton* sendCodeButton_ = nullptr;
     QPushButton* inviteToggle_ = nullptr;
     QPushButton* loginButton_ = nullptr;

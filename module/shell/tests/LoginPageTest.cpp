@@ -366,6 +366,19 @@ TEST(LoginPage, SaysWhenTheServerCannotBeReached)
     EXPECT_EQ(run.messages(),
         QStringList({ "error:无法连接服务器，请检查网络连接后重试", "error:无法连接服务器，请检查网络连接后重试" }));
     EXPECT_FALSE(run.host->methods(kLogin).contains("onLoginSuccess"));
+    // Once the toasts have gone the page still says it, until a request is answered.
+    const QLabel* lasting = run.find<QLabel>("unreachable");
+    ASSERT_TRUE(lasting);
+    EXPECT_FALSE(lasting->isHidden());
+    EXPECT_EQ(lasting->text(), QStringLiteral("无法连接服务器，请检查网络连接后重试"));
+    testsupport::screenshot(run.page->window(), QStringLiteral("login-server-unreachable"));
+    // The server is back where it was looked for: the next answer ends the line.
+    fakehttp::HttpServer back;
+    fakefinance::FakeFinance finance { back };
+    ASSERT_TRUE(back.listen(QUrl(closed).port()));
+    run.click("sendCodeButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.messages().size() == 3; }, 10000));
+    EXPECT_TRUE(lasting->isHidden()) << run.messages().join(" | ").toStdString();
 }
 
 TEST(LoginPage, TakesItsTextsFromTheStringTableAndFollowsALanguageChange)

@@ -79,9 +79,21 @@ TEST(AddressForm, FindsTheEditedAreaAndClearsRegionsOnANewChoice)
         EXPECT_FALSE(cleared.contains(key)) << key;
     EXPECT_EQ(cleared.value("province").toString(), QStringLiteral("北京市"));
 
-    AddressForm empty(edited(QString(), QString()));
-    empty.applyAreaTree(tree());
-    EXPECT_EQ(empty.areaText(), QStringLiteral("广东省 深圳市")) << "empty names take the first province and city";
+    // Every name contains the empty text: an address without a province or
+    // city chooses nothing there, and the save asks for the area.
+    const struct {
+        const char *province, *city;
+        bool provinceFound;
+    } unnamed[] = { { "", "", false }, { " ", " ", false }, { "广东省", "", true }, { "", "深圳", false } };
+    for (const auto& u : unnamed) {
+        AddressForm form(edited(QString::fromUtf8(u.province), QString::fromUtf8(u.city)));
+        form.applyAreaTree(tree());
+        EXPECT_EQ(form.province.has_value(), u.provinceFound) << u.province << "/" << u.city;
+        EXPECT_FALSE(form.city) << u.province << "/" << u.city;
+        EXPECT_EQ(form.check("a", "b", "c"), QStringLiteral("请选择省份和城市")) << u.province << "/" << u.city;
+        EXPECT_FALSE(form.saveFields("a", "b", "c").contains("pingkuProvinceId"))
+            << "the stored regions no longer stand";
+    }
     AddressForm noCity(edited(QStringLiteral("广东省"), QStringLiteral("杭州市")));
     noCity.applyAreaTree(tree());
     EXPECT_TRUE(noCity.province && !noCity.city);

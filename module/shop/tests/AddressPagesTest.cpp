@@ -1,6 +1,7 @@
 // The address list and the address editor against the shop fake: add an
 // address with the area picker and the supply platform's region sheets,
-// edit it, make another the default, delete from the list and the editor.
+// edit it, make another the default, delete from the list and the editor;
+// an edited address without a province or city is saved only once chosen.
 #include "ShopScreen.h"
 #include "shop/AddressEditPage.h"
 #include "shop/AddressManagePage.h"
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using shop::AddressEditPage;
 using shop::AddressManagePage;
@@ -52,6 +55,13 @@ TEST(AddressPages, AddWithTheRegionPickersThenEditAndDelete)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(screen.find<QLabel>("addressEdit.title")->text(), QStringLiteral("新增收货地址"));
     EXPECT_EQ(screen.find<QPushButton>("addressEdit.delete"), nullptr);
+    // A phone's page scrolls up and down only.
+    screen.time.runUntil([] { return false; }, 20);
+    for (const QScrollArea* area : page->findChildren<QScrollArea*>())
+        if (area->isVisible())
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+                << "the form needs " << area->widget()->minimumSizeHint().width() << " of " << area->viewport()->width()
+                << " points";
     ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
     ShopScreen::tap(screen.find<QPushButton>("addressEdit.region"));
     screen.time.runUntil([] { return false; }, 20);
@@ -170,4 +180,39 @@ TEST(AddressPages, TheListMakesADefaultAndDeletes)
     ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 1; }));
     EXPECT_EQ(list->book().shown[0].contactName, QStringLiteral("乙"));
     EXPECT_EQ(screen.server.requestCount("/address/list"), lists) << "removed without a reload";
+}
+
+TEST(AddressPages, AnEditedAddressWithoutProvinceOrCityAsksForTheAreaBeforeSaving)
+{
+    struct Case {
+        const char* why;
+        QString province, city;
+    } cases[] = {
+        { "neither", QString(), QString() },
+        { "no city", QStringLiteral("广东省"), QString() },
+        { "blank names", QStringLiteral("  "), QStringLiteral(" ") },
+    };
+    for (const Case& c : cases) {
+        ShopScreen screen;
+        shop::Address stored;
+        stored.id = QStringLiteral("7");
+        stored.contactName = QStringLiteral("王五");
+        stored.phone = QStringLiteral("13700000000");
+        stored.province = c.province;
+        stored.city = c.city;
+        stored.address = QStringLiteral("科技园3号");
+        screen.open<AddressEditPage>([&] { return new AddressEditPage(stored); });
+        AddressEditPage* page = editor(screen);
+        ASSERT_NE(page, nullptr) << c.why;
+        EXPECT_FALSE(page->form().city) << c.why;
+        ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
+        ASSERT_TRUE(screen.until([&] {
+            auto* toast = screen.find<QLabel>("toastText");
+            return toast && toast->isVisible();
+        })) << c.why;
+        EXPECT_EQ(screen.find<QLabel>("toastText")->text(), QStringLiteral("请选择省份和城市")) << c.why;
+        screen.time.runUntil([] { return false; }, 20);
+        EXPECT_EQ(screen.server.requestCount("/address/update"), 0) << c.why << ": nothing the person chose is stored";
+        EXPECT_NE(screen.find<AddressEditPage>("AddressEditPage"), nullptr) << c.why;
+    }
 }

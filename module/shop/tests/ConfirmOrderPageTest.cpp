@@ -6,6 +6,7 @@
 #include "OrderScreen.h"
 #include "finance/PaymentSuccessPage.h"
 #include "finance/TolvanaPaymentPage.h"
+#include "shop/MyOrdersPage.h"
 #include "shop/OrderDetailPage.h"
 #include "shop/ShopPicture.h"
 
@@ -72,7 +73,8 @@ TEST(ConfirmOrderPage, ShowsTheOrderAndPaysItOnce)
     const QString orderId = run.shop.orderIds().first();
     auto* payment = static_cast<finance::TolvanaPaymentPage*>(run.root->top());
     EXPECT_EQ(payment->flow().orderId(), orderId);
-    EXPECT_EQ(payment->flow().amount(), QStringLiteral("10.3"));
+    // Priced in yuan, paid in USDT at the rate the app shows (0.14 USD a yuan): ¥10.30 is 1.442, 1.44 USDT.
+    EXPECT_EQ(payment->flow().amount(), QStringLiteral("1.44"));
     EXPECT_EQ(payment->flow().currency(), QStringLiteral("USDT"));
     EXPECT_EQ(run.root->depth(), 2) << "the payment step replaced the confirmation";
     EXPECT_EQ(run.shop.stock("1021"), 97);
@@ -97,9 +99,9 @@ TEST(ConfirmOrderPage, ShowsTheOrderAndPaysItOnce)
 
     // The buyer pays in the wallet once; a second payment of the same order is refused.
     EXPECT_EQ(run.finance.payOrder(orderId), QStringLiteral("SUCCESS"));
-    EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), "USDT"), "89.70");
+    EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), "USDT"), "98.56");
     EXPECT_EQ(run.finance.payOrder(orderId), QStringLiteral("SUCCESS"));
-    EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), "USDT"), "89.70");
+    EXPECT_EQ(run.finance.ledger().balance(fakefinance::FakeFinance::defaultEmail(), "USDT"), "98.56");
     EXPECT_EQ(run.shop.order(orderId).value("status").toInt(), 2);
 
     // The payment step sees the payment, and its result page opens the order's detail in this engine.
@@ -113,6 +115,11 @@ TEST(ConfirmOrderPage, ShowsTheOrderAndPaysItOnce)
     ASSERT_TRUE(run.until([&] { return !detail->state().loading; }));
     EXPECT_EQ(detail->state().orderId, orderId);
     EXPECT_EQ(detail->state()._statusText(), QStringLiteral("待发货"));
+    // Back from the paid order leads to the orders, with no order sheet one tap away.
+    ASSERT_EQ(run.root->depth(), 3);
+    ShopScreen::tap(run.find<QPushButton>("detail.back"));
+    ASSERT_TRUE(run.until([&] { return dynamic_cast<shop::MyOrdersPage*>(run.root->top()) != nullptr; }));
+    EXPECT_EQ(run.root->depth(), 2) << "the orders lie on the shop's home";
 
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains("13800138000")) << line.toStdString();

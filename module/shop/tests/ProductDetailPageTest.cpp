@@ -9,8 +9,10 @@
 #include "shop/AddressPickerSheet.h"
 #include "shop/ConfirmOrderPage.h"
 #include "shop/DetailPicture.h"
+#include "shop/MallCatalog.h"
 #include "shop/MallHomePage.h"
 #include "shop/OrderSheet.h"
+#include "shop/PictureCache.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -112,7 +114,10 @@ TEST(ProductDetailPage, BrowseChooseAndConfirmAnOrder)
     }));
     EXPECT_EQ(page->productId(), QStringLiteral("301"));
     EXPECT_EQ(page->state().selectedAddress->id, home) << "the first saved address is the default";
-    EXPECT_EQ(screen.find<QLabel>("productDetail.price")->text(), QStringLiteral("¥79.9"));
+    // One format for a price wherever it is shown: the list's card, the page and the order sheet.
+    EXPECT_EQ(screen.find<QLabel>("productDetail.price")->text(), QStringLiteral("¥79.90"));
+    EXPECT_EQ(grid->model()->index(row, 0).data(shop::CardRole).value<shop::MallCatalog::Card>().price,
+        QStringLiteral("¥79.90"));
     EXPECT_EQ(screen.find<QLabel>("productDetail.listPrice")->text(), QStringLiteral("¥89"));
     EXPECT_EQ(screen.find<QLabel>("productDetail.specValue")->text(), QStringLiteral("红色 M"));
     EXPECT_EQ(screen.find<QLabel>("productDetail.nonPostalAreas")->text(), QStringLiteral("不包邮地区：新疆、西藏"));

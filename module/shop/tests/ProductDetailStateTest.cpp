@@ -90,7 +90,7 @@ TEST(ProductDetailState, PricesAndTotalsInHundredths)
     } rows[] = {
         { R"({"productSpecsList": [{"price": 10, "settlementPrice": 9.99, "status": 1}]})", "¥9.99", "" },
         { R"({"productSpecsList": [{"price": 10, "settlementPrice": 9.98, "status": 1}]})", "¥9.98", "¥10" },
-        { R"({"productSpecsList": [{"price": 12.5, "status": 1}]})", "¥12.5", "" },
+        { R"({"productSpecsList": [{"price": 12.5, "status": 1}]})", "¥12.50", "" },
         { R"({"productSpecsList": [{"price": 2.999, "status": 1}]})", "¥3", "" },
         { R"({})", "¥0", "" },
     };

@@ -30,6 +30,9 @@ struct AccountBean {
 
     // The name as entered, or "钱包" and the id.
     QString walletName() const;
+    // The wallet's secret went with a lost keyring: it cannot sign until its
+    // mnemonic or key is imported again.
+    bool secretLost() const { return accountContent.isEmpty(); }
     // accountId and valuation are not compared.
     bool operator==(const AccountBean& other) const;
     QString toString() const;

@@ -28,6 +28,9 @@ struct ChainBean {
 
     static constexpr qint64 kEvm = 60;
 
+    // Whether the chain's family has tokens besides its coin (every family but Bitcoin).
+    bool takesTokens() const { return chainId == kEvm || chainId == 195 || chainId == 501 || chainId == 784; }
+
     static std::shared_ptr<ChainBean> fromTable(const Chain& row);
     // The pseudo chain standing for all chains (c_id -1), named "全部".
     static std::shared_ptr<ChainBean> all();

@@ -1,6 +1,7 @@
 #include "wallet/model/MutilChainUtils.h"
 
 #include "base/Common.h"
+#include "wallet/utils/AmountFormatter.h"
 
 #include <algorithm>
 
@@ -56,8 +57,9 @@ QList<MutilChainAssetBean> MutilChainUtils::cover2MutilChain(const QList<AssetBe
             amount = kit::StringCommon::addStr(amount, line.amount->formatString());
             valuation = kit::StringCommon::addStr(valuation, line.valuation);
         }
-        row.amount = amount;
-        row.valuation = valuation;
+        // Sums are written as a single line's texts are ("0.00", not "0").
+        row.amount = AmountFormatter::withTwoDecimals(amount);
+        row.valuation = AmountFormatter::withTwoDecimals(valuation);
         if (group.size() > 1)
             row.chainIcon = QStringLiteral("-");
         rows.append(row);

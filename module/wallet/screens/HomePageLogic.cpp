@@ -23,6 +23,19 @@ QList<qint64> HomePageLogic::pickerChainIds(const QList<qint64>& cIds, const Cha
     return ids;
 }
 
+QList<qint64> HomePageLogic::tokenChainIds(const QList<qint64>& cIds, const ChainLookup& chainOf)
+{
+    QList<qint64> taking;
+    for (const qint64 id : cIds) {
+        const std::shared_ptr<ChainBean> chain = chainOf ? chainOf(id) : nullptr;
+        if (chain && chain->takesTokens())
+            taking << id;
+    }
+    QList<qint64> ids = pickerChainIds(taking, chainOf, true);
+    ids.removeFirst(); // no all-chains row
+    return ids;
+}
+
 QList<MutilChainAssetBean> HomePageLogic::rows(
     const QList<AssetBean>& lines, const QString& search, const ChainMap& chains)
 {

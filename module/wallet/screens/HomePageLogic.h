@@ -30,6 +30,9 @@ struct HomePageLogic {
     // their chains' order values, unknown ids last or, with `dropUnknown`,
     // left out; -1 (all chains) first.
     static QList<qint64> pickerChainIds(const QList<qint64>& cIds, const ChainLookup& chainOf, bool dropUnknown);
+    // The add-token sheet's networks: the wallet's chains that take tokens
+    // (not Bitcoin, nor a chain the catalogue does not know), by their order.
+    static QList<qint64> tokenChainIds(const QList<qint64>& cIds, const ChainLookup& chainOf);
 
     // The list's rows: the lines whose name contains the search (letter case
     // aside; all of them for an empty search), one row per coin.

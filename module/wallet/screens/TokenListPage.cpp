@@ -379,8 +379,7 @@ QCoro::Task<void> TokenListPage::pickNetwork(QPointer<TokenListPage> self, QPoin
     QList<qint64> cIds;
     for (const std::shared_ptr<AddressBean>& a : *self->ports_.account.addresses)
         cIds << a->cId;
-    QList<qint64> ids = HomePageLogic::pickerChainIds(cIds, self->ports_.chainOf, false);
-    ids.removeFirst(); // no all-chains row here
+    const QList<qint64> ids = HomePageLogic::tokenChainIds(cIds, self->ports_.chainOf);
     std::any chosen = nullptr;
     if (self->fields_->network)
         chosen = *self->fields_->network;

@@ -215,8 +215,12 @@ void TranInfoPage::render()
                 if (!self)
                     return;
                 Log::info(url);
-                if (!self->ports_.openUrl || !self->ports_.openUrl(url))
+                if (!self->ports_.openUrl || !self->ports_.openUrl(url)) {
                     Log::warn(QStringLiteral("Could not launch ") + url);
+                    // text-check: allow (the wallet catalogue's source key)
+                    WalletToasts::showFailToast(
+                        self, i18n(QStringLiteral("无法打开区块链浏览器，可复制交易ID后在浏览器中查看")));
+                }
             },
             body, QStringLiteral("tranInfo.explorer"));
         auto* holder = new QHBoxLayout;

@@ -127,16 +127,7 @@ QCoro::Task<QList<AddressService::Created>> AddressService::store(
         const QString pwd = PasswordHashCodec::hashForStorage(password);
         WalletKeys::wipe(password);
         QList<Created> created = c.transaction([&] {
-            AccountsCompanion account;
-            account.setAccountName(name)
-                .setContent(codec->protectIfNeeded(content))
-                .setType(type)
-                .setWalletType(QStringLiteral("eoa"))
-                .setMpcKeyId(std::nullopt)
-                .setPwd(pwd);
-            const qint64 accountId = daosupport::insert(c, account);
-            QList<Created> rows;
-            for (const NewAddress& a : addresses) {
+            const auto insertAddress = [&](qint64 accountId, const NewAddress& a) {
                 AccountAddressCompanion row;
                 row.setPrivateKey(codec->protectIfNeeded(a.keyHex))
                     .setPublicKey(QString())
@@ -148,8 +139,55 @@ QCoro::Task<QList<AddressService::Created>> AddressService::store(
                     .setKeySource(QStringLiteral("local"))
                     .setMpcMetadata(std::nullopt)
                     .setRegisterApi(1);
-                rows << Created { daosupport::insert(c, row), a.cId, a.address };
+                return Created { daosupport::insert(c, row), a.cId, a.address };
+            };
+            // A wallet of the same kind whose secret went with a lost keyring
+            // and that holds these addresses gets its secret back: it keeps
+            // its id, name, history and the rest of its rows.
+            std::optional<qint64> lost;
+            for (const NewAddress& a : addresses) {
+                const QList<QVariantList> found
+                    = c.select(QStringLiteral("SELECT n.account_id FROM account_address a JOIN accounts n "
+                                              "ON n.account_id = a.account_id WHERE a.c_id = ? AND a.address = ? "
+                                              "AND n.type = ? AND n.content = '' LIMIT 1"),
+                        { a.cId, a.address, type });
+                if (!found.isEmpty()) {
+                    lost = found.first().value(0).toLongLong();
+                    break;
+                }
             }
+            if (lost) {
+                c.execute(QStringLiteral("UPDATE accounts SET content = ?, pwd = ? WHERE account_id = ?"),
+                    { codec->protectIfNeeded(content), pwd, *lost });
+                QList<Created> rows;
+                for (const NewAddress& a : addresses) {
+                    const QList<QVariantList> row
+                        = c.select(QStringLiteral("SELECT aa_id FROM account_address WHERE account_id = ? AND c_id = ? "
+                                                  "AND address = ? LIMIT 1"),
+                            { *lost, a.cId, a.address });
+                    if (!row.isEmpty()) {
+                        const qint64 aaId = row.first().value(0).toLongLong();
+                        c.execute(QStringLiteral("UPDATE account_address SET private_key = ? WHERE aa_id = ?"),
+                            { codec->protectIfNeeded(a.keyHex), aaId });
+                        rows << Created { aaId, a.cId, a.address };
+                        continue;
+                    }
+                    rows << insertAddress(*lost, a);
+                }
+                Log::info(QStringLiteral("[AddressService] wallet %1 has its secret again").arg(*lost));
+                return rows;
+            }
+            AccountsCompanion account;
+            account.setAccountName(name)
+                .setContent(codec->protectIfNeeded(content))
+                .setType(type)
+                .setWalletType(QStringLiteral("eoa"))
+                .setMpcKeyId(std::nullopt)
+                .setPwd(pwd);
+            const qint64 accountId = daosupport::insert(c, account);
+            QList<Created> rows;
+            for (const NewAddress& a : addresses)
+                rows << insertAddress(accountId, a);
             return rows;
         });
         WalletKeys::wipe(content);

@@ -403,9 +403,15 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     alive.check();
     qint64 lastBlock = last ? kit::Common::safeParesInt(last->blockNum()) : 0;
     if (lastBlock < 1) {
-        Log::warn(QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"")
-            + (last ? last->blockNum() : QStringLiteral("null")) + QStringLiteral("\"), using currentBlock=")
-            + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
+        // No confirmed transaction yet, or one without a block number, is the
+        // usual state of a new address, met at every refresh: only a stored
+        // block number that does not read is a fault.
+        const QString raw = last ? last->blockNum() : QString();
+        const bool noNumber = raw.isEmpty() || raw == QLatin1String("null");
+        Log::write(noNumber ? Log::Level::Debug : Log::Level::Warning,
+            QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"")
+                + (last ? last->blockNum() : QStringLiteral("null")) + QStringLiteral("\"), using currentBlock=")
+                + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
         lastBlock = currentBlock;
     }
     Pair<QList<TranBean>, QList<ContractInfo>> history

@@ -15,16 +15,15 @@ void requireDecimals(int decimals)
         throw WalletCoreError(QStringLiteral("negative decimals: %1").arg(decimals));
 }
 
-// At least two decimals, as amounts are shown: "5" gives "5.00", "1.5" "1.50".
-QString withTwoDecimals(const QString& text)
+} // namespace
+
+QString AmountFormatter::withTwoDecimals(const QString& text)
 {
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return text + QStringLiteral(".00");
     return text.size() - dot - 1 == 1 ? text + QLatin1Char('0') : text;
 }
-
-} // namespace
 
 double AmountFormatter::format() const
 {

@@ -41,6 +41,9 @@ public:
     QString gasFormat() const;
     // The exact text for detail pages: every decimal up to 18, at least two.
     QString detailFormatString() const;
+    // A decimal text with at least two decimals, as amounts are shown: "5"
+    // gives "5.00", "1.5" "1.50"; longer ones stay as they are.
+    static QString withTwoDecimals(const QString& text);
 
     const int precision;
     const int decimals;

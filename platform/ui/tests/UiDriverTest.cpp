@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -83,6 +84,10 @@ TEST_F(UiDriverTest, AnswersEachRequestOnTheTree)
     EXPECT_EQ(field_->text(), "demo@tolvana.app 1");
     ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Backspace" } })["ok"].toBool());
     EXPECT_EQ(field_->text(), "demo@tolvana.app ");
+    // An edit at the start of the text: the cursor goes home, the first character goes.
+    ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Home" } })["ok"].toBool());
+    ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Delete" } })["ok"].toBool());
+    EXPECT_EQ(field_->text(), "emo@tolvana.app ");
 
     QStringList listed;
     for (const QJsonValue& w : request({ { "op", "list" }, { "within", "driverWindow" } })["widgets"].toArray())
@@ -132,6 +137,40 @@ TEST_F(UiDriverTest, ListsEveryShownTextWithTheRoomItHasAndTheRoomItNeeds)
     EXPECT_EQ(byText["Menu item"]["geometry"].toArray(), (QJsonArray { 260, 10, 80, 20 }));
     EXPECT_EQ(byText["Menu item"]["shown"].toArray(), (QJsonArray { 260, 10, 40, 20 }));
     menu->close();
+}
+
+// What a person sees as wrong without reading: a character drawn as an empty
+// box, and a page that can be pushed sideways.
+TEST_F(UiDriverTest, NamesBoxesForMissingGlyphsAndPagesThatScrollSideways)
+{
+    // A character of the last private-use plane: no font draws it.
+    auto* odd = new QLabel(QStringLiteral("Copy ") + QString::fromUcs4(U"\U0010FFFD"), window_.get());
+    odd->setGeometry(10, 200, 120, 20);
+    odd->show();
+    const auto pageOfWidth = [&](const char* name, int width, int top) {
+        auto* page = new QScrollArea(window_.get());
+        page->setObjectName(QString::fromLatin1(name));
+        page->setGeometry(0, top, 200, 60);
+        auto* content = new QWidget;
+        content->setMinimumSize(width, 40);
+        page->setWidget(content);
+        page->show();
+    };
+    pageOfWidth("page.wide", 320, 240);
+    pageOfWidth("page.fits", 120, 320);
+    testsupport::drainEvents();
+
+    const QJsonObject answer = request({ { "op", "texts" } });
+    ASSERT_TRUE(answer["ok"].toBool()) << answer["error"].toString().toStdString();
+    QHash<QString, int> missing;
+    for (const QJsonValue& t : answer["texts"].toArray())
+        missing.insert(t["text"].toString(), t["missing"].toInt());
+    EXPECT_EQ(missing.value(odd->text(), -1), 1);
+    EXPECT_EQ(missing.value("Send", -1), 0);
+    QStringList sideways;
+    for (const QJsonValue& area : answer["sideways"].toArray())
+        sideways << area["name"].toString();
+    EXPECT_EQ(sideways, QStringList { "page.wide" });
 }
 
 // A text changed in the turn the request comes in: its layout is still to be

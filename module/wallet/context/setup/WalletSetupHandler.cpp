@@ -11,6 +11,7 @@
 #include "wallet/service/ChainService.h"
 #include "wallet/service/WalletKeys.h"
 #include "wallet/service/sdk/EngineScope.h"
+#include "wallet/utils/WalletI18n.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -261,13 +262,17 @@ QString WalletSetupHandler::postWord(const QString& text, const QString& word)
 
 QString WalletSetupHandler::defaultWalletName() const
 {
+    // Named as an unnamed wallet is shown ("钱包 1"), in the app's language.
+    const QString word = i18n(QStringLiteral("钱包"));
     const QList<AccountBean>& accounts = accountService_.accountList();
     if (accounts.isEmpty())
-        return QStringLiteral("wallet1");
+        return word + QStringLiteral(" 1");
     QString rest = accounts.last().walletName();
     rest.remove(QStringLiteral("wallet"));
+    rest.remove(word);
+    rest = rest.trimmed();
     const qint64 n = kit::StringCommon::isNumeric(rest) ? kit::StringCommon::safeParesInt(rest) : accounts.size();
-    return QStringLiteral("wallet") + QString::number(n + 1);
+    return word + QLatin1Char(' ') + QString::number(n + 1);
 }
 
 QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QString name, QString password)

@@ -64,6 +64,7 @@ public:
 
     // The words of a text: split at single blanks, empty pieces dropped, the rest trimmed.
     static QStringList wordsOf(const QString& text);
+    // The name of a wallet imported without one: "钱包 N" in the app's language.
     QString defaultWalletName() const;
     const QList<int>& pickedPositions() const { return pickedPositions_; }
     void setPickedPositions(QList<int> positions) { pickedPositions_ = std::move(positions); }

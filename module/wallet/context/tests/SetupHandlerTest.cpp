@@ -63,13 +63,13 @@ TEST_F(SetupTest, ImportByMnemonicWithItsRefusals)
     EXPECT_EQ(importWords(*h, doubled), 0);
     ASSERT_EQ(accounts->accountList().size(), 1);
     const AccountBean wallet = accounts->accountList().first();
-    EXPECT_EQ(wallet.walletName(), QStringLiteral("wallet1"));
+    EXPECT_EQ(wallet.walletName(), QStringLiteral("钱包 1"));
     EXPECT_EQ(addressOn(wallet, chainNamed(QStringLiteral("Anvil"))->cId)->address, kAbandonEvm);
 
     toasts.clear();
     EXPECT_EQ(importWords(*h, kAbandon, QStringLiteral("again")), -1); // already imported
     EXPECT_EQ(toasts.last(), QStringLiteral("助记词输入有误"));
-    EXPECT_EQ(importWords(*h, kLegal, QStringLiteral("wallet1")), -1);
+    EXPECT_EQ(importWords(*h, kLegal, QStringLiteral("钱包 1")), -1);
     EXPECT_EQ(toasts.last(), QStringLiteral("该钱包名已被占用"));
     // A second wallet shows no password fields; it takes the first one's password, checked before anything is stored.
     EXPECT_FALSE(h->needPwd());
@@ -80,7 +80,8 @@ TEST_F(SetupTest, ImportByMnemonicWithItsRefusals)
         << "never stored without a password";
     EXPECT_EQ(accounts->accountList().size(), 1);
     EXPECT_EQ(importWords(*h, kLegal), 1);
-    EXPECT_EQ(accounts->accountList().last().walletName(), QStringLiteral("wallet2"));
+    // Named as the app names an unnamed wallet, in its language, and numbered on.
+    EXPECT_EQ(accounts->accountList().last().walletName(), QStringLiteral("钱包 2"));
     EXPECT_TRUE(await(
         in([&] { return accounts->checkPwd(accounts->accountList().last().accountId, QStringLiteral("pw-123")); })));
 }

@@ -18,6 +18,10 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
     });
     const QString contract = AddressFormatter::toEIP55(token());
     ASSERT_NE(contract, contract.toLower()) << "the test token's address has letters";
+    // The checksum with one letter's case turned: a typing slip the checksum catches.
+    QString slipped = contract;
+    const qsizetype letter = slipped.indexOf(QRegularExpression(QStringLiteral("[a-fA-F]")), 2);
+    slipped[letter] = slipped[letter].isUpper() ? slipped[letter].toLower() : slipped[letter].toUpper();
 
     struct Case {
         QString name, contract;
@@ -26,7 +30,8 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
     } refused[] = {
         { QString(), contract, chain->cId, QStringLiteral("请输入名称") },
         { QStringLiteral("TUSD"), QString(), chain->cId, QStringLiteral("请输入合约地址") },
-        { QStringLiteral("TUSD"), contract.toLower(), chain->cId, QStringLiteral("合约地址格式错误") },
+        { QStringLiteral("TUSD"), slipped, chain->cId, QStringLiteral("合约地址格式错误") },
+        { QStringLiteral("TUSD"), contract.left(41), chain->cId, QStringLiteral("合约地址格式错误") },
         { QStringLiteral("TUSD"), contract.toLower(), std::nullopt,
             QStringLiteral("请选择网络 ") }, // no format check without a network
         { QStringLiteral("TUSD"),
@@ -43,12 +48,20 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
     EXPECT_FALSE(await(
         in([&] { return h->addTokenAddress(QStringLiteral("TUSD"), contract, QStringLiteral("18"), chain->cId); })));
     ASSERT_TRUE(h->state().tokenList.value_or(QList<TokenBalancePair>()).isEmpty());
-    EXPECT_TRUE(await(
-        in([&] { return h->addTokenAddress(QStringLiteral("TUSD"), contract, QStringLiteral("6"), chain->cId); })));
+    // Written all in lower case the address carries no checksum and is taken,
+    // kept in its checksummed form; the same token in upper case is no second one.
+    EXPECT_TRUE(await(in([&] {
+        return h->addTokenAddress(QStringLiteral("TUSD"), contract.toLower(), QStringLiteral("6"), chain->cId);
+    })));
+    EXPECT_TRUE(await(in([&] {
+        return h->addTokenAddress(
+            QStringLiteral("TUSD"), QStringLiteral("0x") + contract.mid(2).toUpper(), QStringLiteral("6"), chain->cId);
+    })));
     ASSERT_TRUE(h->state().tokenList);
     ASSERT_EQ(h->state().tokenList->size(), 1);
     const TokenBalancePair pair = h->state().tokenList->first();
     EXPECT_EQ(pair.first.name, QStringLiteral("TUSD"));
+    EXPECT_EQ(pair.first.address, contract);
 
     await(in([&] { return h->filter(QStringLiteral("usd")); }));
     EXPECT_EQ(h->state().tokenList->size(), 1);

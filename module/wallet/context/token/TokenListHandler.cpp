@@ -199,13 +199,20 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(
         const std::shared_ptr<ChainBean> chain = chainService_.chainOf(*cId);
         if (chain && chain->chainId == ChainBean::kEvm) {
             static const QRegularExpression shape(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
+            // Hex digits all in one case carry no checksum and stand as they
+            // are; mixed case is a checksum and must be the right one.
+            const QString digits = contractAddress.mid(2);
+            const bool oneCase = digits == digits.toLower() || digits == digits.toUpper();
             if (!shape.match(contractAddress).hasMatch()
-                || AddressFormatter::toEIP55(contractAddress) != contractAddress) {
+                || (!oneCase && AddressFormatter::toEIP55(contractAddress) != contractAddress)) {
                 Log::error(QStringLiteral("addTokenAddress: not a checksummed EVM address: ") + contractAddress);
                 // text-check: allow (the wallet catalogue's source key)
                 toast_(QStringLiteral("合约地址格式错误"));
                 co_return false;
             }
+            // Stored in the one form the wallet keeps EVM contracts in, so the
+            // same token typed in another case is the same token.
+            contractAddress = AddressFormatter::toEIP55(contractAddress);
         }
     }
     if (!cId) {

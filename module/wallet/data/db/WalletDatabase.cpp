@@ -56,9 +56,10 @@ bool WalletDatabase::holdsProtectedValues(const QString& path)
         return true;
     }
     bool found = false;
-    for (const char* sql : { "SELECT 1 FROM accounts WHERE content LIKE 'enc:%' LIMIT 1",
-             "SELECT 1 FROM account_address WHERE private_key LIKE 'enc:%' LIMIT 1",
-             "SELECT 1 FROM multi_sign_transactions WHERE data LIKE 'enc:%' LIMIT 1" }) {
+    // Only "enc:v2:" values need the key; "enc:v1:" ones open with the legacy key.
+    for (const char* sql : { "SELECT 1 FROM accounts WHERE content LIKE 'enc:v2:%' LIMIT 1",
+             "SELECT 1 FROM account_address WHERE private_key LIKE 'enc:v2:%' LIMIT 1",
+             "SELECT 1 FROM multi_sign_transactions WHERE data LIKE 'enc:v2:%' LIMIT 1" }) {
         sqlite3_stmt* statement = nullptr;
         // A table the file does not have yet holds nothing.
         if (LIBSQLITE(sqlite3_prepare_v2)(db, sql, -1, &statement, nullptr) == SQLITE_OK)
@@ -69,6 +70,34 @@ bool WalletDatabase::holdsProtectedValues(const QString& path)
     }
     LIBSQLITE(sqlite3_close_v2)(db);
     return found;
+}
+
+bool WalletDatabase::forgetUnopenableSecrets(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const QByteArray name = path.toUtf8();
+    if (LIBSQLITE(sqlite3_open_v2)(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        LIBSQLITE(sqlite3_close_v2)(db);
+        return false;
+    }
+    // One transaction: the secrets go together or not at all. A table the
+    // file does not have yet holds nothing to forget.
+    bool ok = LIBSQLITE(sqlite3_exec)(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const char* sql : { "UPDATE accounts SET content = '' WHERE content LIKE 'enc:v2:%'",
+             "UPDATE account_address SET private_key = '' WHERE private_key LIKE 'enc:v2:%'",
+             "UPDATE multi_sign_transactions SET data = '' WHERE data LIKE 'enc:v2:%'" }) {
+        if (!ok)
+            break;
+        sqlite3_stmt* statement = nullptr;
+        if (LIBSQLITE(sqlite3_prepare_v2)(db, sql, -1, &statement, nullptr) == SQLITE_OK)
+            ok = LIBSQLITE(sqlite3_step)(statement) == SQLITE_DONE;
+        LIBSQLITE(sqlite3_finalize)(statement);
+    }
+    ok = ok && LIBSQLITE(sqlite3_exec)(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        LIBSQLITE(sqlite3_exec)(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    LIBSQLITE(sqlite3_close_v2)(db);
+    return ok;
 }
 
 QList<const TableMeta*> WalletDatabase::allTables() const

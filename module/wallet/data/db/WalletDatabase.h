@@ -51,6 +51,11 @@ public:
     // wallets' secrets): the key must not be replaced while it does. Reads
     // the file without changing it; false when there is no file.
     static bool holdsProtectedValues(const QString& path);
+    // After the key of the protected values is lost for good: those values
+    // (the wallets' mnemonics and keys) are emptied, everything else stays,
+    // so that a new key can be made and each wallet's secret imported again.
+    // Before the file is opened; false (and nothing changed) on a failure.
+    static bool forgetUnopenableSecrets(const QString& path);
     const QString& path() const { return path_; }
     int schemaVersion() const { return kSchemaVersion; }
     const SensitiveDataCodec& codec() const { return codec_; }

@@ -63,7 +63,7 @@ TEST_F(WalletL10nTest, RowsFoundExactlyWithTheirArguments)
             QStringLiteral("5个") },
         { "absent element", QStringLiteral("@个"), absentFirst, QStringLiteral(" Indivual"), QStringLiteral("个") },
         { "other value", QStringLiteral("@个"), 7, QStringLiteral("7 Indivual"), QStringLiteral("7个") },
-        { "list with no at-sign", QStringLiteral("转账"), absentFirst, QStringLiteral("Withdraw"),
+        { "list with no at-sign", QStringLiteral("转账"), absentFirst, QStringLiteral("Transfer"),
             QStringLiteral("转账") },
         { "brand first", QStringLiteral("@暂时无法转账到其他__brand_short__账号"), QStringLiteral("BTC"),
             QStringLiteral("BTCUnable to transfer to other Tolvana accounts temporarily"),
@@ -149,7 +149,7 @@ TEST_F(WalletL10nTest, CatalogueClasses)
     EXPECT_EQ(en.message(42, one), QStringLiteral("Unable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(42, three), QStringLiteral("BUnable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(0), QString());
-    EXPECT_EQ(en.message(6498), QString());
+    EXPECT_EQ(en.message(6500), QString());
     // The separator of the source stays in the Vietnamese text.
     EXPECT_EQ(AppLocalizationsVi().msg03795(), QStringLiteral("Tổng số tiền丨Số kỳ"));
 }

@@ -54,9 +54,33 @@ TEST(MutilChainGrouping, OneRowPerCoinAcrossChains)
     EXPECT_EQ(usdt.symbol, QStringLiteral("USDT"));
     EXPECT_EQ(usdt.assets.size(), 2);
     EXPECT_EQ(usdt.chainIcon, QStringLiteral("-"));
-    EXPECT_EQ(usdt.amount, QStringLiteral("2500001.5")); // "1.50" + "2500000.00", exactly
+    EXPECT_EQ(usdt.amount, QStringLiteral("2500001.50")); // "1.50" + "2500000.00", exactly
     EXPECT_EQ(usdt.valuation, QStringLiteral("2500001.75"));
     EXPECT_FALSE(usdt.address.has_value());
+}
+
+TEST(MutilChainGrouping, ACoinHeldOnSeveralChainsReadsAsALineOfOneChainDoes)
+{
+    // Sums in the single lines' form: two decimals at least, more when they count.
+    const struct {
+        const char* amounts[2];
+        const char* valuations[2];
+        const char* amount;
+        const char* valuation;
+    } cases[] = {
+        { { "0", "0" }, { "0", "0.00" }, "0.00", "0.00" },
+        { { "500000", "1000000" }, { "0.50", "1.00" }, "1.50", "1.50" },
+        { { "1", "0" }, { "0.01", "0" }, "0.000001", "0.01" },
+    };
+    for (const auto& c : cases) {
+        const QList<MutilChainAssetBean> rows
+            = MutilChainUtils::cover2MutilChain({ line(1, 9, c.amounts[0], 6, 1, "USDT", 1, c.valuations[0]),
+                                                    line(2, 9, c.amounts[1], 6, 1, "USDT", 2, c.valuations[1]) },
+                chains());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.at(0).amount, QString::fromLatin1(c.amount)) << c.amounts[0] << " + " << c.amounts[1];
+        EXPECT_EQ(rows.at(0).valuation, QString::fromLatin1(c.valuation));
+    }
 }
 
 TEST(MutilChainGrouping, CoinsListCarriesTheWalletAddress)

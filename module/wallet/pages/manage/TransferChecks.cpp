@@ -3,6 +3,7 @@
 #include "base/Decimal.h"
 #include "wallet/screens/InputFormat.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 TransferChecks::Result TransferChecks::check(const Input& in)
@@ -33,7 +34,7 @@ TransferChecks::Result TransferChecks::check(const Input& in)
         // text-check: allow (the wallet catalogue's source key)
         return refuse("转账地址输入错误");
     // Exactly as typed: more decimals than the coin has is no amount of it.
-    const std::optional<BigInt> units = base::Decimal::unitsOf(in.amountText, in.decimals);
+    const std::optional<BigInt> units = plainUnits(in.amountText, in.decimals);
     if (!units)
         // text-check: allow (the wallet catalogue's source key)
         return refuse("数量格式错误");
@@ -52,7 +53,16 @@ TransferChecks::Result TransferChecks::check(const Input& in)
             return refuse("可用手续费不足");
     }
     result.units = *units;
+    result.amount = base::Decimal::fromUnits(*units, in.decimals).toString();
     return result;
+}
+
+std::optional<TransferChecks::BigInt> TransferChecks::plainUnits(const QString& text, int decimals)
+{
+    static const QRegularExpression plain(QStringLiteral("^(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    return base::Decimal::unitsOf(text, decimals);
 }
 
 QString TransferChecks::availableText(const AmountFormatter& amount)

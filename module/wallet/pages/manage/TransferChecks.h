@@ -35,12 +35,18 @@ struct TransferChecks {
     struct Result {
         // The refusal's source text; empty when every check passed.
         QString failure;
-        // The amount to send in the smallest unit, when it passed.
+        // The amount to send in the smallest unit, when it passed, and the
+        // same amount in its plain digits ("007" and ".5" are 7 and 0.5):
+        // what the confirmation shows and the transfer sends.
         BigInt units = 0;
+        QString amount;
         bool passed() const { return failure.isEmpty(); }
     };
 
     static Result check(const Input& input);
+    // A typed amount in the coin's smallest unit: plain digits with at most
+    // one point (no sign, no exponent, no blanks), exact to the coin's decimals.
+    static std::optional<BigInt> plainUnits(const QString& text, int decimals);
 
     // What "全部" puts into the amount field: the balance cut (never rounded
     // up) to what the field takes, at most 8 decimals, without trailing zeros.

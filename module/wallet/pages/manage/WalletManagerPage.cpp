@@ -69,7 +69,12 @@ WalletManagerPage::WalletManagerPage(std::shared_ptr<WalletManagerHandler> handl
             selected = i;
         const ShownAddress shown = ShownAddress::of(account, filter_.get(), chainOf_);
         auto* item = new QStandardItem(account.walletName() + QStringLiteral("  ✎"));
-        item->setData(mark + QLatin1Char(' ') + account.valuation, ManageRowDelegate::LineRole);
+        // A wallet whose secret went with a lost keyring says how it signs again.
+        item->setData(account.secretLost()
+                // text-check: allow (the wallet catalogue's source key)
+                ? i18n(QStringLiteral("密钥已丢失，请重新导入该钱包的助记词或私钥"))
+                : mark + QLatin1Char(' ') + account.valuation,
+            ManageRowDelegate::LineRole);
         if (shown.address)
             item->setData(shown.label + QStringLiteral(": ") + AddressFormatter(shown.address->address).mask(),
                 ManageRowDelegate::SecondLineRole);

@@ -253,7 +253,7 @@ QCoro::Task<void> WalletTransferPage::confirm()
     transfer.asset = asset;
     transfer.chain = fields->chain;
     transfer.toAddress = fields->recipient;
-    transfer.amountText = fields->amount;
+    transfer.amountText = checked.amount;
     // The route outlives this build of the page, which the sending state replaces.
     QWidget* routeWidget = kit::CustomPop::routeOf(this);
     QPointer<QWidget> route(routeWidget ? routeWidget : this);

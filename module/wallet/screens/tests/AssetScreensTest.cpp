@@ -311,7 +311,7 @@ TEST_F(AssetScreensTest, TheTokenListAddsTheNodesTokenThroughItsSheetAndHidesIt)
     ASSERT_TRUE(live(QStringLiteral("addAsset")));
     EXPECT_EQ(live<QLineEdit>(QStringLiteral("addAsset.precision"))->text(), QStringLiteral("18"));
     EXPECT_EQ(live<QLabel>(QStringLiteral("addAsset.networkText"))->text(), shown(QStringLiteral("请选择网络")));
-    live<QLineEdit>(QStringLiteral("addAsset.contract"))->setText(token());
+    live<QLineEdit>(QStringLiteral("addAsset.contract"))->setText(AddressFormatter::toEIP55(token()));
     testsupport::drainEvents(5);
     EXPECT_EQ(live<QLineEdit>(QStringLiteral("addAsset.name"))->text(), QString());
     tap(QStringLiteral("addAsset.network"));
@@ -326,7 +326,8 @@ TEST_F(AssetScreensTest, TheTokenListAddsTheNodesTokenThroughItsSheetAndHidesIt)
     }
     ASSERT_TRUE(gone(QStringLiteral("selectChain")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("addAsset.networkText"))->text(), QStringLiteral("Anvil"));
-    live<QLineEdit>(QStringLiteral("addAsset.contract"))->setText(AddressFormatter::toEIP55(token()));
+    // Pasted all in lower case, as explorers and the transfer page write it: no checksum, a valid address.
+    live<QLineEdit>(QStringLiteral("addAsset.contract"))->setText(AddressFormatter::toEIP55(token()).toLower());
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return live<QLineEdit>(QStringLiteral("addAsset.name"))->text() == QLatin1String("TUSD"); }, 8000));
     EXPECT_EQ(live<QLineEdit>(QStringLiteral("addAsset.precision"))->text(), QStringLiteral("6"));

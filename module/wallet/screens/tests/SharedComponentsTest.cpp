@@ -352,10 +352,11 @@ TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
     tran.from = QStringLiteral("0xfrom");
     tran.to = QStringLiteral("0xto");
     QStringList opened;
+    bool browserOpens = true;
     TranInfoPage::Ports ports;
     ports.openUrl = [&](const QString& url) {
         opened << url;
-        return true;
+        return browserOpens;
     };
     auto* page = in([&] { return new TranInfoPage(std::nullopt, std::make_shared<TranBean>(tran), nullptr, ports); });
     root->push(page);
@@ -379,4 +380,17 @@ TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
     EXPECT_EQ(snacks, 1) << "a second tap replaces the snack bar";
     page->findChild<QPushButton*>(QStringLiteral("tranInfo.explorer"))->click();
     EXPECT_EQ(opened, QStringList { QStringLiteral("https://scan.test/tx/0xfeed") });
+    const auto toastsShown = [&] {
+        QStringList shown;
+        for (Toast* t : page->window()->findChildren<Toast*>())
+            if (t->isShowing())
+                shown << t->text();
+        return shown;
+    };
+    const QString cannotOpen = QStringLiteral("无法打开区块链浏览器，可复制交易ID后在浏览器中查看");
+    EXPECT_FALSE(toastsShown().contains(cannotOpen)) << "nothing to say when the browser opened";
+    // No browser opens: the person is told so, and how to look the transaction up.
+    browserOpens = false;
+    page->findChild<QPushButton*>(QStringLiteral("tranInfo.explorer"))->click();
+    EXPECT_TRUE(toastsShown().contains(cannotOpen)) << toastsShown().join(" | ").toStdString();
 }

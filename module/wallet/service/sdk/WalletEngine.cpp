@@ -192,9 +192,22 @@ QString WalletEngine::keepAsideUnreadableStore()
     const QString path = daoManager().database().path();
     if (secureKeyManager().columnKey() || !QFileInfo::exists(path))
         return {};
-    const QString kept = Paths::keepAside(path, StoreFile::companions());
-    if (!kept.isEmpty())
-        Log::warn(QStringLiteral("[WalletEngine] the wallet's keys are gone; its data file was kept as %1").arg(kept));
+    // The file as it was stays beside it: the old keyring put back opens it.
+    const QString kept = Paths::keepCopy(path, QStringLiteral("keys-lost"), StoreFile::companions());
+    if (kept.isEmpty()) {
+        Log::warn(QStringLiteral("[WalletEngine] the wallet's keys are gone and its data file could not be copied; "
+                                 "nothing was changed"));
+        return {};
+    }
+    if (!WalletDatabase::forgetUnopenableSecrets(path)) {
+        Log::warn(QStringLiteral("[WalletEngine] the wallet's keys are gone; its unreadable secrets could not be "
+                                 "cleared (a copy is at %1)")
+                .arg(kept));
+        return {};
+    }
+    Log::warn(QStringLiteral("[WalletEngine] the wallet's keys are gone: the wallets stay without their secrets, "
+                             "to be imported again; the data file as it was is kept as %1")
+            .arg(kept));
     return kept;
 }
 

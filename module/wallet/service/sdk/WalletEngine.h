@@ -44,10 +44,12 @@ public:
     // word.
     void keepAsideDamagedStore();
     // After a start that found the wallet keys gone (the keyring was lost):
-    // the database whose values no key opens any more is kept aside, unchanged,
-    // so that the next start makes a new key and the wallet can be imported
-    // again. Where it went; empty when there was no file or the database is
-    // already open.
+    // a copy of the database, unchanged, is kept beside it, then the secrets
+    // no key opens any more are emptied in it, so that the next start makes a
+    // new key. The wallets keep their names, addresses, address book and
+    // history; each one's mnemonic or key is imported again (AddressService).
+    // Where the copy is; empty (and nothing changed) when there was no file,
+    // the database is already open, or the copy could not be made.
     QString keepAsideUnreadableStore();
 
     // What services show to the user: a toast over the engine's view. Tests

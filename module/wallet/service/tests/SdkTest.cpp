@@ -457,7 +457,8 @@ TEST_F(BootstrapTest, AWalletDatabaseDeletedWhileItsKeyIsKeptIsSaid)
 
 // The keyring lost while the wallet holds protected secrets: the start says
 // so, makes no new key and changes nothing; only the user's choice to import
-// the wallet again moves the unreadable file aside, and then a key is made.
+// the wallets again copies the file aside as it was and empties the secrets
+// no key opens, keeping the wallets, and then a key is made.
 TEST_F(BootstrapTest, LostKeysFailTheStartUntilTheWalletIsImportedAgain)
 {
     ASSERT_TRUE(await(in([] {
@@ -483,13 +484,19 @@ TEST_F(BootstrapTest, LostKeysFailTheStartUntilTheWalletIsImportedAgain)
     EXPECT_EQ(testsupport::readFile(path), before);
 
     const QString kept = in([] { return WalletEngine::current().keepAsideUnreadableStore(); });
-    EXPECT_EQ(testsupport::readFile(kept), before);
-    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(kept.startsWith(path + QStringLiteral(".keys-lost-"))) << kept.toStdString();
+    EXPECT_EQ(testsupport::readFile(kept), before) << "the file as it was, for the old keyring";
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the wallets stay";
+    EXPECT_FALSE(testsupport::readFile(path).contains("enc:v2:"));
     try {
         await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
     } catch (const NimboWalletSdkException& e) {
         EXPECT_TRUE(e.message.contains(QStringLiteral("no root app"))) << e.message.toStdString();
     }
     EXPECT_TRUE(Keychain::standard().get(SecureKeyManager::kKeychainEntry)) << "a key for the wallet imported anew";
+    const std::optional<Account> main = await(
+        in([] { return WalletEngine::current().daoManager().accountDao().getAccountByName(QStringLiteral("main")); }));
+    ASSERT_TRUE(main) << "the wallet keeps its name";
+    EXPECT_EQ(main->content(), QString()) << "its secret is to be imported again";
     std::swap(engine, fresh);
 }

@@ -1,6 +1,7 @@
 #include "WalletServiceFixture.h"
 #include "base/Common.h"
 #include "harness/TestSupport.h"
+#include "os/Log.h"
 #include "tronnode/FakeTronNode.h"
 #include "wallet/core/Keccak256.h"
 #include "wallet/core/PasswordHashCodec.h"
@@ -16,6 +17,7 @@
 #include "wallet/utils/SpUtil.h"
 
 #include <QCryptographicHash>
+#include <QMutex>
 #include <gtest/gtest.h>
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
@@ -131,6 +133,55 @@ TEST_F(ServicesTest, MnemonicWalletStoresEveryKnownChainWithOneEvmAddress)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM accounts"))[0][0].toInt(), 1);
 }
 
+// A lost keyring took every wallet's secret (the wallets were kept without
+// them): one wallet's words imported again give that wallet its secret back,
+// as the same wallet, with its name, its rows and the history they hold; the
+// other wallet stays as it was, named, waiting for its own words.
+TEST_F(ServicesTest, WordsImportedAgainAfterALostKeyringRestoreTheirOwnWallet)
+{
+    startChains();
+    ASSERT_TRUE(mnemonicWallet(kAbandon));
+    // BIP-39's test words for the entropy 7f7f…7f.
+    ASSERT_TRUE(
+        mnemonicWallet(QStringLiteral("legal winner thank year wave sausage worth useful legal winner thank yellow")));
+    const auto run = [&](const QString& sql) {
+        auto work = in([&] {
+            return WalletEngine::current().daoManager().database().run<void>([sql](Connection& c) { c.exec(sql); });
+        });
+        await(std::move(work));
+    };
+    run(QStringLiteral("UPDATE accounts SET account_name = CASE account_id WHEN 1 THEN 'Savings' ELSE 'Daily' END"));
+    const auto before
+        = rows(QStringLiteral("SELECT aa_id, account_id, c_id, address FROM account_address ORDER BY aa_id"));
+    ASSERT_FALSE(before.isEmpty());
+    // What the keyring's loss leaves once the person chose to import again.
+    run(QStringLiteral("UPDATE accounts SET content = ''"));
+    run(QStringLiteral("UPDATE account_address SET private_key = ''"));
+    await(in([&] { return accounts->refreshAccount(); }));
+    ASSERT_EQ(accounts->accountList().size(), 2);
+    EXPECT_TRUE(accounts->accountList().at(0).secretLost());
+
+    ASSERT_TRUE(mnemonicWallet(kAbandon)) << toasts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT aa_id, account_id, c_id, address FROM account_address ORDER BY aa_id")), before)
+        << "the same rows, no second wallet";
+    await(in([&] { return accounts->refreshAccount(); }));
+    ASSERT_EQ(accounts->accountList().size(), 2);
+    const AccountBean savings = accounts->accountList().at(0);
+    EXPECT_EQ(savings.walletName(), QStringLiteral("Savings"));
+    EXPECT_FALSE(savings.secretLost());
+    EXPECT_EQ(in([&] { return accounts->revealContent(savings); }), QString(32, QLatin1Char('0')));
+    const PrivateKey key = await(in([&] { return accounts->privateKeyOf(savings.addresses->first()->aaId); }));
+    ASSERT_TRUE(key.isValid());
+    EXPECT_EQ(in([&] { return WalletKeys::getAddress(key.data(), 60); }), kAbandonEvm);
+    const AccountBean daily = accounts->accountList().at(1);
+    EXPECT_EQ(daily.walletName(), QStringLiteral("Daily"));
+    EXPECT_TRUE(daily.secretLost()) << "its own words bring it back, no other";
+    // A wallet that has its secret is not imported twice.
+    EXPECT_FALSE(mnemonicWallet(kAbandon));
+}
+
 TEST_F(ServicesTest, PrivateKeyImportAndRefusals)
 {
     startChains();
@@ -233,7 +284,19 @@ TEST_F(ServicesTest, BalancesFromTheNodeAndNodeErrorsKeepThem)
     const qint64 anvil = cIdOf(QStringLiteral("Anvil"));
     BalanceService& balances = core().balanceService();
 
-    await(in([&] { return balances.updateAccountBalance(account); }));
+    {
+        // A new address has no confirmed transaction to scan from: that is no fault.
+        QMutex mutex;
+        QStringList warned;
+        const int sink = Log::addSink([&](Log::Level level, const QString& line) {
+            QMutexLocker lock(&mutex);
+            if (level >= Log::Level::Warning && line.contains(QLatin1String("blockNum parse failed")))
+                warned << line;
+        });
+        await(in([&] { return balances.updateAccountBalance(account); }));
+        Log::removeSink(sink);
+        EXPECT_EQ(warned, QStringList());
+    }
     // The node funds the accounts of its own mnemonic.
     ASSERT_EQ(account.addresses->first()->address.toLower(), node().accounts().at(0).toLower());
     const QString onNode

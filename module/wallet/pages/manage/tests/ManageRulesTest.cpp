@@ -96,6 +96,36 @@ TEST(TransferChecks, RefuseInTheirOrderAndCompareExactly)
         TransferChecks::check(native(QStringLiteral("0.123456789012345678"))).units, BigInt("123456789012345678"));
 }
 
+TEST(TransferChecks, TakePlainDecimalsOnlyAndNameThemInTheirOwnDigits)
+{
+    // What a field left after a deletion ("1007" less its "1", "1.5" less its
+    // "1") is the amount sent, and is shown as that amount.
+    const struct {
+        const char* typed;
+        const char* shown;
+        BigInt units;
+    } plain[] = {
+        { "007", "7", BigInt("7000000000000000000") },
+        { ".5", "0.5", BigInt("500000000000000000") },
+        { "0.50", "0.5", BigInt("500000000000000000") },
+        { "5.", "5", BigInt("5000000000000000000") },
+        { "0.000000000000000001", "0.000000000000000001", BigInt(1) },
+    };
+    for (const auto& p : plain) {
+        TransferChecks::Input in = native(QString::fromLatin1(p.typed));
+        in.balance = BigInt("10000000000000000000");
+        const TransferChecks::Result result = TransferChecks::check(in);
+        EXPECT_TRUE(result.passed()) << p.typed << ": " << result.failure.toStdString();
+        EXPECT_EQ(result.amount, QString::fromLatin1(p.shown)) << p.typed;
+        EXPECT_EQ(result.units, p.units) << p.typed;
+    }
+    // Numbers in any other writing are no amount typed into the field.
+    for (const char* other : { "1e-18", "1E2", "+7", "-1", " 7", "7 ", ".", "0x10", "1,5", "１" })
+        // text-check: allow (the wallet catalogue's source key)
+        EXPECT_EQ(TransferChecks::check(native(QString::fromUtf8(other))).failure, QStringLiteral("数量格式错误"))
+            << other;
+}
+
 TEST(TransferChecks, AllFillsWhatTheFieldTakesNeverMore)
 {
     // 1.23456789123456789 ETH: the field takes 8 decimals, cut toward zero.
