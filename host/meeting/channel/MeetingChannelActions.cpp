@@ -5,7 +5,9 @@
 #include "companions/FriendCellDTO.h"
 #include "im/base/UserEntity.h"
 #include "im/files/AvatarHelper.h"
+#include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
+#include "meeting/live/LiveStreamHandoff.h"
 #include "meeting/meeting/MeetingAPIManager.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -32,6 +34,13 @@ ApplicationWindow* applicationWindow()
     if (AppDelegate* app = AppDelegate::sharedInstance(); app && app->window())
         return app->window();
     return ApplicationWindow::keyWindow();
+}
+
+void followMeetingMicrophone(LiveStreamHandoff* live)
+{
+    live->setMeetingMicrophone(&MeetingMicrophone::mutedNow);
+    QObject::connect(&MeetingMicrophone::instance(), &MeetingMicrophone::mutedChanged, live,
+        [live](bool muted) { live->meetingMicrophoneChanged(muted); });
 }
 
 void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject* host, PresenterFn presenter,

@@ -142,3 +142,17 @@ private:
     conference::ConferaMeetConferenceOptions lastOptions_;
     bool lastOptionsHadToken_ = false;
 };
+
+// The microphone of the meeting the user is in (MeetingHelper's current
+// conference, not a voice room's): its state and each change, for what
+// follows the host's mute (the meeting's live push). Main thread only.
+class MeetingMicrophone : public QObject {
+    Q_OBJECT
+public:
+    static MeetingMicrophone& instance();
+    // Muted now; none while no meeting runs.
+    static std::optional<bool> mutedNow();
+
+signals:
+    void mutedChanged(bool muted);
+};

@@ -1,0 +1,205 @@
+// A meeting's host through the real program. Ada, whose microphone file is a
+// 440 Hz tone, joins her meeting from its detail page, mutes herself, floats
+// the meeting over the page and goes live: what a viewer gets from the
+// meeting's HLS carries no tone while she is muted; a tap on the floating card
+// brings the meeting back, and once she speaks again the stream carries her
+// voice. Floating over the meeting list, the card leaves the join sheet's
+// switches free when the sheet comes up under it.
+#include "JourneyFixture.h"
+#include "MeetingSteps.h"
+#include "SoundFiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using journeys::frameOf;
+using journeys::JourneyApp;
+using journeys::visible;
+
+namespace {
+
+using MeetingHostJourney = journeys::Journey;
+
+constexpr double kVoice = 440;
+
+// Two seconds of what a viewer gets at the live edge of `playlist`, decoded
+// as ffmpeg decodes it (mono, the sound files' rate); empty when the stream
+// carries no sound at all.
+std::vector<double> listen(const QString& playlist, const QString& folder)
+{
+    static int heard = 0;
+    const QString out = QStringLiteral("%1/heard-%2").arg(folder).arg(++heard);
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-i"), playlist, QStringLiteral("-t"), QStringLiteral("2"),
+            QStringLiteral("-vn"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+            QString::number(soundfiles::kRate), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-y"),
+            out + QStringLiteral(".pcm") });
+    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000)) {
+        ffmpeg.kill();
+        ffmpeg.waitForFinished();
+        return {};
+    }
+    const QByteArray pcm = testsupport::readFile(out + QStringLiteral(".pcm"));
+    if (pcm.isEmpty())
+        return {};
+    testsupport::writeFile(out + QStringLiteral(".wav"), soundfiles::wav(pcm, soundfiles::kRate, 1));
+    QString problem;
+    return soundfiles::samples(out + QStringLiteral(".wav"), &problem);
+}
+
+// Whether the samples hold the host's tone, loud enough to hear.
+bool carriesVoice(const std::vector<double>& s)
+{
+    if (s.size() < size_t(soundfiles::kRate))
+        return false;
+    double sum = 0;
+    for (double v : s)
+        sum += v * v;
+    return std::sqrt(sum / double(s.size())) > 0.01 && soundfiles::peak(s, 0, s.size()) == kVoice;
+}
+
+} // namespace
+
+TEST_F(MeetingHostJourney, AMutedHostIsSilentOnTheLiveStreamUntilSheSpeaksAgain)
+{
+    const QString name = QStringLiteral("Muted live");
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString mic = files.filePath(QStringLiteral("ada-mic.wav"));
+    ASSERT_TRUE(testsupport::writeFile(mic, soundfiles::tone(kVoice)));
+    QImage picture(640, 360, QImage::Format_RGB32);
+    picture.fill(QColor(20, 60, 140));
+    const QString camera = files.filePath(QStringLiteral("ada-camera.png"));
+    ASSERT_TRUE(picture.save(camera));
+    JourneyApp& ada = launch(QStringLiteral("meeting-host-ada"),
+        { { "media.microphoneFile", mic }, { "media.cameraFile", camera },
+            { "media.speakerFile", files.filePath(QStringLiteral("ada-ear.wav")) } });
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    journeys::scheduleAmongAllMeetings(ada, name);
+    if (HasFatalFailure())
+        return;
+    journeys::openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+
+    // In her meeting with the microphone on, then muted.
+    ASSERT_TRUE(ada.tap("meetingDetail.primaryAction")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("mediaSheet.join")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("mediaSheet.microphone.switch")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("mediaSheet.join")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("mediaSheet.join")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("conferaMeetView.micButton", 20000)) << ada.error().toStdString();
+    const QString micOn = ada.text("conferaMeetView.micButton");
+    ASSERT_TRUE(ada.tap("conferaMeetView.micButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("conferaMeetView.micButton", [](const QString& t) { return t == "已静音"; }))
+        << ada.error().toStdString() << " (it read " << micOn.toStdString() << ")";
+    ASSERT_TRUE(ada.shot("muted"));
+
+    // The meeting floats over the detail page; she goes live from it.
+    ASSERT_TRUE(ada.tap("conferaMeetView.pipButton")) << ada.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return frameOf(ada, "conferaMeetView").width() < 200 && visible(ada, "meetingDetail.startStream"); },
+        10000))
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("meetingDetail.startStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.stopStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.pushUrl")) << ada.error().toStdString();
+    const QString meetingId = ada.text("meetingDetail.pushUrl").section(QLatin1Char('/'), -1);
+    ASSERT_FALSE(meetingId.isEmpty());
+    const QString hlsBase
+        = world()
+              .manifest()[QStringLiteral("servers")][QStringLiteral("rtmp")][QStringLiteral("addresses")][1]
+              .toString();
+    const QString playlist = hlsBase + QLatin1Char('/') + meetingId + QStringLiteral(".m3u8");
+    ASSERT_TRUE(ada.shot("live-muted"));
+
+    // A viewer gets the stream, and no voice in it. The live server lists its
+    // first segments a few seconds into the push.
+    std::vector<double> muted;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            QProcess probe;
+            probe.start(QStringLiteral("ffprobe"),
+                { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                    QStringLiteral("stream=codec_type"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), playlist });
+            return probe.waitForFinished(15000) && probe.readAllStandardOutput().contains("video");
+        },
+        60000))
+        << "no picture in " << playlist.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        muted = listen(playlist, files.path());
+        EXPECT_FALSE(carriesVoice(muted)) << "the muted host is heard on the stream (listen " << i << ")";
+    }
+
+    // A tap on the card brings the meeting back; she speaks again, and the
+    // stream carries her voice from then on.
+    ASSERT_TRUE(ada.tap("conferaMeetView")) << ada.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return frameOf(ada, "conferaMeetView").width() > 200; }, 10000))
+        << "the floating meeting did not open with a tap";
+    ASSERT_TRUE(ada.waitFor("conferaMeetView.micButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("meeting-back"));
+    ASSERT_TRUE(ada.tap("conferaMeetView.micButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("conferaMeetView.micButton", [&](const QString& t) { return t == micOn; }))
+        << ada.error().toStdString();
+    // The live edge is a few segments behind what is pushed.
+    EXPECT_TRUE(testsupport::runUntil([&] { return carriesVoice(listen(playlist, files.path())); }, 60000))
+        << "the host's voice never reached the stream after she unmuted";
+}
+
+TEST_F(MeetingHostJourney, TheFloatingMeetingLeavesTheJoinSheetsSwitchesFreeAndOpensWithATap)
+{
+    const QString name = QStringLiteral("Floating");
+    if (!startLoggedIn("meeting-host-float", QStringLiteral("fay@tolvana.app")))
+        return;
+    JourneyApp& fay = *app_;
+    journeys::scheduleAmongAllMeetings(fay, name);
+    if (HasFatalFailure())
+        return;
+    const auto joinRow = [&] {
+        return fay.waitForRow("meeting.list", [&](const QString& text, const QStringList& parts) {
+            return text.contains(name) && parts.contains(QLatin1String("join"));
+        });
+    };
+    int row = joinRow();
+    ASSERT_GE(row, 0) << fay.error().toStdString();
+    ASSERT_TRUE(fay.tapRow("meeting.list", row, "join")) << fay.error().toStdString();
+    ASSERT_TRUE(fay.waitFor("mediaSheet.join")) << fay.error().toStdString();
+    ASSERT_TRUE(fay.tap("mediaSheet.join")) << fay.error().toStdString();
+    ASSERT_TRUE(fay.waitFor("conferaMeetView.pipButton", 20000)) << fay.error().toStdString();
+
+    // The meeting floats over the list; the join sheet comes up under it.
+    ASSERT_TRUE(fay.tap("conferaMeetView.pipButton")) << fay.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return frameOf(fay, "conferaMeetView").width() < 200; }, 10000))
+        << fay.error().toStdString();
+    row = joinRow();
+    ASSERT_GE(row, 0) << fay.error().toStdString();
+    ASSERT_TRUE(fay.tapRow("meeting.list", row, "join")) << fay.error().toStdString();
+    ASSERT_TRUE(fay.waitFor("mediaSheet.microphone.switch")) << fay.error().toStdString();
+    const QStringList controls { "mediaSheet.camera.switch", "mediaSheet.microphone.switch", "mediaSheet.join" };
+    const auto covered = [&] {
+        const QRect card = frameOf(fay, "conferaMeetView");
+        QStringList under;
+        for (const QString& control : controls)
+            if (card.intersects(frameOf(fay, control)))
+                under << control;
+        return under;
+    };
+    EXPECT_TRUE(testsupport::runUntil([&] { return covered().isEmpty(); }, 3000))
+        << "the floating meeting covers " << covered().join(", ").toStdString();
+    ASSERT_TRUE(fay.shot("join-sheet-beside-the-card"));
+    for (const char* control : { "mediaSheet.camera.switch", "mediaSheet.microphone.switch" })
+        EXPECT_TRUE(fay.tap(control)) << fay.error().toStdString();
+
+    // A tap on the card (on the picture it shows) brings the meeting back, over the sheet.
+    ASSERT_TRUE(fay.tap("conferaMeetView")) << fay.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return frameOf(fay, "conferaMeetView").width() > 200; }, 10000))
+        << "the floating meeting did not open with a tap";
+    EXPECT_TRUE(fay.tap("conferaMeetView.micButton")) << fay.error().toStdString();
+    ASSERT_TRUE(fay.shot("meeting-back"));
+}
