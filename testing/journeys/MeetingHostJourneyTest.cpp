@@ -63,6 +63,14 @@ bool carriesVoice(const std::vector<double>& s)
     return std::sqrt(sum / double(s.size())) > 0.01 && soundfiles::peak(s, 0, s.size()) == kVoice;
 }
 
+// The row of the meeting of that name on the list, with its join button.
+int joinRowOf(JourneyApp& app, const QString& name)
+{
+    return app.waitForRow("meeting.list", [&](const QString& text, const QStringList& parts) {
+        return text.contains(name) && parts.contains(QLatin1String("join"));
+    });
+}
+
 } // namespace
 
 TEST_F(MeetingHostJourney, AMutedHostIsSilentOnTheLiveStreamUntilSheSpeaksAgain)
@@ -161,12 +169,7 @@ TEST_F(MeetingHostJourney, TheFloatingMeetingLeavesTheJoinSheetsSwitchesFreeAndO
     journeys::scheduleAmongAllMeetings(fay, name);
     if (HasFatalFailure())
         return;
-    const auto joinRow = [&] {
-        return fay.waitForRow("meeting.list", [&](const QString& text, const QStringList& parts) {
-            return text.contains(name) && parts.contains(QLatin1String("join"));
-        });
-    };
-    int row = joinRow();
+    int row = joinRowOf(fay, name);
     ASSERT_GE(row, 0) << fay.error().toStdString();
     ASSERT_TRUE(fay.tapRow("meeting.list", row, "join")) << fay.error().toStdString();
     ASSERT_TRUE(fay.waitFor("mediaSheet.join")) << fay.error().toStdString();
@@ -177,7 +180,7 @@ TEST_F(MeetingHostJourney, TheFloatingMeetingLeavesTheJoinSheetsSwitchesFreeAndO
     ASSERT_TRUE(fay.tap("conferaMeetView.pipButton")) << fay.error().toStdString();
     ASSERT_TRUE(testsupport::runUntil([&] { return frameOf(fay, "conferaMeetView").width() < 200; }, 10000))
         << fay.error().toStdString();
-    row = joinRow();
+    row = joinRowOf(fay, name);
     ASSERT_GE(row, 0) << fay.error().toStdString();
     ASSERT_TRUE(fay.tapRow("meeting.list", row, "join")) << fay.error().toStdString();
     ASSERT_TRUE(fay.waitFor("mediaSheet.microphone.switch")) << fay.error().toStdString();
@@ -202,4 +205,81 @@ TEST_F(MeetingHostJourney, TheFloatingMeetingLeavesTheJoinSheetsSwitchesFreeAndO
         << "the floating meeting did not open with a tap";
     EXPECT_TRUE(fay.tap("conferaMeetView.micButton")) << fay.error().toStdString();
     ASSERT_TRUE(fay.shot("meeting-back"));
+}
+
+// The meeting's pages show who is in it as the server knows it: with Bob and
+// Cy in Ada's meeting, her list under 我的会议 counts the three of them and
+// her detail page lists them; once Cy has left, the detail page drops her by
+// itself and the list counts two.
+TEST_F(MeetingHostJourney, TheHostsPagesShowWhoIsInTheMeetingAsTheServerKnowsIt)
+{
+    const QString name = QStringLiteral("Who is in");
+    if (!startLoggedIn("meeting-people-ada", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    journeys::scheduleAmongAllMeetings(ada, name);
+    if (HasFatalFailure())
+        return;
+    // Ada in her meeting, then Bob and Cy from their own lists.
+    const auto join = [&](JourneyApp& app) {
+        const int row = joinRowOf(app, name);
+        ASSERT_GE(row, 0) << app.error().toStdString();
+        ASSERT_TRUE(app.tapRow("meeting.list", row, "join")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("mediaSheet.join")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("mediaSheet.join")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("conferaMeetView.hangUpButton", 20000)) << app.error().toStdString();
+    };
+    join(ada);
+    if (HasFatalFailure())
+        return;
+    JourneyApp& bob = launchAnother("meeting-people-bob");
+    JourneyApp& cy = launchAnother("meeting-people-cy");
+    for (const auto& [app, email] : { std::pair { &bob, "bob@tolvana.app" }, std::pair { &cy, "cy@tolvana.app" } }) {
+        if (!startLoggedIn(*app, QLatin1String(email)))
+            return;
+        journeys::openAllMeetings(*app);
+        if (HasFatalFailure())
+            return;
+        join(*app);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // Ada floats her meeting and looks at her own meetings.
+    ASSERT_TRUE(ada.tap("conferaMeetView.pipButton")) << ada.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return frameOf(ada, "conferaMeetView").width() < 200; }, 10000));
+    ASSERT_TRUE(ada.tap("meeting.myTab")) << ada.error().toStdString();
+    const auto counted = [&](int people) {
+        const QString count = QStringLiteral("\n%1人").arg(people);
+        bool seen = false;
+        for (int reload = 0; reload < 10 && !seen; ++reload) {
+            EXPECT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
+            seen = ada.waitForRow(
+                       "meeting.list",
+                       [&](const QString& text, const QStringList&) {
+                           return text.startsWith(name) && text.endsWith(count);
+                       },
+                       3000)
+                >= 0;
+        }
+        return seen;
+    };
+    ASSERT_TRUE(counted(3)) << "her list does not count the three in the meeting";
+    ASSERT_TRUE(ada.shot("three-counted"));
+    journeys::openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.waitForText("meetingDetail.participantCount", [](const QString& t) { return t == "3"; }))
+        << ada.error().toStdString();
+
+    // Cy leaves; Ada's detail page, left open, drops her by itself.
+    ASSERT_TRUE(cy.tap("conferaMeetView.hangUpButton")) << cy.error().toStdString();
+    EXPECT_TRUE(ada.waitForText(
+        "meetingDetail.participantCount", [](const QString& t) { return t == "2"; }, 15000))
+        << "the detail page still lists " << ada.text("meetingDetail.participantCount").toStdString();
+    EXPECT_LT(ada.waitForRow("meetingDetail.participants", journeys::holding(QStringLiteral("cy")), 1000), 0)
+        << "Cy is still listed";
+    ASSERT_TRUE(ada.shot("cy-gone"));
+    ASSERT_TRUE(ada.tap("meetingDetail.back")) << ada.error().toStdString();
+    EXPECT_TRUE(counted(2)) << "her list still counts Cy";
 }
