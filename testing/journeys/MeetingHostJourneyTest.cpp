@@ -283,3 +283,51 @@ TEST_F(MeetingHostJourney, TheHostsPagesShowWhoIsInTheMeetingAsTheServerKnowsIt)
     ASSERT_TRUE(ada.tap("meetingDetail.back")) << ada.error().toStdString();
     EXPECT_TRUE(counted(2)) << "her list still counts Cy";
 }
+
+// A quick meeting goes straight to the meeting screen, which shows its host
+// the number to invite with; Bob, told that number, finds the meeting by it,
+// joins, and is in the same meeting.
+TEST_F(MeetingHostJourney, AQuickMeetingsScreenShowsTheNumberOthersJoinWith)
+{
+    if (!startLoggedIn("meeting-number-ada", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    journeys::openAllMeetings(ada);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.tap("meeting.quick")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("mediaSheet.join")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("mediaSheet.join")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("conferaMeetView.meetingNumber", 20000)) << ada.error().toStdString();
+    const QString shown = ada.text("conferaMeetView.meetingNumber");
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("会议ID: "))) << shown.toStdString();
+    const QString number = shown.section(QStringLiteral(": "), 1).trimmed();
+    ASSERT_FALSE(number.isEmpty());
+    ASSERT_TRUE(ada.shot("meeting-number"));
+
+    JourneyApp& bob = launchAnother("meeting-number-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    journeys::openMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.tap("meeting.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("joinSheet.id")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.type("joinSheet.id", number)) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("joinSheet.join")) << bob.error().toStdString();
+    // The number finds the meeting: its detail page, then in.
+    ASSERT_TRUE(bob.waitFor("meetingDetail.primaryAction")) << bob.error().toStdString();
+    EXPECT_EQ(bob.text("meetingDetail.meetingId"), number);
+    ASSERT_TRUE(bob.tap("meetingDetail.primaryAction")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("conferaMeetView.subject", 20000)) << bob.error().toStdString();
+    EXPECT_EQ(bob.text("conferaMeetView.subject"), ada.text("conferaMeetView.subject"));
+    EXPECT_EQ(bob.text("conferaMeetView.meetingNumber"), shown);
+    // Each sees the other's tile.
+    for (JourneyApp* app : { &ada, &bob })
+        EXPECT_GE(
+            app->waitForRow("conferaMeetView.participants", [](const QString&, const QStringList&) { return true; }), 0)
+            << app->error().toStdString();
+    ASSERT_TRUE(bob.shot("joined-by-number"));
+}

@@ -58,6 +58,9 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
     const bool isObserver = flagArg(args, "isObserver", false);
     const bool isVoiceRoomAudio = flagArg(args, "isVoiceRoomAudio", false);
     const QString meetingName = textArg(args, "meetingName");
+    // What the others type to join: the meeting's id, else its room's.
+    const QString meetingId = textArg(args, "meetingId");
+    const QString meetingNumber = meetingId.isEmpty() ? roomId : meetingId;
     reply.success(true);
     QPointer<QObject> alive(host);
     DispatchQueue::main().async([=] {
@@ -69,7 +72,7 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
         else if (isObserver)
             MeetingHelper::joinMeetingAsObserver(from, roomId);
         else
-            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic, meetingName);
+            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic, meetingName, meetingNumber);
     });
 }
 

@@ -207,6 +207,9 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
                 { QStringLiteral("avatarUrl"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl } });
     ConferenceOptionsTable::apply(builder, ConferenceOptionsTable::main(), recordingAllowed);
     builder.setAudioMuted(!enableMic).setVideoMuted(!enableCamera);
+    if (!meetingNumber.isEmpty())
+        builder.setConfigOverride(QStringLiteral("meetingNumber"), meetingNumber);
+    meetingNumber.clear();
     if (observerMode) {
         ConferenceOptionsTable::apply(builder, ConferenceOptionsTable::observer(), recordingAllowed);
         builder.setAudioMuted(true).setVideoMuted(true);

@@ -58,6 +58,8 @@ public:
     // One-shot switches for the next start.
     bool observerMode = false;
     bool voiceRoomMode = false;
+    // The meeting's number, which the meeting screen shows to invite with.
+    QString meetingNumber;
 
     // The start forms; each shorter one fills in the rest.
     void startMeeting(ViewController* presenter, const QString& roomName, const QString& userDisplayName);
