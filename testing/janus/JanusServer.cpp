@@ -198,7 +198,10 @@ admin: {
         janus_->setProgram(janusBinary());
         // The bridge's forwards send from loopback (see LoopbackSend.cpp).
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVANA_JANUS_LOOPBACK_SEND));
+        const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+        environment.insert(QStringLiteral("LD_PRELOAD"),
+            QStringLiteral(TOLVANA_JANUS_LOOPBACK_SEND)
+                + (preloaded.isEmpty() ? QString() : QLatin1Char(':') + preloaded));
         janus_->setProcessEnvironment(environment);
         // Its log goes to a file: nothing fills a pipe nobody reads.
         janus_->setArguments({ QStringLiteral("-F"), root, QStringLiteral("-C"), root + QStringLiteral("/janus.jcfg"),
