@@ -207,10 +207,10 @@ TEST_F(MeetingHostJourney, TheFloatingMeetingLeavesTheJoinSheetsSwitchesFreeAndO
     ASSERT_TRUE(fay.shot("meeting-back"));
 }
 
-// The meeting's pages show who is in it as the server knows it: with Bob and
-// Cy in Ada's meeting, her list under 我的会议 counts the three of them and
-// her detail page lists them; once Cy has left, the detail page drops her by
-// itself and the list counts two.
+// The meeting's pages show who is in it as the server knows it, by
+// themselves: with Bob and Cy come into Ada's meeting, her list under 我的会议
+// counts the three of them and her detail page lists them; once Cy has left,
+// the detail page drops her and the list counts two.
 TEST_F(MeetingHostJourney, TheHostsPagesShowWhoIsInTheMeetingAsTheServerKnowsIt)
 {
     const QString name = QStringLiteral("Who is in");
@@ -232,6 +232,22 @@ TEST_F(MeetingHostJourney, TheHostsPagesShowWhoIsInTheMeetingAsTheServerKnowsIt)
     join(ada);
     if (HasFatalFailure())
         return;
+    // She floats her meeting and looks at her own meetings, where she is alone.
+    ASSERT_TRUE(ada.tap("conferaMeetView.pipButton")) << ada.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return frameOf(ada, "conferaMeetView").width() < 200; }, 10000));
+    ASSERT_TRUE(ada.tap("meeting.myTab")) << ada.error().toStdString();
+    // Her list follows by itself, within its reload.
+    const auto counted = [&](int people) {
+        const QString count = QStringLiteral("\n%1人").arg(people);
+        return ada.waitForRow(
+                   "meeting.list",
+                   [&](const QString& text, const QStringList&) {
+                       return text.startsWith(name) && text.endsWith(count);
+                   },
+                   15000)
+            >= 0;
+    };
+    ASSERT_TRUE(counted(1)) << ada.error().toStdString();
     JourneyApp& bob = launchAnother("meeting-people-bob");
     JourneyApp& cy = launchAnother("meeting-people-cy");
     for (const auto& [app, email] : { std::pair { &bob, "bob@tolvana.app" }, std::pair { &cy, "cy@tolvana.app" } }) {
@@ -245,26 +261,7 @@ TEST_F(MeetingHostJourney, TheHostsPagesShowWhoIsInTheMeetingAsTheServerKnowsIt)
             return;
     }
 
-    // Ada floats her meeting and looks at her own meetings.
-    ASSERT_TRUE(ada.tap("conferaMeetView.pipButton")) << ada.error().toStdString();
-    ASSERT_TRUE(testsupport::runUntil([&] { return frameOf(ada, "conferaMeetView").width() < 200; }, 10000));
-    ASSERT_TRUE(ada.tap("meeting.myTab")) << ada.error().toStdString();
-    const auto counted = [&](int people) {
-        const QString count = QStringLiteral("\n%1人").arg(people);
-        bool seen = false;
-        for (int reload = 0; reload < 10 && !seen; ++reload) {
-            EXPECT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
-            seen = ada.waitForRow(
-                       "meeting.list",
-                       [&](const QString& text, const QStringList&) {
-                           return text.startsWith(name) && text.endsWith(count);
-                       },
-                       3000)
-                >= 0;
-        }
-        return seen;
-    };
-    ASSERT_TRUE(counted(3)) << "her list does not count the three in the meeting";
+    ASSERT_TRUE(counted(3)) << "her list does not count the three in the meeting by itself";
     ASSERT_TRUE(ada.shot("three-counted"));
     journeys::openDetail(ada, name);
     if (HasFatalFailure())
