@@ -24,6 +24,7 @@
 #include "SoundFiles.h"
 #include "conference/ConferenceMedia.h"
 #include "harness/TestPaths.h"
+#include "os/Config.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -469,6 +470,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 1;
     }
+    // The participants gather where the server does.
+    Config::instance().set(
+        QStringLiteral("media.iceAddresses"), QStringList { QLatin1String(ownnetwork::kIceAddress) });
     janus = &server;
     dir = &files;
     benchmark::Initialize(&argc, argv);

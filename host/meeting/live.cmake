@@ -41,7 +41,7 @@ add_library(host_meeting_channel STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/meeting/MeetingMiniWindowView.cpp ${CMAKE_CURRENT_SOURCE_DIR}/meeting/MeetingMiniWindowView.h
 )
 target_include_directories(host_meeting_channel PUBLIC ${CMAKE_SOURCE_DIR}/host)
-target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_records host_meeting_list
+target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_live host_meeting_records host_meeting_list
   host_companions host_im_files host_app tolvana_veneer tolvana_ui)
 
 # The Mine tab's screen host with the meeting and live channels of its engine.

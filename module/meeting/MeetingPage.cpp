@@ -486,6 +486,11 @@ MeetingPage::MeetingPage(bool initialMyMeetings, QWidget* parent)
             self->model_->refreshTexts();
     });
     ticker_.start(1000, true);
+    reloadTimer_.setCallback([self = QPointer<MeetingPage>(this)] {
+        if (self && self->isVisible() && !self->loading_ && !self->refreshing_)
+            self->loadMeetings(true);
+    });
+    reloadTimer_.start(kReloadMs, true);
 
     if (veneer::EngineContext* engine = engine_.get()) {
         shell::MeetingChannelRouter::setPageHandler(*engine, this,
@@ -703,10 +708,10 @@ QCoro::Task<void> MeetingPage::loadUserInfo()
     self->loadMeetings();
 }
 
-QCoro::Task<void> MeetingPage::loadMeetings()
+QCoro::Task<void> MeetingPage::loadMeetings(bool quietly)
 {
     QPointer<MeetingPage> self(this);
-    if (!loading_) {
+    if (!loading_ && !quietly) {
         refreshing_ = true;
         rebuild();
     }

@@ -42,7 +42,9 @@ public:
     void longPress(int row);
     void notePress(QPoint at) { pressAt_ = at; }
 
-    QCoro::Task<void> loadMeetings();
+    // Quietly: without the refresh button's busy mark (the periodic reload).
+
+    QCoro::Task<void> loadMeetings(bool quietly = false);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -83,11 +85,15 @@ private:
     QString avatar_;
     MeetingSections sections_;
     Timer ticker_;
+    // Reloads the list while it is shown: who is in a meeting changes as
+    // people come and go.
+    Timer reloadTimer_;
     MeetingListModel* model_;
     QListView* list_;
     PullToRefresh* pull_ = nullptr;
     QLabel* title_ = nullptr;
     QPushButton* refresh_ = nullptr;
+    static constexpr qint64 kReloadMs = 10000;
     QWidget* filter_ = nullptr;
     QPushButton* allTab_ = nullptr;
     QPushButton* myTab_ = nullptr;

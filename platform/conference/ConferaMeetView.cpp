@@ -336,6 +336,15 @@ void ConferaMeetView::buildUi()
     subjectLabel_->setStyleSheet(
         hostpalette::sheet(QStringLiteral("color: @white; font-size: 17px; font-weight: 600;")));
     column->addWidget(subjectLabel_);
+    // The number the others join with, when the meeting has one.
+    meetingNumberLabel_ = new QLabel(this);
+    meetingNumberLabel_->setObjectName(QStringLiteral("conferaMeetView.meetingNumber"));
+    meetingNumberLabel_->setTextFormat(Qt::PlainText);
+    meetingNumberLabel_->setAlignment(Qt::AlignCenter);
+    meetingNumberLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    meetingNumberLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 13px;")));
+    meetingNumberLabel_->hide();
+    column->addWidget(meetingNumberLabel_);
 
     model_ = new ParticipantModel(this);
     participantList_ = new QListView(this);
@@ -387,6 +396,14 @@ void ConferaMeetView::buildUi()
     updateToolbar();
 }
 
+void ConferaMeetView::updateMeetingNumber()
+{
+    const QString number = options_.configOverride(QStringLiteral("meetingNumber")).toString();
+    meetingNumberLabel_->setText(
+        number.isEmpty() ? QString() : text("meeting_join_placeholder", "Meeting ID") + QStringLiteral(": ") + number);
+    meetingNumberLabel_->setVisible(!number.isEmpty() && !compact_);
+}
+
 QString ConferaMeetView::text(const char* key, const char* english) const
 {
     const QString fallback = QString::fromUtf8(english);
@@ -411,6 +428,7 @@ void ConferaMeetView::join(const ConferaMeetConferenceOptions& options)
     audioMuted_ = options.audioMuted();
     videoMuted_ = options.videoMuted();
     subjectLabel_->setText(options.subject().isEmpty() ? options.room() : options.subject());
+    updateMeetingNumber();
     QUrl url = options.serverURL();
     url.setPath(url.path().endsWith(QLatin1Char('/')) ? url.path() + options.room()
                                                       : url.path() + QLatin1Char('/') + options.room());
@@ -806,6 +824,7 @@ void ConferaMeetView::resizeEvent(QResizeEvent* event)
     for (QWidget* w : std::initializer_list<QWidget*> {
              subjectLabel_, localVideo_, micButton_, cameraButton_, pipButton_, hangUpButton_ })
         w->setVisible(!compact);
+    updateMeetingNumber();
     layout()->setContentsMargins(compact ? QMargins(4, 4, 4, 4) : QMargins(12, 16, 12, 24));
 }
 

@@ -106,6 +106,8 @@ private:
     void finish(const QVariantMap& data, bool tellDelegate);
     void updateCapture();
     void updateToolbar();
+    // Shows the meeting's number ("meetingNumber" of the options), while the view is full size.
+    void updateMeetingNumber();
     // The voice to the media room the join answer names, when it names one.
     void startVoice(const QJsonObject& media);
     // The pictures, when the media names a video room beside the voice's.
@@ -146,6 +148,7 @@ private:
 
     ParticipantModel* model_ = nullptr;
     QLabel* subjectLabel_ = nullptr;
+    QLabel* meetingNumberLabel_ = nullptr;
     QLabel* localVideo_ = nullptr;
     QListView* participantList_ = nullptr;
     QPushButton* micButton_ = nullptr;

@@ -3,6 +3,11 @@
 #include "ui/HostPalette.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
@@ -76,24 +81,31 @@ GestureRecognizer::GestureRecognizer(QWidget* view)
 }
 
 // Drags the card inside its container; a press and release without movement
-// is a tap that asks to restore.
+// is a tap that asks to restore. It listens on the card and on every widget
+// the card shows (a tile, a picture, and those that come later), so that a
+// tap anywhere on the card is the card's.
 class PanGesture : public GestureRecognizer {
 public:
     PanGesture(QWidget* view, PiPViewCoordinator* coordinator)
         : GestureRecognizer(view)
         , coordinator_(coordinator)
+        , card_(view)
     {
         setObjectName(QStringLiteral("pipPanGesture"));
-        view->installEventFilter(this);
+        watch(view);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* view = qobject_cast<QWidget*>(watched);
+        QWidget* view = card_;
         if (!view)
             return false;
         switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                watch(child);
+            return false;
         case QEvent::MouseButtonPress:
             pressAt_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             origin_ = view->pos();
@@ -112,6 +124,7 @@ protected:
             return true;
         }
         case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
             if (!moved_ && coordinator_)
                 coordinator_->restoreRequested();
             return true;
@@ -121,7 +134,15 @@ protected:
     }
 
 private:
+    void watch(QWidget* w)
+    {
+        w->installEventFilter(this);
+        for (QWidget* child : w->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
     QPointer<PiPViewCoordinator> coordinator_;
+    QPointer<QWidget> card_;
     QPoint pressAt_;
     QPoint origin_;
     bool moved_ = false;
@@ -133,7 +154,11 @@ PiPViewCoordinator::PiPViewCoordinator(QWidget* view, QObject* parent)
 {
 }
 
-PiPViewCoordinator::~PiPViewCoordinator() = default;
+PiPViewCoordinator::~PiPViewCoordinator()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
 
 void PiPViewCoordinator::configureAsStickyView(QWidget* container)
 {
@@ -200,26 +225,70 @@ QRect PiPViewCoordinator::placeCard(const QSize& size, const QList<QRect>& avoid
     return places.first();
 }
 
+QList<QRect> PiPViewCoordinator::controlsBelow() const
+{
+    QList<QRect> controls;
+    QWidget* box = view_ ? view_->parentWidget() : nullptr;
+    if (!box)
+        return controls;
+    for (QWidget* w : box->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w)
+            || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+        if (!control || w == view_ || view_->isAncestorOf(w) || !w->isVisible())
+            continue;
+        // The part of it not clipped away, by a scroll area for one.
+        const QRect shown = w->visibleRegion().boundingRect();
+        if (!shown.isEmpty())
+            controls << shown.translated(w->mapTo(box, QPoint(0, 0)));
+    }
+    return controls;
+}
+
+void PiPViewCoordinator::keepClear()
+{
+    clearPending_ = false;
+    QWidget* box = view_ ? view_->parentWidget() : nullptr;
+    if (!inPiP_ || !box)
+        return;
+    const QList<QRect> controls = controlsBelow();
+    const QRect card = view_->geometry();
+    for (const QRect& r : controls)
+        if (card.intersects(r)) {
+            view_->setGeometry(placeCard(box->size(), controls, position_));
+            return;
+        }
+}
+
+bool PiPViewCoordinator::eventFilter(QObject* watched, QEvent* event)
+{
+    // Something of the screen below came, went or moved (a sheet that slides
+    // up, say): once things settle, the card leaves its controls free again.
+    const QEvent::Type type = event->type();
+    if (inPiP_ && !clearPending_ && view_
+        && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Hide)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        QWidget* box = view_->parentWidget();
+        if (w && box && w != view_ && !view_->isAncestorOf(w) && box->isAncestorOf(w)) {
+            clearPending_ = true;
+            QMetaObject::invokeMethod(this, &PiPViewCoordinator::keepClear, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
 void PiPViewCoordinator::enterPictureInPicture()
 {
     if (!view_ || inPiP_)
         return;
     if (container_ && view_->parentWidget() != container_)
         view_->setParent(container_);
-    // The card floats over the screen below: it leaves that screen's buttons
-    // free to tap where it can.
-    QList<QRect> buttons;
-    if (QWidget* box = view_->parentWidget()) {
-        for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
-            // The part of it not clipped away, by a scroll area for one.
-            const QRect shown = b->isVisible() && !view_->isAncestorOf(b) ? b->visibleRegion().boundingRect() : QRect();
-            if (!shown.isEmpty())
-                buttons << shown.translated(b->mapTo(box, QPoint(0, 0)));
-        }
-        view_->setGeometry(placeCard(box->size(), buttons, position_));
-    } else {
+    // The card floats over the screen below: it leaves that screen's controls
+    // free to tap where it can, now and as that screen changes.
+    if (QWidget* box = view_->parentWidget())
+        view_->setGeometry(placeCard(box->size(), controlsBelow(), position_));
+    else
         view_->setGeometry(cardFrame());
-    }
+    qApp->installEventFilter(this);
     ViewLayer::setClipsToBounds(view_, true);
     ViewLayer::setCornerRadius(view_, 12);
     ViewLayer::setBorder(view_, 1, hostpalette::css(hostpalette::whiteAlpha20));
@@ -233,6 +302,7 @@ void PiPViewCoordinator::enterPictureInPicture()
 void PiPViewCoordinator::exitPictureInPicture()
 {
     inPiP_ = false;
+    qApp->removeEventFilter(this);
 }
 
 void PiPViewCoordinator::restoreRequested()

@@ -1,7 +1,8 @@
 #pragma once
 // Picture-in-picture for a conference view: shrinks the view to a small card
-// that floats, sticky, inside a container widget and can be dragged; a tap on
-// the card asks to restore, reported to the delegate as exitPictureInPicture.
+// that floats, sticky, inside a container widget, clear of the controls of
+// the screen below as that screen changes, and can be dragged; a tap anywhere
+// on the card asks to restore, reported to the delegate as exitPictureInPicture.
 // The card's look (rounded corners, border, clipping) and its drag gesture are
 // left on the view for the owner to take back. Main thread only.
 #include <QList>
@@ -65,15 +66,23 @@ public:
     // the preferred corner when every place covers one.
     static QRect placeCard(const QSize& size, const QList<QRect>& avoid, Position preferred);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class PanGesture;
     void restoreRequested();
+    // The visible controls of the screen below the card, in its container.
+    QList<QRect> controlsBelow() const;
+    // Moves the card off the controls below when it covers one.
+    void keepClear();
 
     QPointer<QWidget> view_;
     QPointer<QWidget> container_;
     PiPViewCoordinatorDelegate* delegate_ = nullptr;
     Position position_ = LowerRightCorner;
     bool inPiP_ = false;
+    bool clearPending_ = false;
 };
 
 } // namespace conference

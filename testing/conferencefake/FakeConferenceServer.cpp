@@ -158,6 +158,8 @@ void FakeConferenceServer::handle(Member& m, const QJsonObject& op)
             join(m, op);
         else if (name == QLatin1String("forward") || name == QLatin1String("unforward"))
             operatorRequest(m, op);
+        else if (name == QLatin1String("watch"))
+            watch(m, op);
         return;
     }
     if (name == QLatin1String("leave")) {
@@ -270,6 +272,7 @@ void FakeConferenceServer::join(Member& m, const QJsonObject& op)
     QJsonObject newcomer = record(m);
     newcomer.insert(QStringLiteral("ev"), QStringLiteral("participantJoined"));
     broadcast(room, newcomer, m.participantId);
+    tellWatchers(QStringLiteral("memberJoined"), m);
     emit memberJoined(room, m.participantId);
 }
 
@@ -364,6 +367,7 @@ void FakeConferenceServer::removeMember(QTcpSocket* socket, bool tellRoom)
         dominant_.remove(m.room);
     allowMedia(m, false);
     dropMediaRoomIfEmpty(m.room);
+    tellWatchers(QStringLiteral("memberLeft"), m);
     emit memberLeft(m.room, m.participantId);
 }
 
@@ -593,6 +597,32 @@ void FakeConferenceServer::operatorRequest(Member& m, const QJsonObject& op)
         answer(QStringLiteral("refused"), room.isEmpty() ? QStringLiteral("no room") : why);
     else
         answer(QStringLiteral("forwarding"));
+}
+
+void FakeConferenceServer::watch(Member& m, const QJsonObject& op)
+{
+    if (mediaKey_.isEmpty() || str(op, "key") != mediaKey_) {
+        sendTo(m,
+            { { QStringLiteral("ev"), QStringLiteral("refused") },
+                { QStringLiteral("error"), QStringLiteral("not the operator") } });
+        return;
+    }
+    watchers_.removeAll(nullptr);
+    if (!watchers_.contains(m.socket))
+        watchers_.append(m.socket);
+    sendTo(m, { { QStringLiteral("ev"), QStringLiteral("watching") } });
+}
+
+void FakeConferenceServer::tellWatchers(const QString& event, const Member& member)
+{
+    if (member.jwtId.isEmpty())
+        return;
+    const QByteArray line = conference::wire::line({ { QStringLiteral("ev"), event },
+        { QStringLiteral("room"), member.room }, { QStringLiteral("userId"), member.jwtId } });
+    watchers_.removeAll(nullptr);
+    for (const QPointer<QTcpSocket>& socket : std::as_const(watchers_))
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->write(line);
 }
 
 bool FakeConferenceServer::forward(const QString& room, const QString& rtmpUrl, QString* why)

@@ -120,6 +120,11 @@ private:
     void join(Member& member, const QJsonObject& op);
     void command(Member& member, const QJsonObject& op);
     void operatorRequest(Member& member, const QJsonObject& op);
+    // The operator's watch: told of every member who comes into a room or
+    // leaves it, by the user id of its token ({"ev": "memberJoined" or
+    // "memberLeft", "room", "userId"}), for as long as its connection lasts.
+    void watch(Member& member, const QJsonObject& op);
+    void tellWatchers(const QString& event, const Member& member);
     void removeMember(QTcpSocket* socket, bool tellRoom);
     void broadcast(const QString& room, const QJsonObject& event, const QString& except = QString());
     void sendTo(const Member& member, const QJsonObject& event);
@@ -157,6 +162,7 @@ private:
 
     QTcpServer* server_;
     QHash<QTcpSocket*, Member> members_;
+    QList<QPointer<QTcpSocket>> watchers_;
     QList<QTcpSocket*> order_;
     QHash<QString, QString> dominant_; // room -> participant id
     QByteArray secret_ = kLoopbackTokenSecret;

@@ -1,6 +1,7 @@
 #include "JanusServer.h"
 
 #include "LoopbackTools.h"
+#include "OwnNetwork.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -84,6 +85,7 @@ bool JanusServer::start(QString* error)
     if (!dir_.isValid())
         return fail(QStringLiteral("no temporary folder"));
     const QString root = dir_.path();
+    const QString iceAddress = iceAddress_ ? *iceAddress_ : ownnetwork::iceAddressHere();
     // Every plug-in, transport, logger and event handler but the ones used is
     // left out: fewer threads, a faster start, nothing listening elsewhere.
     QStringList plugins;
@@ -112,7 +114,7 @@ bool JanusServer::start(QString* error)
 media: {
 }
 nat: {
-}
+%6}
 plugins: {
     disable = "%3"
 }
@@ -129,7 +131,9 @@ events: {
               .arg(root, kLibraries, plugins.join(QLatin1Char(',')), transports.join(QLatin1Char(',')),
                   // Tokens are added through the admin API, which takes the admin key.
                   tokensRequired_ ? QStringLiteral("    token_auth = true\n    admin_secret = \"%1\"").arg(adminKey_)
-                                  : QString());
+                                  : QString(),
+                  // Candidates only on that address: none on the machine's others.
+                  iceAddress.isEmpty() ? QString() : QStringLiteral("    ice_enforce_list = \"%1\"\n").arg(iceAddress));
     // Rooms are made, and media forwarded, only with the operator's key; the
     // bridge's plain-RTP side binds on loopback, named so that it does not
     // look for an address by reaching out.
@@ -194,6 +198,13 @@ admin: {
         janus_ = std::make_unique<QProcess>();
         janus_->setProcessChannelMode(QProcess::MergedChannels);
         janus_->setProgram(janusBinary());
+        // The bridge's forwards send from loopback (see LoopbackSend.cpp).
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+        environment.insert(QStringLiteral("LD_PRELOAD"),
+            QStringLiteral(TOLVANA_JANUS_LOOPBACK_SEND)
+                + (preloaded.isEmpty() ? QString() : QLatin1Char(':') + preloaded));
+        janus_->setProcessEnvironment(environment);
         // Its log goes to a file: nothing fills a pipe nobody reads.
         janus_->setArguments({ QStringLiteral("-F"), root, QStringLiteral("-C"), root + QStringLiteral("/janus.jcfg"),
             QStringLiteral("-N"), QStringLiteral("-o"), QStringLiteral("-L"), root + QStringLiteral("/janus.log") });

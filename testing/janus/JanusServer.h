@@ -33,6 +33,12 @@ public:
     void setTokensRequired(bool on) { tokensRequired_ = on; }
     bool tokensRequired() const { return tokensRequired_; }
 
+    // The one address its media uses (set before start; loopback carries
+    // none, as ICE gathers nothing there): this network's own for the media
+    // at start (ownnetwork::iceAddressHere) unless set. Empty: every address
+    // of the machine, where nothing else is there to use.
+    void setIceAddress(const QString& address) { iceAddress_ = address; }
+
     // Starts Janus and waits until both transports accept connections; after
     // a stop, on the ports it had when they are still free.
     bool start(QString* error = nullptr);
@@ -58,6 +64,7 @@ private:
     quint16 adminPort_ = 0;
     mutable QByteArray output_;
     QString adminKey_;
+    std::optional<QString> iceAddress_;
     bool tokensRequired_ = false;
 };
 

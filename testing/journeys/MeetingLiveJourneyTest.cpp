@@ -15,30 +15,10 @@ using journeys::JourneyApp;
 
 namespace {
 
+using journeys::openAllMeetings;
+using journeys::openDetail;
+using journeys::visible;
 using MeetingLiveJourney = journeys::Journey;
-
-void openAllMeetings(JourneyApp& app)
-{
-    journeys::openMeetings(app);
-    if (!::testing::Test::HasFatalFailure())
-        ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
-}
-
-// Opens the detail page of the listed meeting of that name.
-void openDetail(JourneyApp& app, const QString& name)
-{
-    const int row = app.waitForRow("meeting.list", journeys::holding(name));
-    ASSERT_GE(row, 0) << app.error().toStdString();
-    ASSERT_TRUE(app.tapRow("meeting.list", row)) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("meetingDetail.name")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("meetingDetail.name", [&](const QString& text) { return text == name; }))
-        << app.error().toStdString();
-}
-
-bool visible(JourneyApp& app, const QString& name)
-{
-    return app.find(name).value(QStringLiteral("visible")).toBool();
-}
 
 // The world's configuration with a picture for the host's camera (the
 // machine has none): the path of the new configuration, empty on failure.
@@ -74,15 +54,10 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     JourneyApp& ada = *app_;
     if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
         return;
-    openAllMeetings(ada);
-    if (HasFatalFailure())
-        return;
-
     // A public meeting whose start is turned back to now.
-    journeys::scheduleMeetingNow(ada, name);
+    journeys::scheduleAmongAllMeetings(ada, name);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(ada.tap("meeting.allTab")) << ada.error().toStdString();
 
     // Ada hosts it: her detail page offers the stream's start.
     openDetail(ada, name);
@@ -159,13 +134,9 @@ TEST_F(MeetingLiveJourney, GoingLiveWithoutACameraTellsTheHostAndClaimsNothing)
     if (!startLoggedIn("meeting-live-nocamera", QStringLiteral("nia@tolvana.app")))
         return;
     JourneyApp& nia = *app_;
-    openAllMeetings(nia);
+    journeys::scheduleAmongAllMeetings(nia, name);
     if (HasFatalFailure())
         return;
-    journeys::scheduleMeetingNow(nia, name);
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(nia.tap("meeting.allTab")) << nia.error().toStdString();
     openDetail(nia, name);
     if (HasFatalFailure())
         return;

@@ -1,8 +1,11 @@
 #pragma once
 // Steps the meeting journeys share: opening the meeting list from the Mine
-// tab, and scheduling a public meeting whose start is turned back to now.
-#include "JourneyApp.h"
+// tab and a meeting's detail page from it, scheduling a public meeting whose
+// start is turned back to now, and where a widget is drawn.
+#include "JourneyFixture.h"
 
+#include <QJsonArray>
+#include <QRect>
 #include <gtest/gtest.h>
 
 namespace journeys {
@@ -13,6 +16,37 @@ inline void openMeetings(JourneyApp& app)
     ASSERT_TRUE(app.waitFor("mine.meetingsRow")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("mine.meetingsRow")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("meeting.list")) << app.error().toStdString();
+}
+
+// The meeting list with all meetings shown.
+inline void openAllMeetings(JourneyApp& app)
+{
+    openMeetings(app);
+    if (!::testing::Test::HasFatalFailure())
+        ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
+}
+
+// Opens the detail page of the listed meeting of that name.
+inline void openDetail(JourneyApp& app, const QString& name)
+{
+    const int row = app.waitForRow("meeting.list", holding(name));
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("meeting.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("meetingDetail.name")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("meetingDetail.name", [&](const QString& text) { return text == name; }))
+        << app.error().toStdString();
+}
+
+inline bool visible(JourneyApp& app, const QString& name)
+{
+    return app.find(name).value(QStringLiteral("visible")).toBool();
+}
+
+// Where a widget is drawn in its window; an empty one when it is not there.
+inline QRect frameOf(JourneyApp& app, const QString& name)
+{
+    const QJsonArray g = app.find(name).value(QStringLiteral("geometry")).toArray();
+    return g.size() == 4 ? QRect(g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt()) : QRect();
 }
 
 // Fills the schedule sheet (its picture saved as "schedule-sheet") and creates the meeting.
@@ -29,6 +63,18 @@ inline void scheduleMeetingNow(JourneyApp& app, const QString& name)
     ASSERT_TRUE(app.tap("scheduleSheet.public")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("schedule-sheet"));
     ASSERT_TRUE(app.tap("scheduleSheet.create")) << app.error().toStdString();
+}
+
+// The meeting list with all meetings, a public meeting of that name scheduled
+// to start now, and all meetings shown again, with it among them.
+inline void scheduleAmongAllMeetings(JourneyApp& app, const QString& name)
+{
+    openAllMeetings(app);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    scheduleMeetingNow(app, name);
+    if (!::testing::Test::HasFatalFailure())
+        ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
 }
 
 } // namespace journeys

@@ -10,6 +10,7 @@
 #include <QMediaPlayer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -132,13 +133,7 @@ void FakeMeetingServer::startMix(const Room& room)
         qWarning("fake meeting server: no conference server, the live voice room has no stream");
         return;
     }
-    // The conference room the app's speakers join: the room id as the app cleans it.
-    QString conferenceRoom;
-    for (const QChar c : room.roomId.toLower())
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            conferenceRoom.append(c);
-    if (conferenceRoom.isEmpty())
-        conferenceRoom = QStringLiteral("meeting");
+    const QString conferenceRoom = conferenceRoomOf(room.roomId);
     mixes_.insert(room.meetingId, conferenceRoom);
     askConference({ { QStringLiteral("op"), QStringLiteral("forward") }, { QStringLiteral("room"), conferenceRoom },
         { QStringLiteral("to"), room.rtmpPushUrl } });
@@ -194,6 +189,65 @@ void FakeMeetingServer::setConference(const QString& serverUrl, const QString& o
 {
     conferenceUrl_ = serverUrl;
     operatorKey_ = operatorKey;
+    watchConference();
+}
+
+QString FakeMeetingServer::conferenceRoomOf(const QString& roomId)
+{
+    // The room id as the app cleans it for the conference.
+    QString conferenceRoom;
+    for (const QChar c : roomId.toLower())
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            conferenceRoom.append(c);
+    return conferenceRoom.isEmpty() ? QStringLiteral("meeting") : conferenceRoom;
+}
+
+void FakeMeetingServer::watchConference()
+{
+    if (conferenceUrl_.isEmpty() || operatorKey_.isEmpty() || watch_)
+        return;
+    auto* socket = new QTcpSocket(this);
+    watch_ = socket;
+    const QByteArray line = QJsonDocument(QJsonObject { { QStringLiteral("op"), QStringLiteral("watch") },
+                                              { QStringLiteral("key"), operatorKey_ } })
+                                .toJson(QJsonDocument::Compact)
+        + '\n';
+    connect(socket, &QTcpSocket::connected, socket, [socket, line] { socket->write(line); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        while (socket->canReadLine())
+            onConferenceEvent(QJsonDocument::fromJson(socket->readLine()).object());
+    });
+    // Watched again a moment after the conference server went (it restarts).
+    const auto again = [this, socket] {
+        socket->deleteLater();
+        QTimer::singleShot(1000, this, [this] { watchConference(); });
+    };
+    connect(socket, &QTcpSocket::disconnected, this, again);
+    connect(socket, &QTcpSocket::errorOccurred, this, [socket, again](QAbstractSocket::SocketError) {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            again();
+    });
+    socket->connectToHost(QHostAddress::LocalHost, quint16(QUrl(conferenceUrl_).port()));
+}
+
+void FakeMeetingServer::onConferenceEvent(const QJsonObject& event)
+{
+    // Who leaves the conference of a meeting is no longer in the meeting.
+    if (event.value(QLatin1String("ev")).toString() != QLatin1String("memberLeft"))
+        return;
+    const QString room = event.value(QLatin1String("room")).toString();
+    const QString user = event.value(QLatin1String("userId")).toString();
+    for (Room& r : rooms_) {
+        const bool voiceRoom = r.record.isEmpty()
+            || r.record.value(QStringLiteral("meeting_type")).toString() == QLatin1String("voice_room");
+        if (voiceRoom || conferenceRoomOf(r.roomId) != room)
+            continue;
+        QJsonArray participants = r.record.value(QStringLiteral("participants")).toArray();
+        for (qsizetype i = participants.size(); i-- > 0;)
+            if (participants.at(i).toObject().value(QStringLiteral("user_id")).toString() == user)
+                participants.removeAt(i);
+        r.record.insert(QStringLiteral("participants"), participants);
+    }
 }
 
 QJsonObject FakeMeetingServer::seat(int index, const QString& userId, const QString& nickname, const QString& role)

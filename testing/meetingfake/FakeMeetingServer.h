@@ -184,6 +184,11 @@ private:
     void stopMix(const QString& meetingId, bool wait = false);
     // Sends one operator request to the conference server; logs a refusal.
     void askConference(QJsonObject request, bool wait = false);
+    // Keeps a watch on the conference server: a participant who leaves a
+    // meeting's conference leaves the meeting's participants.
+    void watchConference();
+    void onConferenceEvent(const QJsonObject& event);
+    static QString conferenceRoomOf(const QString& roomId);
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -208,6 +213,7 @@ private:
     QHash<QString, QString> mixes_; // meeting id -> the conference room pushed for it
     QString conferenceUrl_;
     QString operatorKey_;
+    QPointer<class QTcpSocket> watch_;
     std::unique_ptr<QTemporaryDir> mediaDir_;
     QString hlsBase_;
     QString rtmpBase_;

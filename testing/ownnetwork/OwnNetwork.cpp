@@ -66,9 +66,19 @@ bool enterLoopbackOnlyNetwork(QString* why)
     return up;
 }
 
+QString iceAddressHere()
+{
+    return ::if_nametoindex(kIceInterface) != 0 ? QLatin1String(kIceAddress) : QString();
+}
+
 bool addIceInterface(QString* why)
 {
-    if (::if_nametoindex(kIceInterface) != 0)
+    return addInterface(QLatin1String(kIceInterface), QLatin1String(kIceAddress), why);
+}
+
+bool addInterface(const QString& name, const QString& address, QString* why)
+{
+    if (::if_nametoindex(name.toLocal8Bit().constData()) != 0)
         return true;
     const QString ip = QStandardPaths::findExecutable(
         QStringLiteral("ip"), { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin") });
@@ -76,7 +86,6 @@ bool addIceInterface(QString* why)
         *why = QStringLiteral("ip is not installed (iproute2)");
         return false;
     }
-    const QString name = QLatin1String(kIceInterface);
     if (!run(ip, { QStringLiteral("link"), QStringLiteral("add"), name, QStringLiteral("type"), QStringLiteral("ifb") },
             why))
         return false;
@@ -86,8 +95,8 @@ bool addIceInterface(QString* why)
         std::fclose(f);
     }
     return run(ip,
-               { QStringLiteral("addr"), QStringLiteral("add"), QLatin1String(kIceAddress) + QStringLiteral("/32"),
-                   QStringLiteral("dev"), name },
+               { QStringLiteral("addr"), QStringLiteral("add"), address + QStringLiteral("/32"), QStringLiteral("dev"),
+                   name },
                why)
         && run(ip, { QStringLiteral("link"), QStringLiteral("set"), name, QStringLiteral("up") }, why);
 }

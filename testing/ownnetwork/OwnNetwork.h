@@ -18,7 +18,14 @@ bool enterLoopbackOnlyNetwork(QString* why);
 // above (an ifb device: this kernel has no dummy type); true when it is
 // there already. Only inside a namespace of our own; may run before main.
 bool addIceInterface(QString* why);
+// Adds such an interface of another name and address (an address of the
+// machine that the local world's media must not use, say).
+bool addInterface(const QString& name, const QString& address, QString* why);
 inline constexpr const char* kIceInterface = "tolvana-ice";
 inline constexpr const char* kIceAddress = "10.213.0.1";
+
+// kIceAddress when this network has the interface above, else empty: the one
+// address beside loopback that the local world's media may use.
+QString iceAddressHere();
 
 } // namespace ownnetwork

@@ -1,6 +1,7 @@
 #include "World.h"
 
 #include "AnvilNode.h"
+#include "OwnNetwork.h"
 #include "ProcessTies.h"
 #include "os/Config.h"
 #include "walletcore/Coin.h"
@@ -509,7 +510,7 @@ QJsonObject World::config() const
     const QString maps = QUrl(geocoder).adjusted(QUrl::RemovePath).toString();
     const QString conference = url(QStringLiteral("conference"));
     const QString kycReturn = webApp + QStringLiteral("/#/card/Kyc");
-    return QJsonObject {
+    QJsonObject config {
         { "im.host", "127.0.0.1" },
         { "im.port", url(QStringLiteral("im"), 2).toInt() },
         { "im.ssl", false },
@@ -561,6 +562,12 @@ QJsonObject World::config() const
         { "conference.stunHost", "127.0.0.1" },
         { "conference.whiteboardUrl", conference + QStringLiteral("/whiteboard") },
     };
+    // The participants' media uses the address the media server uses, in a
+    // network that has one of its own for it; else every interface's.
+    const QString iceAddress = ownnetwork::iceAddressHere();
+    if (!iceAddress.isEmpty())
+        config.insert(QStringLiteral("media.iceAddresses"), QJsonArray { iceAddress });
+    return config;
 }
 
 bool World::writeFiles()

@@ -6,7 +6,9 @@
 #include "im/base/UserEntity.h"
 #include "im/files/AvatarHelper.h"
 #include "meeting/conference/ConferenceBridge.h"
+#include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
+#include "meeting/live/LiveStreamHandoff.h"
 #include "meeting/meeting/MeetingAPIManager.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -35,6 +37,13 @@ ApplicationWindow* applicationWindow()
     return ApplicationWindow::keyWindow();
 }
 
+void followMeetingMicrophone(LiveStreamHandoff* live)
+{
+    live->setMeetingMicrophone(&MeetingMicrophone::mutedNow);
+    QObject::connect(&MeetingMicrophone::instance(), &MeetingMicrophone::mutedChanged, live,
+        [live](bool muted) { live->meetingMicrophoneChanged(muted); });
+}
+
 void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject* host, PresenterFn presenter,
     VoiceRoomJoinFn joinVoiceRoomAudio)
 {
@@ -50,6 +59,9 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
     const bool isObserver = flagArg(args, "isObserver", false);
     const bool isVoiceRoomAudio = flagArg(args, "isVoiceRoomAudio", false);
     const QString meetingName = textArg(args, "meetingName");
+    // What the others type to join: the meeting's id, else its room's.
+    const QString meetingId = textArg(args, "meetingId");
+    const QString meetingNumber = meetingId.isEmpty() ? roomId : meetingId;
     reply.success(true);
     QPointer<QObject> alive(host);
     DispatchQueue::main().async([=] {
@@ -61,7 +73,7 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
         else if (isObserver)
             MeetingHelper::joinMeetingAsObserver(from, roomId);
         else
-            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic, meetingName);
+            MeetingHelper::joinMeeting(from, roomId, isHost, enableCamera, enableMic, meetingName, meetingNumber);
     });
 }
 

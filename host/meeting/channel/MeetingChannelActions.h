@@ -16,6 +16,7 @@
 #include <functional>
 
 class ApplicationWindow;
+class LiveStreamHandoff;
 class ViewController;
 
 namespace MeetingChannelActions {
@@ -45,6 +46,9 @@ template <typename Host> PresenterFn whileAlive(Host* host, ViewController* (Hos
     QPointer<Host> self(host);
     return [self, operation]() -> ViewController* { return self ? (self.data()->*operation)() : nullptr; };
 }
+
+// The host's live push follows the microphone of the meeting the user is in.
+void followMeetingMicrophone(LiveStreamHandoff* live);
 
 using VoiceRoomJoinFn = std::function<void(ViewController* presenter, const QString& roomId, bool isHost)>;
 

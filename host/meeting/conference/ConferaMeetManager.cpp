@@ -4,6 +4,7 @@
 #include "conference/ConferenceWire.h"
 #include "meeting/conference/ConferenceBridge.h"
 #include "meeting/conference/ConferenceOptionsTable.h"
+#include "meeting/conference/MeetingHelper.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -206,6 +207,9 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
                 { QStringLiteral("avatarUrl"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl } });
     ConferenceOptionsTable::apply(builder, ConferenceOptionsTable::main(), recordingAllowed);
     builder.setAudioMuted(!enableMic).setVideoMuted(!enableCamera);
+    if (!meetingNumber.isEmpty())
+        builder.setConfigOverride(QStringLiteral("meetingNumber"), meetingNumber);
+    meetingNumber.clear();
     if (observerMode) {
         ConferenceOptionsTable::apply(builder, ConferenceOptionsTable::observer(), recordingAllowed);
         builder.setAudioMuted(true).setVideoMuted(true);
@@ -689,8 +693,25 @@ void ConferaMeetManager::audioMutedChanged(const QVariantMap& data)
         break; // anything but a number counts as not muted
     }
     log(QStringLiteral("audio muted ") + yesNo(muted));
+    if (MeetingHelper::currentManager() == this)
+        emit MeetingMicrophone::instance().mutedChanged(muted);
     if (delegate_)
         delegate_->onAudioMutedChanged(muted);
+}
+
+MeetingMicrophone& MeetingMicrophone::instance()
+{
+    static MeetingMicrophone microphone;
+    return microphone;
+}
+
+std::optional<bool> MeetingMicrophone::mutedNow()
+{
+    const ConferaMeetManager* manager = MeetingHelper::currentManager();
+    const conference::ConferaMeetView* view = manager ? manager->conferaMeetView() : nullptr;
+    if (!view)
+        return std::nullopt;
+    return view->isAudioMuted();
 }
 
 void ConferaMeetManager::dominantSpeakerChanged(const QVariantMap& data)
@@ -840,6 +861,8 @@ void ConferaMeetManager::exitPictureInPicture()
         conferenceBridge()->takeBackCardLook(view);
         if (ApplicationWindow* window = getKeyWindow())
             view->setGeometry(window->contentView()->rect());
+        // Over whatever the screen below opened meanwhile (a sheet, say).
+        view->raise();
     });
 }
 

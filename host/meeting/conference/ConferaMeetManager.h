@@ -58,6 +58,8 @@ public:
     // One-shot switches for the next start.
     bool observerMode = false;
     bool voiceRoomMode = false;
+    // The meeting's number, which the meeting screen shows to invite with.
+    QString meetingNumber;
 
     // The start forms; each shorter one fills in the rest.
     void startMeeting(ViewController* presenter, const QString& roomName, const QString& userDisplayName);
@@ -141,4 +143,18 @@ private:
     QString currentRoomName_;
     conference::ConferaMeetConferenceOptions lastOptions_;
     bool lastOptionsHadToken_ = false;
+};
+
+// The microphone of the meeting the user is in (MeetingHelper's current
+// conference, not a voice room's): its state and each change, for what
+// follows the host's mute (the meeting's live push). Main thread only.
+class MeetingMicrophone : public QObject {
+    Q_OBJECT
+public:
+    static MeetingMicrophone& instance();
+    // Muted now; none while no meeting runs.
+    static std::optional<bool> mutedNow();
+
+signals:
+    void mutedChanged(bool muted);
 };

@@ -73,15 +73,17 @@ Identity identity()
 // form; the shorter ones only fill in a missing title and camera and
 // microphone on) on the main queue, while manager and screen still exist.
 void tokenThenStart(ConferaMeetManager* manager, ViewController* screen, const QString& roomName, bool tokenAsHost,
-    const QString& title, bool camera, bool mic)
+    const QString& title, bool camera, bool mic, const QString& number = QString())
 {
     const Identity id = identity();
     QPointer<ConferaMeetManager> guardManager(manager);
     QPointer<ViewController> guard(screen);
     MeetingHelper::prepareMeetingTokenForRoom(
-        roomName, id.user, tokenAsHost, [guardManager, guard, roomName, id, title, camera, mic] {
-            if (guardManager)
-                guardManager->startMeeting(guard, roomName, title, id.displayName, id.email, id.avatar, camera, mic);
+        roomName, id.user, tokenAsHost, [guardManager, guard, roomName, id, title, camera, mic, number] {
+            if (!guardManager)
+                return;
+            guardManager->meetingNumber = number;
+            guardManager->startMeeting(guard, roomName, title, id.displayName, id.email, id.avatar, camera, mic);
         });
 }
 
@@ -255,7 +257,7 @@ bool MeetingHelper::checkRoomId(ViewController* screen, const QString& roomId, Q
 }
 
 void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, bool isHost, bool enableCamera,
-    bool enableMic, const QString& meetingName)
+    bool enableMic, const QString& meetingName, const QString& meetingNumber)
 {
     QString trimmed;
     if (!checkRoomId(screen, roomId, &trimmed))
@@ -263,7 +265,8 @@ void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, b
     const QString room = sanitizeRoomName(trimmed);
     log(QStringLiteral("join room %1 host %2 camera %3 mic %4")
             .arg(room, yesNo(isHost), yesNo(enableCamera), yesNo(enableMic)));
-    tokenThenStart(getOrCreateManager(), screen, room, isHost, meetingName.trimmed(), enableCamera, enableMic);
+    tokenThenStart(getOrCreateManager(), screen, room, isHost, meetingName.trimmed(), enableCamera, enableMic,
+        meetingNumber.trimmed());
 }
 
 void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, bool enableCamera, bool enableMic)

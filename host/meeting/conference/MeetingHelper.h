@@ -45,9 +45,10 @@ public:
     static void createAndJoinMeeting(ViewController* screen, const QString& meetingSubject);
     static void joinMeeting(ViewController* screen, const QString& roomId);
     static void joinMeeting(ViewController* screen, const QString& roomId, bool enableCamera, bool enableMic);
-    // The meeting's name, when known, is the meeting screen's title (else the room's).
+    // The meeting's name, when known, is the meeting screen's title (else the
+    // room's); its number, when known, is shown there to invite with.
     static void joinMeeting(ViewController* screen, const QString& roomId, bool isHost, bool enableCamera,
-        bool enableMic, const QString& meetingName = QString());
+        bool enableMic, const QString& meetingName = QString(), const QString& meetingNumber = QString());
     static void joinMeetingAsObserver(ViewController* screen, const QString& roomId);
     static void startGroupMeeting(ViewController* screen, const QString& groupId, const QString& groupName);
     static QString getMeetingShareLink(const QString& roomName);

@@ -80,6 +80,7 @@ bool LiveStreamHandoff::handleMethodCall(const veneer::MethodCall& call, veneer:
             rtmpPublisher_->flipCamera();
         answer(reply);
     } else if (method == QLatin1String("muteLive") || method == QLatin1String("unmuteLive")) {
+        followsMeeting_ = false;
         if (rtmpPublisher_)
             rtmpPublisher_->setMuted(method == QLatin1String("muteLive"));
         answer(reply);
@@ -87,6 +88,12 @@ bool LiveStreamHandoff::handleMethodCall(const veneer::MethodCall& call, veneer:
         return false;
     }
     return true;
+}
+
+void LiveStreamHandoff::meetingMicrophoneChanged(bool muted)
+{
+    if (followsMeeting_ && rtmpPublisher_ && !rtmpPublisher_->stopped())
+        rtmpPublisher_->setMuted(muted);
 }
 
 void LiveStreamHandoff::startLiveStream(const QVariantMap& args, veneer::MethodReply& reply)
@@ -102,7 +109,12 @@ void LiveStreamHandoff::startLiveStream(const QVariantMap& args, veneer::MethodR
         return;
     }
     const bool useFrontCamera = args.value(QStringLiteral("useFrontCamera")).toBool();
-    const bool muted = args.value(QStringLiteral("muted")).toBool();
+    // A page with a microphone switch of its own names its mute; the push
+    // from a meeting's page is the host as the meeting hears them.
+    const std::optional<bool> meeting
+        = meetingMuted_ && !args.contains(QStringLiteral("muted")) ? meetingMuted_() : std::nullopt;
+    followsMeeting_ = meeting.has_value();
+    const bool muted = meeting ? *meeting : args.value(QStringLiteral("muted")).toBool();
     if (!rtmpPublisher_)
         rtmpPublisher_ = std::make_unique<RtmpPublisher>();
     rtmpPublisher_->setEventSink(publisherSink());

@@ -15,6 +15,7 @@
 #include "veneer/MethodReply.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,13 @@ public:
     // Serves the five live methods; false for any other method.
     bool handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply);
 
+    // The microphone of the meeting the host is in: its state now, none
+    // outside a meeting. A push whose page names no mute of its own (the
+    // meeting's detail page) starts with it and follows it, through
+    // meetingMicrophoneChanged.
+    void setMeetingMicrophone(std::function<std::optional<bool>()> mutedNow) { meetingMuted_ = std::move(mutedNow); }
+    void meetingMicrophoneChanged(bool muted);
+
     RtmpPublisher* rtmpPublisher() const { return rtmpPublisher_.get(); }
     bool hasLiveEventSink() const { return liveEventSink_.has_value(); }
 
@@ -50,6 +58,9 @@ private:
     void answer(veneer::MethodReply& reply) const;
 
     Variant variant_;
+    std::function<std::optional<bool>()> meetingMuted_;
+    // The running push takes the meeting's mute, not one of its page's.
+    bool followsMeeting_ = false;
     std::unique_ptr<RtmpPublisher> rtmpPublisher_;
     std::optional<veneer::EventSink> liveEventSink_;
     std::optional<veneer::EventChannel> eventChannel_;

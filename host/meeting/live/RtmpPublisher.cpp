@@ -44,13 +44,14 @@ void RtmpPublisher::startLiveWithUrl(const QString& url, bool useFrontCamera, bo
 {
     stopLive();
     stopped_ = false;
+    muted_ = muted;
     const quint64 generation = ++startGeneration_;
     QPointer<RtmpPublisher> self(this);
     // The system answers permission requests on a queue of its choosing; the
     // start goes on on the main queue.
-    DispatchQueue::global().async([self, generation, url, useFrontCamera, muted] {
+    DispatchQueue::global().async([self, generation, url, useFrontCamera] {
         const bool camera = media::cameraAccess();
-        DispatchQueue::main().async([self, generation, url, useFrontCamera, muted, camera] {
+        DispatchQueue::main().async([self, generation, url, useFrontCamera, camera] {
             if (!self)
                 return;
             if (!camera) {
@@ -58,11 +59,11 @@ void RtmpPublisher::startLiveWithUrl(const QString& url, bool useFrontCamera, bo
                 self->sendEvent(QStringLiteral("failed"), QStringLiteral("未授权摄像头权限"));
                 return;
             }
-            DispatchQueue::global().async([self, generation, url, useFrontCamera, muted] {
+            DispatchQueue::global().async([self, generation, url, useFrontCamera] {
                 // A refused microphone does not stop the push.
                 (void)media::microphoneAccess();
-                DispatchQueue::main().async([self, generation, url, useFrontCamera, muted] {
-                    DispatchQueue::main().after(kStartDelayMs, [self, generation, url, useFrontCamera, muted] {
+                DispatchQueue::main().async([self, generation, url, useFrontCamera] {
+                    DispatchQueue::main().after(kStartDelayMs, [self, generation, url, useFrontCamera] {
                         // A stop, or a newer start, since this one was asked for.
                         if (!self || self->stopped_ || self->startGeneration_ != generation)
                             return;
@@ -70,7 +71,8 @@ void RtmpPublisher::startLiveWithUrl(const QString& url, bool useFrontCamera, bo
                             self->sendEvent(QStringLiteral("failed"), QStringLiteral("no RTMP push library"));
                             return;
                         }
-                        self->bridge_->startLiveWithUrl(url, useFrontCamera, muted);
+                        // A mute since the start was asked for counts.
+                        self->bridge_->startLiveWithUrl(url, useFrontCamera, self->muted_);
                     });
                 });
             });
@@ -93,6 +95,7 @@ void RtmpPublisher::flipCamera()
 
 void RtmpPublisher::setMuted(bool muted)
 {
+    muted_ = muted;
     if (bridge_)
         bridge_->setMuted(muted);
 }

@@ -37,6 +37,7 @@ public:
     void sendEvent(const QString& type, const QString& message = QString());
 
     bool stopped() const { return stopped_; }
+    bool muted() const { return muted_; }
     RtmpPushBridge* bridge() const { return bridge_.get(); }
 
     // RtmpPushBridgeDelegate
@@ -50,6 +51,8 @@ private:
     void deliver(const QVariantMap& event);
 
     bool stopped_ = true;
+    // The microphone's state for the push: the start's, then each setMuted.
+    bool muted_ = false;
     EventSink eventSink_;
     std::unique_ptr<RtmpPushBridge> bridge_;
     // Only the latest start goes on after its permission answers and delay.

@@ -43,6 +43,7 @@ MeetingVeneerViewController::MeetingVeneerViewController(QObject* parent)
     : BaseVeneerViewController(kEntryType, parent)
 {
     live_ = new LiveStreamHandoff(LiveStreamHandoff::Variant::Meeting, this);
+    MeetingChannelActions::followMeetingMicrophone(live_);
     QPointer<MeetingVeneerViewController> self(this);
     playbackAudio_ = new LivePlaybackAudio(
         kTag,

@@ -67,6 +67,7 @@ void MineVeneerViewController::setupEmbeddedMeetingChannel()
 {
     veneer::BinaryMessenger* messenger = this->messenger();
     live_ = std::make_unique<LiveStreamHandoff>(LiveStreamHandoff::Variant::Mine);
+    MeetingChannelActions::followMeetingMicrophone(live_.get());
     hls_ = std::make_unique<LiveHlsWatcher>(this, kTag, LiveHlsWatcher::Texts::Mine);
     QPointer<MineVeneerViewController> weak(this);
     playbackAudio_ = std::make_unique<LivePlaybackAudio>(kTag, [weak](const QString& type, const QVariantMap& extra) {

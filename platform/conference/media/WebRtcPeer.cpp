@@ -2,6 +2,7 @@
 #define GST_USE_UNSTABLE_API
 #include "WebRtcPeer.h"
 
+#include "os/Config.h"
 #include "os/Log.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,23 @@ void prepareConnectionKey()
     });
 }
 
+namespace {
+
+// The local addresses the media may use; empty: all of them.
+QStringList iceAddresses()
+{
+    const QVariant value = Config::instance().value(QStringLiteral("media.iceAddresses"));
+    QStringList addresses = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList
+        ? value.toStringList()
+        : value.toString().split(QLatin1Char(','));
+    for (QString& a : addresses)
+        a = a.trimmed();
+    addresses.removeAll(QString());
+    return addresses;
+}
+
+} // namespace
+
 void keepIceLocal(GstElement* webrtc)
 {
     GObject* ice = nullptr;
@@ -107,6 +125,14 @@ void keepIceLocal(GstElement* webrtc)
     }
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "ice-tcp"))
         g_object_set(ice, "ice-tcp", FALSE, nullptr);
+    // Named addresses only, when some are: the agent gathers on no other.
+    for (const QString& address : iceAddresses()) {
+        gboolean added = FALSE;
+        if (g_signal_lookup("add-local-ip-address", G_OBJECT_TYPE(ice)))
+            g_signal_emit_by_name(ice, "add-local-ip-address", address.toUtf8().constData(), &added);
+        if (!added)
+            qWarning("conference media: cannot limit ICE to %s", qPrintable(address));
+    }
     g_object_unref(ice);
 }
 

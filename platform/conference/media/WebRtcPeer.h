@@ -93,7 +93,9 @@ private:
 void prepareConnectionKey();
 
 // Asks no port mapping of the network's router (UPnP) and gathers no TCP
-// candidates: the media server is on this machine or its network.
+// candidates: the media server is on this machine or its network. With
+// "media.iceAddresses" set (a list, or addresses separated by commas), ICE
+// binds and offers only those local addresses; else every interface's.
 void keepIceLocal(GstElement* webrtc);
 
 } // namespace conference::media

@@ -4,6 +4,7 @@
 #include "ConferenceToken.h"
 #include "FakeConferenceServer.h"
 #include "JanusServer.h"
+#include "LoopbackTools.h"
 #include "MediaServerSuite.h"
 #include "OwnNetwork.h"
 #include "SoundFiles.h"
@@ -13,9 +14,11 @@
 #include "harness/TestSupport.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
@@ -82,6 +85,7 @@ protected:
         if (!suite_.skip.isEmpty())
             GTEST_SKIP() << suite_.skip.toStdString();
         janus_ = suite_.janus;
+        mediaserversuite::Suite::limitIceToTheServersAddress();
         ASSERT_TRUE(dir_.isValid());
         QString why;
         media_ = conference::conferenceMedia(&why);
@@ -226,6 +230,36 @@ protected:
     std::vector<std::unique_ptr<Participant>> people_;
 };
 
+// The local addresses of every UDP socket of this network (IPv4 and IPv6), as
+// the kernel lists them: "127.0.0.1", "::1", "::ffff:10.213.0.1", "0.0.0.0".
+QStringList udpAddresses()
+{
+    QStringList addresses;
+    for (const char* table : { "/proc/net/udp", "/proc/net/udp6" }) {
+        QFile file { QString::fromLatin1(table) };
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the heading
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() < 2)
+                continue;
+            const QByteArray hex = fields[1].split(':').value(0);
+            // Each 32-bit word in the host's order.
+            QByteArray bytes = QByteArray::fromHex(hex);
+            for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4)
+                qToBigEndian(qFromLittleEndian<quint32>(bytes.constData() + i), bytes.data() + i);
+            QHostAddress address;
+            if (bytes.size() == 4)
+                address.setAddress(qFromBigEndian<quint32>(bytes.constData()));
+            else if (bytes.size() == 16)
+                address.setAddress(reinterpret_cast<const quint8*>(bytes.constData()));
+            addresses << address.toString();
+        }
+    }
+    return addresses;
+}
+
 // Each hears everyone else's tone and not its own, with two and three in the room.
 TEST_F(ConferenceVoiceTest, EachHearsTheOthersAndNotItself)
 {
@@ -287,6 +321,39 @@ TEST_F(ConferenceVoiceTest, ASteadyVoiceArrivesWithoutHoles)
         RecordProperty(p == &first ? "holesPerMinuteFirst" : "holesPerMinuteSecond", std::to_string(holes.perMinute()));
         EXPECT_LE(holes.perMinute(), 1.0) << holes.count << " holes in " << holes.seconds << " s";
     }
+}
+
+// A call's media (the media server's and each participant's ICE, and the
+// bridge's forward of the room) binds loopback and the network's own media
+// address only: nothing on the machine's other addresses or on every address.
+TEST_F(ConferenceVoiceTest, ACallsMediaListensOnlyOnLoopbackAndTheMediaAddress)
+{
+    QString why;
+    // The machine's other interface, as a LAN address would be.
+    ASSERT_TRUE(ownnetwork::addInterface(QStringLiteral("tolvana-lan"), QStringLiteral("10.213.9.9"), &why))
+        << why.toStdString();
+    join(440);
+    join(880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
+    ASSERT_TRUE(hearFor(0.5)) << failures();
+    auto admin = janusserver::JanusAdmin::attach(
+        janus_->httpUrl(), QStringLiteral("janus.plugin.audiobridge"), &why, janus_->adminKey());
+    ASSERT_TRUE(admin) << why.toStdString();
+    const auto forward
+        = admin->request({ { "request", "rtp_forward" }, { "room", room_ }, { "admin_key", janus_->adminKey() },
+                             { "host", "127.0.0.1" }, { "port", int(loopback::freePort()) }, { "codec", "opus" } },
+            &why);
+    admin->detach();
+    ASSERT_TRUE(forward && forward->contains("stream_id")) << why.toStdString();
+    ASSERT_TRUE(hearFor(0.5)) << failures();
+
+    const QSet<QString> allowed { QStringLiteral("127.0.0.1"), QStringLiteral("::1"),
+        QStringLiteral("::ffff:127.0.0.1"), QLatin1String(ownnetwork::kIceAddress),
+        QStringLiteral("::ffff:") + QLatin1String(ownnetwork::kIceAddress) };
+    const QStringList bound = udpAddresses();
+    EXPECT_TRUE(bound.contains(QLatin1String(ownnetwork::kIceAddress))) << bound.join(' ').toStdString();
+    for (const QString& address : bound)
+        EXPECT_TRUE(allowed.contains(address)) << "media bound on " << address.toStdString();
 }
 
 // With A muted, B hears silence within a moment; unmuted, A is back.

@@ -4,6 +4,7 @@
 // once per suite; a suite whose machine cannot run it skips, saying why.
 #include "JanusServer.h"
 #include "OwnNetwork.h"
+#include "os/Config.h"
 
 #include <QString>
 
@@ -27,6 +28,13 @@ struct Suite {
         janus = new janusserver::JanusServer;
         if (!janus->start(&why))
             skip = QStringLiteral("Janus did not start: ") + why;
+    }
+    // For each test (each starts on the configuration's defaults): the
+    // participants in this program gather where the server does.
+    static void limitIceToTheServersAddress()
+    {
+        Config::instance().set(
+            QStringLiteral("media.iceAddresses"), QStringList { QLatin1String(ownnetwork::kIceAddress) });
     }
     void stop()
     {

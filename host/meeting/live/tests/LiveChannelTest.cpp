@@ -218,6 +218,49 @@ TEST_F(LiveChannel, OnlyTheLatestStartGoesOnAndAStopWithinHalfASecondPublishesNo
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->isMirrored()) << "the back camera is not mirrored";
 }
 
+// A push from a page that names no mute of its own (the meeting's detail
+// page) starts with the microphone as the meeting has it, also when the
+// meeting mutes while the start waits, and follows the meeting's mute until a
+// page's own mute call takes over; a page that names its mute keeps it.
+TEST_F(LiveChannel, APushFromTheMeetingsPageFollowsTheMeetingsMicrophone)
+{
+    testsupport::VirtualTime time;
+    Host host(LiveStreamHandoff::Variant::Meeting);
+    std::optional<bool> meetingMuted = false;
+    host.handoff.setMeetingMicrophone([&] { return meetingMuted; });
+    const QString url = QStringLiteral("rtmp://127.0.0.1:%1/live/m").arg(closedPort());
+    const auto started = [&](const QVariantMap& args) -> rtmp::RtmpStream* {
+        const auto r = host.call(QStringLiteral("startLiveStream"), args);
+        EXPECT_TRUE(r && r->isSuccess());
+        RtmpPublisher* publisher = host.handoff.rtmpPublisher();
+        if (!publisher || !runUntil([&] { return time.clock().pendingTimers() >= 1; }))
+            return nullptr;
+        // The meeting mutes while the start waits.
+        host.handoff.meetingMicrophoneChanged(true);
+        time.advance(RtmpPublisher::kStartDelayMs);
+        return publisher->bridge()->rtmpStream();
+    };
+    rtmp::RtmpStream* stream = started({ { QStringLiteral("rtmpUrl"), url } });
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(stream->hasAudio()) << "muted in the meeting before the push began";
+    host.handoff.meetingMicrophoneChanged(false);
+    EXPECT_TRUE(stream->hasAudio());
+    host.handoff.meetingMicrophoneChanged(true);
+    EXPECT_FALSE(stream->hasAudio());
+    // The page's own switch takes over from the meeting's.
+    ASSERT_TRUE(host.call(QStringLiteral("unmuteLive")));
+    host.handoff.meetingMicrophoneChanged(true);
+    EXPECT_TRUE(stream->hasAudio());
+    ASSERT_TRUE(host.call(QStringLiteral("stopLiveStream")));
+
+    // A page that names its mute keeps it, whatever the meeting does.
+    meetingMuted = true;
+    stream = started({ { QStringLiteral("rtmpUrl"), url }, { QStringLiteral("muted"), false } });
+    ASSERT_NE(stream, nullptr);
+    host.handoff.meetingMicrophoneChanged(true);
+    EXPECT_TRUE(stream->hasAudio()) << "the page said not muted";
+}
+
 // A loopback server that takes connections into its backlog and never answers:
 // a client's RTMP handshake waits there for its whole time-out.
 class SilentListener {
