@@ -62,6 +62,9 @@ public:
     // Every text the window shows now, with its room (ui/UiDriver.h "texts");
     // empty with error() when the driver did not answer.
     QJsonArray texts();
+    // Whether the program answers its driver within withinMs: one that does
+    // not is frozen, whatever its window still shows.
+    bool answers(int withinMs = 1000);
     // Saves the window as the journey's next step.
     bool shot(const QString& step);
     // The picture the last step saved.
@@ -76,7 +79,7 @@ public:
     QString output();
 
 private:
-    QJsonObject call(QJsonObject request, int timeoutMs);
+    QJsonObject call(QJsonObject request, int timeoutMs, bool slack = true);
     bool ok(const QJsonObject& answer, const QString& what);
     QString visibleNames();
     // Waits for the widget to be shown and enabled, then sends `request` to

@@ -48,7 +48,10 @@ public:
     {
         return makeMovieOutput(camera, microphone);
     }
-    std::unique_ptr<PlayerEngine> player(MediaPlayer& owner) override { return makePlayer(owner); }
+    std::unique_ptr<PlayerEngine> player(MediaPlayer& owner, const SoundOutput& output) override
+    {
+        return makePlayer(owner, output);
+    }
     std::unique_ptr<SoundEngine> sound() override { return makeSound(); }
 };
 
