@@ -86,8 +86,8 @@ rtmp {
             record off;
             hls on;
             hls_path %1/hls;
-            hls_fragment 1s;
-            hls_playlist_length 6s;
+            hls_fragment 300ms;
+            hls_playlist_length 3s;
             hls_cleanup on;
         }
     }
