@@ -81,6 +81,10 @@ public:
     // main thread: the engine may be made on a player's own thread).
     virtual std::unique_ptr<PlayerEngine> player(MediaPlayer& owner, const SoundOutput& output) = 0;
     virtual std::unique_ptr<SoundEngine> sound() = 0;
+    // Sets the media framework up on the calling thread (the main thread),
+    // once: a player's own thread then finds it ready, and never sets it up
+    // itself while the program ends.
+    virtual void prepareFramework() = 0;
 
 protected:
     ~Backend() = default;

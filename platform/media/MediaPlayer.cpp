@@ -129,9 +129,9 @@ MediaPlayer::MediaPlayer(Threading threading, QObject* parent)
     if (!media)
         return;
     if (threading == Threading::Own) {
-        // The framework's plug-in is loaded here, not on the player's thread:
-        // a thread that loads it holds a lock the program's exit needs.
-        media->hasAudioOutput();
+        // The framework is set up here, not on the player's thread: a thread
+        // that sets it up while the program ends races the program's exit.
+        media->prepareFramework();
         remote_ = new Remote(this, soundOutput());
     } else
         engine_ = media->player(*this, soundOutput());

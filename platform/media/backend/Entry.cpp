@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QCameraDevice>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 
 namespace media::qt {
 namespace {
@@ -53,6 +54,15 @@ public:
         return makePlayer(owner, output);
     }
     std::unique_ptr<SoundEngine> sound() override { return makeSound(); }
+    void prepareFramework() override
+    {
+        // The framework's integration comes with its first player.
+        static const bool prepared = [] {
+            QMediaPlayer first;
+            return true;
+        }();
+        (void)prepared;
+    }
 };
 
 } // namespace
