@@ -98,6 +98,15 @@ bool JourneyApp::stop()
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
+void JourneyApp::kill()
+{
+    socket_.abort();
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
 QStringList JourneyApp::outsideAttempts() const
 {
     QFile log(socketDir_.filePath(QStringLiteral("outside.log")));

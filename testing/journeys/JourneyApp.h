@@ -30,6 +30,9 @@ public:
     bool start();
     // Ends the program as the system would (SIGTERM), waiting for its exit.
     bool stop();
+    // Ends the program at once, as a phone's system ends an app it needs
+    // room for: nothing it would say on its way out is said.
+    void kill();
 
     // The driver's requests (see ui/UiDriver.h). Each is true when the driver
     // answered ok; otherwise error() says why, with the visible widgets.

@@ -284,9 +284,41 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(bob.waitFor("leaveSeatButton", 1000)) << bob.error().toStdString();
+
+    // Bob's program goes away without a word: his seat is free again on
+    // Ada's page, which counts one guest.
+    bob.kill();
+    waitAnswering(
+        { &ada }, [&] { return ada.text("guestCount") == QStringLiteral("1 位嘉宾"); }, 30000,
+        "Bob's seat freed on Ada's page");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("guest-gone"));
+
     // Long after she went live, Ada's seat still shows her, and her room is live.
     ASSERT_TRUE(ada.waitForText("seat0", [](const QString& t) {
         return !t.isEmpty() && t != QStringLiteral("主持人") && t != QStringLiteral("连接中...");
     })) << ada.error().toStdString();
     EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
+
+    // Ada leaves and ends the live: her meeting list no longer offers the
+    // room as going on.
+    ASSERT_TRUE(ada.tap("exitButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("dialog.confirm")) << ada.error().toStdString();
+    EXPECT_EQ(ada.text("dialog.confirm"), QStringLiteral("退出并停播"));
+    ASSERT_TRUE(ada.shot("exit-dialog"));
+    ASSERT_TRUE(ada.tap("dialog.confirm")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meeting.list", 30000)) << ada.error().toStdString();
+    const auto goingOn = [](const QString& text, const QStringList& parts) {
+        return text.contains(kRoom) && parts.contains(QLatin1String("join"));
+    };
+    bool ended = false;
+    QElapsedTimer leaving;
+    leaving.start();
+    while (!ended && leaving.elapsed() < 40000) {
+        ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
+        ended = ada.waitForRow("meeting.list", goingOn, 2000) < 0;
+    }
+    EXPECT_TRUE(ended) << "the room is still listed as going on";
+    ASSERT_TRUE(ada.shot("room-ended"));
 }
