@@ -1114,9 +1114,10 @@ void FakeMeetingServer::userLeft(const QString& meetingId, const QString& userId
     if (room.record.contains(QStringLiteral("participants")))
         room.record.insert(QStringLiteral("participants"), participants);
     if (userId == room.hostId) {
-        // The host left a room that is not live: the meeting is over, and
-        // lasted until now.
-        if (room.liveStatus != QLatin1String("live"))
+        // The host left a room whose live ended: the meeting is over, and
+        // lasted until now. A host who looked in before the live, or whose
+        // program went away during it, comes back to the same meeting.
+        if (room.liveStatus == QLatin1String("stopped"))
             endMeeting(room);
         return;
     }

@@ -136,8 +136,8 @@ public:
     int socketCount(const QString& meetingId) const;
     // A user whose last socket of a room closed, and who opened none for this
     // long, has left it: off the seat, the listeners, the requests and the
-    // meeting's participants; a host who left a room that is not live ended
-    // the meeting (it lasted until then).
+    // meeting's participants; a host who left a room after its live ended
+    // ended the meeting (it lasted until then).
     void setLeaveGraceMs(int ms) { leaveGraceMs_ = ms; }
     int socketsOpened() const { return socketsOpened_; }
 
