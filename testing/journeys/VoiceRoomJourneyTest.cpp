@@ -231,13 +231,29 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
             stall(false);
     });
     stall(true);
+    // His player notices the stall and starts afresh on the stalled stream
+    // (the old one stops in the middle of its read).
+    waitAnswering(
+        { &bob },
+        [&] {
+            const QString t = bob.text("voiceRoomPlayer.title");
+            return !t.isEmpty() && t != QStringLiteral("正在收听直播");
+        },
+        30000, "the stall on his player");
+    if (HasFatalFailure())
+        return;
     QElapsedTimer stalledFor;
     stalledFor.start();
-    waitAnswering({ &bob }, [&] { return stalledFor.elapsed() > 6000; }, 30000, "six seconds of a stalled stream");
+    waitAnswering({ &bob }, [&] { return stalledFor.elapsed() > 4000; }, 30000, "a stalled stream after the rebuild");
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(bob.shot("stream-stalled"));
     stall(false);
+    waitAnswering(
+        { &bob }, [&] { return bob.text("voiceRoomPlayer.title") == QStringLiteral("正在收听直播"); }, 60000,
+        "his player playing again");
+    if (HasFatalFailure())
+        return;
     QString problem;
     const size_t heardBefore = soundfiles::samples(ear, &problem).size();
     waitAnswering(

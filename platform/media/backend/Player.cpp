@@ -8,6 +8,7 @@
 #include <QAudioDecoder>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QVideoFrame>
@@ -212,7 +213,18 @@ public:
             [to](QMediaPlayer::PlaybackState state) { emit to->playbackStateChanged(stateOf(state)); });
         connect(&player_, &QMediaPlayer::mediaStatusChanged, this,
             [to](QMediaPlayer::MediaStatus status) { emit to->mediaStatusChanged(statusOf(status)); });
-        connect(&player_, &QMediaPlayer::positionChanged, this, [to](qint64 ms) { emit to->positionChanged(ms); });
+        moving_.start();
+        connect(&player_, &QMediaPlayer::positionChanged, this, [this, to](qint64 ms) {
+            // A player starved of its stream still nudges its position a
+            // millisecond now and then: only a position that moves about as
+            // time does, or jumps back (a seek, a new start), is news.
+            const qint64 now = moving_.elapsed();
+            const bool moves = ms < lastPosition_ || 2 * (ms - lastPosition_) >= now - lastPositionAt_;
+            lastPosition_ = ms;
+            lastPositionAt_ = now;
+            if (moves)
+                emit to->positionChanged(ms);
+        });
         connect(&player_, &QMediaPlayer::durationChanged, this, [to](qint64 ms) { emit to->durationChanged(ms); });
         connect(&player_, &QMediaPlayer::bufferProgressChanged, this,
             [to](float progress) { emit to->bufferProgressChanged(progress); });
@@ -289,6 +301,10 @@ private:
     std::unique_ptr<QVideoSink> sink_;
     QMediaPlayer player_;
     bool framesWanted_ = false;
+    // The last position the framework gave, and when.
+    QElapsedTimer moving_;
+    qint64 lastPosition_ = 0;
+    qint64 lastPositionAt_ = 0;
 };
 
 class QtSoundEngine : public SoundEngine {
