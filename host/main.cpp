@@ -29,10 +29,13 @@
 #include "friendship/FriendReqProcessViewController.h"
 #include "friendship/JoinGroupViewController.h"
 #include "im/base/AppHooks.h"
+#include "im/client/LocalPushHelper.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "meeting/mine/MineVeneerViewController.h"
+#include "os/LocalNotifications.h"
 #include "os/Log.h"
 #include "redpacket/RedPacketViews.h"
+#include "screens/ChattingEntrance.h"
 #include "screens/MoreViewController.h"
 #include "screens/PhotosViewController.h"
 #include "screens/QRCodeScheme.h"
@@ -41,6 +44,7 @@
 #include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/DesktopNotifications.h"
 #include "ui/FontWarmup.h"
 #include "veneer/ModuleLibrary.h"
 
@@ -119,6 +123,15 @@ void wireScreens()
     FriendRemarkEditViewController::install();
     AccountScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
+    MainTabsViewController::setChatOpener([](NavigationController* nav, const QVariantMap& about) {
+        const QString type = about.value(LocalPushHelper::kChatTypeKey).toString();
+        const QString id = about.value(LocalPushHelper::kChatIdKey).toString();
+        if (type == LocalPushHelper::kGroupChat)
+            ChattingEntrance::gotoGroupChattingViewController(nav, id, nullptr, QString());
+        else
+            ChattingEntrance::gotoSingleChattingViewController(
+                nav, id, about.value(LocalPushHelper::kChatNameKey).toString(), QString());
+    });
     // With the native screens, the Mine tab is the native "me" screen (profile, about, logout).
     MainTabsViewController::setMineScreenFactory([]() -> ViewController* {
         return ViewControllerFactory::prefersNativeScreens() ? new MoreViewController : nullptr;
@@ -176,6 +189,8 @@ int main(int argc, char** argv)
     appDelegate.didFinishLaunchingWithOptions();
     ApplicationWindow window;
     window.setWindowTitle(QStringLiteral("Sparrowtalk4i"));
+    // Local notifications and the badge go to the desktop.
+    LocalNotifications::instance().setPresenter(std::make_shared<DesktopNotifications>(&window));
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &appDelegate, [&appDelegate] { appDelegate.applicationWillTerminate(); });
     appDelegate.bootstrapMainWindow(&window);
@@ -185,6 +200,7 @@ int main(int argc, char** argv)
             .arg(QApplication::platformName()));
 
     const int rc = app.exec();
+    LocalNotifications::instance().setPresenter(nullptr);
     Log::info(QStringLiteral("【Sparrowtalk4i】exit %1").arg(rc));
     return rc;
 }

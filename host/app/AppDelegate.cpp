@@ -30,6 +30,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -123,6 +125,11 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LocalNotifications& notifications = LocalNotifications::instance();
+    QPointer<AppDelegate> weak(this);
+    notifications.setResponseHandler([weak](const LocalNotificationRequest& response) {
+        if (weak)
+            weak->didReceiveNotificationResponse(response);
+    });
     notifications.requestAuthorization(
         LocalNotifications::Badge | LocalNotifications::Sound | LocalNotifications::Alert,
         [](bool granted, const QString& error) {
@@ -559,6 +566,17 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteAr
     currentDeviceToken_ = formatDeviceToken(deviceToken);
     UserDefaultsToolKits::saveDeviceTokenForPush(currentDeviceToken_);
     Log::info(kTag + QStringLiteral("推送 token %1").arg(Log::redact(currentDeviceToken_)));
+}
+
+void AppDelegate::didReceiveNotificationResponse(const LocalNotificationRequest& response)
+{
+    Log::info(kTag
+        + QStringLiteral("本地通知被点击 %1 %2")
+            .arg(response.identifier,
+                QString::fromUtf8(
+                    QJsonDocument(QJsonObject::fromVariantMap(response.userInfo)).toJson(QJsonDocument::Compact))));
+    if (auto* tabs = qobject_cast<MainTabsViewController*>(mainViewController_.data()))
+        tabs->openChatOf(response.userInfo);
 }
 
 void AppDelegate::showToastInfo(const QString& text)

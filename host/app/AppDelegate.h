@@ -19,6 +19,7 @@
 #include <memory>
 
 class AlertController;
+struct LocalNotificationRequest;
 class ApplicationWindow;
 class DispatchQueue;
 class IMClientBridge;
@@ -74,6 +75,9 @@ public:
 
     void applicationWillTerminate();
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    // A click on a local notification: logged with what it is about; one
+    // about a chat opens that chat in the main tabs.
+    void didReceiveNotificationResponse(const LocalNotificationRequest& response);
     QString currentDeviceToken() const { return currentDeviceToken_; }
     // 32 bytes as 64 lower-case hexadecimal digits, in byte order.
     static QString formatDeviceToken(const QByteArray& deviceToken);

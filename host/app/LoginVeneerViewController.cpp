@@ -6,8 +6,10 @@
 #include "app/VeneerPreferences.h"
 #include "im/base/UserEntity.h"
 #include "im/rest/EmailLoginAPIManager.h"
+#include "os/Keychain.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
+#include "ui/AlertController.h"
 #include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
@@ -53,8 +55,12 @@ void LoginVeneerViewController::buildMethodTable()
         Log::info(kTag + QStringLiteral("登录成功: %1").arg(Log::redact(email)));
         if (!handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
                 args.value(QStringLiteral("refreshToken")).toString())) {
-            reply.error(QString::fromLatin1(kSecureStoreFailedCode),
-                QStringLiteral("the login's tokens could not be stored in the keychain"));
+            if (keyringLocked_)
+                reply.error(QString::fromLatin1(kKeyringLockedCode),
+                    QStringLiteral("the keyring is locked; the login's tokens wait until it is unlocked"));
+            else
+                reply.error(QString::fromLatin1(kSecureStoreFailedCode),
+                    QStringLiteral("the login's tokens could not be stored in the keychain"));
             return;
         }
         reply.success(true);
@@ -75,7 +81,21 @@ void LoginVeneerViewController::handleMethodCall(const MethodCall& call, MethodR
 bool LoginVeneerViewController::handleLoginSuccess(
     const QString& email, const QString& token, const QString& refreshToken)
 {
+    keyringLocked_ = false;
     if (!EmailLoginAPIManager::sharedInstance().setTokens(token, refreshToken)) {
+        if (Keychain::standard().locked()) {
+            // Nothing is damaged: once the user unlocks the keyring, the
+            // login the server gave is stored and goes on.
+            keyringLocked_ = true;
+            Log::warn(kTag + QStringLiteral("钥匙串已锁定，登录凭据暂无法保存"));
+            QPointer<LoginVeneerViewController> weak(this);
+            presentViewController(AppDelegate::keyringLockedAlert([weak, email, token, refreshToken] {
+                if (weak)
+                    weak->handleLoginSuccess(email, token, refreshToken);
+            }),
+                true);
+            return false;
+        }
         // Going on would end in "token expired" at every start: the keychain
         // is what has to be fixed, and the user is told so here.
         Log::error(kTag + QStringLiteral("登录凭据无法写入安全存储，登录未完成"));

@@ -4,7 +4,9 @@
 // "com.oru.chat/login", stores a new login's tokens (in the keychain, through
 // the e-mail login client), the e-mail and a provisional IM user, and hands
 // the login to onLoginSuccess. A login whose tokens the keychain refuses is a
-// failed login: the screen stays, with an alert that says why. Main thread only.
+// failed login: the screen stays, with an alert that says why. A locked
+// keyring is said as locked, and the alert's "try again" stores the login
+// once the user has unlocked it. Main thread only.
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
 #include "veneer/MethodChannel.h"
@@ -20,6 +22,7 @@ public:
     static constexpr const char* kEntryPoint = "loginMain";
     static constexpr const char* kSavedEmailKey = "veneer_prefs_saved_email";
     static constexpr const char* kSecureStoreFailedCode = "SECURE_STORE_WRITE_FAILED";
+    static constexpr const char* kKeyringLockedCode = "KEYRING_LOCKED";
 
     static LoginVeneerViewController* create();
 
@@ -38,5 +41,6 @@ private:
     void handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply reply);
 
     VeneerMethodTable methods_;
+    bool keyringLocked_ = false; // the last login's tokens met a locked keyring
     std::optional<veneer::MethodChannel> methodChannel_;
 };

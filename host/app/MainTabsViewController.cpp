@@ -32,7 +32,28 @@ std::function<ViewController*()>& mineFactory()
     return factory;
 }
 
+MainTabsViewController::ChatOpener& chatOpener()
+{
+    static MainTabsViewController::ChatOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void MainTabsViewController::setChatOpener(ChatOpener opener)
+{
+    chatOpener() = std::move(opener);
+}
+
+void MainTabsViewController::openChatOf(const QVariantMap& about)
+{
+    if (about.isEmpty() || !chatOpener() || navs_.size() <= kMessagesTab)
+        return;
+    setSelectedIndex(kMessagesTab);
+    NavigationController* nav = navs_.at(kMessagesTab);
+    nav->popToRootViewController(false);
+    chatOpener()(nav, about);
+}
 
 void MainTabsViewController::setAlarmsScreenFactory(std::function<ViewController*()> factory)
 {

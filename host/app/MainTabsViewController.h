@@ -10,6 +10,7 @@
 #include "ui/TabBarItem.h"
 
 #include <QPointer>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,10 @@ public:
     // The Mine tab's screen when it is not the hosted Mine container: a
     // factory that answers null keeps the container.
     static void setMineScreenFactory(std::function<ViewController*()> factory);
+    // Opens the chat a notification is about (its userInfo) over the
+    // Messages tab's list; the program installs it with its chat screens.
+    using ChatOpener = std::function<void(NavigationController* nav, const QVariantMap& about)>;
+    static void setChatOpener(ChatOpener opener);
 
     explicit MainTabsViewController(std::shared_ptr<IMClientBridge> im, QObject* parent = nullptr);
     ~MainTabsViewController() override;
@@ -38,6 +43,9 @@ public:
     VeneerContainerViewController* containerAt(int index) const;
 
     void refreshAlarmsUnreadNumShow();
+    // A click on a notification about a chat: the Messages tab, with that
+    // chat open on its list.
+    void openChatOf(const QVariantMap& about);
     void refreshTabBarVisibilityForCurrentState();
     void updateTabTitles();
     // The state the rule reads, for the selected tab.

@@ -35,6 +35,7 @@ void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)
                     return;
                 }
                 const QString uid = user->user_uid();
+                const auto me = IMClientManager::sharedInstance().localUserInfo();
                 const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
                 reply.success(QVariantMap {
                     { QStringLiteral("userId"), uid },
@@ -44,6 +45,7 @@ void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)
                     { QStringLiteral("isFriend"), roster && roster->isUserInRoster2(uid) },
                     { QStringLiteral("isSelf"), uid == CompanionRecords::localUid() },
                     { QStringLiteral("isRequested"), false },
+                    { QStringLiteral("selfNickname"), orEmpty(me ? me->nickname() : QString()) },
                 });
             },
             nullptr);

@@ -3,6 +3,8 @@
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "im/base/GroupMemberEntity.h"
+#include "im/base/UserEntity.h"
+#include "im/client/GChatDataHelper.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
 #include "im/providers/FriendsListProvider.h"
@@ -58,6 +60,7 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
     }
     const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
     QList<std::shared_ptr<GroupMemberEntity>> members;
+    QList<std::shared_ptr<UserEntity>> invited;
     for (const QVariant& v : args.value(QStringLiteral("selectedUserIds")).toList()) {
         auto member = std::make_shared<GroupMemberEntity>();
         const QString uid = v.toString();
@@ -66,6 +69,10 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
         member->setNickname(user ? orEmpty(user->nickname()) : QStringLiteral(""));
         member->setUserAvatarFileName(user ? orEmpty(user->userAvatarFileName()) : QStringLiteral(""));
         members << member;
+        auto shown = std::make_shared<UserEntity>();
+        shown->setUser_uid(uid);
+        shown->setNickname(member->nickname().isEmpty() ? uid : member->nickname());
+        invited << shown;
     }
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     if (me && !members.isEmpty()) {
@@ -79,7 +86,7 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
     creating_ = true;
     HttpRestHelper::sharedInstance().submitCreateGroupToServer(
         me ? me->user_uid() : QString(), me ? me->nickname() : QString(), members,
-        [weak, reply](bool success, std::shared_ptr<GroupEntity> group, RestOutcome) {
+        [weak, reply, invited](bool success, std::shared_ptr<GroupEntity> group, RestOutcome) {
             if (weak)
                 weak->creating_ = false;
             if (!success || !group || group->g_id().isEmpty()) {
@@ -89,6 +96,10 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
             }
             if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
                 groups->putGroup(group);
+            // The others learn of the group from the server; its maker gets the
+            // note of whom it invited, which also puts the new group at the top
+            // of the recent chats, as for any other invitation it makes.
+            GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(invited, group->g_id(), group->g_name());
             reply.success(true);
             // The chat takes the picker's place: Back leads to where the
             // picker was opened from, never to the picker made for this group.

@@ -416,12 +416,16 @@ QVariantMap MineChannelServer::profileUserInfo()
     if (!user)
         return {};
     const QString uid = CompanionHost::orEmpty(user->user_uid());
-    return {
+    QVariantMap info {
         { QStringLiteral("uid"), uid },
         { QStringLiteral("nickname"), CompanionHost::orEmpty(user->nickname()) },
         { QStringLiteral("avatarUrl"),
             uid.isEmpty() ? QStringLiteral("") : CompanionHost::orEmpty(AvatarHelper::getUserAvatarDownloadURL(uid)) },
     };
+    // The profile shows the bound e-mail as the Mine tab does, not "not linked".
+    if (!user->user_mail().isEmpty())
+        info.insert(QStringLiteral("email"), user->user_mail());
+    return info;
 }
 
 QString MineChannelServer::voiceFileName(qint64 durationMs, const QString& hash)

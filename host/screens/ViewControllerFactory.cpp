@@ -8,6 +8,7 @@
 #include "im/client/IMClientUi.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
+#include "im/providers/FriendsListProvider.h"
 #include "im/store/LocationMeta.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -253,7 +254,14 @@ void ViewControllerFactory::goFriendInfoViewController(
     arguments.values = { uid, user ? user->nickname() : QString(), avatarUrl, user ? user->user_sex() : QString(),
         user ? user->whatsUp() : QString(), user ? user->userDesc() : QString(), canOpenChat };
     // The native screen shows a user record only; the hosted one is the same with or without chats.
-    if (user)
+    // The hosted one is a friend's page (remark, delete): someone who is not a friend, met
+    // through a card, a group or a search, gets the native page, which offers the friend
+    // request and a stranger's chat.
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    const bool stranger = user && !uid.isEmpty() && !(roster && roster->isUserInRoster2(uid));
+    if (stranger && makers().contains(QStringLiteral("FriendInfoViewController")))
+        open(nav, QStringLiteral("FriendInfoViewController"), arguments);
+    else if (user)
         openNativeWhenPreferred(nav, QStringLiteral("FriendInfoVeneerViewController"),
             QStringLiteral("FriendInfoViewController"), arguments);
     else

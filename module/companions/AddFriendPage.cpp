@@ -32,7 +32,7 @@ QVariantMap requestArgs(const QString& userId, const QString& message)
 UserResult UserResult::fromMap(const QVariantMap& m)
 {
     return { text(m, "userId"), text(m, "nickname"), text(m, "avatarUrl"), text(m, "whatsUp"), flag(m, "isFriend"),
-        flag(m, "isSelf"), flag(m, "isRequested") };
+        flag(m, "isSelf"), flag(m, "isRequested"), text(m, "selfNickname") };
 }
 
 UserResult UserResult::copyWithRequested() const
@@ -184,6 +184,32 @@ QCoro::Task<void> AddFriendPage::doSearch()
     refresh();
 }
 
+void AddFriendPage::onShownAgain()
+{
+    refreshPending();
+}
+
+// A request sent from this page may have been accepted while the page was
+// away: the user is looked up again, and a friend now shows as one.
+QCoro::Task<void> AddFriendPage::refreshPending()
+{
+    if (searching_ || !result_ || !result_->isRequested || result_->isFriend)
+        co_return;
+    const QString userId = result_->userId;
+    QPointer<AddFriendPage> self(this);
+    const veneer::MethodResponse r = co_await ask(QStringLiteral("searchUser"), one(QStringLiteral("keyword"), userId));
+    if (!self || !r.isSuccess() || r.value.typeId() != QMetaType::QVariantMap)
+        co_return;
+    if (searching_ || !result_ || result_->userId != userId)
+        co_return;
+    UserResult now = UserResult::fromMap(r.value.toMap());
+    if (now.userId != userId || !now.isFriend)
+        co_return;
+    now.isRequested = true;
+    result_ = now;
+    refresh();
+}
+
 QCoro::Task<void> AddFriendPage::showAddDialog()
 {
     if (!result_)
@@ -202,8 +228,7 @@ QCoro::Task<void> AddFriendPage::showAddDialog()
     field->setObjectName(QStringLiteral("addFriend.dialog.message"));
     TextLimit::limit(field, kMessageLength);
     field->setPlaceholderText(s.addFriendMessageHint());
-    // The page knows nothing of the local user's name: the greeting leaves it for the user to write.
-    field->setText(s.addFriendGreeting() + QLatin1Char(' '));
+    field->setText(s.addFriendGreeting() + QLatin1Char(' ') + found.selfNickname);
     column->addWidget(field);
     QPointer<QLineEdit> message(field);
     QPointer<AddFriendPage> self(this);

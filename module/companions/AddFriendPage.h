@@ -17,6 +17,8 @@ class CachedAvatar;
 struct UserResult {
     QString userId, nickname, avatarUrl, whatsUp;
     bool isFriend = false, isSelf = false, isRequested = false;
+    // The searcher's own name, which the host adds to its reply for the greeting.
+    QString selfNickname;
     static UserResult fromMap(const QVariantMap& map);
     UserResult copyWithRequested() const;
     // Which tip the card shows: "friend", "pending", "self", or "" for the add button.
@@ -34,10 +36,12 @@ public:
 protected:
     void onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply) override;
     void retranslate() override;
+    void onShownAgain() override;
 
 private:
     QCoro::Task<void> doSearch();
     QCoro::Task<void> showAddDialog();
+    QCoro::Task<void> refreshPending();
     void refresh();
 
     QLineEdit* search_ = nullptr;

@@ -24,7 +24,7 @@ QCoro::Task<void> ProfileEntryWrapper::load()
     const veneer::MethodResponse r = co_await ask(QStringLiteral("getUserInfo"));
     if (!self)
         co_return;
-    QString idText, nickname, avatarUrl;
+    QString idText, nickname, avatarUrl, email;
     if (!r.isSuccess()) {
         // text-check: allow (log line)
         log(QStringLiteral("profileMain: getUserInfo 失败: ") + errorText(r));
@@ -33,9 +33,10 @@ QCoro::Task<void> ProfileEntryWrapper::load()
         idText = QStringLiteral("ID:") + text(m, QStringLiteral("uid"));
         nickname = text(m, QStringLiteral("nickname"));
         avatarUrl = text(m, QStringLiteral("avatarUrl"));
+        email = text(m, QStringLiteral("email"));
     }
     loading_ = false;
-    page_ = new ProfilePage(idText, nickname, avatarUrl, QString(), this);
+    page_ = new ProfilePage(idText, nickname, avatarUrl, email, this);
     stack_->addWidget(page_);
     stack_->setCurrentWidget(page_);
 }

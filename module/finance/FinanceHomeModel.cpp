@@ -80,6 +80,8 @@ QString web3ErrorKind(const QString& error)
     const QString lower = error.toLower();
     if (lower.contains(QString::fromLatin1(WalletDatabase::kKeptAsideMarker).toLower()))
         return QStringLiteral("keptAside");
+    if (lower.contains(QString::fromLatin1(WalletDatabase::kGoneMarker).toLower()))
+        return QStringLiteral("gone");
     // Checked first: a damaged file stays damaged whatever else the text says.
     if (lower.contains(QString::fromLatin1(DbError::kDamagedMarker).toLower()))
         return QStringLiteral("damaged");

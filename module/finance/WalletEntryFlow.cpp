@@ -73,6 +73,8 @@ QString WalletEntryFlow::errorMessage(const QString& error) const
     const QString kind = web3ErrorKind(error);
     if (kind == QLatin1String("keptAside"))
         return text("home.errorWalletKeptAside").arg(kit::StringCommon::breakWord(keptAsidePath(error)));
+    if (kind == QLatin1String("gone"))
+        return text("home.errorWalletGone");
     if (kind == QLatin1String("damaged"))
         return text("home.errorWalletDamaged");
     if (kind == QLatin1String("keysMissing") || kind == QLatin1String("undecryptable"))
@@ -89,8 +91,9 @@ QString WalletEntryFlow::errorMessage(const QString& error) const
 WalletEntryFlow::WayOn WalletEntryFlow::wayOnFor(const QString& error)
 {
     const QString kind = web3ErrorKind(error);
-    return kind == QLatin1String("keptAside") || kind == QLatin1String("keysMissing") ? WayOn::ImportWallet
-                                                                                      : WayOn::None;
+    return kind == QLatin1String("keptAside") || kind == QLatin1String("gone") || kind == QLatin1String("keysMissing")
+        ? WayOn::ImportWallet
+        : WayOn::None;
 }
 
 QCoro::Task<void> WalletEntryFlow::importWalletAfresh()

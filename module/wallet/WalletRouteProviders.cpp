@@ -2,6 +2,7 @@
 
 #include "dapp/browser/BrowserPage.h"
 #include "dapp/browser/WalletBridgeProvider.h"
+#include "dapp/dappbrowser/DappBrowserLogic.h"
 #include "dapp/dappbrowser/DappBrowserPage.h"
 #include "dapp/provider/DappWalletServices.h"
 #include "dapp/walletconnect/WalletConnectPage.h"
@@ -25,6 +26,7 @@
 #include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
+#include "wallet/utils/SpUtil.h"
 
 #include <QDesktopServices>
 
@@ -177,9 +179,24 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         // The browser's models and its handler live as long as the route; the
         // page keeps its tabs' web views, its state changes redraw its bars.
         ChainService* chains = &chainServiceProvider(scope.get());
+        // The browser opens on the network last chosen in it, while the account has it.
+        std::shared_ptr<ChainBean> chain = plan.chain;
+        std::shared_ptr<AddressBean> address = plan.address;
+        if (std::shared_ptr<ChainBean> kept = DappBrowserLogic::keptChain(
+                SpUtil::readString(DappBrowserLogic::keptChainKey()), *plan.account, chains->ChainList())) {
+            chain = kept;
+            address
+                = DappBrowserLogic::addressFor(QStringLiteral("ethereum"), *plan.account, kept, chains->ChainList());
+        }
         auto handler = std::make_shared<DappBrowserHandler>(
-            DappBrowserHandler::makeStore(plan.text, plan.chain), [chains] { return chains->ChainList(); },
-            *plan.account, plan.address);
+            DappBrowserHandler::makeStore(plan.text, chain), [chains] { return chains->ChainList(); }, *plan.account,
+            address);
+        handler->setChainKept([engine = shell::EngineRef::current()](const ChainBean& chosen) {
+            [](shell::EngineRef engine, QString text) -> QCoro::Task<void> {
+                if (engine)
+                    co_await SpUtil::writeString(DappBrowserLogic::keptChainKey(), text, engine.get());
+            }(engine, DappBrowserLogic::keptChainText(chosen));
+        });
         DaoManager& dao = WalletEngine::current().daoManager();
         browser::BrowserScope::Services services;
         services.provider

@@ -1,7 +1,9 @@
 #include "media/AudioPlayback.h"
 
 #include "media/Backend.h"
+#include "media/CaptureDevice.h"
 #include "media/PacedWavFeed.h"
+#include "media/PcmResampler.h"
 #include "media/SoundOutput.h"
 #include "os/Clock.h"
 #include "os/Log.h"
@@ -71,56 +73,61 @@ private:
     bool playing_ = false;
 };
 
-// The configured file stands for the microphone: its samples are what a
-// recording of any length gets.
+// The configured file stands for the microphone: it plays round and round in
+// real time from the start of each recording (media/CaptureDevice.h), at its
+// own rate and channels, and what it plays while recording is the voice,
+// mixed to mono and resampled to 8000 Hz. A recording lasts as long as it was
+// held and keeps the file's pitch.
 class FileRecorder : public AudioRecorder {
 public:
-    explicit FileRecorder(QString path)
-        : path_(std::move(path))
+    explicit FileRecorder(CaptureDevice device)
+        : device_(std::move(device))
     {
     }
     bool start() override
     {
-        recording_ = true;
+        cancel();
+        capture_ = openMicrophone(device_);
+        resampler_.emplace(capture_->sampleRate(), capture_->channelCount(), kVoiceRate);
+        connect(capture_.get(), &AudioCapture::samplesReady, this,
+            [this](const QByteArray& pcm) { pcm_ += resampler_->push(pcm); });
+        capture_->start();
         markStarted();
         return true;
     }
     bool stopInto(const QString& path) override
     {
-        recording_ = false;
-        return writeSamples(path, samples());
+        if (!capture_)
+            return false;
+        // The microphone hands over what it heard up to now.
+        capture_->stop();
+        pcm_ += resampler_->finish();
+        capture_.reset();
+        const bool written = writeSamples(path, pcm_);
+        pcm_.clear();
+        return written;
     }
-    void cancel() override { recording_ = false; }
-    // The file's level at the time recorded so far, round and round.
+    void cancel() override
+    {
+        capture_.reset();
+        resampler_.reset();
+        pcm_.clear();
+    }
+    // The level of the last 0.1 s recorded.
     double averagePower() const override
     {
-        const QByteArray pcm = samples();
-        if (!recording_ || pcm.size() < 1600)
-            return kSilence;
-        const qsizetype at = (qsizetype(currentTime() * 8000) * 2) % pcm.size() / 2 * 2;
-        const QByteArray window = at + 1600 <= pcm.size() ? pcm.mid(at, 1600) : pcm.mid(pcm.size() - 1600);
-        return powerOf(window);
+        return capture_ && pcm_.size() >= kMeterBytes ? powerOf(pcm_.right(kMeterBytes)) : kSilence;
     }
-    bool isRecording() const override { return recording_; }
+    bool isRecording() const override { return capture_ != nullptr; }
 
 private:
-    QByteArray samples() const
-    {
-        if (!samplesRead_) {
-            samplesRead_ = true;
-            QFile in(path_);
-            if (in.open(QIODevice::ReadOnly))
-                pcm_ = in.readAll();
-            if (pcm_.startsWith("RIFF") && pcm_.size() > 44)
-                pcm_ = pcm_.mid(44);
-        }
-        return pcm_;
-    }
+    static constexpr int kVoiceRate = 8000;
+    static constexpr int kMeterBytes = kVoiceRate / 10 * 2;
 
-    QString path_;
-    bool recording_ = false;
-    mutable bool samplesRead_ = false;
-    mutable QByteArray pcm_;
+    CaptureDevice device_;
+    std::unique_ptr<AudioCapture> capture_;
+    std::optional<PcmResampler> resampler_;
+    QByteArray pcm_;
 };
 
 QByteArray chunk(const char* type, const QByteArray& body)
@@ -193,7 +200,7 @@ std::unique_ptr<AudioRecorder> AudioRecorder::create()
 {
     const std::optional<CaptureDevice> microphone = defaultAudioDevice();
     if (microphone && !microphone->file.isEmpty())
-        return std::make_unique<FileRecorder>(microphone->file);
+        return std::make_unique<FileRecorder>(*microphone);
     if (microphone && backend())
         return backend()->microphoneRecorder();
     Log::warn(QStringLiteral("[Media] no microphone and no microphone file: nothing records"));

@@ -41,7 +41,15 @@ public:
         sentFrames_ = 0;
         timer_.start(kChunkMs, true);
     }
-    void stop() override { timer_.stop(); }
+    // What was due up to the stop is handed over first, as a microphone
+    // hands over what it heard.
+    void stop() override
+    {
+        if (!timer_.isActive())
+            return;
+        timer_.stop();
+        emitDue();
+    }
     bool isRunning() const override { return timer_.isActive(); }
     int sampleRate() const override { return rate_; }
     int channelCount() const override { return channels_; }

@@ -32,6 +32,10 @@ public:
     // that nobody replaces a key that is only out of reach. The default asks
     // get(), which cannot tell the two apart.
     virtual Lookup lookup(const QString& service, const QString& account);
+    // Whether the store is there but locked by its user (a keyring not
+    // unlocked yet): nothing can be read from it or written to it until the
+    // user unlocks it, and nothing it holds is lost. False when not known.
+    virtual bool locked() { return false; }
 
     // The app's own service.
     std::optional<QString> get(const QString& account) { return get(kDefaultService, account); }

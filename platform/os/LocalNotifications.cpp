@@ -5,6 +5,7 @@
 #include "Log.h"
 
 #include <QMutexLocker>
+#include <optional>
 
 LocalNotifications& LocalNotifications::instance()
 {
@@ -43,12 +44,14 @@ void LocalNotifications::add(const LocalNotificationRequest& request)
         }
     }
     delivered_.append(r);
+    present([r](LocalNotificationPresenter& presenter) { presenter.show(r); });
 }
 
 void LocalNotifications::removeAllDelivered()
 {
     QMutexLocker lock(&mutex_);
     delivered_.clear();
+    present([](LocalNotificationPresenter& presenter) { presenter.removeAll(); });
 }
 
 void LocalNotifications::removeAllPending()
@@ -66,12 +69,61 @@ void LocalNotifications::setBadgeNumber(int n)
 {
     QMutexLocker lock(&mutex_);
     badge_ = qMax(0, n);
+    present([n = badge_](LocalNotificationPresenter& presenter) { presenter.setBadgeNumber(n); });
 }
 
 int LocalNotifications::badgeNumber() const
 {
     QMutexLocker lock(&mutex_);
     return badge_;
+}
+
+void LocalNotifications::setPresenter(std::shared_ptr<LocalNotificationPresenter> presenter)
+{
+    QMutexLocker lock(&mutex_);
+    presenter_ = std::move(presenter);
+}
+
+void LocalNotifications::setResponseHandler(std::function<void(const LocalNotificationRequest&)> handler)
+{
+    QMutexLocker lock(&mutex_);
+    responseHandler_ = std::move(handler);
+}
+
+void LocalNotifications::respond(const QString& identifier)
+{
+    std::optional<LocalNotificationRequest> clicked;
+    std::function<void(const LocalNotificationRequest&)> handler;
+    {
+        QMutexLocker lock(&mutex_);
+        for (const LocalNotificationRequest& r : std::as_const(delivered_)) {
+            if (r.identifier == identifier)
+                clicked = r;
+        }
+        handler = responseHandler_;
+    }
+    if (!clicked || !handler) {
+        Log::info(QStringLiteral("[LocalNotifications] %1 clicked, nothing to answer").arg(identifier));
+        return;
+    }
+    DispatchQueue::main().async([handler = std::move(handler), request = *clicked] { handler(request); });
+}
+
+// In the order asked, on the main queue; the presenter is taken when the call
+// runs, so that one removed meanwhile is not called. The caller holds the lock.
+void LocalNotifications::present(std::function<void(LocalNotificationPresenter&)> call)
+{
+    if (!presenter_)
+        return;
+    DispatchQueue::main().async([this, call = std::move(call)] {
+        std::shared_ptr<LocalNotificationPresenter> presenter;
+        {
+            QMutexLocker lock(&mutex_);
+            presenter = presenter_;
+        }
+        if (presenter)
+            call(*presenter);
+    });
 }
 
 void LocalNotifications::setAuthorizationAnswerForTesting(bool granted, const QString& error)
@@ -88,4 +140,5 @@ void LocalNotifications::reset()
     badge_ = 0;
     granted_ = true;
     error_.clear();
+    responseHandler_ = {};
 }

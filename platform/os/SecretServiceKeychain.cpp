@@ -86,6 +86,19 @@ Keychain::Lookup search(SecretService* keyring, const Attributes& attributes, GE
     return out;
 }
 
+// Whether the collection new entries go to is locked; false when there is
+// none yet (the first entry stored makes it).
+bool defaultLocked(SecretService* keyring, GErrorHolder& e)
+{
+    SecretCollection* collection = secret_collection_for_alias_sync(
+        keyring, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &e.error);
+    if (!collection)
+        return false;
+    const bool locked = secret_collection_get_locked(collection);
+    g_object_unref(collection);
+    return locked;
+}
+
 bool store(SecretService* keyring, const Attributes& attributes, const QString& service, const QString& account,
     const QString& value, GErrorHolder& e)
 {
@@ -215,9 +228,20 @@ Keychain::Lookup SecretServiceKeychain::lookup(const QString& service, const QSt
         // Still in the old file, maybe: not missing.
         if (out.status == Status::Missing && legacyPending_)
             out.status = Status::Unreadable;
+        // Nothing found in a locked keyring is not known to be absent.
+        if (out.status == Status::Missing && !e.error && defaultLocked(c.service, e)) {
+            Log::error(QStringLiteral("[Keychain] the keyring is locked"));
+            out.status = Status::Unreadable;
+        }
         return out;
     });
     return found.value_or(Lookup { Status::Unavailable, {} });
+}
+
+bool SecretServiceKeychain::locked()
+{
+    QMutexLocker lock(&mutex_);
+    return onKeyring([](Connection& c, GErrorHolder& e) { return defaultLocked(c.service, e); }).value_or(false);
 }
 
 std::optional<QString> SecretServiceKeychain::get(const QString& service, const QString& account)

@@ -28,9 +28,12 @@ public:
     bool set(const QString& service, const QString& account, const QString& value) override;
     bool remove(const QString& service, const QString& account) override;
     // Unavailable when no secret service answers; Unreadable when the keyring
-    // stays locked, or while entries of the old file store could not be moved
-    // in yet (an entry missing here may still be there).
+    // stays locked (an entry not found in a locked keyring may be in it, under
+    // attributes it does not show), or while entries of the old file store
+    // could not be moved in yet (an entry missing here may still be there).
     Lookup lookup(const QString& service, const QString& account) override;
+    // Whether the keyring new entries go to (the default collection) is locked.
+    bool locked() override;
 
     QString home() const { return home_; }
 

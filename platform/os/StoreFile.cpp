@@ -31,7 +31,7 @@ QByteArray readStart(const QString& path, qint64 size, qint64* fileSize = nullpt
         *fileSize = file.exists() ? file.size() : -1;
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(size);
+    return size < 0 ? file.readAll() : file.read(size);
 }
 
 constexpr quint32 kWalMagic = 0x377f0682;
@@ -39,32 +39,82 @@ constexpr quint32 kWalVersion = 3007000;
 constexpr int kWalHeader = 32;
 constexpr int kFrameHeader = 24;
 
-// SQLite's own checksum over the log's header, in the byte order the magic
-// number names.
+// SQLite's running checksum, in the byte order the log's magic number names,
+// over words of the bytes from `at` (a multiple of 8 bytes), seeded with s.
+void walChecksum(const QByteArray& bytes, qsizetype at, qsizetype size, bool big, quint32 s[2])
+{
+    const auto word = [&](qsizetype i) {
+        const quint32 b = bigEndianAt(bytes, int(i), 4);
+        return big ? b : (b >> 24) | ((b >> 8) & 0xff00) | ((b << 8) & 0xff0000) | (b << 24);
+    };
+    for (qsizetype i = at; i < at + size; i += 8) {
+        s[0] += word(i) + s[1];
+        s[1] += word(i + 4) + s[0];
+    }
+}
+
 bool walHeaderChecks(const QByteArray& header)
 {
-    const bool big = bigEndianAt(header, 0, 4) & 1;
-    quint32 s1 = 0, s2 = 0;
-    for (int i = 0; i < 24; i += 8) {
-        const auto word = [&](int at) {
-            const quint32 b = bigEndianAt(header, at, 4);
-            return big ? b : (b >> 24) | ((b >> 8) & 0xff00) | ((b << 8) & 0xff0000) | (b << 24);
-        };
-        s1 += word(i) + s2;
-        s2 += word(i + 4) + s1;
+    quint32 s[2] = { 0, 0 };
+    walChecksum(header, 0, 24, bigEndianAt(header, 0, 4) & 1, s);
+    return s[0] == bigEndianAt(header, 24, 4) && s[1] == bigEndianAt(header, 28, 4);
+}
+
+// The log's frames after its header. SQLite replays them up to the first that
+// does not check (its salts those of the header, its checksum running on from
+// the frame before) and drops the rest without a word: a frame of this round
+// that checks after one that does not holds writes that would be lost. Each
+// frame is checked against the checksum the frame before it holds, so that a
+// frame after a damaged one can still be told to be sound.
+struct WalFrames {
+    qsizetype count = 0; // whole frames in the file
+    qsizetype firstBad = -1; // the first that does not check, -1 when none
+    qsizetype soundAfterBad = 0; // frames of this round that check after it
+};
+
+WalFrames walFramesOf(const QByteArray& wal, quint32 pageSize)
+{
+    WalFrames frames;
+    const bool big = bigEndianAt(wal, 0, 4) & 1;
+    const qsizetype frameSize = kFrameHeader + qsizetype(pageSize);
+    quint32 previous[2] = { bigEndianAt(wal, 24, 4), bigEndianAt(wal, 28, 4) };
+    for (qsizetype at = kWalHeader; at + frameSize <= wal.size(); at += frameSize, ++frames.count) {
+        quint32 s[2] = { previous[0], previous[1] };
+        walChecksum(wal, at, 8, big, s);
+        walChecksum(wal, at + kFrameHeader, pageSize, big, s);
+        const bool sameRound = std::memcmp(wal.constData() + at + 8, wal.constData() + 16, 8) == 0;
+        const bool checks
+            = sameRound && s[0] == bigEndianAt(wal, int(at + 16), 4) && s[1] == bigEndianAt(wal, int(at + 20), 4);
+        if (!checks && frames.firstBad < 0)
+            frames.firstBad = frames.count;
+        else if (checks && frames.firstBad >= 0)
+            ++frames.soundAfterBad;
+        previous[0] = bigEndianAt(wal, int(at + 16), 4);
+        previous[1] = bigEndianAt(wal, int(at + 20), 4);
     }
-    return s1 == bigEndianAt(header, 24, 4) && s2 == bigEndianAt(header, 28, 4);
+    return frames;
 }
 
 // What is wrong with the write-ahead log beside a database of that page size.
 QString walDamageOf(const QString& path, quint32 pageSize)
 {
     qint64 walSize = -1;
-    const QByteArray wal = readStart(path + QStringLiteral("-wal"), kWalHeader, &walSize);
+    // The whole log: a store's log holds a few thousand pages at most before
+    // it is copied into the file.
+    const QByteArray wal = readStart(path + QStringLiteral("-wal"), -1, &walSize);
     if (walSize > 0) {
         if (wal.size() < kWalHeader || (bigEndianAt(wal, 0, 4) & ~1u) != kWalMagic
             || bigEndianAt(wal, 4, 4) != kWalVersion || !walHeaderChecks(wal))
             return QStringLiteral("a damaged write-ahead log (%1 bytes)").arg(walSize);
+        // The log's frames are of the page size its header gives.
+        const quint32 logPage = bigEndianAt(wal, 8, 4);
+        const WalFrames frames = walFramesOf(wal, logPage >= 512 && logPage <= 65536 ? logPage : pageSize);
+        if (frames.soundAfterBad > 0)
+            return QStringLiteral(
+                "a write-ahead log damaged in the middle (frame %1 of %2; %3 later frames would be dropped)")
+                .arg(frames.firstBad + 1)
+                .arg(frames.count)
+                .arg(frames.soundAfterBad);
     }
     // The log's index, left by a process that did not close the store, says
     // how many of the log's frames the database does not hold yet.
@@ -89,7 +139,7 @@ QString walDamageOf(const QString& path, quint32 pageSize)
 
 } // namespace
 
-QString StoreFile::damageOf(const QString& path)
+QString StoreFile::damageOf(const QString& path, Check check)
 {
     QFile file(path);
     if (!file.exists())
@@ -129,6 +179,22 @@ QString StoreFile::damageOf(const QString& path)
     if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
         damage = err ? QString::fromUtf8(err) : QString::fromUtf8(LIBSQLITE(sqlite3_errstr)(rc));
     LIBSQLITE(sqlite3_free)(err);
+    err = nullptr;
+    if (damage.isEmpty() && check == Check::EveryPage) {
+        // SQLite's own walk of every page: its first finding, or "ok".
+        QString verdict;
+        const auto first = [](void* into, int columns, char** values, char**) {
+            if (columns > 0 && values[0] && static_cast<QString*>(into)->isEmpty())
+                *static_cast<QString*>(into) = QString::fromUtf8(values[0]);
+            return 0;
+        };
+        const int checked = LIBSQLITE(sqlite3_exec)(db, "PRAGMA quick_check(1)", first, &verdict, &err);
+        if ((checked & 0xff) == SQLITE_CORRUPT || (checked & 0xff) == SQLITE_NOTADB)
+            damage = err ? QString::fromUtf8(err) : QString::fromUtf8(LIBSQLITE(sqlite3_errstr)(checked));
+        else if (checked == SQLITE_OK && verdict != QLatin1String("ok"))
+            damage = QStringLiteral("damaged pages (%1)").arg(verdict);
+        LIBSQLITE(sqlite3_free)(err);
+    }
     LIBSQLITE(sqlite3_close_v2)(db);
     return damage;
 }

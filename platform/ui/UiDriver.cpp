@@ -401,7 +401,8 @@ QJsonObject shownTexts()
             { QStringLiteral("wraps"), wraps } });
     }
     return { { QStringLiteral("ok"), true }, { QStringLiteral("texts"), texts },
-        { QStringLiteral("window"), QJsonArray { window->width(), window->height() } } };
+        { QStringLiteral("window"), QJsonArray { window->width(), window->height() } },
+        { QStringLiteral("title"), window->windowTitle() } };
 }
 
 QWidget* windowToCapture()

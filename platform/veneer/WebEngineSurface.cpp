@@ -133,13 +133,14 @@ private:
 // Runs in the app's own world of the main frame: takes the window messages
 // this window posts to itself for a listed handler and hands them to the
 // relay with the document's origin. Messages from other windows (frames,
-// openers) are dropped.
+// openers) are dropped, and so are bodies past kMaxScriptMessageChars, in
+// the page: a page's megabytes never stop the app's main thread.
 QString relayScript(const QStringList& handlers)
 {
     const QString names
         = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(handlers)).toJson(QJsonDocument::Compact));
     return QStringLiteral(R"JS((function () {
-  var names = %1, queue = [], relay = null;
+  var names = %1, limit = %2, queue = [], relay = null;
   new QWebChannel(qt.webChannelTransport, function (channel) {
     relay = channel.objects.tolvanaRelay;
     queue.forEach(function (m) { relay.post(m[0], m[1], m[2]); });
@@ -148,12 +149,13 @@ QString relayScript(const QStringList& handlers)
   window.addEventListener('message', function (event) {
     var data = event.data;
     if (event.source !== window || !data || typeof data !== 'object') return;
-    if (names.indexOf(data.tolvanaHandler) < 0 || typeof data.body !== 'string') return;
+    if (names.indexOf(data.tolvanaHandler) < 0 || typeof data.body !== 'string' || data.body.length > limit) return;
     var message = [data.tolvanaHandler, window.location.origin, data.body];
     if (relay) relay.post(message[0], message[1], message[2]); else queue.push(message);
   });
 })();)JS")
-        .arg(names);
+        .arg(names)
+        .arg(WebSurface::kMaxScriptMessageChars);
 }
 
 QWebEngineScript documentScript(const QString& name, const QString& source, quint32 world)

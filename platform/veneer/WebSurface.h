@@ -24,6 +24,10 @@ namespace veneer {
 class VENEER_EXPORT WebSurface : public QWidget {
     Q_OBJECT
 public:
+    // The longest message body a page may post to a script handler; longer
+    // ones are dropped in the page and never reach the app.
+    static constexpr int kMaxScriptMessageChars = 320 * 1024;
+
     // Anything not set keeps the engine's own default.
     struct Settings {
         // A profile of its own that keeps nothing on disk, instead of the
@@ -170,7 +174,8 @@ public:
     // from its main frame. A script of the app's own world, which the page
     // cannot reach, relays them with the posting document's origin as it
     // serialises it ("https://a.example", "http://127.0.0.1:8080", "null");
-    // other windows' messages are ignored. For pages loaded afterwards.
+    // other windows' messages are ignored, and so are bodies longer than
+    // kMaxScriptMessageChars. For pages loaded afterwards.
     virtual void addScriptHandler(
         const QString& name, std::function<void(const QString& origin, const QString& body)> receive)
         = 0;

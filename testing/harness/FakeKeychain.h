@@ -1,6 +1,7 @@
 #pragma once
 // A keychain for tests, kept in memory, that fails on command: as a damaged
-// store (Unreadable), as a desktop without a keyring (Unavailable), or as a
+// store (Unreadable), as a keyring its user has not unlocked (Locked: out of
+// reach, no writes), as a desktop without a keyring (Unavailable), or as a
 // store that takes no writes.
 #include "os/Keychain.h"
 
@@ -10,7 +11,7 @@ namespace testsupport {
 
 class FakeKeychain : public Keychain {
 public:
-    enum class Failure { None, Unreadable, Unavailable, NoWrites };
+    enum class Failure { None, Unreadable, Locked, Unavailable, NoWrites };
     Failure failure = Failure::None;
 
     using Keychain::get;
@@ -19,7 +20,7 @@ public:
     using Keychain::set;
     Lookup lookup(const QString& service, const QString& account) override
     {
-        if (failure == Failure::Unreadable)
+        if (failure == Failure::Unreadable || failure == Failure::Locked)
             return { Status::Unreadable, {} };
         if (failure == Failure::Unavailable)
             return { Status::Unavailable, {} };
@@ -38,6 +39,7 @@ public:
         entries_.insert(service + QLatin1Char('/') + account, value);
         return true;
     }
+    bool locked() override { return failure == Failure::Locked; }
     bool remove(const QString& service, const QString& account) override
     {
         if (failure != Failure::None)

@@ -1,44 +1,68 @@
 #include "PrivateKeyring.h"
 
+#include "PrivateSessionBus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 #include <memory>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
+
+// GLib names a struct member "signals", which Qt keeps as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace testsupport {
 
 namespace {
 
-// Both daemons are children of the test program that end with it, however it
-// ends (a crash, a time-out's kill), by the parent-death signal.
-void endsWithParent(QProcess& process)
+const char* const kSecrets = "org.freedesktop.secrets";
+const char* const kServicePath = "/org/freedesktop/secrets";
+const char* const kLoginCollection = "/org/freedesktop/secrets/collection/login";
+
+// A call to the keyring on a connection of its own to the bus at address
+// (the keyring ties a session to the connection that opened it): run gets
+// the connection and a slot for the error; the error's text, empty when none.
+template <class Run> QString onBus(const QString& address, Run run)
 {
-    const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(1);
-    });
+    GError* error = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.toUtf8().constData(),
+        GDBusConnectionFlags(
+            G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    if (bus)
+        run(bus, &error);
+    const QString failure = error ? QString::fromUtf8(error->message) : QString();
+    if (error)
+        g_error_free(error);
+    if (bus) {
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+    }
+    return failure;
+}
+
+GVariant* callKeyring(GDBusConnection* bus, const char* interface, const char* method, GVariant* args, GError** error)
+{
+    return g_dbus_connection_call_sync(
+        bus, kSecrets, kServicePath, interface, method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, error);
 }
 
 struct Keyring {
     QTemporaryDir dir { QDir::tempPath() + QStringLiteral("/tolvana-keyring-XXXXXX") };
-    QProcess bus;
+    PrivateSessionBus bus;
     QProcess keyring;
     QString address;
     QString failure;
 
     ~Keyring()
     {
-        for (QProcess* p : { &keyring, &bus }) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                p->waitForFinished(5000);
-            }
+        if (keyring.state() != QProcess::NotRunning) {
+            keyring.terminate();
+            keyring.waitForFinished(5000);
         }
     }
 
@@ -48,37 +72,9 @@ struct Keyring {
             failure = QStringLiteral("no temporary folder for the keyring");
             return;
         }
-        // The system's session bus setup, listening in our folder and
-        // starting no service on demand: nothing but our daemon answers for
-        // the keyring, and nothing of the user's own is started.
-        QFile standard(QStringLiteral("/usr/share/dbus-1/session.conf"));
-        QByteArray setup = standard.open(QIODevice::ReadOnly) ? standard.readAll() : QByteArray();
-        const QByteArray listen = "<listen>unix:tmpdir=/tmp</listen>";
-        const QByteArray services = "<standard_session_servicedirs />";
-        if (!setup.contains(listen) || !setup.contains(services)) {
-            failure = QStringLiteral("unexpected /usr/share/dbus-1/session.conf");
+        address = bus.start(&failure);
+        if (address.isEmpty())
             return;
-        }
-        QDir(dir.path()).mkpath(QStringLiteral("services"));
-        setup.replace(listen, "<listen>unix:dir=" + dir.path().toUtf8() + "</listen>");
-        setup.replace(services, "<servicedir>" + dir.filePath(QStringLiteral("services")).toUtf8() + "</servicedir>");
-        QFile config(dir.filePath(QStringLiteral("bus.conf")));
-        if (!config.open(QIODevice::WriteOnly) || config.write(setup) != setup.size()) {
-            failure = QStringLiteral("cannot write the bus configuration");
-            return;
-        }
-        config.close();
-        endsWithParent(bus);
-        bus.start(QStringLiteral("dbus-daemon"),
-            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                QStringLiteral("--print-address=1") });
-        while (address.isEmpty() && bus.waitForReadyRead(10000))
-            address = QString::fromUtf8(bus.readLine()).trimmed();
-        if (address.isEmpty()) {
-            failure = QStringLiteral("dbus-daemon did not start: ") + bus.errorString() + QLatin1Char(' ')
-                + QString::fromUtf8(bus.readAllStandardError());
-            return;
-        }
 
         // The login keyring is made, or opened, with the password on standard input.
         // Owner-only, or the daemon refuses them.
@@ -93,7 +89,7 @@ struct Keyring {
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("HOME"), dir.path());
         keyring.setProcessEnvironment(env);
-        endsWithParent(keyring);
+        PrivateSessionBus::endsWithParent(keyring);
         keyring.start(QStringLiteral("gnome-keyring-daemon"),
             { QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
                 QStringLiteral("--control-directory=") + dir.filePath(QStringLiteral("control")) });
@@ -123,11 +119,76 @@ struct Keyring {
     }
 };
 
+std::unique_ptr<Keyring>& keyringSlot()
+{
+    static std::unique_ptr<Keyring> keyring;
+    return keyring;
+}
+
+// The started keyring's bus address; empty, with the reason, when none.
+QString startedBus(QString* error)
+{
+    const std::unique_ptr<Keyring>& keyring = keyringSlot();
+    if ((!keyring || keyring->address.isEmpty()) && error)
+        *error = QStringLiteral("no keyring was started");
+    return keyring ? keyring->address : QString();
+}
+
+bool answered(const QString& failure, QString* error)
+{
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
+}
+
 } // namespace
+
+bool PrivateKeyring::lock(QString* error)
+{
+    const QString address = startedBus(error);
+    if (address.isEmpty())
+        return false;
+    return answered(onBus(address,
+                        [](GDBusConnection* bus, GError** failed) {
+                            const char* collections[] = { kLoginCollection, nullptr };
+                            if (GVariant* reply = callKeyring(bus, "org.freedesktop.Secret.Service", "Lock",
+                                    g_variant_new("(^ao)", collections), failed))
+                                g_variant_unref(reply);
+                        }),
+        error);
+}
+
+bool PrivateKeyring::unlock(QString* error)
+{
+    const QString address = startedBus(error);
+    if (address.isEmpty())
+        return false;
+    return answered(
+        onBus(address,
+            [](GDBusConnection* bus, GError** failed) {
+                // A plain session: the password goes over the private bus as it is.
+                GVariant* opened = callKeyring(bus, "org.freedesktop.Secret.Service", "OpenSession",
+                    g_variant_new("(sv)", "plain", g_variant_new_string("")), failed);
+                if (!opened)
+                    return;
+                GVariant* output = nullptr;
+                const gchar* session = nullptr;
+                g_variant_get(opened, "(v&o)", &output, &session);
+                GVariant* secret = g_variant_new("(o@ay@ays)", session,
+                    g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, "", 0, 1),
+                    g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, kPassword, std::strlen(kPassword), 1), "text/plain");
+                if (GVariant* reply = callKeyring(bus, "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                        "UnlockWithMasterPassword", g_variant_new("(o@(oayays))", kLoginCollection, secret), failed))
+                    g_variant_unref(reply);
+                g_variant_unref(output);
+                g_variant_unref(opened);
+            }),
+        error);
+}
 
 QString PrivateKeyring::start(QString* error)
 {
-    static std::unique_ptr<Keyring> keyring;
+    std::unique_ptr<Keyring>& keyring = keyringSlot();
     if (!keyring) {
         keyring = std::make_unique<Keyring>();
         keyring->start();

@@ -16,6 +16,13 @@ public:
     // that the standard keychain finds it; empty, with the reason in *error,
     // when the bus or the keyring cannot start.
     static QString start(QString* error = nullptr);
+
+    // Locks the login keyring, as the desktop does (a screen lock, a keyring
+    // copied with its folder whose password nobody gives), and unlocks it
+    // again with its password, as its user would; both on a started keyring.
+    // False, with the reason in *error, when the keyring refused.
+    static bool lock(QString* error = nullptr);
+    static bool unlock(QString* error = nullptr);
 };
 
 } // namespace testsupport

@@ -149,6 +149,11 @@ int main(int argc, char** argv)
             QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
+    // No test, and no program a test starts, reaches the developer's own
+    // desktop session: its session bus is an address where nothing listens
+    // (a test that needs a bus starts its own, harness/PrivateSessionBus.h).
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+        "unix:path=" + QDir::tempPath().toUtf8() + "/tolvana-no-session-bus-" + QByteArray::number(getpid()));
     // Qt WebEngine reads these when its first page is made; as root its
     // renderer starts only without the sandbox.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -356,6 +356,8 @@ QJsonObject FakeImRest::publicUser(const QString& uid) const
 {
     QJsonObject u = users_.value(uid);
     u.remove("token");
+    if (!u.isEmpty())
+        u.insert("liveStatus", online_.contains(uid) ? 1 : 0);
     return u;
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <optional>
 
 namespace fakehttp {
@@ -63,7 +64,16 @@ public:
     bool answerFriendRequest(const QString& toUid, const QString& fromUid, bool accept);
     QStringList roster(const QString& uid) const { return rosters_.value(uid); }
     // The record others see of a user (no tokens); empty for an unknown uid.
+    // The user's record as others see it, with "liveStatus" 1 while the IM
+    // server has the user connected, else 0.
     QJsonObject publicUser(const QString& uid) const;
+    void setOnline(const QString& uid, bool online)
+    {
+        if (online)
+            online_.insert(uid);
+        else
+            online_.remove(uid);
+    }
     QStringList groupMembers(const QString& gid) const { return members_.value(gid); }
     QStringList groupIds() const { return groups_.keys(); }
     // The group's record as uid is given it (member count, whether uid is in it).
@@ -150,6 +160,7 @@ private:
     QHash<QString, QString> tokens_; // IM token -> uid
     QHash<QString, QString> productTokens_; // uid -> product token
     QHash<QString, QStringList> rosters_;
+    QSet<QString> online_;
     QHash<QString, QJsonObject> groups_;
     QHash<QString, QStringList> members_; // gid -> uids
     QHash<QString, QJsonArray> offline_; // uid -> messages

@@ -58,6 +58,14 @@ ImServerLink::ImServerLink(HttpServer& server, FakeImRest& rest)
         return reply(
             { { "answered", answered }, { "requester", recordOf(requester) }, { "answerer", recordOf(from) } });
     });
+    server.route("POST", QStringLiteral("/directory/presence"), [this](const Request& r) {
+        const QJsonObject body = bodyOf(r);
+        const QString uid = body.value("uid").toString();
+        if (rest_.publicUser(uid).isEmpty())
+            return reply({ { "error", "no such user" } }, 404);
+        rest_.setOnline(uid, body.value("online").toBool());
+        return reply({ { "friends", QJsonArray::fromStringList(rest_.roster(uid)) } });
+    });
     rest_.setGroupNotice([this](const QString& to, int typeu, const QString& content) {
         notify({ { "to", to }, { "typeu", typeu }, { "content", content } });
     });

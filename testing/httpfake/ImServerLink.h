@@ -11,6 +11,10 @@
 //   POST /directory/friend-answer {"from", "requester", "accept"}: "from"
 //                               answered the request; the answer holds
 //                               "answered" and both records
+//   POST /directory/presence    {"uid", "online"}: the user's first connection
+//                               logged in or its last one closed; records
+//                               carry it as "liveStatus"; the answer holds the
+//                               user's friends ({"friends": [uid, ...]})
 // Notices to the IM server: {"gid", "members"} after a group changed, and
 // {"to", "typeu", "content"} for a member invited into a group (typeu 46),
 // and for the members of a group its owner renamed (51), dismissed (48) or

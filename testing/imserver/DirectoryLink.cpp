@@ -24,6 +24,15 @@ DirectoryLink::DirectoryLink(FakeImServer& server, const QUrl& directory)
     notices_.route("POST", QStringLiteral("/notice"), [this](const fakehttp::Request& r) { return notice(r); });
     server_.setCommonDataHandler(
         [this](const QString& fromUid, const QJsonObject& packet) { return take(fromUid, packet); });
+    // The directory keeps who is online for the records it gives out; the
+    // user's friends who are connected hear of it at once (typeu 1 or 2).
+    QObject::connect(&server_, &FakeImServer::presenceChanged, this, [this](const QString& uid, bool online) {
+        post(QStringLiteral("/directory/presence"), { { "uid", uid }, { "online", online } },
+            [this, uid, online](const QJsonObject& answer) {
+                for (const QJsonValue& friendUid : answer.value("friends").toArray())
+                    server_.sendPresence(friendUid.toString(), uid, online);
+            });
+    });
 }
 
 bool DirectoryLink::start(QString* error, int timeoutMs)

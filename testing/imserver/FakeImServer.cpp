@@ -190,12 +190,15 @@ void FakeImServer::closeConnection(int id)
     if (it == connections_.end())
         return;
     QPointer<QTcpSocket> socket = it->second.socket;
+    const QString uid = it->second.uid;
     connections_.erase(it);
     if (socket) {
         socket->disconnect(this);
         socket->abort();
         socket->deleteLater();
     }
+    if (!uid.isEmpty() && !isOnline(uid))
+        emit presenceChanged(uid, false);
 }
 
 void FakeImServer::onNewConnection()
@@ -302,7 +305,10 @@ void FakeImServer::handleLogin(Connection& c, const QJsonObject& p)
         code = 1025;
     qint64 first = 0;
     if (code == 0) {
+        const bool wasOnline = isOnline(uid);
         c.uid = uid;
+        if (!wasOnline)
+            emit presenceChanged(uid, true);
         if (!firstLogins_.contains(uid))
             firstLogins_.insert(uid, Clock::current().nowMs());
         first = firstLoginTime_.value_or(firstLogins_.value(uid));

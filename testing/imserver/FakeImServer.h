@@ -136,6 +136,8 @@ public:
 
 signals:
     void packetReceived(const QJsonObject& packet);
+    // A user's first connection logged in, or its last one closed.
+    void presenceChanged(const QString& uid, bool online);
 
 private:
     struct Connection {

@@ -4,6 +4,7 @@
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
 
+#include <QJsonArray>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -54,6 +55,16 @@ TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
     ASSERT_TRUE(ada.tap("forwardTarget.forward")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("forwardProgress.done")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("forward-done"));
+    // The dialog says it is done; no toast saying the same covers it.
+    const auto forwardToasts = [&ada] {
+        QStringList found;
+        for (const QJsonValue& t : ada.texts())
+            if (t[QStringLiteral("name")].toString() == QLatin1String("toastText")
+                && t[QStringLiteral("text")].toString().contains(QStringLiteral("转发完成")))
+                found << t[QStringLiteral("text")].toString();
+        return found;
+    };
+    EXPECT_EQ(forwardToasts(), QStringList());
     ASSERT_TRUE(ada.tap("forwardProgress.done")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("inputToolbar.composer")) << "back in the chat: " << ada.error().toStdString();
 
@@ -63,6 +74,7 @@ TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
         return;
     ASSERT_GE(carol.waitForRow("chat.messageList", holding(news)), 0) << carol.error().toStdString();
     ASSERT_TRUE(carol.shot("forward-arrived"));
+    EXPECT_EQ(forwardToasts(), QStringList()) << "once the forward has gone";
 
     // Ada searches her chat with Bob from its information screen and goes back to the message.
     ASSERT_TRUE(ada.tap("chat.info")) << ada.error().toStdString();
@@ -79,6 +91,74 @@ TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
     ASSERT_TRUE(ada.waitGone("chatSearch.field")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("inputToolbar.composer")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("chat-search-opened"));
+}
+
+// Ada sends Bob's card to Carol, who is not Bob's friend: Carol's tap on the
+// card opens a stranger's page that offers the friend request, not a friend's
+// page with a chat that cannot be sent. Ada's add-friend page, opened again,
+// knows that Carol accepted her, and her own profile from the chat shows her
+// e-mail.
+TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest)
+{
+    const auto trio = startAdaWithTwoFriends("card");
+    if (!trio)
+        return;
+    JourneyApp& ada = *trio->ada;
+    JourneyApp& carol = *trio->carol;
+
+    openChat(ada, QStringLiteral("carol"));
+    if (HasFatalFailure())
+        return;
+    if (!ada.find("morePanel").value("visible").toBool())
+        ASSERT_TRUE(ada.tap("inputToolbar.more")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("morePanel.item5")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("morePanel.item5")) << ada.error().toStdString();
+    const int bobRow = ada.waitForRow("targetChoose.list", holding(QStringLiteral("bob")));
+    ASSERT_GE(bobRow, 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("targetChoose.list", bobRow)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("navRightButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("inputToolbar.composer")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("card-sent"));
+    ASSERT_TRUE(ada.tap("chat.back")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.moreMenu.item1")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("addFriend.tip", [](const QString& tip) { return tip.contains("你们已经是好友了"); }))
+        << "the request Carol accepted still shows as waiting: " << ada.text("addFriend.tip").toStdString();
+    ASSERT_TRUE(ada.shot("add-friend-accepted"));
+    ASSERT_TRUE(ada.tap("addFriend.back")) << ada.error().toStdString();
+
+    openChat(carol, QStringLiteral("ada"));
+    if (HasFatalFailure())
+        return;
+    // The card's row draws its name and carries no text of its own.
+    const int card = carol.waitForRow("chat.messageList", [](const QString& text, const QStringList& parts) {
+        return text.isEmpty() && parts.contains(QStringLiteral("bubble"));
+    });
+    ASSERT_GE(card, 0) << rowTexts(carol, "chat.messageList").join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(carol.tapRow("chat.messageList", card, "bubble")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitFor("friendInfo.request")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.shot("stranger-card-opened"));
+    EXPECT_EQ(carol.text("friendInfo.status"), QStringLiteral("在线")) << "Bob is logged in";
+    EXPECT_TRUE(carol.find("friendInfo.tempChat").value("visible").toBool());
+    EXPECT_FALSE(carol.find("friendInfo.chat").value("visible").toBool());
+    ASSERT_TRUE(carol.tap("friendInfo.request")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitFor("friendReqSend.send")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.shot("stranger-friend-request"));
+
+    // Ada's own picture beside her card opens her profile, with the e-mail she logs in with.
+    openChat(ada, QStringLiteral("carol"));
+    if (HasFatalFailure())
+        return;
+    const int own = ada.waitForRow("chat.messageList", [](const QString& text, const QStringList& parts) {
+        return text.isEmpty() && parts.contains(QStringLiteral("avatar"));
+    });
+    ASSERT_GE(own, 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("chat.messageList", own, "avatar")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("ownProfile.emailValue", [](const QString& t) { return !t.isEmpty(); }))
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("own-profile-from-the-chat"));
+    EXPECT_EQ(ada.text("ownProfile.emailValue"), QStringLiteral("ada@tolvana.app"));
 }
 
 } // namespace

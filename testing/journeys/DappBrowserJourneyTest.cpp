@@ -1,6 +1,7 @@
 // The multi-tab browser through the real program on the local world: from
 // the wallet's discover tab a loopback dapp opens in the browser, a second
-// tab is added from the tab viewer, the search engine is changed; after a
+// tab is added from the tab viewer, the search engine is changed, back on
+// the tab's first page leaves the browser with its tabs kept; after a
 // restart the same dapp brings back both tabs and the setting. A page's link
 // is shared from its long press and its picture saved from its own, the
 // members' page asks for a sign-in, and files the pages offer are
@@ -141,6 +142,19 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(must(app.waitForText("browserSettings.searchEngine", [](const QString& t) { return t == "Yahoo"; })));
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
+
+    // Back on the second tab's first page leaves the browser with both
+    // tabs kept, as the dapp opened again shows.
+    ASSERT_TRUE(must(app.tapRow("browser.viewer.grid", 1)));
+    ASSERT_TRUE(must(app.waitGone("browser.viewer.grid")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitGone("browser.page")));
+    ASSERT_TRUE(must(app.waitFor("discover.group0.item0")));
+    ASSERT_TRUE(app.shot("left-the-browser"));
+    ASSERT_TRUE(must(app.tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app.waitFor("browser.page")));
+    ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
     ASSERT_TRUE(must(app.stop()));
 
     // After a restart the dapp brings back both tabs and shows its own, not

@@ -6,6 +6,9 @@
 // local node mines, each after the user's answer on the sheet naming the
 // page's origin (one send refused first), then 0.01 ETH again written as a
 // decimal text with a leading zero, which the sheet shows as it is sent.
+// A connect on a network of another family offers the EVM address, and the
+// network the browser moved to outlives a restart. A message too long or no
+// text is refused before any sheet, and a long one is shown cut and signed.
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
@@ -180,5 +183,103 @@ TEST_F(DappProviderJourney, APageIsServedOnlyOnTheChainItWasToldOf)
     EXPECT_FALSE(app.waitFor("dappDialog.connect", 0)) << "a sheet for a page on another chain";
     ASSERT_TRUE(app.shot("refused-on-another-chain"));
 
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(DappProviderJourney, AConnectOnANonEvmNetworkOffersTheEvmAddressAndTheNetworkOutlivesARestart)
+{
+    if (!startLoggedIn(QStringLiteral("dappprovider-other-network")))
+        return;
+    JourneyApp& app = *app_;
+    const QString page = dappPage();
+    ASSERT_TRUE(must(importDemoWallet()));
+
+    // The page opens on the browser's first network, which is no EVM one here.
+    ASSERT_TRUE(must(app.tap("walletMain.tab2")));
+    ASSERT_TRUE(must(app.type("discover.address", page)));
+    ASSERT_TRUE(must(app.tap("discover.go")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Loopback Dapp"; })));
+
+    // Its connect offers the wallet's EVM address on an EVM network, in one sheet.
+    ASSERT_TRUE(must(journeys::foundOnPage(app, QStringLiteral("Connect"))));
+    bool asked = false;
+    for (int press = 0; press < 3 && !asked; ++press) {
+        ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Return"))));
+        asked = app.waitFor("dappDialog.connect", 15000);
+    }
+    ASSERT_TRUE(asked) << "no sheet for a connect on another network";
+    const QString network = app.text("dappDialog.network");
+    EXPECT_FALSE(network.isEmpty());
+    EXPECT_TRUE(app.text("dappDialog.address").startsWith(QLatin1String("0x")));
+    ASSERT_TRUE(app.shot("connect-on-another-network"));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
+    ASSERT_TRUE(must(journeys::foundOnPage(app, QStringLiteral("Account: 0x"))));
+
+    // The network sheet marks the network the browser moved to.
+    const auto markedRow = [](JourneyApp& on) {
+        if (!on.tap("browser.network") || !on.waitFor("bottomSelect.cancel"))
+            return -2;
+        int marked = -1;
+        for (int row = 0; row < 20 && on.waitFor(QStringLiteral("bottomSelect.row%1").arg(row), 0); ++row)
+            if (on.waitFor(QStringLiteral("bottomSelect.check%1").arg(row), 0))
+                marked = marked == -1 ? row : -3;
+        return on.shot("network-sheet") && on.tap("bottomSelect.cancel") ? marked : -4;
+    };
+    const int chosen = markedRow(app);
+    ASSERT_GE(chosen, 0) << "the network sheet marks none, or more than one";
+    ASSERT_TRUE(app.stop());
+
+    // Started again, the browser opens on that network.
+    JourneyApp& again = launch(QStringLiteral("dappprovider-other-network-again"));
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    if (!again.waitFor("financeHeader", 15000))
+        logIn(again, journeys::kDemoEmail);
+    ASSERT_TRUE(again.tap("financeHeader.web3Tab") && again.waitFor("walletHome") && again.tap("walletMain.tab2"))
+        << again.error().toStdString();
+    ASSERT_TRUE(again.type("discover.address", page) && again.tap("discover.go")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitForText("browser.address", [](const QString& t) { return t == "Loopback Dapp"; }))
+        << again.error().toStdString();
+    EXPECT_EQ(markedRow(again), chosen);
+    EXPECT_TRUE(again.stop());
+}
+
+TEST_F(DappProviderJourney, AMessageTooLongOrNoTextIsRefusedBeforeAnySheetAndALongOneIsShownCut)
+{
+    if (!startLoggedIn(QStringLiteral("dappprovider-limits")))
+        return;
+    JourneyApp& app = *app_;
+    const QString page = dappPage();
+    ASSERT_TRUE(must(importDemoWallet()));
+    ASSERT_TRUE(must(app.tap("walletMain.tab2")));
+    ASSERT_TRUE(must(app.type("discover.address", page + QStringLiteral("/#limits:0x7a69"))));
+    ASSERT_TRUE(must(app.tap("discover.go")));
+    ASSERT_TRUE(must(app.waitFor("dappDialog.switchChain")));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
+    ASSERT_TRUE(must(app.waitFor("dappDialog.connect")));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
+
+    // A message of 2 MB and one that is a number are refused as invalid,
+    // each before any sheet (the page waits on each answer in turn), and
+    // both ways of asking for the accounts name one checksummed address.
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) {
+        return t.endsWith(QLatin1String("limits refused")) || t.endsWith(QLatin1String("error"));
+    })));
+    EXPECT_EQ(app.text("browser.address").toStdString(), "Loopback Dapp: limits refused");
+
+    // A message of 100 KiB: the sheet shows its start and says its size; confirmed, it is signed whole.
+    ASSERT_TRUE(must(app.waitFor("dappDialog.sign")));
+    // The label may break the text anywhere (zero-width spaces); what it shows is the rest.
+    const QString shown = app.text("dappDialog.text").remove(QChar(0x200B));
+    EXPECT_EQ(shown.size(), 1001) << "the start of the text and an ellipsis";
+    EXPECT_TRUE(shown.startsWith(QLatin1String("aaaa")) && shown.endsWith(QChar(0x2026)))
+        << shown.left(40).toStdString();
+    EXPECT_TRUE(app.text("dappDialog.size").contains(QLatin1String("102400")))
+        << app.text("dappDialog.size").toStdString();
+    ASSERT_TRUE(app.shot("sign-long-message"));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) {
+        return t.endsWith(QLatin1String("long verified")) || t.endsWith(QLatin1String("error"));
+    })));
+    EXPECT_EQ(app.text("browser.address").toStdString(), "Loopback Dapp: long verified");
     EXPECT_TRUE(app.stop());
 }

@@ -49,19 +49,19 @@ bool JourneyApp::start()
     env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
     env.insert(QStringLiteral("TOLVANA_HOME"), home_);
     env.insert(QStringLiteral("TOLVANA_DRIVER_SOCKET"), socketPath);
+    if (!sessionBus_.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus_);
     // The test main turns the web engine's sandbox off for the tests' own
     // pages; the program is started as a person starts it, without that.
     env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     QStringList engineFlags = env.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '));
     engineFlags.removeAll(QStringLiteral("--no-sandbox"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), engineFlags.join(QLatin1Char(' ')));
-    // Every attempt to reach a host off loopback is noted. A sanitized program
-    // must load its sanitizer first, so it runs without the note (the network
-    // of the journeys still has only loopback).
-#if !defined(__SANITIZE_ADDRESS__)
+    // Every attempt to reach a host off loopback is noted, in a sanitized
+    // program too: its sanitizer is linked into it, so the note may be
+    // preloaded beside it.
     env.insert(QStringLiteral("LD_PRELOAD"), testpaths::inBuild(QStringLiteral(TOLVANA_OUTSIDE_LOG_LIBRARY)));
     env.insert(QStringLiteral("TOLVANA_OUTSIDE_LOG"), socketDir_.filePath(QStringLiteral("outside.log")));
-#endif
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&process_, &QProcess::readyRead, &process_, [this] { output_ += process_.readAll(); });
@@ -356,6 +356,13 @@ QJsonArray JourneyApp::texts()
     if (!ok(answer, QStringLiteral("reading the window's texts")))
         return {};
     return answer.value(QStringLiteral("texts")).toArray();
+}
+
+QString JourneyApp::windowTitle()
+{
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("texts") } }, 5000);
+    return ok(answer, QStringLiteral("reading the window's title")) ? answer.value(QStringLiteral("title")).toString()
+                                                                    : QString();
 }
 
 bool JourneyApp::waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs)

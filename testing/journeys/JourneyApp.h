@@ -25,6 +25,10 @@ public:
     JourneyApp(const JourneyApp&) = delete;
     JourneyApp& operator=(const JourneyApp&) = delete;
 
+    // The session bus the program's desktop is on (a private bus of the
+    // test's); without one, the test main's, where nothing listens.
+    void setSessionBus(const QString& address) { sessionBus_ = address; }
+
     // Starts the program and connects to its driver; false with error() when
     // either does not happen in time.
     bool start();
@@ -68,6 +72,8 @@ public:
     // Whether the program answers its driver within withinMs: one that does
     // not is frozen, whatever its window still shows.
     bool answers(int withinMs = 1000);
+    // The window's title (the desktop's title bar and task list show it).
+    QString windowTitle();
     // Saves the window as the journey's next step.
     bool shot(const QString& step);
     // The picture the last step saved.
@@ -92,6 +98,7 @@ private:
         const std::function<bool(const QString& error)>& hidden, const QString& doing);
 
     QString journey_;
+    QString sessionBus_;
     QString configPath_;
     QString home_;
     QTemporaryDir socketDir_;

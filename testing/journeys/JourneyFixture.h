@@ -359,6 +359,11 @@ inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& ans
     ASSERT_TRUE(asker.waitFor("addFriend.add")) << asker.error().toStdString();
     ASSERT_TRUE(asker.shot("friend-search"));
     ASSERT_TRUE(asker.tap("addFriend.add")) << asker.error().toStdString();
+    // The greeting offered names the asker.
+    ASSERT_TRUE(asker.waitFor("addFriend.dialog.message")) << asker.error().toStdString();
+    const QString offered = asker.text("addFriend.dialog.message");
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("你好，我是 ")) && offered.trimmed().size() > 6)
+        << offered.toStdString();
     ASSERT_TRUE(asker.type("addFriend.dialog.message", greeting)) << asker.error().toStdString();
     ASSERT_TRUE(asker.shot("friend-request-greeting"));
     ASSERT_TRUE(asker.tap("addFriend.dialog.button1")) << asker.error().toStdString();

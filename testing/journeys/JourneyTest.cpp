@@ -545,15 +545,18 @@ TEST_F(Journey, AGroupIsMadeAndLeftByBackAndAPacketClosedWhileBeingPaidStillArri
     ASSERT_TRUE(demo.waitForText("chat.title", [](const QString& title) { return title.endsWith("(2)"); }))
         << demo.error().toStdString();
     const QString group = demo.text("chat.title").section(QLatin1Char('('), 0, 0);
-    say(demo, QStringLiteral("a group for the two of us"));
-    if (HasFatalFailure())
-        return;
     ASSERT_TRUE(demo.tap("chat.back")) << demo.error().toStdString();
     ASSERT_TRUE(demo.waitFor("messages.list")) << demo.error().toStdString();
     EXPECT_FALSE(demo.find("createGroup.create").value("visible").toBool()) << "Back led to the member picker";
+    // Its maker finds the new group among the chats before anyone has said a word in it.
+    ASSERT_GE(demo.waitForRow("messages.list", holding(group)), 0)
+        << rowTexts(demo, "messages.list").join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(demo.shot("back-from-the-new-group"));
 
     openChat(demo, group);
+    if (HasFatalFailure())
+        return;
+    say(demo, QStringLiteral("a group for the two of us"));
     if (HasFatalFailure())
         return;
     const int redPacketItem = 8;

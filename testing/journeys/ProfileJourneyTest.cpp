@@ -26,6 +26,7 @@ TEST_F(OwnProfileJourney, TheOwnProfileIsEditedFromMineAndGetsAPhotoAndItsQrCard
     ASSERT_TRUE(app.tap("mine.header")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("ownProfile.nicknameRow")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("own-profile"));
+    EXPECT_EQ(app.text("ownProfile.emailValue"), QStringLiteral("ada@tolvana.app")) << "the e-mail Mine shows";
 
     // The nickname, through the edit sheet, reaches the IM server and comes back.
     ASSERT_TRUE(app.tap("ownProfile.nicknameRow")) << app.error().toStdString();

@@ -3,13 +3,18 @@
 // logs into, and each store found damaged or emptied. Each run of the program
 // is a JourneyApp of its own over the same home.
 #include "JourneyFixture.h"
+#include "harness/PrivateKeyring.h"
+#include "os/LibSqlite.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace journeys {
 namespace {
@@ -96,7 +101,137 @@ void removeFromKeyring(const QTemporaryDir& home, const QStringList& accounts)
     ASSERT_TRUE(testsupport::writeFile(path, QJsonDocument(all).toJson(QJsonDocument::Compact)));
 }
 
+int pageSizeOf(const QByteArray& store)
+{
+    const int size = (quint8(store.at(16)) << 8) | quint8(store.at(17));
+    return size == 1 ? 65536 : size;
+}
+
+// What a crash leaves after the store took `texts` messages: the store file
+// as a clean exit left it, the messages only in its log, and the log's index.
+struct LeftByACrash {
+    QByteArray db, wal, shm;
+};
+LeftByACrash messagesOnlyInTheLog(const QString& path, const QByteArray& closed, int texts)
+{
+    LeftByACrash left;
+    EXPECT_TRUE(testsupport::writeFile(path, closed));
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(LIBSQLITE(sqlite3_open_v2)(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(LIBSQLITE(sqlite3_exec)(
+                  db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    for (int i = 1; i <= texts; ++i) {
+        const QByteArray insert = QStringLiteral("INSERT INTO chat_msg (_acount_uid, _uid, senderId, msgType, "
+                                                 "finger_print_of_protocal, text, send_status) VALUES "
+                                                 "('400001', '400002', '400002', '0', 'fp-crash-%1', "
+                                                 "'acknowledged text %1', 1)")
+                                      .arg(i)
+                                      .toUtf8();
+        EXPECT_EQ(LIBSQLITE(sqlite3_exec)(db, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    left = { testsupport::readFile(path), testsupport::readFile(path + QStringLiteral("-wal")),
+        testsupport::readFile(path + QStringLiteral("-shm")) };
+    // Closed as a crash would: nothing copied from the log into the file.
+    LIBSQLITE(sqlite3_db_config)(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    LIBSQLITE(sqlite3_close_v2)(db);
+    return left;
+}
+
+// Every file of the folder `from`, copied into `to` at the same places.
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        EXPECT_TRUE(QFile::copy(file, target)) << file.toStdString();
+    }
+}
+
+// Waits for the alert that says the keyring is locked, its way on "重试",
+// and nothing that calls the secure store damaged.
+void saysTheKeyringIsLocked(JourneyApp& app, const char* step)
+{
+    ASSERT_TRUE(app.waitForText("alertTitleLabel", [](const QString& t) { return t == "密钥环已锁定"; }))
+        << step << ": " << app.error().toStdString();
+    // The code's toast goes first, so that the picture shows the whole alert.
+    EXPECT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot(QLatin1String(step)));
+    showsWhole(app, "alertMessageLabel");
+    EXPECT_TRUE(app.text("alertMessageLabel").contains("解锁")) << app.text("alertMessageLabel").toStdString();
+    EXPECT_EQ(app.text("alertAction0"), "重试") << step;
+    for (const QJsonValue& t : app.texts()) {
+        const QString text = t.toObject().value("text").toString();
+        EXPECT_FALSE(text.contains("安全存储") || text.contains("登录未完成")) << step << ": " << text.toStdString();
+    }
+    EXPECT_FALSE(app.output().contains("SECURE_STORE_WRITE_FAILED")) << step;
+}
+
 } // namespace
+
+// The desktop's keyring locked (a screen lock, or a keyring copied with its
+// folder whose password nobody gives): the app says it is locked, at login
+// and at start, and goes on once the person unlocks it. Secrets go to the
+// real keyring here, as they do outside the tests.
+TEST_F(Journey, ALockedKeyringIsSaidAsLockedAtLoginAndAtStart)
+{
+    QString error;
+    ASSERT_FALSE(testsupport::PrivateKeyring::start(&error).isEmpty()) << error.toStdString();
+    const QByteArray chosen = qgetenv("TOLVANA_KEYCHAIN");
+    qunsetenv("TOLVANA_KEYCHAIN");
+    const auto restore = qScopeGuard([&] {
+        if (chosen.isNull())
+            qunsetenv("TOLVANA_KEYCHAIN");
+        else
+            qputenv("TOLVANA_KEYCHAIN", chosen);
+        testsupport::PrivateKeyring::unlock();
+    });
+
+    // The login page came up; then the keyring is locked, and the login's
+    // tokens cannot be kept.
+    JourneyApp& app = launch("keyring-locked");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    skipOnboarding(app);
+    ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
+    ASSERT_TRUE(testsupport::PrivateKeyring::lock(&error)) << error.toStdString();
+    ASSERT_TRUE(app.type("login.emailField", kDemoEmail)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("login.codeField", kCode)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
+    saysTheKeyringIsLocked(app, "login-keyring-locked");
+    if (HasFatalFailure())
+        return;
+    // Unlocked, and tried again: the login goes on without another code.
+    ASSERT_TRUE(testsupport::PrivateKeyring::unlock(&error)) << error.toStdString();
+    ASSERT_TRUE(app.tap("alertAction0")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("logged-in-once-unlocked"));
+    ASSERT_TRUE(app.stop());
+
+    // A copy of the home, started while the keyring is locked: whatever the
+    // keyring holds for it is out of reach, so the start says the keyring is
+    // locked instead of showing the login page.
+    QTemporaryDir copy;
+    ASSERT_TRUE(copy.isValid());
+    copyFolder(home_.path(), copy.path());
+    ASSERT_TRUE(testsupport::PrivateKeyring::lock(&error)) << error.toStdString();
+    JourneyApp copied("keyring-locked-copy", world().configPath(), copy.path());
+    ASSERT_TRUE(copied.start()) << copied.error().toStdString();
+    saysTheKeyringIsLocked(copied, "start-keyring-locked");
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(copied.find("login.emailField").value("visible").toBool()) << "no login page under the alert";
+    // Unlocked: the keyring holds nothing of this home (another home's
+    // secrets are not its own), so it asks for a login, which now holds.
+    ASSERT_TRUE(testsupport::PrivateKeyring::unlock(&error)) << error.toStdString();
+    ASSERT_TRUE(copied.tap("alertAction0")) << copied.error().toStdString();
+    logIn(copied, kDemoEmail);
+    EXPECT_TRUE(copied.stop());
+}
 
 TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
 {
@@ -202,19 +337,50 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
     ASSERT_TRUE(app_->stop());
     // A clean exit leaves nothing only in the log.
     EXPECT_LE(QFileInfo(messages + QStringLiteral("-wal")).size(), 0);
+    const QByteArray closed = testsupport::readFile(messages);
+    const int page = pageSizeOf(closed);
+    ASSERT_GE(closed.size() / page, 6) << closed.size();
 
     struct Damage {
         const char* step;
         std::function<void()> apply;
+        const char* found; // what the program's log says it found
     };
     const Damage damages[] = {
-        { "message-store-emptied", [&] { ASSERT_TRUE(testsupport::writeFile(messages, QByteArray())); } },
+        { "message-store-emptied", [&] { ASSERT_TRUE(testsupport::writeFile(messages, QByteArray())); },
+            "emptied (0 bytes)" },
         { "message-log-emptied",
             [&] {
                 ASSERT_TRUE(testsupport::writeFile(messages, running));
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), QByteArray()));
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), runningIndex));
-            } },
+            },
+            "does not match its index" },
+        // Header and schema sound, a page of the tables overwritten.
+        { "message-store-overwritten-in-the-middle",
+            [&] {
+                QByteArray bytes = closed;
+                bytes.replace((closed.size() / page / 2) * page, page, QByteArray(page, '\x7f'));
+                ASSERT_TRUE(testsupport::writeFile(messages, bytes));
+                QFile::remove(messages + QStringLiteral("-wal"));
+                QFile::remove(messages + QStringLiteral("-shm"));
+            },
+            "damaged pages" },
+        // After a crash, three acknowledged texts only in the log, and a
+        // frame in its middle overwritten: SQLite would replay the log up to
+        // that frame and drop the texts after it.
+        { "message-log-overwritten-in-the-middle",
+            [&] {
+                LeftByACrash left = messagesOnlyInTheLog(messages, closed, 3);
+                const int frame = 24 + page;
+                const int frames = int((left.wal.size() - 32) / frame);
+                ASSERT_GE(frames, 3);
+                left.wal.replace(32 + (frames / 2) * frame + 24, page, QByteArray(page, '\x7f'));
+                ASSERT_TRUE(testsupport::writeFile(messages, left.db));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), left.wal));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), left.shm));
+            },
+            "damaged in the middle" },
     };
     int run = 0;
     for (const Damage& damage : damages) {
@@ -229,6 +395,8 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
             }))
             << damage.step << ": " << next.error().toStdString();
         ASSERT_TRUE(next.shot(QLatin1String(damage.step)));
+        EXPECT_TRUE(next.output().contains(QLatin1String(damage.found)))
+            << damage.step << ": " << next.output().right(3000).toStdString();
         showsWhole(next, "alertMessageLabel");
         // A way on: the new history, or the kept files' location taken along.
         EXPECT_EQ(next.text("alertAction0"), "使用新的聊天记录") << damage.step;
@@ -255,7 +423,28 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
     showsWhole(last, "web3Failed.message");
     ASSERT_TRUE(last.tap("web3Failed.import")) << last.error().toStdString();
     importDemoWallet(last, world().manifest(), false);
-    EXPECT_TRUE(last.stop());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(last.stop());
+
+    // The wallet's file deleted while the keyring keeps its key: said, not a
+    // Web3 tab with no wallet in it, and the way on imports the wallet again.
+    const QString wallet = documents(home_) + QStringLiteral("/wallet-db.sqlite");
+    ASSERT_TRUE(QFileInfo::exists(wallet));
+    for (const QString& file : { wallet, wallet + QStringLiteral("-wal"), wallet + QStringLiteral("-shm") })
+        QFile::remove(file);
+    JourneyApp deleted(QStringLiteral("damaged-stores-wallet-deleted"), world().configPath(), home_.path());
+    ASSERT_TRUE(deleted.start()) << deleted.error().toStdString();
+    ASSERT_TRUE(deleted.waitFor("financeHeader.web3Tab")) << deleted.error().toStdString();
+    ASSERT_TRUE(deleted.tap("financeHeader.web3Tab")) << deleted.error().toStdString();
+    ASSERT_TRUE(deleted.waitFor("web3Failed.message")) << deleted.error().toStdString();
+    EXPECT_TRUE(deleted.text("web3Failed.message").startsWith("本机的钱包数据文件已不存在"))
+        << deleted.text("web3Failed.message").toStdString();
+    ASSERT_TRUE(deleted.shot("wallet-deleted"));
+    showsWhole(deleted, "web3Failed.message");
+    ASSERT_TRUE(deleted.tap("web3Failed.import")) << deleted.error().toStdString();
+    importDemoWallet(deleted, world().manifest(), false);
+    EXPECT_TRUE(deleted.stop());
 }
 
 // The world's servers out of reach (a closed port on loopback): the login

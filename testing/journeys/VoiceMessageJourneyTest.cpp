@@ -8,27 +8,76 @@
 #include "harness/TestSupport.h"
 #include "media/SoundOutput.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
+#include <complex>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <vector>
 
 using namespace journeys;
 
 namespace {
 
+// The voice's own rate.
 constexpr int kRate = 8000;
-constexpr int kToneSeconds = 2;
+// The microphone: thirty seconds of an 880 Hz tone at half scale, recorded at 48 kHz.
+constexpr int kMicrophoneRate = 48000;
+constexpr int kMicrophoneSeconds = 30;
+constexpr double kToneHz = 880;
+// How long Bob holds to talk.
+constexpr int kHoldMs = 4400;
 
-// Two seconds of a 440 Hz tone at half scale, standing for the microphone.
 QByteArray tone()
 {
-    QByteArray pcm(kRate * kToneSeconds * 2, '\0');
-    for (int i = 0; i < kRate * kToneSeconds; ++i)
-        qToLittleEndian(qint16(16000 * std::sin(2 * M_PI * 440 * i / kRate)), pcm.data() + 2 * i);
-    return media::wavHeader(pcm.size(), kRate, 1) + pcm;
+    const int frames = kMicrophoneRate * kMicrophoneSeconds;
+    QByteArray pcm(frames * 2, '\0');
+    for (int i = 0; i < frames; ++i)
+        qToLittleEndian(qint16(16000 * std::sin(2 * M_PI * kToneHz * i / kMicrophoneRate)), pcm.data() + 2 * i);
+    return media::wavHeader(pcm.size(), kMicrophoneRate, 1) + pcm;
+}
+
+// The strongest frequency of 8192 mono samples from `from` on, by FFT with a
+// Hann window.
+double pitchOf(const QByteArray& wav, qint64 from, int rate)
+{
+    constexpr int n = 8192;
+    std::vector<std::complex<double>> x(n);
+    for (int i = 0; i < n; ++i) {
+        const qint64 at = 44 + 2 * (from + i);
+        const double s = at + 2 <= wav.size() ? qFromLittleEndian<qint16>(wav.constData() + at) : 0;
+        x[size_t(i)] = s * (0.5 - 0.5 * std::cos(2 * M_PI * i / (n - 1)));
+    }
+    for (int i = 1, j = 0; i < n; ++i) { // bit reversal
+        int bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(x[size_t(i)], x[size_t(j)]);
+    }
+    for (int len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / len);
+        for (int i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (int k = 0; k < len / 2; ++k, wk *= w) {
+                const std::complex<double> a = x[size_t(i + k)];
+                const std::complex<double> b = x[size_t(i + k + len / 2)] * wk;
+                x[size_t(i + k)] = a + b;
+                x[size_t(i + k + len / 2)] = a - b;
+            }
+        }
+    }
+    int peak = 1;
+    for (int k = 1; k < n / 2; ++k) {
+        if (std::abs(x[size_t(k)]) > std::abs(x[size_t(peak)]))
+            peak = k;
+    }
+    return double(peak) * rate / n;
 }
 
 // The world's configuration with these media keys added, written into dir.
@@ -122,7 +171,7 @@ TEST_F(Journey, AVoiceMessageIsRefusedWithoutSoundAndPlaysIntoTheSpeakerFile)
     EXPECT_EQ(ada.waitForRow("chat.messageList", isVoice, 0), -1) << "nothing was sent";
 
     // Bob's voice message reaches Ada, whose app cannot play it and says so.
-    ASSERT_TRUE(bob.hold("chat.holdToTalk", 1500)) << bob.error().toStdString();
+    ASSERT_TRUE(bob.hold("chat.holdToTalk", kHoldMs)) << bob.error().toStdString();
     const int sent = bob.waitForRow("chat.messageList", isVoice);
     ASSERT_GE(sent, 0) << "Bob's voice message is in his chat: " << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("voice-sent"));
@@ -139,23 +188,41 @@ TEST_F(Journey, AVoiceMessageIsRefusedWithoutSoundAndPlaysIntoTheSpeakerFile)
     ASSERT_TRUE(ada.waitFor("chat.messageList")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("still-running"));
 
-    // Bob plays his voice message: the speaker file takes its two seconds of tone.
+    // Bob plays his voice message into the speaker file: it lasts as long as
+    // he held the key, at the microphone's pitch.
     ASSERT_TRUE(bob.tapRow("chat.messageList", sent, "bubble")) << bob.error().toStdString();
+    const qint64 heldBytes = qint64(kRate) * kHoldMs / 1000 * 2;
     SpeakerFile played;
     ASSERT_TRUE(testsupport::runUntil(
         [&] {
             played = readSpeaker(speaker);
-            return played.headerHolds && played.dataBytes >= kRate * kToneSeconds * 2 * 9 / 10;
+            return played.headerHolds && played.dataBytes >= heldBytes * 9 / 10;
         },
         JourneyApp::kWaitMs))
         << "the speaker file holds " << played.dataBytes << " bytes of samples";
     ASSERT_TRUE(bob.shot("voice-played"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return readSpeaker(speaker).whole; }, JourneyApp::kWaitMs))
-        << "the last header counts every sample";
-    played = readSpeaker(speaker);
+    // The playback has ended once the file stops growing (it grows in real time while playing).
+    QElapsedTimer still;
+    still.start();
+    qint64 lastBytes = -1;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            played = readSpeaker(speaker);
+            if (!played.whole || played.dataBytes != lastBytes) {
+                lastBytes = played.dataBytes;
+                still.restart();
+            }
+            return played.whole && still.elapsed() >= 600;
+        },
+        JourneyApp::kWaitMs))
+        << "the voice still plays after " << played.dataBytes / 2 / kRate << " s";
     EXPECT_EQ(played.rate, kRate) << "the voice's own rate";
     EXPECT_EQ(played.channels, 1);
-    EXPECT_LE(played.dataBytes, kRate * (kToneSeconds + 1) * 2) << "one playback, not more";
+    const double seconds = double(played.dataBytes) / 2 / kRate;
+    const double pitch = pitchOf(testsupport::readFile(speaker), kRate / 2, kRate);
+    std::cout << "the voice message lasts " << seconds << " s at " << pitch << " Hz" << std::endl;
+    EXPECT_NEAR(seconds, kHoldMs / 1000.0, 0.5) << "the message lasts as long as the hold";
+    EXPECT_NEAR(pitch, kToneHz, 5) << "the microphone's pitch";
     // The tone's level is 16000 / 32768 / sqrt(2); the voice codec keeps most of it.
     EXPECT_GT(played.rms, 0.1) << "the samples are the tone, not silence";
 

@@ -160,6 +160,14 @@ TEST_F(WalletConnectJourney, TheDappClientIsApprovedSignedForAndSendsATransactio
     ASSERT_TRUE(signature && signature->contains("result"));
     EXPECT_TRUE(signature->value("verified").toBool());
 
+    // A message that is no text is refused as invalid, and the person sees no sheet for it.
+    dapp.send({ { "cmd", "request" }, { "method", "personal_sign" },
+        { "params", QJsonArray { QJsonObject { { "a", 1 } }, "$account" } } });
+    const std::optional<QJsonObject> refused = dapp.next("error");
+    ASSERT_TRUE(refused && refused->contains("error")) << (refused ? compact(*refused).toStdString() : "nothing");
+    EXPECT_EQ(refused->value("error").toObject().value("code").toInt(), -32602);
+    EXPECT_FALSE(app.waitFor("dappDialog.confirm", 0)) << "a sheet for a message the wallet cannot sign";
+
     // A transfer the local node mines once confirmed.
     dapp.send({ { "cmd", "request" }, { "method", "eth_sendTransaction" },
         { "params",

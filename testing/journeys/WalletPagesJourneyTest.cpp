@@ -31,6 +31,9 @@ const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17d
 const QString kPassword = QStringLiteral("123456");
 // A fresh account of the Solana runtime: 32 bytes, none of them its keys'.
 const QString kSolanaRecipient = QStringLiteral("USxhdMQhkMoYC52vEK6giwuQeu2F5SWuXeqS3EeyidB");
+// Fresh accounts of the Tron and Sui nodes.
+const QString kTronRecipient = QStringLiteral("T9yD14Nj9j7xAB4dbGeiX9h8unkKHxuWwb");
+const QString kSuiRecipient = QStringLiteral("0x5555555555555555555555555555555555555555555555555555555555555555");
 
 class WalletPagesJourney : public journeys::Journey {
 protected:
@@ -95,8 +98,8 @@ protected:
     // From the home's send action: the coin whose row holds `coin`, `amount`
     // to `to`, confirmed with the password; ends on the sent transfer's
     // detail, back on the home. Shots "transfer-<shot>" and on.
-    static void sendFromTransferPage(
-        JourneyApp& app, const QString& coin, const QString& amount, const QString& to, const QString& shot)
+    static void sendFromTransferPage(JourneyApp& app, const QString& coin, const QString& amount, const QString& to,
+        const QString& shot, const std::function<void()>& onDetail = {})
     {
         const auto must = [&](bool done) {
             return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
@@ -135,6 +138,11 @@ protected:
         ASSERT_TRUE(must(app.tap("confirm.ok")));
         ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
         ASSERT_TRUE(app.shot(QStringLiteral("transfer-sent-") + shot));
+        if (onDetail) {
+            onDetail();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
         ASSERT_TRUE(must(app.tap("appBar.back")));
         // Back on the home, the coin shows what it holds after the transfer, without a pull-down.
         EXPECT_GE(
@@ -143,18 +151,87 @@ protected:
             0)
             << "the home still shows " << before.toStdString();
     }
-    // The records tab lists a transfer of `moved` ("1.25 ETH") to `to`; back on the home.
-    static void expectListed(JourneyApp& app, const QString& to, const QString& moved, const QString& shot)
+    // On the sent transfer's detail: it ends as done, and its fee row reads
+    // `fee` (what the node charged, "0.000021 ETH").
+    static void expectDone(JourneyApp& app, const QString& fee, const QString& shot)
+    {
+        const auto must = [&](bool done) {
+            return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+        };
+        EXPECT_TRUE(must(app.waitForText(
+            "tranInfo.subtitle", [](const QString& t) { return t.endsWith(QStringLiteral("成功")); }, 30000)))
+            << "the record follows the chain to its end: "
+            << app.text(QStringLiteral("tranInfo.subtitle")).toStdString();
+        EXPECT_TRUE(must(app.waitForText(
+            "tranInfo.row2.value", [&](const QString& t) { return QString(t).remove(QChar(0x200B)) == fee; })))
+            << "the fee the node charged, " << fee.toStdString()
+            << ", shown: " << app.text(QStringLiteral("tranInfo.row2.value")).remove(QChar(0x200B)).toStdString();
+        ASSERT_TRUE(app.shot(QStringLiteral("transfer-done-") + shot));
+    }
+    // `units` of a coin of `decimals` as the detail shows amounts: exact, at least two decimals.
+    static QString exact(const BigInt& units, int decimals, const QString& symbol)
+    {
+        QString digits = QString::fromStdString(units.str()).rightJustified(decimals + 1, QLatin1Char('0'));
+        QString fraction = digits.right(decimals);
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        return digits.left(digits.size() - decimals) + QLatin1Char('.') + fraction.leftJustified(2, QLatin1Char('0'))
+            + QLatin1Char(' ') + symbol;
+    }
+    // The records tab lists a transfer of `moved` ("1.25 ETH") to `to`; with
+    // `onRecord`, its row opens its detail, where `onRecord` runs. Back on the home.
+    static void expectListed(JourneyApp& app, const QString& to, const QString& moved, const QString& shot,
+        const std::function<void()>& onRecord = {})
     {
         ASSERT_TRUE(app.tap("walletHome.records")) << app.error().toStdString();
-        ASSERT_GE(app.waitForRow(QStringLiteral("transactionList.list"),
-                      [&](const QString& row, const QStringList&) {
-                          return row.contains(to, Qt::CaseInsensitive) && row.contains(moved);
-                      }),
-            0)
-            << app.error().toStdString();
+        const int row
+            = app.waitForRow(QStringLiteral("transactionList.list"), [&](const QString& row, const QStringList&) {
+                  return row.contains(to, Qt::CaseInsensitive) && row.contains(moved);
+              });
+        ASSERT_GE(row, 0) << app.error().toStdString();
         ASSERT_TRUE(app.shot(QStringLiteral("records-") + shot));
+        if (onRecord) {
+            ASSERT_TRUE(app.tapRow(QStringLiteral("transactionList.list"), row)) << app.error().toStdString();
+            ASSERT_TRUE(app.waitFor("TranInfoPage")) << app.error().toStdString();
+            onRecord();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
+            ASSERT_TRUE(app.waitGone("TranInfoPage")) << app.error().toStdString();
+        }
         ASSERT_TRUE(app.tap("walletMain.tab0")) << app.error().toStdString();
+    }
+    // A JSON body posted to a node of the world: its answer (empty when it did not answer).
+    static QJsonObject post(const QString& url, const QJsonObject& body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(url) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(body).toJson()));
+        if (!testsupport::runUntil([&] { return reply->isFinished(); }, 10000))
+            return {};
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+    QString nodeUrl(const char* server)
+    {
+        return world()
+            .manifest()[QStringLiteral("servers")][QLatin1String(server)][QStringLiteral("addresses")][0]
+            .toString();
+    }
+    // What the address holds on the world's Tron node, in sun.
+    qint64 sunOf(const QString& address)
+    {
+        return qint64(post(nodeUrl("tron") + QStringLiteral("/wallet/getaccount"),
+            { { "address", address }, { "visible", true } })[QStringLiteral("balance")]
+                .toDouble());
+    }
+    // What the address holds on the world's Sui node, in MIST.
+    qint64 mistOf(const QString& address)
+    {
+        const QJsonObject answer = post(nodeUrl("sui"),
+            { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", "suix_getBalance" },
+                { "params", QJsonArray { address } } });
+        return answer[QStringLiteral("result")][QStringLiteral("totalBalance")].toString().toLongLong();
     }
     // The world's Solana runtime asked directly: the call's result (undefined when it did not answer).
     QJsonValue solanaCall(const QString& method, const QJsonArray& params)
@@ -223,20 +300,36 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     ASSERT_TRUE(must(app.tap("appBar.back")));
 
     // Send 1.25 ETH on the local node from the transfer page; it is listed among the records.
+    const QJsonObject own = world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("addresses")].toObject();
+    const QString evmOwner = own[QStringLiteral("evm")].toString();
     const BigInt before = balanceOf(kRecipient);
+    const BigInt ownerBefore = balanceOf(evmOwner);
     sendFromTransferPage(app, QStringLiteral("eth"), QStringLiteral("1.25"), kRecipient, QStringLiteral("eth"));
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1250000000000000000"); }, 20000))
         << "1.25 ETH arrived on the node";
-    expectListed(app, kRecipient, QStringLiteral("1.25 ETH"), QStringLiteral("eth"));
+    // Twelve blocks later, on a chain that then rests, the record opened from
+    // the list is done, with the gas the node took.
+    journeys::evmNodeCall(world().manifest(), QStringLiteral("anvil_mine"), { 12 });
+    const BigInt gas = ownerBefore - balanceOf(evmOwner) - BigInt("1250000000000000000");
+    expectListed(app, kRecipient, QStringLiteral("1.25 ETH"), QStringLiteral("eth"),
+        [&] { expectDone(app, exact(gas, 18, QStringLiteral("ETH")), QStringLiteral("eth")); });
     if (HasFatalFailure())
         return;
 
     // Send 0.5 SOL on the local Solana runtime, its recent fees those of a busy network; it is listed too.
     solanaCall(QStringLiteral("test_setPriorityFees"), QJsonArray { QJsonValue(QJsonArray { 0, 1000 }) });
-    sendFromTransferPage(app, QStringLiteral("sol"), QStringLiteral("0.5"), kSolanaRecipient, QStringLiteral("sol"));
+    const QString solanaOwner = own[QStringLiteral("solana")].toString();
+    const qint64 lamportsBefore = lamportsOf(solanaOwner);
+    sendFromTransferPage(
+        app, QStringLiteral("sol"), QStringLiteral("0.5"), kSolanaRecipient, QStringLiteral("sol"), [&] {
+            ASSERT_TRUE(testsupport::runUntil([&] { return lamportsOf(kSolanaRecipient) == 500'000'000; }, 20000));
+            const qint64 fee = lamportsBefore - lamportsOf(solanaOwner) - 500'000'000;
+            EXPECT_GT(fee, 5000) << "the priority fee is paid too";
+            expectDone(app, exact(fee, 9, QStringLiteral("SOL")), QStringLiteral("sol"));
+        });
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(testsupport::runUntil([&] { return lamportsOf(kSolanaRecipient) == 500'000'000; }, 20000))
@@ -244,6 +337,37 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     expectListed(app, kSolanaRecipient, QStringLiteral("0.50 SOL"), QStringLiteral("sol"));
     if (HasFatalFailure())
         return;
+
+    // 1.5 TRX on the local Tron node, where a transfer on the free bandwidth burns nothing, and
+    // 0.75 SUI on the local Sui node, which takes its gas less the storage rebate.
+    struct NodeSend {
+        const char* coin;
+        const char* amount;
+        QString owner, to;
+        qint64 units;
+        int decimals;
+        const char* symbol;
+        bool burns;
+        std::function<qint64(const QString&)> held;
+    };
+    const NodeSend sends[] = {
+        { "trx", "1.5", own[QStringLiteral("tron")].toString(), kTronRecipient, 1'500'000, 6, "TRX", false,
+            [&](const QString& address) { return sunOf(address); } },
+        { "sui", "0.75", own[QStringLiteral("sui")].toString(), kSuiRecipient, 750'000'000, 9, "SUI", true,
+            [&](const QString& address) { return mistOf(address); } },
+    };
+    for (const NodeSend& send : sends) {
+        const QString coin = QString::fromLatin1(send.coin);
+        const qint64 ownerBefore = send.held(send.owner);
+        sendFromTransferPage(app, coin, QString::fromLatin1(send.amount), send.to, coin, [&] {
+            ASSERT_TRUE(testsupport::runUntil([&] { return send.held(send.to) == send.units; }, 20000)) << send.coin;
+            const qint64 fee = ownerBefore - send.held(send.owner) - send.units;
+            EXPECT_TRUE(send.burns ? fee > 0 : fee == 0) << send.coin << " fee " << fee;
+            expectDone(app, exact(fee, send.decimals, QString::fromLatin1(send.symbol)), coin);
+        });
+        if (HasFatalFailure())
+            return;
+    }
 
     // A network by its node: the world's node is a network the wallet has; a node of its own is added.
     evmnode::AnvilNode other;
@@ -441,12 +565,21 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     pick("bridge.sourceToken", QStringLiteral("USDT"), QStringLiteral("source"));
     if (HasFatalFailure())
         return;
+    // The bridge pays USDT only: the network's own coin as the target is no swap it offers, nothing is quoted in it.
+    pick("bridge.targetToken", QStringLiteral("ETH"), QStringLiteral("target-coin"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(app.type("bridge.amount", QStringLiteral("12"))));
+    ASSERT_TRUE(
+        must(app.waitForText("bridge.submit", [](const QString& t) { return t == QStringLiteral("不可兑换"); })));
+    EXPECT_FALSE(app.find(QStringLiteral("bridge.submit"))[QStringLiteral("enabled")].toBool());
+    EXPECT_EQ(app.text(QStringLiteral("bridge.expected")), QStringLiteral("0")) << "no amount of ETH is promised";
+    ASSERT_TRUE(app.shot("refused-coin"));
     pick("bridge.targetToken", QStringLiteral("USDT"), QStringLiteral("target"));
     if (HasFatalFailure())
         return;
 
     // The quote: the route's fee off the amount, and the approval and the deposit estimated on the node.
-    ASSERT_TRUE(must(app.type("bridge.amount", QStringLiteral("12"))));
     ASSERT_TRUE(must(app.waitForText("bridge.expected", [](const QString& t) { return t == QLatin1String("11"); })));
     EXPECT_TRUE(testsupport::runUntil(
         [&] { return app.text(QStringLiteral("value"), QStringLiteral("bridge.estimate.签名次数")) == "2"; },
@@ -455,6 +588,16 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(
         must(app.waitForText("bridge.submit", [](const QString& t) { return t == QStringLiteral("立即兑换"); })));
     ASSERT_TRUE(app.shot("quoted"));
+    // "0.000155 ETH": what the approval and the deposit are expected to cost.
+    const auto coinsOf = [](const QString& shown) {
+        const QString number = shown.section(QLatin1Char(' '), 0, 0);
+        return shown.endsWith(QLatin1String(" ETH")) ? number.toDouble() : 0.0;
+    };
+    const double quotedGas = coinsOf(app.text(QStringLiteral("value"), QStringLiteral("bridge.estimate.预估 Gas 费")));
+    const double quotedApproval = coinsOf(app.text(QStringLiteral("value"), QStringLiteral("bridge.estimate.授权")));
+    EXPECT_GT(quotedApproval, 0) << "the approval's cost is quoted";
+    EXPECT_GT(quotedGas, quotedApproval) << "the gas quoted holds the deposit's too";
+    const BigInt ethBefore = balanceOf(owner);
 
     // The confirm, then the order is followed until the bridge has paid it out.
     ASSERT_TRUE(must(app.tap("bridge.submit")));
@@ -470,6 +613,12 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(app.shot("balance-after"));
     EXPECT_EQ(usdtOf(contract) - bridgeBefore, BigInt(12000000)) << "the deposit holds the whole amount";
     EXPECT_EQ(ownerBefore - usdtOf(owner), BigInt(1000000)) << "12 USDT out, 11 back: the route's fee of 1";
+    // The gas the node took for both transactions is about what was quoted
+    // (an estimate: the gas price moves, and the deposit is counted before its approval).
+    const double paidGas = double(ethBefore - balanceOf(owner)) / 1e18;
+    EXPECT_GT(paidGas, 0);
+    EXPECT_TRUE(quotedGas > paidGas / 2 && quotedGas < paidGas * 2)
+        << "quoted " << quotedGas << " ETH, paid " << paidGas << " ETH";
 
     // The history lists the order as done.
     ASSERT_TRUE(must(app.tap("bridge.history")));

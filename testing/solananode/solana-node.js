@@ -138,8 +138,38 @@ function layout(bytes) {
   at += 3;
   const keys = compact();
   const feePayer = addressCodec.decode(bytes.subarray(at, at + 32));
+  const accountKeys = [];
+  for (let i = 0; i < keys; ++i) accountKeys.push(addressCodec.decode(bytes.subarray(at + 32 * i, at + 32 * i + 32)));
   at += 32 * keys;
-  return { signatures, sigStart, message, versioned, blockhash: at, requiredSignatures: header, feePayer };
+  const blockhash = at;
+  at += 32;
+  const instructions = [];
+  const count = compact();
+  for (let i = 0; i < count && at < bytes.length; ++i) {
+    const program = accountKeys[bytes[at++]];
+    const accounts = compact();
+    at += accounts;
+    const length = compact();
+    instructions.push({ program, data: Buffer.from(bytes.subarray(at, at + length)) });
+    at += length;
+  }
+  return { signatures, sigStart, message, versioned, blockhash, requiredSignatures: header, feePayer, instructions };
+}
+
+// What the runtime charges: 5000 lamports a signature and the priority fee,
+// the compute unit price (micro-lamports) times the unit limit (200000 an
+// instruction unless set, at most 1.4 million), rounded up.
+const COMPUTE_BUDGET = 'ComputeBudget111111111111111111111111111111';
+function feeOf(shape) {
+  let price = 0n, limit = null, others = 0;
+  for (const { program, data } of shape.instructions) {
+    if (program !== COMPUTE_BUDGET) { ++others; continue; }
+    if (data[0] === 2 && data.length >= 5) limit = BigInt(data.readUInt32LE(1));
+    if (data[0] === 3 && data.length >= 9) price = data.readBigUInt64LE(1);
+  }
+  if (limit === null) limit = BigInt(Math.min(200000 * others, 1400000));
+  const priority = (price * limit + 999999n) / 1000000n;
+  return LAMPORTS_PER_SIGNATURE * BigInt(shape.requiredSignatures) + priority;
 }
 
 function decodeWire(text, encoding) {
@@ -222,13 +252,24 @@ const methods = {
     if (isFailure(result))
       throw new RpcError(-32002, 'Transaction simulation failed: ' + errText(result.err()));
     const payerAfter = svm.getBalance(kit.address(shape.feePayer)) ?? 0n;
-    history.set(signature, { slot, fee: LAMPORTS_PER_SIGNATURE * BigInt(shape.requiredSignatures), err: null, payerBefore, payerAfter });
+    history.set(signature, { slot, fee: feeOf(shape), err: null, payerBefore, payerAfter });
     // Every accepted transaction closes a block, so that the next one gets a fresh blockhash.
     slot += 1n;
     svm.warpToSlot(slot);
     svm.expireBlockhash();
     return signature;
   },
+
+  getSlot: () => Number(slot),
+
+  // The runtime has no forks: what it ran is final.
+  getSignatureStatuses: ([signatures]) => ({
+    context: context(),
+    value: (signatures ?? []).map((signature) => {
+      const entry = history.get(signature);
+      return entry ? { slot: Number(entry.slot), confirmations: null, err: entry.err, confirmationStatus: 'finalized' } : null;
+    }),
+  }),
 
   getTransaction: ([signature]) => {
     const entry = history.get(signature);

@@ -146,7 +146,7 @@ QJsonObject FakeSuiNode::balanceJson(const QString& owner, const QString& type) 
         { QStringLiteral("lockedBalance"), QJsonObject {} } };
 }
 
-QJsonObject FakeSuiNode::effects(bool success, const QString& error) const
+QJsonObject FakeSuiNode::effects(bool success, const QString& error, const Costs& costs) const
 {
     QJsonObject status { { QStringLiteral("status"),
         success ? QStringLiteral("success") : QStringLiteral("failure") } };
@@ -154,9 +154,9 @@ QJsonObject FakeSuiNode::effects(bool success, const QString& error) const
         status.insert(QStringLiteral("error"), error);
     return { { QStringLiteral("status"), status },
         { QStringLiteral("gasUsed"),
-            QJsonObject { { QStringLiteral("computationCost"), text(costs_.computation) },
-                { QStringLiteral("storageCost"), text(costs_.storage) },
-                { QStringLiteral("storageRebate"), text(costs_.rebate) },
+            QJsonObject { { QStringLiteral("computationCost"), text(costs.computation) },
+                { QStringLiteral("storageCost"), text(costs.storage) },
+                { QStringLiteral("storageRebate"), text(costs.rebate) },
                 { QStringLiteral("nonRefundableStorageFee"), QStringLiteral("0") } } } };
 }
 
@@ -300,7 +300,8 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
             effects(success,
                 success                       ? QString()
                     : outcome.error.isEmpty() ? QStringLiteral("MoveAbort")
-                                              : outcome.error) } };
+                                              : outcome.error,
+                costs_) } };
     }
     if (method == QLatin1String("sui_executeTransactionBlock")) {
         const QByteArray bytes = QByteArray::fromBase64(params.at(0).toString().toLatin1());
@@ -361,7 +362,7 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
             wc::base58::encode(wc::hash::blake2b256(toBytes(QByteArrayLiteral("TransactionData::") + bytes))));
         transactions_.insert(digest, { ++checkpoint_, outcome.success, costs_ });
         return QJsonObject { { QStringLiteral("digest"), digest },
-            { QStringLiteral("effects"), effects(outcome.success, outcome.error) } };
+            { QStringLiteral("effects"), effects(outcome.success, outcome.error, costs_) } };
     }
     if (method == QLatin1String("sui_getTransactionBlock")) {
         const QString digest = params.at(0).toString();
@@ -374,7 +375,8 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
             { QStringLiteral("checkpoint"), text(record.checkpoint) } };
         if (params.at(1).toObject().value(QStringLiteral("showEffects")).toBool())
             block.insert(QStringLiteral("effects"),
-                effects(record.success, record.success ? QString() : QStringLiteral("InsufficientCoinBalance")));
+                effects(record.success, record.success ? QString() : QStringLiteral("InsufficientCoinBalance"),
+                    record.costs));
         return block;
     }
     throw RpcFailure(QStringLiteral("Method not found: %1").arg(method).toStdString());

@@ -71,7 +71,8 @@ private:
     QJsonValue call(const QString& method, const QJsonArray& params);
     QJsonObject coinJson(const Coin& coin) const;
     QJsonObject balanceJson(const QString& owner, const QString& type) const;
-    QJsonObject effects(bool success, const QString& error) const;
+    // The costs are those the transaction was charged (the current ones for a dry run).
+    QJsonObject effects(bool success, const QString& error, const Costs& costs) const;
     // Runs the commands on a copy of the coins; the copy is kept on success.
     Outcome run(const SuiTransaction& tx, bool charge, QHash<QString, Coin>& coins) const;
     void checkObjects(const SuiTransaction& tx) const;

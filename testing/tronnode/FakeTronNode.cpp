@@ -430,6 +430,9 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
     if (transaction.raw_data().expiration() <= Clock::current().nowMs())
         return refuse(QStringLiteral("TRANSACTION_EXPIRATION_ERROR"), QStringLiteral("Transaction expired"));
     QJsonObject receipt;
+    // The TRX burnt for the transaction, in sun: a transfer lives on the free
+    // bandwidth, a contract call pays its energy at the chain's energy price.
+    qint64 fee = 0;
     if (record.contractType == QLatin1String("TransferContract")) {
         if (balances_.value(record.owner) < record.amount)
             return refuse(QStringLiteral("CONTRACT_VALIDATE_ERROR"), QStringLiteral("balance is not sufficient"));
@@ -441,7 +444,15 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
             return refuse(QStringLiteral("CONTRACT_VALIDATE_ERROR"), QStringLiteral("feeLimit must be >= 0"));
         Token* token = tokens_.contains(record.to) ? &tokens_[record.to] : nullptr;
         bool success = false;
-        if (token && record.data.left(4) == QByteArray::fromHex("a9059cbb") && record.data.size() == 68) {
+        qint64 energyPrice = 0;
+        for (const auto& [key, value] : parameters_)
+            if (key == QLatin1String("getEnergyFee"))
+                energyPrice = value;
+        const qint64 energyFee = energyUsed_ * energyPrice;
+        const bool paid = balances_.value(record.owner) >= energyFee;
+        fee = paid ? energyFee : balances_.value(record.owner);
+        balances_[record.owner] -= fee;
+        if (paid && token && record.data.left(4) == QByteArray::fromHex("a9059cbb") && record.data.size() == 68) {
             const QString to = base58Of(QByteArray(1, 0x41) + record.data.mid(16, 20));
             const qint64 value = qint64(QByteArray(record.data.mid(36 + 24, 8)).toHex().toULongLong(nullptr, 16));
             if (token->balances.value(record.owner) >= value) {
@@ -451,14 +462,21 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
             }
         }
         receipt.insert(QStringLiteral("energy_usage_total"), energyUsed_);
-        receipt.insert(QStringLiteral("result"), success ? QStringLiteral("SUCCESS") : QStringLiteral("REVERT"));
+        receipt.insert(QStringLiteral("energy_fee"), fee);
+        receipt.insert(QStringLiteral("result"),
+            !paid         ? QStringLiteral("OUT_OF_ENERGY")
+                : success ? QStringLiteral("SUCCESS")
+                          : QStringLiteral("REVERT"));
     }
     record.accepted = true;
     broadcasts_.append(record);
     ++blockNumber_;
-    infos_.insert(record.txid,
-        QJsonObject { { QStringLiteral("id"), record.txid }, { QStringLiteral("fee"), 345000 },
-            { QStringLiteral("blockNumber"), blockNumber_ }, { QStringLiteral("receipt"), receipt } });
+    QJsonObject info { { QStringLiteral("id"), record.txid }, { QStringLiteral("blockNumber"), blockNumber_ },
+        { QStringLiteral("receipt"), receipt } };
+    // Zero is left out, as the node leaves out default values.
+    if (fee != 0)
+        info.insert(QStringLiteral("fee"), fee);
+    infos_.insert(record.txid, info);
     return QJsonObject { { QStringLiteral("result"), true }, { QStringLiteral("txid"), record.txid } };
 }
 

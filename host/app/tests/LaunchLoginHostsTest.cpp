@@ -171,15 +171,35 @@ TEST_F(LaunchHostTest, ChannelTable)
     EXPECT_EQ(decisions, (QList<bool> { true, false, true, false }));
 }
 
-TEST_F(HostAppFixture, ALoginWhoseTokensTheKeychainRefusesFailsWithAClearMessage)
-{
-    auto bridge = std::make_shared<FakeIMBridge>();
-    AppDelegate app(bridge);
-    ApplicationWindow window;
-    auto* login = LoginVeneerViewController::create();
-    window.setRootViewController(login);
+// The login screen in a window of the app, with the logins it handed on.
+class LoginScreenTest : public HostAppFixture {
+protected:
+    void SetUp() override
+    {
+        HostAppFixture::SetUp();
+        app = std::make_unique<AppDelegate>(bridge);
+        window = std::make_unique<ApplicationWindow>();
+        login = LoginVeneerViewController::create();
+        window->setRootViewController(login);
+        login->onLoginSuccess
+            = [this](const QString& email, const QString&, const QString&) { succeeded.append(email); };
+    }
+    void TearDown() override
+    {
+        window.reset();
+        app.reset();
+        HostAppFixture::TearDown();
+    }
+
+    std::shared_ptr<FakeIMBridge> bridge = std::make_shared<FakeIMBridge>();
+    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<ApplicationWindow> window;
+    LoginVeneerViewController* login = nullptr;
     QStringList succeeded;
-    login->onLoginSuccess = [&](const QString& email, const QString&, const QString&) { succeeded.append(email); };
+};
+
+TEST_F(LoginScreenTest, ALoginWhoseTokensTheKeychainRefusesFailsWithAClearMessage)
+{
 
     // A damaged keychain: it is kept as it is, so nothing can be written to it.
     const QString store = Paths::keychain() + QStringLiteral("/login.keychain");
@@ -197,11 +217,54 @@ TEST_F(HostAppFixture, ALoginWhoseTokensTheKeychainRefusesFailsWithAClearMessage
 
     AlertController* alert = nullptr;
     ASSERT_TRUE(testsupport::runUntil(
-        [&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+        [&] { return (alert = qobject_cast<AlertController*>(window->topMostViewController())); }));
     EXPECT_EQ(alert->objectName(), "secureStoreFailedAlert");
     EXPECT_EQ(alert->alertTitle(), "登录未完成");
     EXPECT_TRUE(alert->message().contains("安全存储")) << alert->message().toStdString();
-    EXPECT_EQ(qobject_cast<LoginVeneerViewController*>(window.rootViewController()), login) << "the login screen stays";
+    EXPECT_EQ(qobject_cast<LoginVeneerViewController*>(window->rootViewController()), login)
+        << "the login screen stays";
+}
+
+// A locked keyring is no damaged store: the login waits for it to be
+// unlocked, and goes on from the alert once it is.
+TEST_F(LoginScreenTest, ALoginThatMeetsALockedKeyringSaysSoAndGoesOnOnceItIsUnlocked)
+{
+    testsupport::FakeKeychain keyring;
+    keyring.failure = testsupport::FakeKeychain::Failure::Locked;
+    Keychain::setStandard(&keyring);
+    const auto restore = qScopeGuard([] { Keychain::setStandard(nullptr); });
+
+    const auto reply = call(login->engine(), kLogin, "onLoginSuccess",
+        QVariantMap { { "email", "ann@example.com" }, { "token", "tok-1" }, { "refreshToken", "ref-1" } });
+    EXPECT_TRUE(reply.isError());
+    EXPECT_EQ(reply.code, LoginVeneerViewController::kKeyringLockedCode);
+    EXPECT_TRUE(succeeded.isEmpty());
+    const auto lockedAlert = [&] {
+        AlertController* alert = nullptr;
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] { return (alert = qobject_cast<AlertController*>(window->topMostViewController())); }));
+        return alert;
+    };
+    AlertController* alert = lockedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->objectName(), "keyringLockedAlert");
+    EXPECT_EQ(alert->alertTitle(), "密钥环已锁定");
+    EXPECT_FALSE(alert->message().contains("损坏")) << alert->message().toStdString();
+
+    // Tried again while still locked: told again.
+    alert->triggerAction(0);
+    testsupport::drainEvents();
+    alert = lockedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->objectName(), "keyringLockedAlert");
+    EXPECT_TRUE(succeeded.isEmpty());
+
+    keyring.failure = testsupport::FakeKeychain::Failure::None;
+    alert->triggerAction(0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !succeeded.isEmpty(); }));
+    EXPECT_EQ(succeeded, QStringList { "ann@example.com" });
+    EXPECT_EQ(keyring.get(EmailLoginAPIManager::kTokenKey), QStringLiteral("tok-1"));
+    EXPECT_EQ(keyring.get(EmailLoginAPIManager::kRefreshTokenKey), QStringLiteral("ref-1"));
 }
 
 TEST_F(HostAppFixture, LoginSuccessStoresTokensEmailAndProvisionalUser)

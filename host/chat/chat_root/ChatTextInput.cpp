@@ -332,20 +332,18 @@ void ChatTextInput::queueForward(
 
 void ChatTextInput::forwardNextQueued()
 {
+    // The forward screen says itself that the forward is done, in its own
+    // dialog: no toast of ours over it.
     if (forwardQueue_.isEmpty()) {
         forwarding_ = false;
-        if (!std::exchange(forwardQueueFailed_, false))
-            IMClientUi::current().showToastInfo(kForwardDone());
         return;
     }
     forwarding_ = true;
     const QueuedForward next = forwardQueue_.takeFirst();
     std::weak_ptr<bool> alive = alive_;
-    forward(next.message, next.chatType, next.toId, next.toName, [this, alive](int code) {
-        if (!alive.lock())
-            return;
-        forwardQueueFailed_ = forwardQueueFailed_ || code != 0;
-        forwardNextQueued();
+    forward(next.message, next.chatType, next.toId, next.toName, [this, alive](int) {
+        if (alive.lock())
+            forwardNextQueued();
     });
 }
 

@@ -143,6 +143,5 @@ private:
     };
     QList<QueuedForward> forwardQueue_;
     bool forwarding_ = false;
-    bool forwardQueueFailed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -45,11 +45,14 @@ void kmMoreMenuView::reloadData()
     const MoreMenuLayout layout { false, qMax(1, width()) };
     for (int i = 0; i < items_.size(); ++i) {
         const kmMoreMenuItem& item = items_.at(i);
+        // The caption may use the gaps beside its button: "Contact Card" is
+        // wider than the 60-point button.
+        const int side = int(layout.gapX() / 2);
         auto* view = new QWidget(strip_);
-        view->setGeometry(layout.itemFrame(i).toRect());
+        view->setGeometry(layout.itemFrame(i).toRect().adjusted(-side, 0, side, 0));
         auto* button = new QPushButton(view);
         button->setObjectName(QStringLiteral("morePanel.item%1").arg(i));
-        button->setGeometry(0, 0, 60, 60);
+        button->setGeometry(side, 0, 60, 60);
         button->setIcon(item.normalIconImage);
         button->setIconSize(QSize(30, 30));
         button->setFocusPolicy(Qt::NoFocus);
@@ -66,9 +69,15 @@ void kmMoreMenuView::reloadData()
         connect(button, &QPushButton::clicked, this, [this, i] { buttonPressed(i); });
         auto* caption = new QLabel(item.title, view);
         caption->setTextFormat(Qt::PlainText);
-        caption->setGeometry(0, 67, 60, 13);
+        caption->setGeometry(0, 67, view->width(), 13);
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey39; font-size: 12px;")));
+        // A caption still too wide (a narrow window, a long word) is cut with an ellipsis, never in the middle of a
+        // letter.
+        caption->ensurePolished();
+        const QFontMetrics metrics(caption->font());
+        if (metrics.horizontalAdvance(item.title) > caption->width())
+            caption->setText(metrics.elidedText(item.title, Qt::ElideRight, caption->width()));
         view->show();
     }
     pageCount_ = layout.pageCount(items_.size());

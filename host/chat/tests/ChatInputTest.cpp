@@ -30,6 +30,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
@@ -306,6 +307,27 @@ TEST(MoreMenuLayout, PlacesItemsInPages)
     EXPECT_EQ(phone.pageCount(8), 1);
     EXPECT_EQ(phone.pageCount(9), 2);
     EXPECT_EQ((MoreMenuLayout { true, 1024 }).pageCount(21), 2);
+}
+
+// The English captions of the panel are whole under their buttons, as a
+// person reads them; they are not cut to "ontact Car".
+TEST(MoreMenuView, EnglishCaptionsAreShownWhole)
+{
+    QuietUi ui;
+    kmMoreMenuView panel;
+    QList<kmMoreMenuItem> items;
+    for (const char* title :
+        { "Album", "Camera", "File", "Short Video", "Location", "Contact Card", "Group Card", "Red Packet" })
+        items.append(kmMoreMenuItem { {}, {}, QString::fromLatin1(title), 0 });
+    panel.resize(375, kmMoreMenuView::kHeight);
+    panel.setShareMenuItems(items);
+    const QList<QLabel*> captions = panel.findChildren<QLabel*>();
+    ASSERT_EQ(captions.size(), items.size());
+    for (QLabel* caption : captions) {
+        const int needed = QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_LE(needed, caption->width()) << caption->text().toStdString();
+        EXPECT_FALSE(caption->text().endsWith(QChar(0x2026))) << caption->text().toStdString();
+    }
 }
 
 TEST(MessageRevokingProgess, OnlyTheAwaitedFingerprintHidesItAndTenSecondsFail)

@@ -164,13 +164,14 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     EXPECT_FALSE(QFileInfo::exists(caf)) << "the CAF recording is removed";
     const CVXMessage::Ptr sent = chat->getChattingDatasList().last();
     EXPECT_EQ(sent->msgType, 2);
-    EXPECT_TRUE(QRegularExpression("^1500_[0-9a-f]{32}\\.amr$").match(sent->text).hasMatch())
+    // The voice lasts as long as the hold, not as long as the microphone's file.
+    EXPECT_TRUE(QRegularExpression("^1200_[0-9a-f]{32}\\.amr$").match(sent->text).hasMatch())
         << sent->text.toStdString();
     EXPECT_EQ(ui.sentSounds, 0) << "voice goes without the sent sound";
     const auto uploads = files->uploads(QStringLiteral("MsgVoiceUploader"));
     ASSERT_EQ(uploads.size(), 1);
     EXPECT_TRUE(uploads.first().data.startsWith(AmrWavConverter::kAmrMagic));
-    EXPECT_EQ(uploads.first().data.size(), 6 + 75 * 32);
+    EXPECT_EQ(uploads.first().data.size(), 6 + 60 * 32);
     const QJsonObject body
         = QJsonDocument::fromJson(fay.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object();
     EXPECT_EQ(body.value("ty").toInt(), 2);
@@ -189,12 +190,12 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     EXPECT_TRUE(incoming->isProgressVisible()) << "the download bar shows on incoming voices";
     ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 1; }));
     const QByteArray wav = played.first();
-    ASSERT_EQ(wav.size(), 48 + 320 * 75);
+    ASSERT_EQ(wav.size(), 48 + 320 * 60);
     const quint32 byteRate = qFromLittleEndian<quint32>(wav.constData() + 28);
     const quint32 dataBytes = qFromLittleEndian<quint32>(wav.constData() + 44);
     EXPECT_EQ(qFromLittleEndian<quint32>(wav.constData() + 24), 8000u);
     EXPECT_EQ(dataBytes, quint32(wav.size() - 48));
-    EXPECT_DOUBLE_EQ(double(dataBytes) / byteRate, 1.5) << "the whole 1.5 s recording plays";
+    EXPECT_DOUBLE_EQ(double(dataBytes) / byteRate, 1.2) << "the whole 1.2 s recording plays";
     EXPECT_TRUE(incoming->isPlaying());
     EXPECT_FALSE(incoming->isProgressVisible());
     EXPECT_GT(incoming->playImageFrame(), 0);

@@ -4,7 +4,10 @@
 #include "companions/MemberSelectVeneerViewController.h"
 #include "companions/MentionSelectVeneerViewController.h"
 #include "companions/TransferOwnerVeneerViewController.h"
+#include "im/base/AlarmDto.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/client/IMClientManager.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/GroupsProvider.h"
 
 #include <QJsonArray>
@@ -103,6 +106,11 @@ TEST_F(GroupHosts, CreateGroupWithTheChosenFriendsAndTheLocalUserLast)
     ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
     EXPECT_TRUE(opened[0].startsWith("group:g")) << opened[0].toStdString();
     EXPECT_EQ(groups()->size(), 3);
+    // Its maker finds the new group in the recent chats at once, with whom it invited.
+    const QString gid = opened[0].section(':', 1, 1);
+    const auto row = IMClientManager::sharedInstance().getAlarmsProvider()->getAlarmDto(AlarmDto::GroupChat, gid);
+    ASSERT_TRUE(row) << gid.toStdString();
+    EXPECT_EQ(row->alarmContent(), "你邀请\"Fay 等\" 3人加入了群聊");
     EXPECT_FALSE(nav->viewControllers().contains(create)) << "the chat took the screen's place";
 }
 

@@ -94,7 +94,9 @@ TEST_F(MineChannel, UserRecordsOfTheProfileHost)
     EXPECT_EQ(info.value("uid"), kMe);
     EXPECT_EQ(info.value("nickname"), "Me");
     EXPECT_TRUE(info.value("avatarUrl").toString().contains("user_uid=" + kMe));
-    EXPECT_FALSE(info.contains("email")) << "the profile host never sends it";
+    EXPECT_FALSE(info.contains("email")) << "no e-mail bound";
+    me->setUser_mail(QStringLiteral("me@tolvana.app"));
+    EXPECT_EQ(askMap("getUserInfo").value("email"), "me@tolvana.app") << "the profile shows the bound e-mail";
     const QVariantMap full = askMap("getFullUserInfo");
     EXPECT_EQ(full.value("sex"), "1") << "no sex reads as male";
     EXPECT_EQ(full.value("whatsUp"), "");

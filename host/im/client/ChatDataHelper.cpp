@@ -142,9 +142,9 @@ bool ChatDataHelper::putIncomingOneToOne(const QString& fp, const QString& uid, 
         unread = 1;
         if (showNotify && toneOn) {
             if (stranger)
-                LocalPushHelper::showATempChatMsgPush(msgType, content, name);
+                LocalPushHelper::showATempChatMsgPush(msgType, content, name, uid);
             else
-                LocalPushHelper::showRecievedFriendMessagePush(name, preview);
+                LocalPushHelper::showRecievedFriendMessagePush(name, preview, uid);
         }
     }
     alarms->addSingleChatMessageAlarm(

@@ -256,8 +256,10 @@ void ChatMessageEventImpl::processMessageFromUnknownSender(
         storing([&] {
             Log::info(QStringLiteral("[收到消息]无法获取用户 %1 的信息，作为临时聊天消息处理").arg(userid));
             const auto body = MsgBodyRoot::parseFromSender(msg);
-            if (!body)
+            if (!body || body->m.isEmpty()) {
+                Log::warn(QStringLiteral("[收到消息]来自userid=%1的消息%2没有内容，已丢弃！").arg(userid, fp));
                 return;
+            }
             const QString nick = user && !user->nickname().isEmpty()
                 ? user->nickname()
                 : BasicTool::localizedString(QStringLiteral("im_user_fallback")).arg(userid);
@@ -287,6 +289,12 @@ void ChatMessageEventImpl::processFriendChatMessage(
     const QString& fp, const QString& userid, const QString& msg, const std::shared_ptr<UserEntity>& ree)
 {
     const auto body = MsgBodyRoot::parseFromSender(msg);
+    // A body with nothing in it (every field null) is no message: stored, it
+    // would be an empty text row in the chat.
+    if (body ? body->m.isEmpty() : msg.isEmpty()) {
+        Log::warn(QStringLiteral("[收到消息]来自userid=%1的消息%2没有内容，已丢弃！").arg(userid, fp));
+        return;
+    }
     const int ty = body ? body->ty : 0;
     if (body && ty == 3) {
         addUnsupportFriendCmdHint(fp, userid, BasicTool::localizedString(QStringLiteral("im_gift_unsupported")));

@@ -81,7 +81,7 @@ void ChatMessageEventProcessor::processMT46_OF_GROUP_SYSCMD_MYSELF_BE_INVITE_FRO
     auto group = std::make_shared<GroupEntity>(static_cast<const GroupEntity&>(*cmd));
     if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
         groups->putGroup(group);
-    LocalPushHelper::showMyselfBeInvitedGroupPush(group->g_name(), cmd->initveBeNickName);
+    LocalPushHelper::showMyselfBeInvitedGroupPush(group->g_name(), cmd->initveBeNickName, group->g_id());
     GChatDataHelper::addSystemInfoData(group->g_id(), group->g_name(),
         BasicTool::localizedString(QStringLiteral("im_invited_you_to_group")).arg(cmd->initveBeNickName), QDateTime(),
         false, true);

@@ -54,7 +54,7 @@ void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QStrin
         at = BasicTool::isAtMe(body.at);
         if (showNotify && toneOn)
             LocalPushHelper::showAGroupChatMsgPush(
-                GroupEntity::isWorldChat(gid), body.ty, body.m, body.nickName, gname);
+                GroupEntity::isWorldChat(gid), body.ty, body.m, body.nickName, gname, gid);
     }
     alarms->addAGroupChatMsgAlarm(body.ty, gid, gname, body.nickName, body.m, date, unread, at);
 }

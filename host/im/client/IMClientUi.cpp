@@ -48,10 +48,12 @@ void IMClientUi::showToast(const QString& title, const QString& content)
     Toast::showText(content, nullptr, title, Toast::infoIcon());
 }
 
-void IMClientUi::showLocalPush(const QString& body, const QString& identifier, bool playSound)
+void IMClientUi::showLocalPush(
+    const QString& body, const QString& identifier, bool playSound, const QVariantMap& userInfo)
 {
     LocalNotificationRequest request;
     request.identifier = identifier;
+    request.userInfo = userInfo;
     request.body = QStringLiteral("💡%1").arg(body);
     request.sound = playSound && UserDefaultsToolKits::isAPPMsgToneOpen();
     LocalNotifications::instance().add(request);

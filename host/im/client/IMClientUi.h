@@ -6,6 +6,7 @@
 // (titled "友情提示", "警告" or "出错了"), hands local notifications to the
 // platform and shows alerts through BasicTool. Main thread.
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -23,8 +24,10 @@ public:
     virtual void showToast(const QString& title, const QString& content);
     // No title; the body gets the light-bulb prefix; sound only while the
     // app-wide message tone is on. One identifier per kind: a newer request of
-    // a kind replaces the older one.
-    virtual void showLocalPush(const QString& body, const QString& identifier, bool playSound);
+    // a kind replaces the older one. userInfo says what it is about (the chat
+    // a click on it opens, LocalPushHelper).
+    virtual void showLocalPush(
+        const QString& body, const QString& identifier, bool playSound, const QVariantMap& userInfo = {});
     virtual void cancelAllLocalPush();
     // The alert whose only button leads back to the login screen.
     virtual void showAlertAndGotoLogin(const QString& title, const QString& content);

@@ -55,6 +55,13 @@ bool MessageQoSHelper::processMessagesBeReceived(bool oneToOne, const QString& t
         return false;
     const CVXMessage::Ptr message = provider->getAllFriendsMessagesGhostForNoReceived().value(fp);
     if (!message) {
+        // Reported lost, yet the server has it: the failed mark was wrong,
+        // and a resend would make a second copy.
+        if (const CVXMessage::Ptr late = provider->takeLostMessage(fp)) {
+            provider->deliveredAfterLoss(late);
+            provider->notifyAllObserver();
+            return true;
+        }
         Log::info(
             QStringLiteral("MessageQoSHelper【QoS】[%1]指纹是%2的应答包不在待决聊天消息ghost列表里.").arg(tag, fp));
         return false;

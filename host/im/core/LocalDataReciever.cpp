@@ -40,6 +40,10 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
         return;
     }
     const Protocal& p = *parsed;
+    // Data from nobody, or with nothing in it (a packet of nulls), is no
+    // message to hand on.
+    if (p.getType() == ProtocalType::COMMON_DATA && (!p.getDataContent() || p.getFrom() == QLatin1String("-1")))
+        return dropped(p, QStringLiteral("no sender or no content"));
 
     // The login response is read up front: whether it is acknowledged depends on its code.
     std::optional<PLoginInfoResponse> loginResponse;
@@ -175,9 +179,17 @@ void LocalDataReciever::onMessageRecievedACK(const Protocal& p)
         return;
     }
     const QString fp = *p.getDataContent();
+    QoS4SendDaemon& sent = QoS4SendDaemon::sharedInstance();
+    // A message reported lost and answered late is delivered after all: the
+    // first answer says so; the answers to its other copies say nothing new.
+    if (!sent.firstAck(fp)) {
+        Log::info(
+            QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的包的应答已收到过，这是重复的应答包，忽略之。").arg(fp));
+        return;
+    }
     if (auto listener = ClientCoreSDK::sharedInstance().getMessageQoSEvent())
         listener->messagesBeReceived(fp);
-    QoS4SendDaemon::sharedInstance().remove(fp);
+    sent.remove(fp);
 }
 
 void LocalDataReciever::onServerResponseLogined(const Protocal&, int code, qint64 firstLoginTime)

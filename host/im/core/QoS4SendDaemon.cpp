@@ -86,6 +86,18 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
             .arg(fingerPrint, count));
 }
 
+bool QoS4SendDaemon::firstAck(const QString& fingerPrint)
+{
+    QMutexLocker lock(&mutex_);
+    if (acked_.contains(fingerPrint))
+        return false;
+    acked_.insert(fingerPrint);
+    ackedOrder_.append(fingerPrint);
+    if (ackedOrder_.size() > kRecentAcks)
+        acked_.remove(ackedOrder_.takeFirst());
+    return true;
+}
+
 void QoS4SendDaemon::discard(const QString& fingerPrint)
 {
     QMutexLocker lock(&mutex_);
@@ -109,6 +121,8 @@ void QoS4SendDaemon::clear()
     QMutexLocker lock(&mutex_);
     sentMessages_.clear();
     sendMessagesTimestamp_.clear();
+    acked_.clear();
+    ackedOrder_.clear();
 }
 
 int QoS4SendDaemon::size() const

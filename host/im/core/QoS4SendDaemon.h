@@ -7,7 +7,9 @@
 #include "os/SteadyHash.h"
 #include "os/Timer.h"
 
+#include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -26,6 +28,11 @@ public:
     bool exist(const QString& fingerPrint) const;
     void put(const std::optional<Protocal>& p);
     void remove(const QString& fingerPrint);
+    // Whether an ACK of fingerPrint is the first to come for it, in flight or
+    // reported lost: the copies of a packet resent are each answered, and
+    // only the first answer is news. Remembers the last kRecentAcks answered.
+    bool firstAck(const QString& fingerPrint);
+    static constexpr int kRecentAcks = 1000;
     // Drops a packet whose first write failed: it was never sent, so there is
     // nothing to resend and nothing to report.
     void discard(const QString& fingerPrint);
@@ -50,6 +57,9 @@ private:
     // A burst puts tens of thousands in flight: tables that grow a step at a time.
     tables::SteadyHash<QString, Protocal> sentMessages_;
     tables::SteadyHash<QString, qint64> sendMessagesTimestamp_;
+    // The fingerprints answered last, oldest first.
+    QSet<QString> acked_;
+    QList<QString> ackedOrder_;
     std::atomic<int> resent_ { 0 };
     bool running_ = false;
     bool excuting_ = false;

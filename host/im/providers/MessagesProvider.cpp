@@ -958,11 +958,36 @@ void MessagesProvider::friendReceivedMessage(const QString& fp)
 void MessagesProvider::sendToFriendFaild(const QString& fp)
 {
     storeSendStatus(fp, 2);
+    if (const CVXMessage::Ptr message = ghost_.value(fp)) {
+        lost_.insert(fp, message);
+        lostOrder_.append(fp);
+        while (lostOrder_.size() > kRecentLost)
+            lost_.remove(lostOrder_.takeFirst());
+    }
     forgetGhost(fp);
     Log::info(QStringLiteral(
         "[MessagesProvider]【QoS------------R2】fingerPrint=%1未收到应答且超时了，已从ghost中删除(size=%2)！")
             .arg(fp)
             .arg(ghost_.size()));
+}
+
+CVXMessage::Ptr MessagesProvider::takeLostMessage(const QString& fp)
+{
+    const CVXMessage::Ptr message = lost_.take(fp);
+    if (lost_.isEmpty())
+        lostOrder_.clear();
+    return message;
+}
+
+void MessagesProvider::deliveredAfterLoss(const CVXMessage::Ptr& message)
+{
+    if (!message)
+        return;
+    message->sendStatus = 1;
+    storeSendStatus(message->fingerPrintOfProtocal, 1);
+    Log::info(
+        QStringLiteral("[MessagesProvider]【QoS------------R3】fingerPrint=%1曾判定为丢包，现已收到应答，改为已送达！")
+            .arg(message->fingerPrintOfProtocal));
 }
 
 bool MessagesProvider::forgetGhost(const QString& fp)

@@ -162,6 +162,13 @@ public:
 
     void friendReceivedMessage(const QString& fp);
     void sendToFriendFaild(const QString& fp);
+    // The owner's message fp reported lost since login, taken out of those
+    // kept (the last kRecentLost): an ACK that comes late for it marks it
+    // delivered after all. Null when none is kept.
+    CVXMessage::Ptr takeLostMessage(const QString& fp);
+    // Marks a message taken from the lost ones delivered, in memory and in the store.
+    void deliveredAfterLoss(const CVXMessage::Ptr& message);
+    static constexpr int kRecentLost = 2000;
     // Marks the owner's failed message as sent again, in memory and in the
     // store, so that it is never sent again; false when it was marked already.
     bool markResent(const CVXMessage::Ptr& message);
@@ -234,6 +241,10 @@ protected:
     QHash<QString, ListPtr> allFriendsMessages_;
     // Messages waiting for their ACK, by fingerprint: a burst of sends puts tens of thousands here.
     tables::SteadyHash<QString, CVXMessage::Ptr> ghost_;
+    // The messages reported lost, by fingerprint, and their order (oldest
+    // first; a fingerprint taken out stays in the order until it comes up).
+    QHash<QString, CVXMessage::Ptr> lost_;
+    QList<QString> lostOrder_;
     // The rows of outgoing messages whose store waits for their send state
     // (MyDataBase::holdWrite), by fingerprint: the row held is amended, not
     // updated after it (main thread).

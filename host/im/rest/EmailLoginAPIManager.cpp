@@ -120,7 +120,9 @@ bool EmailLoginAPIManager::setTokens(const QString& token, const QString& refres
             // at the next start and read as an expired login.
             currentToken_ = getStoredToken();
             currentRefreshToken_ = getStoredRefreshToken();
-            Log::error(QStringLiteral("【EmailLogin】Token 保存失败：安全存储无法写入"));
+            Log::error(Keychain::standard().locked()
+                    ? QStringLiteral("【EmailLogin】Token 保存失败：钥匙串已锁定")
+                    : QStringLiteral("【EmailLogin】Token 保存失败：安全存储无法写入"));
             return false;
         }
         currentToken_ = token;
@@ -262,10 +264,13 @@ void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QStrin
                 return;
             }
             if (!setTokens(token, refresh)) {
+                // A locked keyring is not a damaged one: unlocking it is the way on.
+                const bool locked = Keychain::standard().locked();
                 if (completion)
                     completion(false, QString(), QString(),
-                        makeError(kErrorDomain, kSecureStoreWriteFailed,
-                            BasicTool::localizedString(QStringLiteral("login_secure_store_write_failed"))));
+                        makeError(kErrorDomain, locked ? kKeyringLocked : kSecureStoreWriteFailed,
+                            BasicTool::localizedString(locked ? QStringLiteral("keyring_locked")
+                                                              : QStringLiteral("login_secure_store_write_failed"))));
                 return;
             }
             Log::info(QStringLiteral("【EmailLogin】登录成功"));

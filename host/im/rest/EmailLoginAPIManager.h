@@ -35,6 +35,9 @@ public:
     static inline const QString kErrorDomain = QStringLiteral("EmailLoginError");
     // The error code of a login whose tokens the secure store refused.
     static constexpr int kSecureStoreWriteFailed = -2;
+    // The error code of a login whose tokens could not be kept because the
+    // keyring is locked: nothing is damaged, the user has to unlock it.
+    static constexpr int kKeyringLocked = -3;
 
     using SendCodeDone = std::function<void(bool success, const std::optional<EmailLoginError>& error)>;
     using LoginDone = std::function<void(

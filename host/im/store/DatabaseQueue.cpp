@@ -282,6 +282,20 @@ void DatabaseQueue::drainWrites()
         report(std::move(outcomes));
         return;
     }
+    QList<bool> stored = runRound(writes, true);
+    // A damaged file put aside for a fresh one: what this round wrote, stored
+    // or not, is written again into the file that will keep it (its reads
+    // have been answered already).
+    if (stored.contains(false) && writeFailed_ && writeFailed_(*connection_) && connection_)
+        stored = runRound(writes, false);
+    outcomes.reserve(writes.size());
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        outcomes.append({ writes.at(i).done, stored.at(i) });
+    report(std::move(outcomes));
+}
+
+QList<bool> DatabaseQueue::runRound(QList<Pending>& writes, bool first)
+{
     // Every write runs in a transaction, a lone one too, so that its
     // statements commit once. Writes queued while the transaction runs (the
     // rest of a caller's turn: a message, its recent-chat rows) join it, up to
@@ -293,9 +307,12 @@ void DatabaseQueue::drainWrites()
     for (;;) {
         for (qsizetype i = stored.size(); i < writes.size(); ++i) {
             const Pending& p = writes.at(i);
-            stored.append(p.read ? p.write(*connection_) : runWrite(p.write, began));
+            if (p.read)
+                stored.append(first ? p.write(*connection_) : true);
+            else
+                stored.append(runWrite(p.write, began));
         }
-        if (!began || writes.size() >= kMaxWritesPerCommit)
+        if (!first || !began || writes.size() >= kMaxWritesPerCommit)
             break;
         QList<Pending> more = takePending();
         if (more.isEmpty())
@@ -306,12 +323,32 @@ void DatabaseQueue::drainWrites()
         connection_->rollback();
         stored.fill(false);
     }
-    if (stored.contains(false) && writeFailed_)
-        writeFailed_(*connection_);
-    outcomes.reserve(writes.size());
-    for (qsizetype i = 0; i < writes.size(); ++i)
-        outcomes.append({ writes.at(i).done, stored.at(i) });
-    report(std::move(outcomes));
+    return stored;
+}
+
+bool DatabaseQueue::reopen(const std::function<void()>& between, const std::function<void(SqliteConnection&)>& opened)
+{
+    if (const auto checkpoints = checkpointQueue())
+        checkpoints->sync([this] { checkpointConnection_.reset(); });
+    QMutexLocker lock(&connectionMutex_);
+    // The file and its log go as they are: closing the last connection would
+    // otherwise copy the log into the file first.
+    if (connection_)
+        LIBSQLITE(sqlite3_db_config)(connection_->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    connection_.reset();
+    if (between)
+        between();
+    openError_.clear();
+    connection_ = SqliteConnection::open(path_, &openError_);
+    if (!connection_)
+        return false;
+    if (opened)
+        opened(*connection_);
+    if (checkpointFrames_ > 0) {
+        nextCheckpoint_ = checkpointFrames_;
+        LIBSQLITE(sqlite3_wal_hook)(connection_->handle(), &DatabaseQueue::onWalCommit, this);
+    }
+    return true;
 }
 
 void DatabaseQueue::writeBatch(QList<Write> writes, Done done)

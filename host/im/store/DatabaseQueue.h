@@ -77,9 +77,15 @@ public:
     // Waits until every write queued so far has run.
     void waitForWrites();
     // Called on the queue's thread, with the connection, after a round of
-    // queued writes of which at least one was not stored. Set before the
-    // first write.
-    void setWriteFailedHandler(std::function<void(SqliteConnection&)> handler) { writeFailed_ = std::move(handler); }
+    // queued writes of which at least one was not stored. True when it put a
+    // fresh file in place of a damaged one (reopen): the whole round runs
+    // again, once, on the fresh file. Set before the first write.
+    void setWriteFailedHandler(std::function<bool(SqliteConnection&)> handler) { writeFailed_ = std::move(handler); }
+    // On the queue's thread only (a write-failed handler): closes the file,
+    // runs between (which may move it and its companions away), opens the
+    // file at the same path again, made when missing, and runs opened on the
+    // new connection. Whether a connection is open afterwards.
+    bool reopen(const std::function<void()>& between, const std::function<void(SqliteConnection&)>& opened);
 
     // For a file in write-ahead-log mode: the log is copied back into the file
     // (with its disk syncs) on a thread and connection of its own once it holds
@@ -113,6 +119,10 @@ private:
     void drainWrites();
     QList<Pending> takePending();
     bool runWrite(const Write& write, bool inTransaction);
+    // Runs the writes in one round (one transaction unless all are reads);
+    // what each stored. The first run of a round takes in the writes queued
+    // meanwhile; a run again (on a fresh file) runs only its writes.
+    QList<bool> runRound(QList<Pending>& writes, bool first);
     void run(const std::function<void()>& work);
     // Whether every queued job has run within kIdleWait (a timed wait).
     bool idleSoon() const;
@@ -137,7 +147,7 @@ private:
     QMutex pendingMutex_;
     QList<Pending> pending_;
     bool drainQueued_ = false;
-    std::function<void(SqliteConnection&)> writeFailed_;
+    std::function<bool(SqliteConnection&)> writeFailed_;
     int checkpointFrames_ = 0;
     int nextCheckpoint_ = 0; // the log's size that asks for the next copy; writer only
     QMutex checkpointMutex_;

@@ -67,13 +67,17 @@ bool MessageStoreFile::hasFailed(const QString& path)
 // A damaged file is renamed aside with its log, and the queue starts a fresh one.
 void MessageStoreFile::keepAsideIfDamaged(const QString& path)
 {
-    const QString damage = StoreFile::damageOf(path);
-    if (damage.isEmpty())
-        return;
-    const QString kept = Paths::keepAside(path, { QStringLiteral("-wal"), QStringLiteral("-shm") });
+    const QString damage = StoreFile::damageOf(path, StoreFile::Check::EveryPage);
+    if (!damage.isEmpty())
+        keepAsideDamaged(path, damage);
+}
+
+bool MessageStoreFile::keepAsideDamaged(const QString& path, const QString& damage)
+{
+    const QString kept = Paths::keepAside(path, StoreFile::companions());
     if (kept.isEmpty()) {
         markFailed(path, QStringLiteral("damaged (%1) and cannot be kept aside").arg(damage));
-        return;
+        return false;
     }
     Log::error(QStringLiteral("[sqlite-MyDataBase] 消息数据库已损坏（%1），原文件已保留为：%2，将使用新的数据库")
             .arg(damage, kept));
@@ -82,18 +86,20 @@ void MessageStoreFile::keepAsideIfDamaged(const QString& path)
         storeStates().keptAs.insert(path, kept);
     }
     announce({ MessageStoreFile::Event::Kind::DamagedFileKeptAside, kept });
+    return true;
 }
 
-// After a write that was not stored: a store that fails its check keeps
-// nothing more, and must say so rather than lose every later message.
-void MessageStoreFile::checkAfterFailedWrite(const QString& path, SqliteConnection& db)
+// After a write that was not stored: a file that fails its check is damaged,
+// and every later message would be lost with it.
+QString MessageStoreFile::checkAfterFailedWrite(const QString& path, SqliteConnection& db)
 {
     if (hasFailed(path))
-        return;
+        return {};
     auto rs = db.executeQuery(QStringLiteral("PRAGMA quick_check(1)"));
     const QString verdict = rs && rs->next() ? rs->stringForColumn(0) : db.lastErrorMessage();
-    if (verdict != QLatin1String("ok"))
-        markFailed(path, QStringLiteral("a write failed and the file failed its check: %1").arg(verdict));
+    if (verdict == QLatin1String("ok"))
+        return {};
+    return QStringLiteral("a write failed and the file failed its check: %1").arg(verdict);
 }
 
 QString MessageStoreFile::keptAs(const QString& path)

@@ -1,10 +1,12 @@
 #pragma once
-// The soundness of the message database's file: checked when its queue first
-// opens it (a damaged file is renamed aside, never deleted, so that a fresh
-// one takes its place) and after a write that was not stored (a file that
-// then fails its check keeps nothing more). What became of each file is kept
-// for the process and told to one observer. Safe from any thread; the
-// observer is called on the main queue.
+// The soundness of the message database's file: checked, every page of it,
+// when its queue first opens it (off the main thread: the check reads the
+// whole file), and again after a write that was not stored. A damaged file is
+// renamed aside with its companions, never deleted, so that a fresh one takes
+// its place; one that cannot be moved leaves the store failed (it keeps
+// nothing more). What became of each file is kept for the process and told
+// to one observer. Safe from any thread; the observer is called on the main
+// queue.
 #include <QString>
 #include <functional>
 
@@ -22,8 +24,14 @@ public:
     // Before the file at path is opened: a file found damaged is kept aside;
     // one that cannot be moved leaves the store failed.
     static void keepAsideIfDamaged(const QString& path);
-    // On the database queue, after a write to the file at path failed.
-    static void checkAfterFailedWrite(const QString& path, SqliteConnection& db);
+    // On the database queue, after a write to the file at path failed: why
+    // the file is damaged, empty when it passes its check (the write was
+    // refused for its own reasons).
+    static QString checkAfterFailedWrite(const QString& path, SqliteConnection& db);
+    // For a file found damaged while open, once every connection to it is
+    // closed: kept aside and told as at opening; false, with the store
+    // failed, when it cannot be moved.
+    static bool keepAsideDamaged(const QString& path, const QString& damage);
 
     // A failed store stays failed for the rest of the process; the first
     // failure is told, later ones only logged.

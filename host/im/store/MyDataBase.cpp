@@ -53,6 +53,13 @@ const char* const kIndexes[] = {
 const char* const kAlarmsRowIndex
     = "CREATE INDEX IF NOT EXISTS idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId)";
 
+// The alarms table's query index, filled with the table's name.
+QString alarmsQueryIndex()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_alarms_query ON %1(_acount_uid, _update_time2025)")
+        .arg(AlarmsHistoryTable::getTableName());
+}
+
 // The columns later versions added to both message tables: the send state
 // (version 10) and the resent mark (version 11).
 const char* const kSendStatusColumn = "send_status";
@@ -431,30 +438,62 @@ DatabaseQueue& MyDataBase::getDbQueue()
     if (!queue) {
         MessageStoreFile::keepAsideIfDamaged(path);
         queue = new DatabaseQueue(path, QStringLiteral("com.sparrowtalk.db.queue"));
-        queue->setWriteFailedHandler(
-            [path](SqliteConnection& db) { MessageStoreFile::checkAfterFailedWrite(path, db); });
         Log::info(QStringLiteral("[sqlite-MyDataBase] 数据库存储路径：%1").arg(path));
         if (!queue->isOpen())
             Log::error(QStringLiteral("[sqlite-MyDataBase] 数据库打开失败：%1").arg(queue->openError()));
-        // Write-ahead log with NORMAL sync: a commit no longer waits for the
-        // disk twice, and a crash can lose at most the last commits, never
-        // corrupt the file. Temporary pages in memory: a queued write's
-        // savepoint copies every page it changes, and in a file of the system's
-        // temporary folder that was a write call per page (a pull of a thousand
-        // messages made hundreds), with the chats' text outside the home.
-        queue->inDatabase([](SqliteConnection& db) {
-            if (!db.executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL"))
-                || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL"))
-                || !db.executeUpdate(QStringLiteral("PRAGMA temp_store = MEMORY")))
-                // text-check: allow (log tag)
-                printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));
+        DatabaseQueue* opened = queue;
+        queue->setWriteFailedHandler([path, opened](SqliteConnection& db) {
+            const QString damage = MessageStoreFile::checkAfterFailedWrite(path, db);
+            if (damage.isEmpty())
+                return false;
+            // Found damaged while open: the file goes aside, messaging goes
+            // on at once in a fresh one with the tables of this version.
+            bool keptAside = false;
+            const bool open = opened->reopen([&] { keptAside = MessageStoreFile::keepAsideDamaged(path, damage); },
+                [](SqliteConnection& fresh) {
+                    setUpConnection(fresh);
+                    createSchema(fresh);
+                });
+            if (!open)
+                MessageStoreFile::markFailed(
+                    path, QStringLiteral("a fresh file cannot be opened: %1").arg(opened->openError()));
+            return keptAside && open;
         });
+        queue->inDatabase([](SqliteConnection& db) { setUpConnection(db); });
         // The log's copy into the file syncs the disk: a send must not wait for it.
         queue->checkpointInBackground();
     }
     lastHome = home;
     lastQueue = queue;
     return *queue;
+}
+
+void MyDataBase::setUpConnection(SqliteConnection& db)
+{
+    // Write-ahead log with NORMAL sync: a commit no longer waits for the
+    // disk twice, and a crash can lose at most the last commits, never
+    // corrupt the file. Temporary pages in memory: a queued write's
+    // savepoint copies every page it changes, and in a file of the system's
+    // temporary folder that was a write call per page (a pull of a thousand
+    // messages made hundreds), with the chats' text outside the home.
+    if (!db.executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL"))
+        || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL"))
+        || !db.executeUpdate(QStringLiteral("PRAGMA temp_store = MEMORY")))
+        // text-check: allow (log tag)
+        printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));
+}
+
+void MyDataBase::createSchema(SqliteConnection& db)
+{
+    QStringList statements { ChatHistoryTable::getCreateTableSQL(), AlarmsHistoryTable::getCreateTableSQL(),
+        GroupChatHistoryTable::getCreateTableSQL(), FriendsTable::getCreateTableSQL() };
+    for (const char* sql : kIndexes)
+        statements << QString::fromLatin1(sql);
+    statements << alarmsQueryIndex() << QString::fromLatin1(kAlarmsRowIndex);
+    for (const QString& sql : std::as_const(statements))
+        if (!db.executeUpdate(sql))
+            // text-check: allow (log tag)
+            printErrorForDebug(&db, QStringLiteral("MyDataBase-建表"));
 }
 
 void MyDataBase::setStoreObserver(StoreObserver observer)
@@ -564,8 +603,7 @@ void MyDataBase::createAllTables()
     }
     for (const char* sql : kIndexes)
         createTable(QString::fromLatin1(sql));
-    createTable(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_alarms_query ON %1(_acount_uid, _update_time2025)")
-            .arg(AlarmsHistoryTable::getTableName()));
+    createTable(alarmsQueryIndex());
     createTable(QString::fromLatin1(kAlarmsRowIndex));
     UserDefaultsToolKits::saveDbVersion(TARGET_DB_VERSION);
 }

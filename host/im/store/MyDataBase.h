@@ -11,12 +11,14 @@
 // them, in their order. Blocks must not use the queue again. The file is kept
 // in write-ahead-log mode with NORMAL sync. Safe to call from any thread.
 //
-// A file found damaged when the queue opens it is renamed aside (never
-// deleted) and a fresh file takes its place. A store that later fails a write
-// and then fails its check, or cannot keep a received message, is marked
-// failed for the rest of the process: messaging stops (nothing is received,
-// acknowledged or sent) until the app starts again. Both are told to the
-// state observer.
+// A file found damaged when the queue opens it (every page is checked, on the
+// opener's thread), or after a write fails and the file then fails its check,
+// is renamed aside (never deleted) and a fresh file takes its place at once;
+// the writes of the round that failed are written again into it. A store
+// whose damaged file cannot be moved, or that cannot keep a received message,
+// is marked failed for the rest of the process: messaging stops (nothing is
+// received, acknowledged or sent) until the app starts again. Both are told
+// to the state observer.
 #include "im/store/MessageStoreFile.h"
 
 #include <QList>
@@ -105,6 +107,11 @@ public:
     static void markFailed(const QString& why);
     // Where the damaged file of the documents folder in use was kept; empty when none was.
     static QString damagedFileKeptAs();
+
+    // The settings every connection to the file gets, and the tables and
+    // indexes of this version made in a fresh file, on the given connection.
+    static void setUpConnection(SqliteConnection& db);
+    static void createSchema(SqliteConnection& db);
 
     static bool createTable(const QString& sql);
     static bool dropTable(const QString& sql);

@@ -150,10 +150,15 @@ TEST_F(VoicesTest, OwnVoicesAreRecordedUploadedAndDeleted)
     ASSERT_TRUE(recorder);
     auto* send = recorder->view()->findChild<QPushButton*>("recorder.send");
     EXPECT_FALSE(send->isEnabled()) << "nothing recorded yet";
-    recorder->view()->findChild<QPushButton*>("recorder.record")->click();
-    EXPECT_TRUE(recorder->isRecording());
-    testsupport::screenshot(window.contentView(), "voices-recorder");
-    send->click();
+    {
+        // Two seconds of recording, as long as the microphone's file.
+        testsupport::VirtualTime time;
+        recorder->view()->findChild<QPushButton*>("recorder.record")->click();
+        EXPECT_TRUE(recorder->isRecording());
+        time.advance(2000);
+        testsupport::screenshot(window.contentView(), "voices-recorder");
+        send->click();
+    }
     ASSERT_TRUE(testsupport::runUntil([&] { return !files.uploads("MyVoiceUploader").isEmpty(); }));
     const auto upload = files.uploads("MyVoiceUploader").first();
     EXPECT_TRUE(upload.fileName.startsWith("2000_")) << upload.fileName.toStdString();

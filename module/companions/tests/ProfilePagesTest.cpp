@@ -40,7 +40,8 @@ struct ProfileRun {
         screen = std::make_unique<Screen>(
             "profileMain", kMine, "ProfilePage",
             [this](shelltest::FakeHost& host, const QString& ch) {
-                host.serveValue(ch, "getUserInfo", map({ { "uid", "123" }, { "nickname", "N" }, { "avatarUrl", "" } }));
+                host.serveValue(ch, "getUserInfo",
+                    map({ { "uid", "123" }, { "nickname", "N" }, { "avatarUrl", "" }, { "email", "n@tolvana.app" } }));
                 host.serve(ch, "getFullUserInfo", [this](const QVariant&, veneer::MethodReply r) { r.success(full); });
                 host.serve(
                     ch, "getProfileMediaCount", [this](const QVariant&, veneer::MethodReply r) { r.success(counts); });
@@ -138,7 +139,7 @@ TEST(OwnProfile, ShowsTheFullRecordFromTheProfileEngine)
     EXPECT_EQ(run.label("descValue"), "未设置");
     EXPECT_EQ(run.label("albumValue"), "3 张图片");
     EXPECT_EQ(run.label("voiceValue"), "未录制") << "a count that is no number is 0";
-    EXPECT_EQ(run.label("emailValue"), "未绑定") << "the profile engine passes no e-mail";
+    EXPECT_EQ(run.label("emailValue"), "n@tolvana.app") << "the bound e-mail the host gave, not the full record's";
     EXPECT_TRUE(run.w("ownProfile.avatarPlaceholder")->isVisibleTo(page)) << "no avatarUrl in the record";
     EXPECT_TRUE(page->avatarUrl().isEmpty()) << "a record without avatarUrl clears it";
     run.page()->window()->resize(390, 844);

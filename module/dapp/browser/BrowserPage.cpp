@@ -240,13 +240,9 @@ bool BrowserPage::handleBack()
         current->controller->back();
         return false;
     }
-    if (current && current->tabIndex()) {
-        window.closeTab(*current->tabIndex());
-        if (QWidget* focused = focusWidget())
-            focused->clearFocus();
-        return false;
-    }
-    return window.webViewTabs().isEmpty();
+    // On a tab's first page back leaves the browser: the tabs stay, and a
+    // tab is closed only from its own close box.
+    return true;
 }
 
 void BrowserPage::showEvent(QShowEvent* event)

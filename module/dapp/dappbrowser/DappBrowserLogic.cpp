@@ -90,3 +90,15 @@ std::shared_ptr<AddressBean> DappBrowserLogic::addressFor(const QString& network
 {
     return addressOn(account, chainFor(network, account, current, chains));
 }
+
+std::shared_ptr<ChainBean> DappBrowserLogic::keptChain(
+    const QString& kept, const AccountBean& account, const QList<std::shared_ptr<ChainBean>>& chains)
+{
+    if (kept.isEmpty())
+        return nullptr;
+    for (const std::shared_ptr<ChainBean>& c : chains) {
+        if (c && c->chainId == ChainBean::kEvm && keptChainText(*c) == kept && addressOn(account, c))
+            return c;
+    }
+    return nullptr;
+}

@@ -38,4 +38,13 @@ struct DappBrowserLogic {
     // The account's address on that chain; null when it has none.
     static std::shared_ptr<AddressBean> addressFor(const QString& network, const AccountBean& account,
         const std::shared_ptr<ChainBean>& current, const QList<std::shared_ptr<ChainBean>>& chains);
+
+    // The key under which the browser keeps the network last chosen in it.
+    static QString keptChainKey() { return QStringLiteral("dapp_browser_chain"); }
+    // What is kept of a chosen network: its chain key.
+    static QString keptChainText(const ChainBean& chain) { return QString::number(chain.cId); }
+    // The kept network to open the browser on: the EVM chain of that key
+    // the account has an address on; null when there is none (any more).
+    static std::shared_ptr<ChainBean> keptChain(
+        const QString& kept, const AccountBean& account, const QList<std::shared_ptr<ChainBean>>& chains);
 };

@@ -51,5 +51,8 @@ QCoro::Task<QString> DappWalletProvider::serve(QPointer<QWidget> view, std::shar
         co_return QString();
     }
     DappRequestContext context { std::move(request), std::move(origin), view, chain, address, std::move(page.told) };
+    // On another network an EVM request has the address of an EVM chain, which a connect may move the browser to.
+    if (network == QLatin1String("ethereum") && chain && chain->chainId != kEthereumCoinType)
+        context.evmChain = DappBrowserLogic::chainFor(network, handler->account(), chain, handler->getChainList());
     co_return co_await DAppFun::requestWallet(std::move(context), std::move(wallet), std::move(session));
 }

@@ -164,11 +164,28 @@ QString DappDialog::tokenContract(const QVariantMap& token)
     return token.value(QStringLiteral("options")).toMap().value(QStringLiteral("address")).toString();
 }
 
+QString DappDialog::shownSignText(const QString& text)
+{
+    if (text.size() <= kShownSignChars)
+        return text;
+    // Never half a character: a pair cut in two would show as a box.
+    const qsizetype end = text.at(kShownSignChars - 1).isHighSurrogate() ? kShownSignChars - 1 : kShownSignChars;
+    return text.left(end) + QChar(0x2026);
+}
+
 QCoro::Task<QVariant> DappDialog::showSign(QWidget* context, QString text, DappRequester requester)
 {
-    Row row { i18nIn(context, QStringLiteral("待签名内容")), text, QStringLiteral("text"), true };
+    // The sheet shows the start of a long text, and says how long it is:
+    // it is built in the time of what it shows, whatever a page sent.
+    QList<Row> rows { Row {
+        i18nIn(context, QStringLiteral("待签名内容")), shownSignText(text), QStringLiteral("text"), true } };
+    if (text.size() > kShownSignChars)
+        rows.append(Row { i18nIn(context, QStringLiteral("内容大小")),
+            i18nFilled(context, QStringLiteral("共@个字符，仅显示前@个"),
+                { QString::number(text.size()), QString::number(kShownSignChars) }),
+            QStringLiteral("size") });
     return showSheet(
-        context, QStringLiteral("sign"), i18nIn(context, QStringLiteral("验证签名")), std::move(requester), { row });
+        context, QStringLiteral("sign"), i18nIn(context, QStringLiteral("验证签名")), std::move(requester), rows);
 }
 
 QCoro::Task<QVariant> DappDialog::showSendTran(
@@ -180,7 +197,9 @@ QCoro::Task<QVariant> DappDialog::showSendTran(
     rows.append(Row { i18nIn(context, QStringLiteral("合约地址")), params.value(QStringLiteral("to")).toString(),
         QStringLiteral("to") });
     rows.append(Row { i18nIn(context, QStringLiteral("金额")), amountText(params, symbol), QStringLiteral("amount") });
-    rows.append(Row { i18nIn(context, QStringLiteral("签名内容")), callData(params), QStringLiteral("data"), true });
+    // Call data of a contract's size is shown by its start, as a long text to sign is.
+    rows.append(Row {
+        i18nIn(context, QStringLiteral("签名内容")), shownSignText(callData(params)), QStringLiteral("data"), true });
     // The caption carries its space, as the wallet's transfer sheet has it.
     rows.append(Row {
         i18nIn(context, QStringLiteral("预估矿工费")), i18nIn(context, feeText(fee, symbol)), QStringLiteral("fee") });

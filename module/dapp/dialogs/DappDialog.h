@@ -11,7 +11,7 @@
 // Object names: the body "dappDialog.<kind>" (sign, sendTran, addToken,
 // connect, switchChain), each row's value "dappDialog.<row>" with its caption
 // "dappDialog.<row>.caption" (origin, network, text, from, to, amount, data,
-// fee, contract, symbol, decimals, address), the buttons "dappDialog.cancel"
+// fee, contract, symbol, decimals, address, size), the buttons "dappDialog.cancel"
 // and "dappDialog.confirm".
 #include <QCoroTask>
 #include <QString>
@@ -32,10 +32,16 @@ struct DappRequester {
 struct DappDialog {
     using BigInt = boost::multiprecision::cpp_int;
 
-    // "验证签名": the text as given, in a box that scrolls past 200 points.
+    // How much of a text to sign the sheet shows: a few screens' worth.
+    static constexpr qsizetype kShownSignChars = 1000;
+
+    // "验证签名": the text as given, in a box that scrolls past 200 points;
+    // a text longer than kShownSignChars shows its start and, in the row
+    // "size", its length.
     static QCoro::Task<QVariant> showSign(QWidget* context, QString text, DappRequester requester);
     // "合约调用": the sender, the contract ("to"), the amount of the native
-    // coin sent ("value"), the call data or "(Transfer)", and the fee.
+    // coin sent ("value"), the call data (cut as shownSignText) or
+    // "(Transfer)", and the fee.
     static QCoro::Task<QVariant> showSendTran(
         QWidget* context, QString symbol, BigInt fee, QVariantMap params, DappRequester requester);
     // "添加币种": the contract, the symbol and the decimals of the token map.
@@ -55,6 +61,9 @@ struct DappDialog {
     static QString amountText(const QVariantMap& params, const QString& symbol);
     // The call data, or "(Transfer)" without any.
     static QString callData(const QVariantMap& params);
+    // The part of a text to sign that the sheet shows: all of a short one,
+    // the first kShownSignChars characters and "…" of a long one.
+    static QString shownSignText(const QString& text);
     // The token's contract: "contract", else "address", else options.address, else "".
     static QString tokenContract(const QVariantMap& token);
 };

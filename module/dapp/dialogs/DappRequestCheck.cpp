@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -89,6 +90,22 @@ QVariantMap DappRequestCheck::transaction(const QVariant& transaction, const QSt
     return tx;
 }
 
+QString DappRequestCheck::message(const QVariant& message, const char* key)
+{
+    if (message.typeId() != QMetaType::QString)
+        invalid(key, "must be a hex text");
+    const QString text = message.toString();
+    const QStringView digits = QStringView(text).mid(text.startsWith(QLatin1String("0x")) ? 2 : 0);
+    // The size first: a page's megabytes are not scanned.
+    if (digits.size() > 2 * kMaxMessageBytes)
+        invalid(key, "is longer than 128 KiB");
+    const auto hexDigit
+        = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    if (digits.size() % 2 != 0 || !std::all_of(digits.begin(), digits.end(), hexDigit))
+        invalid(key, "must be a hex text");
+    return text;
+}
+
 std::optional<boost::multiprecision::cpp_int> DappRequestCheck::gasLimit(const QVariantMap& checked)
 {
     if (!checked.contains(QStringLiteral("gas")))
@@ -111,6 +128,15 @@ void DappRequestCheck::typedDataChain(const QString& json, qint64 networkId)
     if (domain.contains(QStringLiteral("chainId")) && chainIdOf(domain.value(QStringLiteral("chainId"))) != networkId)
         throw DappRequestError(DappRequestError::kInvalidParams,
             QStringLiteral("invalid params: the domain's \"chainId\" is not the chain the request is served on"));
+}
+
+std::optional<qint64> DappRequestCheck::wholeNumber(double value)
+{
+    // 2^63 is exact as a double; every double below it in magnitude casts.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(value) || value != std::floor(value) || value < -kLimit || value >= kLimit)
+        return std::nullopt;
+    return qint64(value);
 }
 
 std::optional<qint64> DappRequestCheck::chainIdOf(const QVariant& value)

@@ -13,6 +13,9 @@
 // - "chainId", when given, is the chain the request is served on.
 // Other keys pass as they are. A check that fails gives DappRequestError
 // with -32602 (invalid parameters), or 4100 for another account.
+//
+// A message to sign is a text the signer reads: hex of whole bytes (with or
+// without "0x"), of at most kMaxMessageBytes bytes.
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -38,6 +41,12 @@ private:
 };
 
 struct DappRequestCheck {
+    // Far beyond any message a person can read before signing it; a page
+    // asking more is refused before any sheet is built.
+    static constexpr qsizetype kMaxMessageBytes = 128 * 1024;
+
+    // The message of a signing request, as sent; `key` names it in the refusal.
+    static QString message(const QVariant& message, const char* key = "data");
     // `walletAddress` is the account that signs; "from" must be it when given.
     static QVariantMap transaction(const QVariant& transaction, const QString& walletAddress, qint64 networkId);
     // The "gas" of a checked transaction; none without one.
@@ -48,5 +57,8 @@ struct DappRequestCheck {
     static void typedDataChain(const QString& json, qint64 networkId);
     // A chain id as a request writes it: a quantity text or a whole JSON number.
     static std::optional<qint64> chainIdOf(const QVariant& value);
+    // A JSON number read as a whole qint64: none when it has a fraction, is
+    // not finite or lies outside qint64 (a page or a peer may send 1e30).
+    static std::optional<qint64> wholeNumber(double value);
     static bool isAddress(const QVariant& value);
 };

@@ -1,15 +1,19 @@
 #include "SignText.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 
 QString SignText::readable(const QString& message)
 {
-    static const QRegularExpression hex(QStringLiteral("^0x([0-9a-fA-F]{2})+$"));
-    if (!hex.match(message).hasMatch())
+    // A scan, not a pattern: a long message must not outgrow a matcher's limits.
+    const auto hexDigit
+        = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    const QStringView digits = QStringView(message).mid(2);
+    if (!message.startsWith(QLatin1String("0x")) || digits.isEmpty() || digits.size() % 2 != 0
+        || !std::all_of(digits.begin(), digits.end(), hexDigit))
         return message;
-    const QByteArray bytes = QByteArray::fromHex(message.mid(2).toLatin1());
+    const QByteArray bytes = QByteArray::fromHex(digits.toLatin1());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())

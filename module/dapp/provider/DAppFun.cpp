@@ -35,13 +35,41 @@ QString jsonText(const QVariant& value)
 QString textOf(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Double) {
-        const double v = value.toDouble();
-        if (v == qint64(v))
-            return QString::number(qint64(v));
+        if (const std::optional<qint64> whole = DappRequestCheck::wholeNumber(value.toDouble()))
+            return QString::number(*whole);
     }
     if (value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList)
         return jsonText(value);
     return value.toString();
+}
+
+// About how many characters a value's texts hold, without writing it out.
+qsizetype textSize(const QVariant& value)
+{
+    qsizetype size = 0;
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            size += it.key().size() + textSize(it.value());
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& item : value.toList())
+            size += textSize(item);
+    } else {
+        size = value.typeId() == QMetaType::QString ? value.toString().size() : 8;
+    }
+    return size;
+}
+
+// The request for the log: its parameters only while they are short, so
+// that a page's megabytes are neither written out nor logged.
+QString logText(const QVariantMap& request)
+{
+    const qsizetype size = textSize(request.value(QStringLiteral("params")));
+    if (size <= 4096)
+        return jsonText(request);
+    QVariantMap shown = request;
+    shown.insert(QStringLiteral("params"), QStringLiteral("(about %1 characters)").arg(size));
+    return jsonText(shown);
 }
 
 bool present(const QVariantMap& map, const char* key)
@@ -114,7 +142,7 @@ QCoro::Task<QString> DAppFun::requestWallet(
     const QString name = r.value(QStringLiteral("name")).toString();
     const QVariant rawParams = r.value(QStringLiteral("params"));
     const QVariantMap params = rawParams.toMap();
-    Log::info(QStringLiteral("DApp request: ") + jsonText(r));
+    Log::info(QStringLiteral("DApp request: ") + logText(r));
 
     std::shared_ptr<ChainBean> chain = request.chain;
     if (reply.network == QLatin1String("solana")) {
@@ -142,9 +170,24 @@ QCoro::Task<QString> DAppFun::requestWallet(
         && !kServedToOtherNetworks.contains(name))
         co_return reply.error(kUnsupported);
     // The EVM provider answers only with an EVM account: on another network
-    // (Solana) it can only be asked to move to an EVM chain.
-    if (reply.network == QLatin1String("ethereum") && chain->chainId != kEthereumCoinType && !switching)
-        co_return reply.error(kNoEvmNetwork);
+    // (Solana) it can only be asked to move to an EVM chain, or to connect,
+    // which offers the EVM address on the EVM chain the browser moves to.
+    const bool connecting = name == QLatin1String("requestAccounts") || name == QLatin1String("eth_requestAccounts");
+    if (reply.network == QLatin1String("ethereum") && chain->chainId != kEthereumCoinType && !switching) {
+        const std::shared_ptr<ChainBean> target = request.evmChain;
+        if (!connecting || !target || target->chainId != kEthereumCoinType)
+            co_return reply.error(kNoEvmNetwork);
+        const QVariant answer = co_await wallet->showConnect(
+            request.context, address->address, DappRequester { request.origin, target->chainName });
+        if (!confirmed(answer))
+            co_return reply.error(kRefused);
+        wallet->changeChain(target);
+        session->connectedOrigins.insert(request.origin);
+        const QString chainId = InjectJs::chainIdOf(target->networkId);
+        if (request.chainTold)
+            request.chainTold(chainId);
+        co_return DappReply::chainSwitch(reply.network, reply.id, target->rpcUrl, chainId, accounts);
+    }
 
     try {
         if (name == QLatin1String("eth_chainId"))
@@ -153,7 +196,7 @@ QCoro::Task<QString> DAppFun::requestWallet(
         if (name == QLatin1String("eth_accounts"))
             co_return reply.value(connected ? accounts : QStringLiteral("[]"));
 
-        if (name == QLatin1String("requestAccounts") || name == QLatin1String("eth_requestAccounts")) {
+        if (connecting) {
             if (!connected) {
                 const QVariant answer = co_await wallet->showConnect(request.context, address->address, requester);
                 if (!confirmed(answer))
@@ -220,13 +263,15 @@ QCoro::Task<QString> DAppFun::requestWallet(
                 co_return reply.error(kUnsupported);
             if (!present(params, "data"))
                 co_return reply.error(kInvalidParams);
-            // A signature asked for a named account is given only when it is the wallet's.
+            // Only a message the signer reads, of a size a person can be
+            // shown, and for the wallet's own account if one is named.
+            QString data;
             try {
+                data = DappRequestCheck::message(params.value(QStringLiteral("data")));
                 DappRequestCheck::account(params.value(QStringLiteral("address")), address->address);
             } catch (const DappRequestError& e) {
                 co_return reply.error(e);
             }
-            const QString data = textOf(params.value(QStringLiteral("data")));
             const QVariant answer
                 = co_await wallet->showSign(request.context, personal ? SignText::readable(data) : data, requester);
             if (!confirmed(answer))

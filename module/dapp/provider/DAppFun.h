@@ -16,7 +16,9 @@
 //   "chainId" is not the served chain, is refused without a sheet;
 // - a message or typed data naming another account, or typed data whose
 //   domain names another chain, is refused without a sheet;
-// - the EVM provider is answered only on an EVM chain;
+// - the EVM provider is answered only on an EVM chain; asked to connect on
+//   another network, the person is offered the EVM address on the EVM
+//   chain the browser then moves to, in one sheet;
 // - every refusal carries its provider error code: 4001 only when the
 //   person refused a sheet.
 // - a page's chain switch goes only to a network of the wallet, after the
@@ -88,6 +90,9 @@ struct DappRequestContext {
     std::shared_ptr<AddressBean> address; // the address record chosen for the request
     // Told the "0x" chain id a chain switch answers the requesting document with.
     std::function<void(const QString& chainId)> chainTold;
+    // For an EVM request while the browser is on another network: the EVM
+    // chain of `address`, which a connect offers to move the browser to.
+    std::shared_ptr<ChainBean> evmChain;
 };
 
 struct DAppFun {

@@ -71,9 +71,9 @@ QString DappReply::error(const QString& network, const QVariant& id, const QStri
 }
 
 QString DappReply::chainSwitch(
-    const QString& network, const QVariant& id, const QString& rpcUrl, const QString& chainId)
+    const QString& network, const QVariant& id, const QString& rpcUrl, const QString& chainId, const QString& value)
 {
-    const QString answer = response(network, id, QStringLiteral("null"));
+    const QString answer = response(network, id, value);
     if (answer.isEmpty())
         return {};
     return call(network, "setRPCUrl", quoted(rpcUrl)) + QStringLiteral("; ")

@@ -19,9 +19,9 @@ struct DappReply {
     static QString response(const QString& network, const QVariant& id, const QString& value);
     // `code` is the provider error code the page's promise is rejected with.
     static QString error(const QString& network, const QVariant& id, const QString& message, int code);
-    // setRPCUrl(node); emitChainChanged(chain id); sendResponse(id, null).
-    static QString chainSwitch(
-        const QString& network, const QVariant& id, const QString& rpcUrl, const QString& chainId);
+    // setRPCUrl(node); emitChainChanged(chain id); sendResponse(id, value).
+    static QString chainSwitch(const QString& network, const QVariant& id, const QString& rpcUrl,
+        const QString& chainId, const QString& value = QStringLiteral("null"));
     // The reply run only in the document that asked (its origin and its
     // provider's document id), on the library's own providers; empty stays empty.
     static QString forDocument(const QString& reply, const QString& origin, const QString& documentId);

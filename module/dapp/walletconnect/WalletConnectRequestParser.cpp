@@ -34,8 +34,10 @@ std::optional<QString> WalletConnectRequestParser::_toContent(const QVariant& va
     if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
         return QString::fromUtf8(
             QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact));
-    if (value.typeId() == QMetaType::Double && value.toDouble() == double(qint64(value.toDouble())))
-        return QString::number(qint64(value.toDouble()));
+    if (value.typeId() == QMetaType::Double) {
+        if (const std::optional<qint64> whole = DappRequestCheck::wholeNumber(value.toDouble()))
+            return QString::number(*whole);
+    }
     return value.toString();
 }
 

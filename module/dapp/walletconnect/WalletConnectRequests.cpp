@@ -174,13 +174,18 @@ QCoro::Task<void> WalletConnectRequests::signing(
             DappRequestError::kInvalidParams);
         co_return;
     }
-    // The account the request names (personal_sign's second parameter, the
-    // others' first) must be the wallet's; typed data must hash, and its
-    // domain must name this chain, before the user is asked.
+    // The message must be one the signer reads; the account the request
+    // names (personal_sign's second parameter, the others' first) must be
+    // the wallet's; typed data must hash, and its domain must name this
+    // chain, before the user is asked.
     std::optional<DappRequestError> refused;
     try {
         const QVariantList list = params.toList();
-        DappRequestCheck::account(list.value(method == QLatin1String("personal_sign") ? 1 : 0), self->address_);
+        const bool personal = method == QLatin1String("personal_sign");
+        // A message is a hex text the signer reads, of a size a person can be shown.
+        if (!typed)
+            DappRequestCheck::message(list.value(personal ? 0 : 1), "message");
+        DappRequestCheck::account(list.value(personal ? 1 : 0), self->address_);
         if (typed) {
             WalletConnectPrompts::typedDataDigest(method, *content);
             if (method == QLatin1String("eth_signTypedData_v4"))

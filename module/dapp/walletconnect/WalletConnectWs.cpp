@@ -1,5 +1,6 @@
 #include "WalletConnectWs.h"
 
+#include "dapp/dialogs/DappRequestCheck.h"
 #include "dapp/walletconnect/WCCipher.h"
 #include "os/WebSocket.h"
 
@@ -28,8 +29,11 @@ QString textOf(const QJsonValue& value)
 {
     if (value.isString())
         return value.toString();
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
+    if (value.isDouble()) {
+        // A number with a fraction or beyond qint64 is no id, and prints as it came.
+        const std::optional<qint64> whole = DappRequestCheck::wholeNumber(value.toDouble());
+        return whole ? QString::number(*whole) : QString::number(value.toDouble(), 'g', 17);
+    }
     return QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 

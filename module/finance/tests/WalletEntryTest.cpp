@@ -207,6 +207,17 @@ TEST(WalletEntry, FailuresShowOneDialogWithTheirMessage)
         EXPECT_TRUE(home.find<QWidget>("web3Failed.import"));
     }
     {
+        // The wallet's file deleted while its key is kept: said, with the way on.
+        WalletHome home;
+        home.wallet.startFailure = QLatin1String(WalletDatabase::kGoneMarker)
+            + QStringLiteral(": /home/someone/.local/tolvana/Documents/wallet-db.sqlite");
+        home.click("financeHeader.web3Tab");
+        home.pass(1300);
+        EXPECT_TRUE(home.dialogMessage().startsWith("本机的钱包数据文件已不存在"))
+            << home.dialogMessage().toStdString();
+        EXPECT_TRUE(home.find<QWidget>("web3Failed.import"));
+    }
+    {
         // No way on where there is nothing to import into.
         WalletHome home;
         home.wallet.startFailure = QStringLiteral("wallet database is locked");

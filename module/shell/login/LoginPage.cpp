@@ -401,15 +401,20 @@ QCoro::Task<void> LoginPage::login()
             if (!saved.isSuccess())
                 Log::warn(QStringLiteral("保存邮箱失败: ") + shellapi::describeFailure(saved));
             ShellContext::haptic(QStringLiteral("heavy"), engine_.get());
-            showMessage(true, S(this).loginSucceeded());
+            // Said once the host has kept the login: a login it could not
+            // keep (a locked keyring) is no success, and the host says why.
             if (veneer::EngineContext* current = engine_.get())
                 veneer::MethodChannel(current->messenger(), kChannel)
                     .invokeMethod(QStringLiteral("onLoginSuccess"),
                         loginSuccess(email, token.toString(), refreshToken.toString()),
-                        [](const veneer::MethodResponse& response) {
-                            if (!response.isSuccess())
+                        [self](const veneer::MethodResponse& response) {
+                            if (!response.isSuccess()) {
                                 Log::warn(
                                     QStringLiteral("通知原生端登录成功失败: ") + shellapi::describeFailure(response));
+                                return;
+                            }
+                            if (self)
+                                self->showMessage(true, S(self.data()).loginSucceeded());
                         });
         }
     }

@@ -267,6 +267,23 @@ TEST(LoginPage, LogsInAgainstTheFinanceApiAndHandsTheTokensToTheHost)
     EXPECT_FALSE(all.contains(QStringLiteral("user_id")));
 }
 
+// The app could not keep the login (its keyring is locked, say): the page
+// does not say it succeeded; the app says why.
+TEST(LoginPage, ALoginTheAppCouldNotKeepIsNotSaidToHaveSucceeded)
+{
+    LoginRun run;
+    run.host->serve(kLogin, QStringLiteral("onLoginSuccess"), [](const QVariant&, veneer::MethodReply reply) {
+        reply.error(QStringLiteral("KEYRING_LOCKED"), QStringLiteral("the keyring is locked"));
+    });
+    run.requestCode(QStringLiteral("new@tolvana.app"));
+    run.type("codeField", QStringLiteral("246810"));
+    run.click("loginButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.host->methods(kLogin).contains("onLoginSuccess"); }));
+    run.waitIdle();
+    testsupport::drainEvents();
+    EXPECT_FALSE(run.messages().contains(QStringLiteral("ok:登录成功！"))) << run.messages().join(" | ").toStdString();
+}
+
 TEST(LoginPage, ShowsWhyALoginFailed)
 {
     struct Case {

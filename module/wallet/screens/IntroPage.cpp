@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
@@ -75,6 +76,82 @@ QCoro::Task<void> importThenHome(WalletScreenPorts ports)
     co_await ports.openRoute(QStringLiteral("/wallet_create_success"), RouteArguments::of(QStringLiteral("import")));
     ports.showHome();
 }
+
+// The slide's picture when the build carries no illustration of its own: a
+// drawing of what the slide says (a wallet, coins, a lock, a network) in the
+// theme's accent, never an empty frame.
+class IntroDrawing : public QWidget {
+public:
+    IntroDrawing(int index, QWidget* parent)
+        : QWidget(parent)
+        , index_(index)
+    {
+        setObjectName(QStringLiteral("intro.drawing") + QString::number(index));
+        setMinimumSize(120, 120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = palette::accent;
+        const qreal side = qMin(width(), height()) * 0.8;
+        const QRectF box(QPointF((width() - side) / 2, (height() - side) / 2), QSizeF(side, side));
+        QColor halo = accent;
+        halo.setAlphaF(0.12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(halo);
+        p.drawEllipse(box);
+        const qreal u = side / 10;
+        const QPointF c = box.center();
+        QPen pen(accent, qMax<qreal>(2, u * 0.45), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        switch (index_) {
+        case 0: { // a wallet
+            const QRectF body(c.x() - 3 * u, c.y() - 2 * u, 6 * u, 4.4 * u);
+            p.drawRoundedRect(body, u * 0.6, u * 0.6);
+            p.drawLine(QPointF(body.left() + u * 0.4, body.top()), QPointF(body.right() - u, body.top() - 1.2 * u));
+            p.drawRoundedRect(QRectF(body.right() - 2 * u, c.y() - 0.3 * u, 2 * u, 1.6 * u), u * 0.4, u * 0.4);
+            p.setBrush(accent);
+            p.drawEllipse(QPointF(body.right() - 1.1 * u, c.y() + 0.5 * u), u * 0.25, u * 0.25);
+            break;
+        }
+        case 1: // a stack of coins
+            for (int i = 2; i >= 0; --i) {
+                const QRectF coin(c.x() - 2.6 * u, c.y() + (0.6 - 1.3 * i) * u, 5.2 * u, 2 * u);
+                p.setBrush(Qt::white);
+                p.drawEllipse(coin);
+            }
+            break;
+        case 2: { // a padlock
+            const QRectF body(c.x() - 2.4 * u, c.y() - 0.6 * u, 4.8 * u, 3.6 * u);
+            p.drawArc(QRectF(c.x() - 1.6 * u, c.y() - 3.6 * u, 3.2 * u, 5 * u), 0, 180 * 16);
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(body, u * 0.5, u * 0.5);
+            p.setBrush(accent);
+            p.drawEllipse(QPointF(c.x(), c.y() + 1.1 * u), u * 0.4, u * 0.4);
+            break;
+        }
+        default: { // a network of chains
+            const QPointF nodes[] = { c + QPointF(-2.6 * u, -1.8 * u), c + QPointF(2.6 * u, -1.8 * u),
+                c + QPointF(-2.6 * u, 1.8 * u), c + QPointF(2.6 * u, 1.8 * u), c };
+            for (int i = 0; i < 4; ++i)
+                p.drawLine(nodes[i], nodes[4]);
+            p.drawLine(nodes[0], nodes[1]);
+            p.drawLine(nodes[2], nodes[3]);
+            p.setBrush(Qt::white);
+            for (const QPointF& n : nodes)
+                p.drawEllipse(n, u * 0.8, u * 0.8);
+            break;
+        }
+        }
+    }
+
+private:
+    int index_;
+};
 
 } // namespace
 
@@ -165,17 +242,16 @@ QWidget* IntroPage::slide(int index)
     page->setObjectName(QStringLiteral("intro.slide") + QString::number(index));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(50, 20, 50, 0);
-    // The illustration: the asset when the build has it, else the theme's gradient.
-    auto* picture = new kit::DecoratedBox(page);
-    picture->setDecoration(kit::DecorationFactory::fillGradientDecoration());
+    // The illustration: the asset when the build has it, else a drawing of its own.
     const QString path = QStringLiteral(":/assets/img/ic_setup_") + QString::number(index) + QStringLiteral(".png");
     if (QFile::exists(path)) {
-        auto* image = new QLabel(picture);
+        auto* image = new QLabel(page);
         image->setPixmap(QPixmap(path));
         image->setScaledContents(true);
-        (new QVBoxLayout(picture))->addWidget(image);
+        column->addWidget(image, 1);
+    } else {
+        column->addWidget(new IntroDrawing(index, page), 1);
     }
-    column->addWidget(picture, 1);
     column->addSpacing(20);
     auto* caption = new QLabel(page);
     caption->setObjectName(QStringLiteral("intro.caption") + QString::number(index));

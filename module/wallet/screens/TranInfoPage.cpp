@@ -150,6 +150,8 @@ void TranInfoPage::render()
     QString status = i18n(suffix.first, suffix.second.isEmpty() ? QVariant() : QVariant(QStringList { suffix.second }));
     if (!suffix.second.isEmpty() && status.contains(QLatin1Char('@')))
         status = fillArguments(status, { suffix.second });
+    if (tran.status == TransactionStatus::failed && !state_.failure().isEmpty())
+        status += QStringLiteral(" (") + state_.failure() + QLatin1Char(')');
     const QString subtitle
         = (state_.isContractCall() ? i18n(QStringLiteral("合约调用"))
                                    : QLatin1Char(' ') + shownSymbol + QLatin1Char(' ')
@@ -188,7 +190,10 @@ void TranInfoPage::render()
     };
     add(i18n(QStringLiteral("区块")), state_.blockText() == QLatin1String("--") ? QString() : state_.blockText());
     add(i18n(QStringLiteral("交易时间")), Dateformat::formateTime(tran.time * 1000000));
-    add(i18n(QStringLiteral("矿工费")), state_.feeText());
+    const std::shared_ptr<ChainBean> feeChain = ports_.chainOf ? ports_.chainOf(tran.cId) : chain_;
+    const std::shared_ptr<ChainBean> coinChain = feeChain ? feeChain : chain_;
+    add(i18n(QStringLiteral("矿工费")),
+        state_.feeText(coinChain ? coinChain->chainId : 60, coinChain ? coinChain->decimals : 18));
     add(i18n(call ? QStringLiteral("发起地址") : QStringLiteral("转账地址")), tran.from);
     add(i18n(call ? QStringLiteral("合约地址") : QStringLiteral("收款地址")).trimmed(), tran.to);
     add(i18n(QStringLiteral("交易ID")), tran.txId);

@@ -71,11 +71,18 @@ bool TranInfoState::onReceipt(const TranFromChain& receipt, qint64 height)
     tran_->blockNum = receipt.blockNumber;
     tran_->fee = receipt.gasUsed;
     tran_->gasPrice = receipt.effectiveGasPrice;
-    if (receipt.status == 1)
-        tran_->status = TransactionStatus::failed;
-    else if (receipt.status == 2)
-        tran_->status = TransactionStatus::confirming;
     height_ = height;
+    if (receipt.status == 1) {
+        tran_->status = TransactionStatus::failed;
+        failure_ = receipt.failure.trimmed();
+    } else if (receipt.status == 0) {
+        // The chain calls it final (a checkpoint, a solidified block, a finalized slot).
+        tran_->status = TransactionStatus::confirmed;
+    } else {
+        // In a block: counted from it at once, as the height may be long past it.
+        tran_->status = TransactionStatus::confirming;
+        settleBy(height);
+    }
     return true;
 }
 
@@ -139,11 +146,19 @@ QString TranInfoState::blockText() const
     return tran_->blockNum == QLatin1String("-1") || tran_->blockNum.isEmpty() ? QStringLiteral("--") : tran_->blockNum;
 }
 
-QString TranInfoState::feeText() const
+QString TranInfoState::feeText(qint64 coinType, int decimals) const
 {
     QString fee = QStringLiteral("--");
-    if (!tran_->gasPrice.isEmpty() && tran_->fee != QLatin1String("0"))
-        fee = AmountFormatter(6, 18, bigOr0(tran_->fee) * bigOr0(tran_->gasPrice)).gasFormat();
+    // Only EVM receipts split the fee into gas and its price; the other
+    // chains report the whole fee in their smallest unit.
+    const bool evm = coinType == 60;
+    // A fee of 0 before the chain has the transaction is the placeholder of a sent row.
+    const bool known = !tran_->fee.trimmed().isEmpty() && (evm ? !tran_->gasPrice.isEmpty() : true)
+        && (tran_->fee.trimmed() != QLatin1String("0") || (!evm && !tran_->block.isEmpty()));
+    if (known) {
+        const TranBean::BigInt charged = evm ? bigOr0(tran_->fee) * bigOr0(tran_->gasPrice) : bigOr0(tran_->fee);
+        fee = AmountFormatter(6, decimals > 0 ? decimals : 18, charged).detailFormatString();
+    }
     return fee + QLatin1Char(' ') + tran_->gasSymbol;
 }
 

@@ -40,8 +40,8 @@ public:
     bool onHeight(qint64 height);
     Step onStreamHeight(qint64 height);
     // A receipt with a block: true when it was taken (store it). The
-    // receipt's status is mapped: 1 failed, 2 in a block (confirming), 0
-    // "no status yet" leaves the transaction pending.
+    // receipt's status is mapped: 1 failed, 0 final (confirmed), 2 in a
+    // block (confirming, or confirmed when the height is 12 past it).
     bool onReceipt(const TranFromChain& receipt, qint64 height);
 
     // "成功", "失败", "待签名", "待广播", "进行中" or "确认中（@）" with its
@@ -50,12 +50,16 @@ public:
     // The count for "确认中": the distance to the block, 0..12; "--" while the height is unknown.
     QString confirmationCount() const;
     QString statusImage() const;
+    // The chain's reason for a failure seen on this page, empty otherwise.
+    QString failure() const { return failure_; }
     // "+ 1.50 ETH" or "- ...".
     QString amountLine(const QString& symbol) const;
     // The detail rows' values.
     QString blockText() const;
-    // The fee of gas used times the gas price with 18 decimals, "--" without a price.
-    QString feeText() const;
+    // What the chain charged, exactly, in its coin (`decimals` of the chain
+    // of family `coinType`): gas used times the gas price on EVM chains, the
+    // stored fee itself elsewhere (lamports, MIST, sun). "--" while unknown.
+    QString feeText(qint64 coinType, int decimals) const;
     // The explorer address; empty when there is no base or no transaction id.
     QString explorerUrl(qint64 coinType) const;
     bool isContractCall() const { return tran_->type == 1; }
@@ -75,4 +79,5 @@ private:
 
     std::shared_ptr<TranBean> tran_;
     qint64 height_ = 0;
+    QString failure_;
 };

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +127,38 @@ TEST_F(KeyringTest, AnOldKeyFileMovesIntoTheKeyringAndOnlyThenGoes)
             }
         }
     }
+}
+
+// A locked keyring hides what it holds and takes nothing new, and loses
+// nothing. An entry it may hold is out of reach, never missing, whether it
+// shows the entry or not: a caller would otherwise replace it, or ask for a
+// login the keyring still holds.
+TEST_F(KeyringTest, ALockedKeyringIsOutOfReachUntilItIsUnlocked)
+{
+    const QString home = makeHome(QStringLiteral("locked"));
+    {
+        SecretServiceKeychain before(home, legacyFileOf(home));
+        ASSERT_TRUE(before.set("present", QStringLiteral("kept")));
+        EXPECT_FALSE(before.locked());
+    }
+    QString error;
+    ASSERT_TRUE(testsupport::PrivateKeyring::lock(&error)) << error.toStdString();
+    auto unlockAtTheEnd = qScopeGuard([] { testsupport::PrivateKeyring::unlock(); });
+
+    SecretServiceKeychain chain(home, legacyFileOf(home));
+    EXPECT_TRUE(chain.locked());
+    EXPECT_EQ(chain.lookup("present").status, Keychain::Status::Unreadable);
+    EXPECT_EQ(chain.lookup("absent").status, Keychain::Status::Unreadable);
+    EXPECT_EQ(chain.get("present"), std::nullopt);
+    EXPECT_FALSE(chain.set("absent", QStringLiteral("new")));
+
+    ASSERT_TRUE(testsupport::PrivateKeyring::unlock(&error)) << error.toStdString();
+    unlockAtTheEnd.dismiss();
+    EXPECT_FALSE(chain.locked());
+    EXPECT_EQ(chain.get("present"), QStringLiteral("kept"));
+    EXPECT_EQ(chain.lookup("absent").status, Keychain::Status::Missing);
+    EXPECT_TRUE(chain.set("absent", QStringLiteral("new")));
+    EXPECT_EQ(chain.get("absent"), QStringLiteral("new"));
 }
 
 TEST(SecretServiceKeychainTest, WithoutASecretServiceNothingIsKept)

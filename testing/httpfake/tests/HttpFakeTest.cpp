@@ -105,8 +105,8 @@ TEST(HttpFake, ImRestKnowsTheCallerByToken)
     };
     const Case cases[] = {
         { "own roster", "tok-a", "400001",
-            QJsonObject {
-                { "success", true }, { "code", 0 }, { "returnValue", R"([{"nickname":"B","user_uid":"400002"}])" } } },
+            QJsonObject { { "success", true }, { "code", 0 },
+                { "returnValue", R"([{"liveStatus":0,"nickname":"B","user_uid":"400002"}])" } } },
         { "someone else's roster", "tok-a", "400002",
             QJsonObject { { "success", false }, { "code", 0 }, { "returnValue", "not allowed for this user" } } },
         { "unknown token", "tok-x", "400001",
@@ -117,6 +117,11 @@ TEST(HttpFake, ImRestKnowsTheCallerByToken)
         ASSERT_TRUE(testsupport::runUntil([&] { return r->done; }));
         EXPECT_EQ(QJsonDocument::fromJson(r->body).object(), c.expected) << c.name << " " << r->body.constData();
     }
+    // A friend the IM server has connected shows as online.
+    rest.setOnline("400002", true);
+    auto online = post(nam, url, envelope(1008, 2, 7, "tok-a", "400001"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return online->done; }));
+    EXPECT_TRUE(online->body.contains(R"(\"liveStatus\":1)")) << online->body.constData();
 
     // Odd replies bend every answer.
     rest.setOddReply(FakeImRest::OddReply::NoSuccess);
@@ -132,7 +137,7 @@ TEST(HttpFake, ImRestKnowsTheCallerByToken)
     ASSERT_TRUE(rest.lastCall(1008, 2, 7));
     EXPECT_EQ(rest.lastCall(1008, 2, 7)->newData.toString(), "400002");
     EXPECT_EQ(rest.lastCall(1008, 2, 7)->actorUid, "400002");
-    EXPECT_EQ(rest.callCount(1008, 2, 7), 5);
+    EXPECT_EQ(rest.callCount(1008, 2, 7), 6);
 }
 
 TEST(HttpFake, ProductRefreshIssuesTokensWithTheChosenExpiry)

@@ -1,6 +1,6 @@
 // A message database that cannot keep messages: a file found damaged at start
-// is kept aside and replaced, and a store that fails while running stops
-// messaging. Either way the user is told, and no message is acknowledged to
+// or while running is kept aside and replaced, and a store that fails while
+// running for another reason stops messaging. Either way the user is told, and no message is acknowledged to
 // the server that was not stored.
 #include "MessagingFixture.h"
 #include "im/client/MessageSender.h"
@@ -8,9 +8,11 @@
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
 #include "os/Paths.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -107,6 +109,63 @@ TEST_F(MessageStoreFailureTest, AStoreCutShortIsKeptAsideAndReplaced)
     const QByteArray whole = testsupport::readFile(storePath());
     ASSERT_GT(whole.size(), 8 * 4096);
     expectKeptAsideAndReplaced(whole.left(whole.size() / 2));
+}
+
+// The header and the schema are sound: only a walk of every page finds it.
+TEST_F(MessageStoreFailureTest, AStoreOverwrittenInTheMiddleIsKeptAsideAndReplaced)
+{
+    writeEarlierStore(kMe, kFriend);
+    QByteArray damaged = testsupport::readFile(storePath());
+    ASSERT_GT(damaged.size(), 12 * 4096);
+    damaged.replace(6 * 4096, 4096, QByteArray(4096, '\x7f'));
+    expectKeptAsideAndReplaced(damaged);
+}
+
+// Damage that comes while the store is open: the write it spoils is written
+// again into a fresh file, which keeps what comes after.
+TEST_F(MessageStoreFailureTest, AStoreDamagedWhileRunningIsKeptAsideAndTheMessageKeptInAFreshOne)
+{
+    loginMe();
+    const QString first = receive("kept in the first file");
+    ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, first); }));
+    ASSERT_EQ(storedCount(kFriend), 1);
+    MyDataBase::waitForWrites();
+
+    // Another writer changes the file (so the store reads its pages again),
+    // then the page of the message table is overwritten under it.
+    qint64 root = 0;
+    {
+        auto other = SqliteConnection::open(storePath(), nullptr, false);
+        ASSERT_TRUE(other);
+        auto rs = other->executeQuery(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'chat_msg'"));
+        ASSERT_TRUE(rs && rs->next());
+        root = rs->longForColumn(0);
+        rs.reset();
+        ASSERT_TRUE(other->executeUpdate(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        ASSERT_TRUE(other->executeUpdate(QStringLiteral("PRAGMA user_version = 7")));
+    }
+    ASSERT_GT(root, 1);
+    {
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((root - 1) * 4096));
+        ASSERT_EQ(file.write(QByteArray(4096, '\x7f')), 4096);
+    }
+    const QByteArray damaged = testsupport::readFile(storePath());
+
+    const QString next = receive("after the damage");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !events.isEmpty(); }));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, MyDataBase::StoreEvent::Kind::DamagedFileKeptAside);
+    const QString kept = MyDataBase::damagedFileKeptAs();
+    EXPECT_EQ(events[0].detail, kept);
+    EXPECT_EQ(testsupport::readFile(kept), damaged) << "the damaged file is kept, byte for byte";
+    ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, next); }));
+    EXPECT_FALSE(MyDataBase::isFailed());
+    EXPECT_EQ(storedCount(kFriend), 1) << "the message is in the fresh store";
+    const QString later = receive("and the next");
+    ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, later); }));
+    EXPECT_EQ(storedCount(kFriend), 2);
 }
 
 TEST_F(MessageStoreFailureTest, AStoreThatFailsWhileRunningStopsMessagingAndAcknowledgesOnlyWhatItKept)

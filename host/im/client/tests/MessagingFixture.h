@@ -28,7 +28,7 @@ public:
     void showToastWarn(const QString& text) override { toasts << QStringLiteral("warn:") + text; }
     void showToastError(const QString& text) override { toasts << QStringLiteral("error:") + text; }
     void showToast(const QString& title, const QString& content) override { toasts << title + u':' + content; }
-    void showLocalPush(const QString& body, const QString& identifier, bool) override
+    void showLocalPush(const QString& body, const QString& identifier, bool, const QVariantMap&) override
     {
         pushes << identifier + u'|' + body;
     }

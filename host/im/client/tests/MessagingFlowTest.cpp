@@ -230,6 +230,33 @@ TEST_F(MessagingFixture, StrangersAreHandledAsStrangersEvenWhenTheyWriteAsFriend
     EXPECT_EQ(bodyOf(stan.messagesOfTypeu(43).first()).value("m").toString(), "who are you");
 }
 
+// A chat body with nothing in it is no message: acknowledged (there is
+// nothing to keep) and dropped, never an empty row in the chat.
+TEST_F(MessagingFixture, AChatWithNothingInItIsDroppedAndAcknowledged)
+{
+    loginMe();
+    testsupport::LogCapture log;
+    const QString bodies[]
+        = { QStringLiteral(R"({"f":null,"t":null,"m":null,"ty":null,"cy":null})"), QStringLiteral(R"({"m":""})") };
+    for (const QString& body : bodies) {
+        const QString fp = FakeImServer::newFingerPrint();
+        server->sendPacket(kMe, FakeImServer::commonData(kFriend, kMe, body, 3, fp));
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            for (const QJsonObject& p : server->unacknowledged(kMe))
+                if (p.value(QStringLiteral("fp")).toString() == fp)
+                    return false;
+            return true;
+        })) << body.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("没有内容，已丢弃"))) << body.toStdString();
+    }
+    settle();
+    EXPECT_EQ(messages()->getMessages(kFriend)->count(), 0);
+    EXPECT_EQ(storedCount(kFriend), 0);
+    // What has something in it still comes through.
+    server->sendPacket(kMe, FakeImServer::commonData(kFriend, kMe, friendBody(kFriend, kMe, "hi"), 3));
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kFriend)->count() == 1; }));
+}
+
 TEST_F(MessagingFixture, LostMessagesAreMarkedFailedInTheirOwnChats)
 {
     loginMe();

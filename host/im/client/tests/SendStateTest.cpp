@@ -259,6 +259,42 @@ TEST_F(SendStateTest, AMessageOverTheFrameLimitFailsAtOnceAndKeepsTheLink)
     EXPECT_EQ(next->code, 0);
 }
 
+// The server has the message after all: its answers come after the loss was
+// reported, and the first of them marks the message delivered, in the chat
+// and in its row, so that nobody resends it.
+TEST_F(SendStateTest, ALateAckMarksAFailedMessageDelivered)
+{
+    loginMe();
+    server->setAckMode(FakeImServer::AckMode::Never);
+    int changes = 0;
+    const auto list = messages()->getMessages(kFriend);
+    auto sent = std::make_shared<Sent>();
+    MessageSender::sendPlainTextMessageAsync(kFriend, "answered late", std::nullopt, record(sent));
+    ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
+    const CVXMessage::Ptr message = lastOf(messages(), kFriend);
+    ASSERT_TRUE(message);
+    const QString fp = message->fingerPrintOfProtocal;
+    advancePastTheWatchdog(15000);
+    ASSERT_EQ(message->sendStatus, 2);
+    MyDataBase::waitForWrites();
+    ASSERT_EQ(storedSendStatus(kMe, fp), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return server->isOnline(kMe); }));
+
+    auto observer = makeObserver(
+        [&](const QVariant& kind, const QVariant&) { changes += kind.toInt() == ChangeKind::Refreshed; });
+    list->addObserver(observer);
+    // The answers to two of its copies, late.
+    for (int i = 0; i < 2; ++i)
+        server->sendPacket(kMe, FakeImServer::packet(4, fp, QStringLiteral("0"), kMe, false, std::nullopt));
+    settle();
+    EXPECT_EQ(message->sendStatus, 1) << "the chat shows it delivered";
+    EXPECT_EQ(changes, 1) << "and is told to draw it again, once";
+    MyDataBase::waitForWrites();
+    EXPECT_EQ(storedSendStatus(kMe, fp), 1);
+    EXPECT_EQ(storedRowsOf(kMe, fp), 1);
+    list->removeObserver(observer);
+}
+
 TEST_F(SendStateTest, SendStatesSurviveReopeningTheDatabase)
 {
     loginMe();

@@ -196,6 +196,9 @@ TEST_F(LinkTest, UnreadablePacketsAreDroppedAndTheLinkStays)
     ASSERT_EQ(login(), 0);
     testsupport::LogCapture log;
     const QByteArray bodies[] = { "[1,2,3]", "not json", R"({"type":"2","dataContent":"x"})",
+        // Data from nobody with nothing in it.
+        R"({"bridge":null,"type":2,"dataContent":null,"from":null,"to":null,"fp":null,"QoS":null,"typeu":null})",
+        R"({"type":2,"dataContent":"x","from":null,"to":null})", R"({"type":2,"from":"7","to":"400123"})",
         QJsonDocument(FakeImServer::packet(52, QStringLiteral("not an object"), "0", uid, false, std::nullopt))
             .toJson(),
         QJsonDocument(FakeImServer::packet(53, QStringLiteral("{}"), "0", uid, false, std::nullopt)).toJson() };

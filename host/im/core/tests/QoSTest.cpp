@@ -57,11 +57,12 @@ TEST_F(QoSTest, UnacknowledgedPacketsAreResentTwiceThenReportedLostTogether)
 
 TEST_F(QoSTest, AcknowledgedPacketsAreNeverResent)
 {
+    // A second answer to the same packet is no news: reported once.
     const struct {
         FakeImServer::AckMode mode;
         qint64 delay;
         int reports;
-    } cases[] = { { FakeImServer::AckMode::Delayed, 2000, 1 }, { FakeImServer::AckMode::Twice, 0, 2 } };
+    } cases[] = { { FakeImServer::AckMode::Delayed, 2000, 1 }, { FakeImServer::AckMode::Twice, 0, 1 } };
     ASSERT_EQ(login(), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -74,6 +75,22 @@ TEST_F(QoSTest, AcknowledgedPacketsAreNeverResent)
         EXPECT_TRUE(events->lost.isEmpty());
         EXPECT_EQ(QoS4SendDaemon::sharedInstance().size(), 0);
     }
+}
+
+// The server answers each of the three copies late, after the packet was
+// reported lost: the first answer says it was delivered after all, once.
+TEST_F(QoSTest, TheFirstLateAckOfALostPacketIsReportedOnce)
+{
+    ASSERT_EQ(login(), 0);
+    server->setAckMode(FakeImServer::AckMode::Delayed, 20000);
+    const QString fp = Protocal::genFingerPrint();
+    ASSERT_EQ(sender().sendCommonDataWithStr(QStringLiteral("x"), QStringLiteral("7"), true, fp, 3), 0);
+    advance(15000);
+    ASSERT_EQ(events->lost.size(), 1);
+    EXPECT_TRUE(events->acked.isEmpty());
+    advance(20000);
+    EXPECT_EQ(copiesAtServer(clientData(), fp), 3);
+    EXPECT_EQ(events->acked.count(fp), 1);
 }
 
 TEST_F(QoSTest, PendingPacketsAreStillReportedLostWhileTheLinkIsDown)

@@ -3,6 +3,7 @@
 #include "im/rest/EmailLoginAPIManager.h"
 
 #include "app/LanguageManager.h"
+#include "harness/FakeKeychain.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
@@ -14,6 +15,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -135,6 +137,19 @@ TEST_F(AccountTest, CodeLoginStoresThePair)
     EXPECT_TRUE(log.contains("Token 保存失败"));
     EXPECT_NE(manager.currentToken(), account.lastIssuedToken());
     EXPECT_EQ(testsupport::readFile(store), damaged) << "the keychain is left as it was";
+
+    // A locked keyring is no damage: the login says so, and asks for it to be unlocked.
+    testsupport::FakeKeychain keyring;
+    keyring.failure = testsupport::FakeKeychain::Failure::Locked;
+    Keychain::setStandard(&keyring);
+    const auto restore = qScopeGuard([] { Keychain::setStandard(nullptr); });
+    const Result locked = login("123456");
+    EXPECT_FALSE(locked.ok);
+    ASSERT_TRUE(locked.error);
+    EXPECT_EQ(locked.error->code, EmailLoginAPIManager::kKeyringLocked);
+    EXPECT_TRUE(locked.error->localizedDescription.contains("密钥环"))
+        << locked.error->localizedDescription.toStdString();
+    EXPECT_TRUE(log.contains("钥匙串已锁定"));
 }
 
 TEST_F(AccountTest, TwoThreadsRefreshingTheSameTokenMakeOneRequest)

@@ -1,6 +1,7 @@
 // The checks of the message database's file: at opening, a damaged file is
-// told from a sound one (and from a new, empty one) by its header and schema;
-// after a failed write, by SQLite's own check of every page.
+// told from a sound one (and from a new, empty one) by its header, its log,
+// its schema and SQLite's own check of every page; after a failed write, by
+// that check again.
 #include "im/store/MessageStoreFile.h"
 
 #include "harness/TestSupport.h"
@@ -67,6 +68,20 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
     badHeader[12] = char(badHeader[12] ^ 0x55);
     QByteArray otherSalt = open.wal;
     otherSalt[16] = char(otherSalt[16] ^ 0x01);
+    // SQLite replays a log up to its first frame that does not check: one
+    // overwritten in the middle would take the rows after it along.
+    constexpr int kFrame = 24 + 4096;
+    const int frames = int((open.wal.size() - 32) / kFrame);
+    ASSERT_GE(frames, 6);
+    QByteArray middleFrame = open.wal;
+    middleFrame.replace(32 + (frames / 2) * kFrame + 24, 4096, QByteArray(4096, '\x7f'));
+    QByteArray middleHeader = open.wal;
+    middleHeader.replace(32 + (frames / 2) * kFrame, 24, QByteArray(24, '\0'));
+    // A crash while a frame was written leaves it torn at the end: nothing
+    // committed is after it.
+    const QByteArray tornAtTheEnd = open.wal + QByteArray(kFrame / 2, '\x33');
+    QByteArray lastTorn = open.wal + open.wal.mid(32 + (frames - 1) * kFrame, kFrame);
+    lastTorn.replace(lastTorn.size() - 100, 100, QByteArray(100, '\x01'));
     const struct {
         const char* what;
         QByteArray wal;
@@ -78,6 +93,10 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
         { "log header damaged", badHeader, true },
         { "log of another round", otherSalt, true },
         { "log shorter than its header", open.wal.left(10), true },
+        { "a frame's page overwritten in the middle", middleFrame, true },
+        { "a frame's header overwritten in the middle", middleHeader, true },
+        { "a frame torn at the end", tornAtTheEnd, false },
+        { "a copy of the last frame torn after it", lastTorn, false },
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -113,6 +132,9 @@ TEST(MessageStoreFile, OnlyADamagedFileIsKeptAsideAndItsBytesStayAsTheyWere)
     garbled.replace(0, 16, QByteArray(16, '\0'));
     QByteArray badPageSize = sound;
     badPageSize[16] = 0x03;
+    // The header and the schema stay sound; a page of the table does not.
+    QByteArray middle = sound;
+    middle.replace(5 * 4096, 4096, QByteArray(4096, '\x7f'));
     const struct {
         const char* what;
         QByteArray bytes;
@@ -126,6 +148,7 @@ TEST(MessageStoreFile, OnlyADamagedFileIsKeptAsideAndItsBytesStayAsTheyWere)
         { "page size not a power of two", badPageSize, true },
         { "cut short", sound.left(sound.size() / 2), true },
         { "shorter than a header", sound.left(50), true },
+        { "a page in the middle overwritten", middle, true },
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -144,7 +167,7 @@ TEST(MessageStoreFile, OnlyADamagedFileIsKeptAsideAndItsBytesStayAsTheyWere)
     }
 }
 
-TEST(MessageStoreFile, AFailedWriteOnADamagedFileFailsTheStore)
+TEST(MessageStoreFile, AFailedWriteOnADamagedFileFindsTheDamage)
 {
     const QString path = testsupport::home() + QStringLiteral("/store.db");
     QByteArray bytes = soundStore(path);
@@ -159,8 +182,8 @@ TEST(MessageStoreFile, AFailedWriteOnADamagedFileFailsTheStore)
     auto sound = SqliteConnection::open(soundPath);
     ASSERT_TRUE(sound);
 
-    MessageStoreFile::checkAfterFailedWrite(soundPath, *sound);
-    EXPECT_FALSE(MessageStoreFile::hasFailed(soundPath)) << "a write refused for its own reasons leaves a sound store";
-    MessageStoreFile::checkAfterFailedWrite(path, *db);
-    EXPECT_TRUE(MessageStoreFile::hasFailed(path));
+    EXPECT_EQ(MessageStoreFile::checkAfterFailedWrite(soundPath, *sound), QString())
+        << "a write refused for its own reasons leaves a sound store";
+    EXPECT_NE(MessageStoreFile::checkAfterFailedWrite(path, *db), QString());
+    EXPECT_FALSE(MessageStoreFile::hasFailed(path)) << "a damaged file is put aside, not the store failed";
 }

@@ -134,7 +134,7 @@ TEST_F(MyDataBaseTest, FriendsTableStatementMatchesTheStoredSchema)
 // before the statement that asked, which then reads it.
 TEST_F(MyDataBaseTest, HeldWritesAndAnArmedHookGoBeforeTheNextStatementOnly)
 {
-    const auto rows = [this] { return scalar("SELECT COUNT(*) FROM chat_msg"); };
+    const auto rows = [] { return scalar("SELECT COUNT(*) FROM chat_msg"); };
     int runs = 0;
     MyDataBase::setBeforeStatement([&] {
         ++runs;

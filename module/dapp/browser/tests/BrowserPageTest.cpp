@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(BrowserPageTest, ATabFollowsItsPageAndBackWalksItsHistoryThenClosesIt)
+TEST_F(BrowserPageTest, ATabFollowsItsPageAndBackWalksItsHistoryThenLeavesTheBrowser)
 {
     auto s = scope();
     auto page = open(s, at("/a"));
@@ -77,8 +77,12 @@ TEST_F(BrowserPageTest, ATabFollowsItsPageAndBackWalksItsHistoryThenClosesIt)
     EXPECT_FALSE(page->handleBack()) << "back in the page";
     ASSERT_TRUE(titled(s, "Page A"));
     ASSERT_TRUE(testsupport::runUntil([&] { return tab->controller && !tab->controller->canGoBack(); }));
-    EXPECT_FALSE(page->handleBack()) << "the first page: the tab closes";
-    EXPECT_TRUE(s->windowModel()->webViewTabs().isEmpty());
+    EXPECT_TRUE(page->handleBack()) << "the first page: the browser leaves";
+    ASSERT_EQ(s->windowModel()->webViewTabs().size(), 1) << "and keeps its tab";
+    EXPECT_EQ(s->windowModel()->currentTabModel(), tab);
+
+    // Closed from the tab viewer, the last tab leaves the empty tab; back leaves from there too.
+    s->windowModel()->closeTab(0);
     ASSERT_TRUE(testsupport::runUntil([&] { return page->findChild<QWidget*>("browser.empty")->isVisible(); }));
     EXPECT_TRUE(page->handleBack()) << "no tab: the browser leaves";
 }

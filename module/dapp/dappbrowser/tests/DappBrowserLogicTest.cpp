@@ -90,3 +90,27 @@ TEST(DappBrowserLogic, ChoosesTheAddressThatAnswersARequest)
         EXPECT_EQ(a ? a->address : QString(), c.expected) << c.what;
     }
 }
+
+TEST(DappBrowserLogic, OpensOnTheKeptNetworkWhileTheAccountHasIt)
+{
+    const QList<std::shared_ptr<ChainBean>> chains { chain(1, 60, 1), chain(2, 501, 101), chain(3, 60, 56) };
+    EXPECT_EQ(DappBrowserLogic::keptChainText(*chains[2]), QStringLiteral("3"));
+    struct Case {
+        const char* what;
+        QString kept;
+        QList<qint64> addresses;
+        qint64 opened; // 0 for none
+    };
+    const QList<Case> cases {
+        { "an EVM network", "3", { 1, 2, 3 }, 3 },
+        { "nothing kept", "", { 1, 3 }, 0 },
+        { "a network the wallet lost", "9", { 1, 3 }, 0 },
+        { "a network without the account's address", "3", { 1 }, 0 },
+        { "no EVM network", "2", { 1, 2 }, 0 },
+        { "a key that is no number", "x", { 1 }, 0 },
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<ChainBean> opened = DappBrowserLogic::keptChain(c.kept, accountOn(c.addresses), chains);
+        EXPECT_EQ(opened ? opened->cId : 0, c.opened) << c.what;
+    }
+}

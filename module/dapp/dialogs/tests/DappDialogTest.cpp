@@ -62,6 +62,20 @@ TEST(DappDialogText, FormatsTheFeeTheAmountTheDataAndTheContract)
                   { QStringLiteral("address"), QStringLiteral("0x2") } }),
         QStringLiteral("0x1"));
     EXPECT_EQ(DappDialog::tokenContract({}), QString());
+
+    // A text to sign as the sheet shows it: whole up to the bound, then its start, never half a character.
+    const qsizetype n = DappDialog::kShownSignChars;
+    const QString face = QStringLiteral("\U0001F600");
+    struct Shown {
+        QString text;
+        QString shown;
+    };
+    for (const Shown& c : QList<Shown> {
+             { QString(n, QLatin1Char('a')), QString(n, QLatin1Char('a')) },
+             { QString(n + 1, QLatin1Char('a')), QString(n, QLatin1Char('a')) + QChar(0x2026) },
+             { QString(n - 1, QLatin1Char('a')) + face, QString(n - 1, QLatin1Char('a')) + QChar(0x2026) },
+         })
+        EXPECT_EQ(DappDialog::shownSignText(c.text), c.shown) << c.text.size();
 }
 
 TEST_F(ScreensTest, EverySheetNamesTheSiteAndClosesWithTheUsersAnswer)
@@ -134,4 +148,18 @@ TEST_F(ScreensTest, ALongTextToSignScrollsInsideItsBox)
     find<QPushButton>(QStringLiteral("dappDialog.cancel"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, QVariant(false));
+    settle();
+
+    // A contract's worth of call data shows its start, as a long text to sign does.
+    const QString data = QStringLiteral("0x") + QStringLiteral("ab").repeated(100000);
+    result.reset();
+    capture(DappDialog::showSendTran(home, QStringLiteral("ETH"), 0,
+                { { QStringLiteral("to"), QStringLiteral("0x2222") }, { QStringLiteral("data"), data } },
+                { QStringLiteral("http://127.0.0.1:8080"), QString() }),
+        &result);
+    auto* shown = find<QLabel>(QStringLiteral("dappDialog.data"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("value").toString(), data.left(DappDialog::kShownSignChars) + QChar(0x2026));
+    find<QPushButton>(QStringLiteral("dappDialog.cancel"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
 }

@@ -19,4 +19,7 @@ TEST(SignText, AHexMessageReadsAsItsTextOnlyWhenItIsUtf8Text)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SignText::readable(QString::fromLatin1(c.message)), c.shown) << c.message;
+    // As long as a page may send: still read as its text.
+    EXPECT_EQ(SignText::readable(QStringLiteral("0x") + QStringLiteral("61").repeated(128 * 1024)),
+        QString(128 * 1024, QLatin1Char('a')));
 }

@@ -143,8 +143,10 @@
   EthereumProvider.prototype.getChainId = function () { return this.chainId; };
   EthereumProvider.prototype.getNetworkVersion = function () { return this.networkVersion; };
   EthereumProvider.prototype.setAddress = function (address) {
-    var next = (address || '').toLowerCase();
-    var changed = next !== (this.address || '');
+    // Kept as the wallet gave it (checksummed), so that every answer names
+    // the account in one form; a change of case alone is no new account.
+    var next = address || '';
+    var changed = next.toLowerCase() !== (this.address || '').toLowerCase();
     this.address = next;
     this.selectedAddress = next || null;
     if (changed) this.emit('accountsChanged', next ? [next] : []);

@@ -12,9 +12,15 @@ using namespace dapptest;
 using BigInt = DAppFun::BigInt;
 
 QString run(ScriptedWallet& wallet, const QVariantMap& r, std::shared_ptr<DappSession> session,
-    std::shared_ptr<ChainBean> current = nullptr, QWidget* context = nullptr)
+    std::shared_ptr<ChainBean> current = nullptr, QWidget* context = nullptr,
+    std::shared_ptr<ChainBean> evmChain = nullptr, QStringList* told = nullptr)
 {
-    DappRequestContext c { r, kOrigin, context, current ? current : wallet.catalogue[1], walletAddress() };
+    DappRequestContext c { r, kOrigin, context, current ? current : wallet.catalogue[1], walletAddress(),
+        [told](const QString& chainId) {
+            if (told)
+                *told << chainId;
+        },
+        evmChain };
     std::optional<QString> out;
     [](QCoro::Task<QString> t, std::optional<QString>* o) -> QCoro::Task<void> { *o = co_await std::move(t); }(
                                                               DAppFun::requestWallet(c, wallet.ports(), session), &out);
@@ -112,6 +118,23 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             "window.ethereum.setRPCUrl(\"http://127.0.0.1:852\"); window.ethereum.emitChainChanged(\"0x38\"); "
             "window.ethereum.sendResponse(22, null)",
             "", "" },
+        { "personal sign of a number", R"({"id":24,"name":"personal_sign","network":"ethereum","params":{"data":123}})",
+            true, R"(window.ethereum.sendError(24, "invalid params: \"data\" must be a hex text", -32602))", "", "" },
+        { "personal sign of an object",
+            R"({"id":25,"name":"personal_sign","network":"ethereum","params":{"data":{"a":1}}})", true,
+            R"(window.ethereum.sendError(25, "invalid params: \"data\" must be a hex text", -32602))", "", "" },
+        { "personal sign of a number beyond 64 bits",
+            R"({"id":26,"name":"personal_sign","network":"ethereum","params":{"data":1e30}})", true,
+            R"(window.ethereum.sendError(26, "invalid params: \"data\" must be a hex text", -32602))", "", "" },
+        { "personal sign of a text the signer cannot read",
+            R"({"id":27,"name":"personal_sign","network":"ethereum","params":{"data":"0x6g"}})", true,
+            R"(window.ethereum.sendError(27, "invalid params: \"data\" must be a hex text", -32602))", "", "" },
+        { "a Solana message of a number", R"({"id":28,"name":"signMessage","network":"solana","params":{"data":12}})",
+            true, R"(window.solana.sendError(28, "invalid params: \"data\" must be a hex text", -32602))", "", "" },
+        { "token decimals beyond 64 bits",
+            R"({"id":29,"name":"wallet_watchAsset","network":"ethereum","params":{"options":{"address":"0xabc","symbol":"TK","decimals":1e30}}})",
+            false, "window.ethereum.sendResponse(29, false)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/1e+30",
+            "" },
         { "a network no provider has", R"({"id":23,"name":"eth_chainId","network":"x);alert(1);(","params":{}})", true,
             "", "", "" },
         { "an id that is code", R"({"id":"1);alert(2);//","name":"eth_chainId","network":"ethereum"})", true,
@@ -271,6 +294,56 @@ TEST(DappRequest, RefusesBeforeAnySheetWhatIsNotTheWalletsToSign)
             EXPECT_EQ(reply.toStdString(), c.reply.toStdString()) << c.what;
         EXPECT_EQ(!wallet.sheets.isEmpty(), c.sheet) << c.what;
     }
+}
+
+// On a network of another family (Solana) a page's connect offers the
+// wallet's EVM address on the EVM chain the browser then moves to, in one
+// sheet; everything else the EVM provider asks there is still refused.
+TEST(DappRequest, AConnectOnAnotherNetworkOffersTheEvmAddressAndMovesTheBrowser)
+{
+    const QString address = QStringLiteral("[\"0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1\"]");
+    struct Case {
+        const char* what;
+        const char* json;
+        QVariant answer;
+        QString reply;
+        QString sheet;
+        bool moved;
+    };
+    const QList<Case> cases {
+        { "connect, agreed", R"({"id":1,"name":"eth_requestAccounts","network":"ethereum"})", true,
+            "window.ethereum.setRPCUrl(\"http://127.0.0.1:851\"); window.ethereum.emitChainChanged(\"0x1\"); "
+            "window.ethereum.sendResponse(1, "
+                + address + ")",
+            "connect " + kOrigin + " Ethereum 0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1", true },
+        { "connect by the provider's other name, refused", R"({"id":2,"name":"requestAccounts","network":"ethereum"})",
+            false, R"(window.ethereum.sendError(2, "user cancel", 4001))",
+            "connect " + kOrigin + " Ethereum 0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1", false },
+        { "a signature", R"({"id":3,"name":"personal_sign","network":"ethereum","params":{"data":"0x68"}})", true,
+            R"(window.ethereum.sendError(3, "the browser is not on an EVM network", 4900))", "", false },
+        { "the connected accounts", R"({"id":4,"name":"eth_accounts","network":"ethereum"})", true,
+            R"(window.ethereum.sendError(4, "the browser is not on an EVM network", 4900))", "", false },
+    };
+    for (const Case& c : cases) {
+        ScriptedWallet wallet;
+        wallet.answer = c.answer;
+        auto session = std::make_shared<DappSession>();
+        QStringList told;
+        EXPECT_EQ(run(wallet, request(c.json), session, wallet.catalogue[2], nullptr, wallet.catalogue[0], &told)
+                      .toStdString(),
+            c.reply.toStdString())
+            << c.what;
+        EXPECT_EQ(wallet.sheets.join(QLatin1Char('|')), c.sheet) << c.what;
+        EXPECT_EQ(wallet.changedTo, c.moved ? wallet.catalogue[0] : nullptr) << c.what;
+        EXPECT_EQ(told, c.moved ? QStringList { QStringLiteral("0x1") } : QStringList()) << c.what;
+        EXPECT_EQ(session->connectedOrigins.contains(kOrigin), c.moved) << c.what;
+    }
+    // Without an EVM address in the wallet there is nothing to offer.
+    ScriptedWallet wallet;
+    EXPECT_EQ(run(wallet, request(R"({"id":5,"name":"eth_requestAccounts","network":"ethereum"})"),
+                  std::make_shared<DappSession>(), wallet.catalogue[2]),
+        QStringLiteral(R"(window.ethereum.sendError(5, "the browser is not on an EVM network", 4900))"));
+    EXPECT_TRUE(wallet.sheets.isEmpty());
 }
 
 TEST(DappRequest, TheCosmosAndTonProvidersGetTheChainAndTheAccountsOnly)

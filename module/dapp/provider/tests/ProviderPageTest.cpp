@@ -3,12 +3,18 @@
 // the page's handler and the dispatch to the answer the page settles with;
 // the library's object standing for the wallet, and the provider's
 // announcement to pages that look for wallets.
+#include "PhoneRoot.h"
 #include "ScriptedWallet.h"
 #include "dapp/provider/DappProviderBridge.h"
 #include "dapp/provider/DappReply.h"
+#include "harness/EngineTestSupport.h"
 #include "httpfake/HttpServer.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTimer>
+#include <iostream>
 
 using namespace dapptest;
 
@@ -30,11 +36,12 @@ protected:
             [this](QVariantMap r, QString origin) -> QCoro::Task<QString> {
                 dispatched << r.value(QStringLiteral("network")).toString() + QLatin1Char(' ')
                         + r.value(QStringLiteral("name")).toString();
+                dispatchedIds << r.value(QStringLiteral("id"));
                 // A signature as the app would answer one, to see the cosmos rewrite.
                 if (r.value(QStringLiteral("name")) == QLatin1String("signTransaction") && signCosmos)
                     co_return DappReply::response(QStringLiteral("cosmos"), r.value(QStringLiteral("id")),
                         DappReply::quoted(QStringLiteral("[\"c2lnbmF0dXJl\"]")));
-                DappRequestContext c { r, origin, nullptr, wallet.catalogue[1], walletAddress() };
+                DappRequestContext c { r, origin, sheetContext, wallet.catalogue[1], walletAddress() };
                 co_return co_await DAppFun::requestWallet(c, ports, session);
             },
             surface);
@@ -58,17 +65,26 @@ protected:
     // Runs a promise in the page and waits for what it settled with, as JSON text.
     QString settle(const QString& promise)
     {
+        start(promise);
+        return settled();
+    }
+    // Starts a promise in the page; settled() waits for what it settled with.
+    void start(const QString& promise)
+    {
         read(QStringLiteral("window.out = undefined; Promise.resolve().then(() => %1).then("
                             "v => { window.out = JSON.stringify({ value: v }); },"
                             "e => { window.out = JSON.stringify({ error: String(e.message), code: e.code }); }); true")
                 .arg(promise));
+    }
+    QString settled(int timeoutMs = 10000)
+    {
         QString out;
         testsupport::runUntil(
             [&] {
                 out = read(QStringLiteral("window.out || ''")).toString();
                 return !out.isEmpty();
             },
-            10000);
+            timeoutMs);
         return out;
     }
 
@@ -79,7 +95,42 @@ protected:
     std::shared_ptr<DappWallet> ports = wallet.ports();
     std::shared_ptr<DappSession> session = std::make_shared<DappSession>();
     QStringList dispatched;
+    QVariantList dispatchedIds; // the ids of the requests the app was given, in turn
     bool signCosmos = false;
+    QPointer<QWidget> sheetContext; // where the sheets open; none for the scripted ones
+};
+
+// The longest the main thread went without turning its event loop while it
+// ran: a 1 ms timer that records the gaps between its ticks.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        tick_.setInterval(1);
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        tick_.start();
+    }
+    qint64 longestMs() const { return std::max(longest_, clock_.elapsed() - last_); }
+
+private:
+    QElapsedTimer clock_;
+    QTimer tick_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// The confirmation sheets in a phone's root navigator, as the app has them.
+struct Phone : wallettest::InEngine, screenstest::PhoneRoot {
+    Phone()
+    {
+        setUp([&](const auto& f) { in(f); }, QStringLiteral("browser"));
+    }
+    template <typename W> W* find(const QString& name) const { return window.findChild<W*>(name); }
 };
 
 } // namespace
@@ -178,6 +229,12 @@ TEST_F(ProviderPage, EveryRefusalCarriesItsProviderErrorCode)
         { "typed data for another account",
             QStringLiteral("{ method: 'eth_signTypedData_v4', params: ['%1', '{}'] }").arg(other), true, 4100 },
         { "blind signing", QStringLiteral("{ method: 'eth_sign', params: ['%1', '0x12'] }").arg(other), true, 4200 },
+        { "a message that is a number and an account that is an object",
+            QStringLiteral("{ method: 'personal_sign', params: [123, {}] }"), true, -32602 },
+        { "a message that is an object",
+            QStringLiteral(
+                "{ method: 'personal_sign', params: [{ a: 1 }, '0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1'] }"),
+            true, -32602 },
     };
     for (const Case& c : cases) {
         wallet.answer = c.answer;
@@ -230,9 +287,106 @@ TEST_F(ProviderPage, TheLibraryObjectAnswersForTheWalletAndTheProviderIsAnnounce
     // The calls work taken off the object; what they change shows through it.
     EXPECT_EQ(settle(QStringLiteral("(send => send('net_version'))(window.nimbowallet.send)")),
         QStringLiteral(R"({"value":"56"})"));
+    // Every answer names the account in the one form the wallet gave it.
+    const QString account = QStringLiteral("0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1");
     EXPECT_EQ(settle(QStringLiteral("(enable => enable())(window.nimbowallet.enable)"
                                     ".then(() => window.nimbowallet.address)")),
-        QStringLiteral(R"({"value":"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"})"));
+        QStringLiteral(R"({"value":"%1"})").arg(account));
+    EXPECT_EQ(settle(QStringLiteral("Promise.all([window.ethereum.request({ method: 'eth_requestAccounts' }),"
+                                    " window.ethereum.request({ method: 'eth_accounts' }),"
+                                    " window.ethereum.send({ method: 'eth_accounts' }).result,"
+                                    " window.ethereum.selectedAddress])")),
+        QStringLiteral(R"({"value":[["%1"],["%1"],["%1"],"%1"]})").arg(account));
     EXPECT_EQ(read(QStringLiteral("window.ethereum.emitChainChanged('0x1'), window.nimbowallet.chainId")).toString(),
         QStringLiteral("0x1"));
+}
+
+// A page's long message: refused past the bound before any sheet, shown
+// cut with its length below it, and the main thread turns its loop all the
+// while (the longest stop is reported, not judged: speed lives in bench/).
+TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppingTheApp)
+{
+    Phone phone;
+    sheetContext = phone.home;
+    ports->showSign = DappDialog::showSign;
+    const QString account = QStringLiteral("0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1");
+    // "a" repeated: a text of `bytes` characters, sent as its hex.
+    const auto ask = [&](int bytes) {
+        start(QStringLiteral(
+            "window.ethereum.request({ method: 'personal_sign', params: ['0x' + '61'.repeat(%1), '%2'] })")
+                .arg(bytes)
+                .arg(account));
+    };
+
+    // 2 MB: refused as invalid in the page, before anything reaches the app.
+    {
+        StallMeter meter;
+        ask(2 * 1024 * 1024);
+        EXPECT_EQ(settled(30000),
+            QStringLiteral(R"({"error":"invalid params: the request is longer than 300 KiB","code":-32602})"));
+        std::cout << "longest main-thread stop for a 2 MB personal_sign: " << meter.longestMs() << " ms" << std::endl;
+        RecordProperty("stall2MBms", int(meter.longestMs()));
+    }
+    EXPECT_TRUE(dispatched.isEmpty());
+    // A page that posts its 2 MB to the app itself, past the provider: the
+    // megabytes stay in the page, and a short request posted after them is
+    // the first to reach the app, whose loop turns all the while.
+    {
+        StallMeter meter;
+        const auto post = [&](int id, const QString& data) {
+            read(QStringLiteral("window.postMessage({ tolvanaHandler: 'nimbo', body: JSON.stringify({ id: %1,"
+                                " name: 'signPersonalMessage', network: 'ethereum',"
+                                " documentId: window.nimbowallet.documentId,"
+                                " params: { data: %2, address: '%3' } }) }, '*'); true")
+                    .arg(id)
+                    .arg(data, account));
+        };
+        post(77, QStringLiteral("'0x' + '61'.repeat(%1)").arg(2 * 1024 * 1024));
+        post(78, QStringLiteral("'0x6g'"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return dispatchedIds.contains(78); }, 30000));
+        std::cout << "longest main-thread stop for a 2 MB personal_sign posted past the provider: " << meter.longestMs()
+                  << " ms" << std::endl;
+        RecordProperty("stall2MBpostedms", int(meter.longestMs()));
+    }
+    EXPECT_EQ(dispatchedIds, QVariantList { 78 }) << "the 2 MB reached the app";
+    // 140 KiB: past what the wallet signs, refused by the app before any sheet.
+    ask(140 * 1024);
+    EXPECT_EQ(
+        settled(30000), QStringLiteral(R"({"error":"invalid params: \"data\" is longer than 128 KiB","code":-32602})"));
+    EXPECT_EQ(dispatched, QStringList(2, QStringLiteral("ethereum signPersonalMessage")));
+    EXPECT_FALSE(phone.find<QWidget>(QStringLiteral("dappDialog.sign")));
+    EXPECT_TRUE(wallet.sheets.isEmpty());
+
+    // A short message and one of 100 KiB, under the bound: the long one's
+    // sheet shows its start and its length, and both are signed whole.
+    const auto sheetFor = [&](int bytes) {
+        StallMeter meter;
+        ask(bytes);
+        const bool shown
+            = testsupport::runUntil([&] { return phone.find<QWidget>(QStringLiteral("dappDialog.sign")); }, 30000);
+        std::cout << "longest main-thread stop for the sheet of a " << bytes
+                  << " byte personal_sign: " << meter.longestMs() << " ms" << std::endl;
+        return shown;
+    };
+    ASSERT_TRUE(sheetFor(2));
+    EXPECT_FALSE(phone.find<QWidget>(QStringLiteral("dappDialog.size"))) << "a short text is shown whole";
+    phone.find<QPushButton>(QStringLiteral("dappDialog.confirm"))->click();
+    EXPECT_EQ(settled(30000), QStringLiteral(R"({"value":"0xabcd"})"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !phone.find<QWidget>(QStringLiteral("dappDialog.sign")); }));
+    phone.settle();
+    ASSERT_TRUE(sheetFor(100 * 1024));
+    auto* text = phone.find<QLabel>(QStringLiteral("dappDialog.text"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(
+        text->property("value").toString(), QString(DappDialog::kShownSignChars, QLatin1Char('a')) + QChar(0x2026));
+    auto* size = phone.find<QLabel>(QStringLiteral("dappDialog.size"));
+    ASSERT_TRUE(size);
+    EXPECT_TRUE(size->property("value").toString().contains(QLatin1String("102400")))
+        << size->property("value").toString().toStdString();
+    testsupport::screenshot(&phone.window, QStringLiteral("dapp-sign-long-message"));
+    phone.find<QPushButton>(QStringLiteral("dappDialog.confirm"))->click();
+    EXPECT_EQ(settled(30000), QStringLiteral(R"({"value":"0xabcd"})"));
+    ASSERT_EQ(wallet.calls.size(), 2);
+    EXPECT_EQ(wallet.calls.last().size(), QStringLiteral("personal 60 0x key").size() + 2 * 100 * 1024)
+        << "the whole message is signed";
 }

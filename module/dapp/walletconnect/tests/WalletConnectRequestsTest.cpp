@@ -113,6 +113,18 @@ TEST(WalletConnectRequests, AnswersEachMethodAsTheWalletServesIt)
         { "personal_sign", R"(["0x68656c6c6f", "0x2222222222222222222222222222222222222222"])", true, "reject",
             QStringLiteral("the account is not this wallet's"), 4100 },
         { "personal_sign", R"([])", true, "reject", QStringLiteral("invalid sign params"), -32602 },
+        // What the signer cannot read is refused before the sheet, not after the person confirmed.
+        { "personal_sign", R"([123, "0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
+            QStringLiteral("invalid params: \"message\" must be a hex text"), -32602 },
+        { "personal_sign", R"([{"a":1}, "0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
+            QStringLiteral("invalid params: \"message\" must be a hex text"), -32602 },
+        { "personal_sign", R"([1e30, "0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
+            QStringLiteral("invalid params: \"message\" must be a hex text"), -32602 },
+        { "personal_sign", R"(["hello", "0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
+            QStringLiteral("invalid params: \"message\" must be a hex text"), -32602 },
+        { "personal_sign",
+            "[\"0x" + QByteArray(2 * 128 * 1024 + 2, 'a') + "\", \"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1\"]", true,
+            "reject", QStringLiteral("invalid params: \"message\" is longer than 128 KiB"), -32602 },
         { "eth_sign", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
             QStringLiteral("invalid sign params"), -32602 },
         { "eth_sign", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", "0xdeadbeef"])", true, "reject",
@@ -262,6 +274,14 @@ TEST(WalletConnectRequestParser, ReadsContentTransactionsAndChainIds)
         QStringLiteral("{\"a\":1}"));
     EXPECT_EQ(WalletConnectRequestParser::extractSignContent("other", params(R"([[1,2]])")), QStringLiteral("[1,2]"));
     EXPECT_FALSE(WalletConnectRequestParser::extractSignContent("personal_sign", QVariant(QStringLiteral("x"))));
+    // Numbers as a peer writes them: whole ones in 64 bits as integers, any other as it reads.
+    struct Number {
+        const char* json;
+        QString content;
+    };
+    for (const Number& n : { Number { "[-4.0]", QStringLiteral("-4") }, Number { "[1.5]", QStringLiteral("1.5") },
+             Number { "[1e19]", QStringLiteral("1e+19") }, Number { "[-1e30]", QStringLiteral("-1e+30") } })
+        EXPECT_EQ(WalletConnectRequestParser::extractSignContent("personal_sign", params(n.json)), n.content) << n.json;
     EXPECT_FALSE(WalletConnectRequestParser::extractTransactionParams(params(R"([{"to":""}])")));
     EXPECT_FALSE(WalletConnectRequestParser::extractTransactionParams(params(R"(["0x"])")));
     EXPECT_EQ(WalletConnectRequestParser::extractSwitchChainId(params(R"([{"chainId":"0x38"}])")), 56);

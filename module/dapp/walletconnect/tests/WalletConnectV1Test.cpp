@@ -190,7 +190,11 @@ TEST(WalletConnectV1, ServesASessionAndItsRequestsThroughTheBridge)
         compact(
             { { "topic", config.peerId }, { "payload", compact(WCCipher::encrypt(QStringLiteral("[1]"), kKey)) } }));
     dapp.publish(config.peerId, { { "id", "x" }, { "method", "eth_accounts" } });
-    ASSERT_TRUE(testsupport::runUntil([&] { return messages.size() == 4; }));
+    // Numbers beyond 64 bits, or with a fraction, are no ids either.
+    dapp.publish(config.peerId, { { "id", 1e19 }, { "method", "eth_accounts" } });
+    dapp.publish(config.peerId, { { "id", -1e30 }, { "method", "eth_accounts" } });
+    dapp.publish(config.peerId, { { "id", 9.5 }, { "method", "eth_accounts" } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return messages.size() == 7; }));
     ASSERT_EQ(events.size(), before + 3);
     for (int i = before; i < events.size(); ++i)
         EXPECT_EQ(events[i].type, WalletConnectLifecycleType::error);

@@ -1,6 +1,7 @@
 #pragma once
 // What one dapp browser page reads and changes: the chain it is connected
-// to, its title and its translation language. Nothing is stored.
+// to, its title and its translation language. Nothing is stored here; the
+// owner may keep the chosen chain (setChainKept).
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/state/DappBrowser.h"
 #include "wallet/service/feature/BrindleStore.h"
@@ -25,8 +26,12 @@ public:
     QList<std::shared_ptr<ChainBean>> getChainList() const { return chainList_(); }
     void changeChain(std::shared_ptr<ChainBean> chain)
     {
+        if (chainKept_ && chain)
+            chainKept_(*chain);
         store_->dispatch(DappBrowserChangeChain { std::move(chain) });
     }
+    // Told every chain the browser is moved to, to keep it for the next browser.
+    void setChainKept(std::function<void(const ChainBean&)> kept) { chainKept_ = std::move(kept); }
     // The first EVM chain of the catalogue with that network id, or null.
     std::shared_ptr<ChainBean> findEVMChain(qint64 networkId) const;
     void setTitle(const QString& title) { store_->dispatch(DappBrowserChangeTitle { title }); }
@@ -40,4 +45,5 @@ private:
     ChainList chainList_;
     AccountBean account_;
     std::shared_ptr<AddressBean> address_;
+    std::function<void(const ChainBean&)> chainKept_;
 };

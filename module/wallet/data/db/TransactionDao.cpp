@@ -173,9 +173,10 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
         const qint64 id = *bean.transactionsId;
         attachedDatabase.post(
             [id, bean](Connection& c) {
-                c.execute(QStringLiteral(
-                              "UPDATE transactions SET fee = ?, gas_price = ?, status = ? WHERE transaction_id = ?"),
-                    { bean.fee, bean.gasPrice, bean.status, qlonglong(id) });
+                // The block too: a record opened again counts its confirmations from it.
+                c.execute(QStringLiteral("UPDATE transactions SET fee = ?, gas_price = ?, status = ?, block = ?, "
+                                         "block_num = ? WHERE transaction_id = ?"),
+                    { bean.fee, bean.gasPrice, bean.status, bean.block, bean.blockNum, qlonglong(id) });
             },
             QStringLiteral("storing transaction %1").arg(id));
         co_return;

@@ -28,6 +28,9 @@ public:
     // Starts the message of a start that kept a damaged file aside:
     // <marker> at "<where it went>": <why>.
     static constexpr const char* kKeptAsideMarker = "WalletDatabaseKeptAside";
+    // Starts the message of a start that found no file where the keyring
+    // still holds the key made with it (the file was deleted): <marker>: <path>.
+    static constexpr const char* kGoneMarker = "WalletDatabaseGone";
 
     // Makes no table object and touches no file: the worker opens the file when
     // the first statement arrives.

@@ -408,7 +408,10 @@ void BridgePage::refresh()
 void BridgePage::rebuildRoute()
 {
     const Chains catalogue = ports_.chains ? ports_.chains->chains() : Chains();
-    const std::optional<VeskBridgeConfigItem> next = BridgePageLogic::findVeskConfigItem(routes_, sides_, catalogue);
+    std::optional<VeskBridgeConfigItem> next = BridgePageLogic::findVeskConfigItem(routes_, sides_, catalogue);
+    // A pair the route does not move cannot be swapped: its quote would name a token that never arrives.
+    if (next && !BridgePageLogic::carriesSides(*next, routes_, sides_))
+        next.reset();
     if (!next)
         estimate_.reset();
     route_ = next;

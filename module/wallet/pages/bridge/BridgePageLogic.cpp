@@ -220,6 +220,40 @@ std::optional<VeskBridgeConfigItem> BridgePageLogic::findVeskConfigItem(
     return candidates.first();
 }
 
+BridgePageLogic::RouteTokens BridgePageLogic::routeTokens(
+    const VeskBridgeConfigItem& route, const QList<VeskBridgeConfigItem>& routes)
+{
+    const auto token = [](const VeskBridgeConfigItem& r) { return r.usdtContractAddress.trimmed().toLower(); };
+    RouteTokens tokens { token(route), QString() };
+    const VeskBridgeConfigItem* back = nullptr;
+    const VeskBridgeConfigItem* fromTarget = nullptr;
+    for (const VeskBridgeConfigItem& r : routes) {
+        if (!r.enabled() || upper(r.fromChain) != upper(route.toChain) || token(r).isEmpty())
+            continue;
+        if (!fromTarget)
+            fromTarget = &r;
+        if (upper(r.toChain) == upper(route.fromChain)) {
+            back = &r;
+            break;
+        }
+    }
+    tokens.paid = back ? token(*back) : fromTarget ? token(*fromTarget) : tokens.taken;
+    return tokens;
+}
+
+bool BridgePageLogic::carriesSides(
+    const VeskBridgeConfigItem& route, const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides)
+{
+    if (!sides.sourceAsset || !sides.targetAsset)
+        return false;
+    const auto tokenOf = [](const AssetBean& asset) {
+        const QString contract = asset.contractAddress.trimmed().toLower();
+        return contract.isEmpty() ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress) : contract;
+    };
+    const RouteTokens tokens = routeTokens(route, routes);
+    return tokenOf(*sides.sourceAsset) == tokens.taken && tokenOf(*sides.targetAsset) == tokens.paid;
+}
+
 BridgePageLogic::MainButton BridgePageLogic::mainButton(
     bool hasRoute, const QString& amountText, bool quoting, bool sending)
 {
@@ -244,14 +278,20 @@ QList<BridgePageLogic::EstimateRow> BridgePageLogic::estimateRows(const VeskBrid
     const QString tokenSymbol
         = sourceAsset && !sourceAsset->symbol.isEmpty() ? sourceAsset->symbol : QStringLiteral("USDT");
     const QString signatures = estimate ? estimate->signatureCount : QStringLiteral("1");
-    const QString gas = BridgeAmounts::formatEstimateDisplay(route.nativeFeeAmount, nativeSymbol);
+    // What the node is expected to charge for the transactions, in the native coin.
+    const int nativeDecimals = sourceChain && sourceChain->decimals > 0 ? sourceChain->decimals : 18;
+    const auto cost = [&](const BigInt& wei) {
+        return wei > 0 ? BridgeAmounts::formatTokenAmount(wei, nativeDecimals) + QLatin1Char(' ') + nativeSymbol
+                       : QStringLiteral("--");
+    };
+    const QString gas = estimate ? cost(estimate->totalGasCost) : QStringLiteral("--");
     QList<EstimateRow> rows;
     rows << EstimateRow { i18n(QStringLiteral("预估时间")),
         BridgeAmounts::buildEstimateTimeText(route.confirmBlocks, sourceChain ? sourceChain->networkId : 0) };
     rows << EstimateRow { i18n(QStringLiteral("签名次数")), signatures };
     rows << EstimateRow { i18n(QStringLiteral("预估 Gas 费")), gas };
     if (signatures == QLatin1String("2"))
-        rows << EstimateRow { i18n(QStringLiteral("授权")), gas };
+        rows << EstimateRow { i18n(QStringLiteral("授权")), cost(estimate->approvalGasCost) };
     rows << EstimateRow { i18n(QStringLiteral("存入")), estimate ? estimate->depositGasText : QStringLiteral("--") };
     rows << EstimateRow { i18n(QStringLiteral("最小值")),
         BridgeAmounts::formatEstimateDisplay(route.minAmount, tokenSymbol) };
@@ -329,6 +369,10 @@ QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route,
         depositCost = gas * gasPrice;
     } catch (const std::exception& e) {
         Log::debug(QStringLiteral("bridge deposit estimate failed: ") + QString::fromUtf8(e.what()));
+        // Before its approval the node cannot run the deposit (the token pull
+        // fails), yet it will be paid for: counted at what such a deposit takes.
+        if (needsApproval)
+            depositCost = BigInt(kDepositGasAfterApproval) * gasPrice;
     }
     const QString nativeSymbol = !sourceChain->symbol.isEmpty() ? sourceChain->symbol : i18n(QStringLiteral("原生币"));
     if (depositCost > 0)
@@ -336,5 +380,6 @@ QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route,
             = BridgeAmounts::formatTokenAmount(depositCost, sourceChain->decimals) + QLatin1Char(' ') + nativeSymbol;
     estimate.signatureCount = needsApproval ? QStringLiteral("2") : QStringLiteral("1");
     estimate.totalGasCost = approvalCost + depositCost;
+    estimate.approvalGasCost = approvalCost;
     co_return estimate;
 }

@@ -25,6 +25,8 @@ struct BridgeRouteEstimate {
     QString depositGasText = QStringLiteral("--");
     QString signatureCount = QStringLiteral("1");
     boost::multiprecision::cpp_int totalGasCost = 0;
+    // The approval's part of the total, 0 without one.
+    boost::multiprecision::cpp_int approvalGasCost = 0;
 };
 
 struct BridgeSides {
@@ -61,6 +63,19 @@ struct BridgePageLogic {
         const MutilChainAssetBean& entry, const std::optional<AccountBean>& account, const Chains& catalogue);
     static std::optional<VeskBridgeConfigItem> findVeskConfigItem(
         const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides, const Chains& catalogue);
+    // The token the bridge takes in and the one it pays out on a route: its
+    // USDT on the source chain, and the USDT of the way back (a route from
+    // the target chain to the source chain, else any route from the target
+    // chain, else the route's own) on the target chain. Lower case.
+    struct RouteTokens {
+        QString taken, paid;
+    };
+    static RouteTokens routeTokens(const VeskBridgeConfigItem& route, const QList<VeskBridgeConfigItem>& routes);
+    // Whether the route moves the sides' tokens: the bridge takes and pays
+    // one token each, so any other asset on either side (a chain's own coin,
+    // another token) would be quoted in a token that never moves.
+    static bool carriesSides(
+        const VeskBridgeConfigItem& route, const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides);
 
     struct MainButton {
         QString text;
@@ -85,11 +100,17 @@ struct BridgePageLogic {
         const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText);
 };
 
+// The gas a deposit takes (the token pulled from the sender, the order logged
+// with its 65-byte signature), counted when the node cannot estimate it
+// because the approval it needs is not sent yet.
+inline constexpr int kDepositGasAfterApproval = 90000;
+
 // The estimate of a route without placing an order: the approval (when the
 // allowance is short) and the deposit, each estimated by the source chain's
 // node at its gas price. The deposit call is rebuilt locally as the route
 // expects it (its contract, its native fee) with a placeholder signature;
-// when the node cannot estimate it, its cost counts as 0.
+// when the node cannot estimate it, its cost counts as 0, or as
+// kDepositGasAfterApproval when an approval comes first.
 QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress,
     boost::multiprecision::cpp_int amount, std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
     QString targetAddress, qint64 targetNetworkId, std::shared_ptr<HttpClientBase> http);

@@ -238,6 +238,46 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     };
     EXPECT_TRUE(testsupport::runUntil([&] { return storedStatus() == TransactionStatus::confirmed; }, 4000));
     virtualTime.reset();
+
+    // A transaction the chain reverts ends failed, with the chain's reason and the gas it cost all the same.
+    const QString reverted = node()
+                                 .rpc(QStringLiteral("eth_sendTransaction"),
+                                     { QJsonObject { { QStringLiteral("from"), node().accounts().at(0) },
+                                         { QStringLiteral("data"), QStringLiteral("0x60006000fd") }, // revert(0, 0)
+                                         { QStringLiteral("gas"), QStringLiteral("0x30d40") } } })
+                                 .toString();
+    const QJsonObject receipt = node().waitForReceipt(reverted).toObject();
+    ASSERT_EQ(receipt.value(QStringLiteral("status")).toString(), QStringLiteral("0x0"));
+    auto failing = std::make_shared<TranBean>(*sent);
+    failing->transactionsId.reset();
+    failing->txId = reverted;
+    failing->block.clear();
+    failing->blockNum.clear();
+    failing->fee = QStringLiteral("0");
+    failing->gasPrice.clear();
+    failing->status = TransactionStatus::pending;
+    app->navigator()->pop();
+    ASSERT_TRUE(gone(QStringLiteral("TranInfoPage")));
+    app->pushNamed(QStringLiteral("/tran_info"), RouteArguments::list({ asset, failing, chain }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return failing->status == TransactionStatus::failed; }, 8000));
+    // The detail is drawn anew on each move: its labels are read where they are now.
+    const auto textOf = [&](const char* name, const char* property) {
+        QLabel* label = live<QLabel>(QString::fromLatin1(name));
+        return label ? label->property(property).toString() : QString();
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return textOf("tranInfo.subtitle", "text").endsWith(QStringLiteral("(execution reverted)"));
+    })) << textOf("tranInfo.subtitle", "text").toStdString();
+    EXPECT_TRUE(textOf("tranInfo.subtitle", "text").contains(shown(QStringLiteral("失败"))));
+    const BigInt paid = parseQuantity(receipt.value(QStringLiteral("gasUsed")).toString())
+        * parseQuantity(receipt.value(QStringLiteral("effectiveGasPrice")).toString());
+    const QString fee = textOf("tranInfo.row2.value", "value").remove(QChar(0x200B));
+    const QString coins = fee.section(QLatin1Char(' '), 0, 0);
+    const QString wei = coins.section(QLatin1Char('.'), 0, 0)
+        + coins.section(QLatin1Char('.'), 1).leftJustified(18, QLatin1Char('0'));
+    EXPECT_TRUE(fee.endsWith(QLatin1Char(' ') + failing->gasSymbol)) << fee.toStdString();
+    EXPECT_EQ(parseQuantity(wei), paid) << "the fee shown, " << fee.toStdString() << ", is the gas the node took";
+    testsupport::screenshot(app, QStringLiteral("wallet-tran-info-failed"));
     leave(app, finished);
 }
 
@@ -275,13 +315,14 @@ TEST(TranInfoState, StatusMovesByHeightAndReceipt)
     EXPECT_FALSE(pending.onHeight(50)) << "no block yet";
     EXPECT_EQ(pending.onStreamHeight(50), TranInfoState::Step::NeedsReceipt);
     EXPECT_FALSE(pending.onReceipt(TranFromChain {}, 50));
-    EXPECT_TRUE(pending.onReceipt(
-        TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), 1 },
+    EXPECT_TRUE(pending.onReceipt(TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"),
+                                      QStringLiteral("2"), 1, QStringLiteral("execution reverted") },
         50));
     EXPECT_EQ(pending.statusSuffix().first, QStringLiteral("失败"));
+    EXPECT_EQ(pending.failure(), QStringLiteral("execution reverted")) << "the chain's reason";
     EXPECT_EQ(pending.statusImage(), QStringLiteral("assets/img/ic_tran_fail.png"));
     EXPECT_EQ(pending.onStreamHeight(51), TranInfoState::Step::Stop);
-    EXPECT_EQ(pending.feeText(), QStringLiteral("0.000001 ") + tran.gasSymbol);
+    EXPECT_EQ(pending.feeText(60, 18), QStringLiteral("0.000000000000042 ") + tran.gasSymbol) << "21000 gas at 2 wei";
 
     tran.txId = QStringLiteral("  ");
     EXPECT_EQ(TranInfoState(tran).statusSuffix().first, QStringLiteral("待广播"));
@@ -299,16 +340,16 @@ TEST(TranInfoState, FeeFiguresAreDecimalOrHexNeverOctal)
              std::pair { "0x5208", "0x3b9aca00" } }) {
         tran.fee = QString::fromLatin1(fee);
         tran.gasPrice = QString::fromLatin1(price);
-        EXPECT_EQ(TranInfoState(tran).feeText(), QStringLiteral("0.000022 ") + tran.gasSymbol)
-            << fee << " " << price; // rounded up
+        EXPECT_EQ(TranInfoState(tran).feeText(60, 18), QStringLiteral("0.000021 ") + tran.gasSymbol)
+            << fee << " " << price;
     }
 }
 
 TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
 {
-    // The receipt's statuses: 0 "no status yet", 1 failed, 2 in a block.
+    // The receipt's statuses: 0 final by the chain's own word, 1 failed, 2 in a block.
     for (const auto& [receiptStatus, expected] : {
-             std::pair { 0, TransactionStatus::pending },
+             std::pair { 0, TransactionStatus::confirmed },
              std::pair { 1, TransactionStatus::failed },
              std::pair { 2, TransactionStatus::confirming },
          }) {
@@ -337,6 +378,46 @@ TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
     TranInfoState state(shared);
     EXPECT_TRUE(state.onHeight(200));
     EXPECT_EQ(shared->status, TransactionStatus::confirmed);
+}
+
+// A record reopened long after its block: the receipt settles it at once,
+// without waiting for a block that an idle chain may not make.
+TEST(TranInfoState, AReceiptLongPastItsBlockIsConfirmedAtOnce)
+{
+    TranInfoState state(sentIn(QString(), QString(), TransactionStatus::confirming));
+    ASSERT_TRUE(state.onReceipt(
+        TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), 2 },
+        64));
+    EXPECT_EQ(state.tran().status, TransactionStatus::confirmed);
+    EXPECT_EQ(state.statusSuffix().first, QStringLiteral("成功"));
+    EXPECT_FALSE(state.follows());
+}
+
+// Each chain's fee in its own coin, exactly what the node charged.
+TEST(TranInfoState, TheFeeIsWhatEachChainCharged)
+{
+    struct Case {
+        const char* chain;
+        qint64 coinType;
+        int decimals;
+        const char *fee, *gasPrice, *block, *shown;
+    } cases[] = {
+        { "EVM: gas used times its price", 60, 18, "21000", "1000000000", "0xb", "0.000021" },
+        { "Solana: lamports, the priority fee included", 501, 9, "5001", "1", "7", "0.000005001" },
+        { "Sui: MIST, net of the rebate, the price given as 0", 784, 9, "2500000", "0", "9", "0.0025" },
+        { "Tron: the sun burnt, also stored as the price", 195, 6, "6153000", "6153000", "12", "6.153" },
+        { "Tron: a transfer on free bandwidth", 195, 6, "0", "0", "12", "0.00" },
+        { "a sent row before the chain has it", 501, 9, "0", "0", "", "--" },
+        { "EVM before its receipt", 60, 18, "0", "0", "", "--" },
+    };
+    for (const Case& c : cases) {
+        TranBean tran = sentIn(QString::fromLatin1(c.block), QStringLiteral("7"), TransactionStatus::confirmed);
+        tran.fee = QString::fromLatin1(c.fee);
+        tran.gasPrice = QString::fromLatin1(c.gasPrice);
+        tran.gasSymbol = QStringLiteral("COIN");
+        EXPECT_EQ(TranInfoState(tran).feeText(c.coinType, c.decimals), QString::fromLatin1(c.shown) + " COIN")
+            << c.chain;
+    }
 }
 
 TEST(TranInfoState, AmountSymbolAndExplorerAddress)

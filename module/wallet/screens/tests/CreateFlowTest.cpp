@@ -105,6 +105,17 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     useLanguage(QStringLiteral("zh_CN"));
     ASSERT_TRUE(live<IntroPage>(QStringLiteral("IntroPage")));
     testsupport::screenshot(app, QStringLiteral("wallet-intro"));
+    // The first slide shows a picture, not an empty frame.
+    {
+        QWidget* picture = live(QStringLiteral("intro.drawing0"));
+        ASSERT_TRUE(picture) << "the first slide has no picture";
+        const QImage drawn = picture->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                coloured += qGray(drawn.pixel(x, y)) < 250 ? 1 : 0;
+        EXPECT_GT(coloured, drawn.width() * drawn.height() / 20) << "the slide's picture is all but blank";
+    }
     EXPECT_EQ(evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })),
         QStringLiteral("0"));
     // A drag across the slides turns the page either way; a short one does not.

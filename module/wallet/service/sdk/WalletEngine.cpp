@@ -25,6 +25,8 @@
 #include "wallet/utils/WalletToastHost.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
 namespace {
 
@@ -142,11 +144,41 @@ DaoManager& WalletEngine::daoManager()
     return *parts_->daos;
 }
 
+namespace {
+
+// Whether the file at path is gone while the keyring holds the key made with
+// it, told once a process: the way on (a new import) makes a fresh file.
+bool goneWithItsKeyKept(const QString& path)
+{
+    static QMutex mutex;
+    static QSet<QString> told;
+    if (QFileInfo::exists(path))
+        return false;
+    if (Keychain::standard().lookup(SecureKeyManager::kKeychainEntry).status != Keychain::Status::Found)
+        return false;
+    QMutexLocker lock(&mutex);
+    if (told.contains(path))
+        return false;
+    told.insert(path);
+    return true;
+}
+
+} // namespace
+
 void WalletEngine::keepAsideDamagedStore()
 {
     if (parts_->storeChecked)
         return;
     const QString path = daoManager().database().path();
+    // (A key this engine already holds was read or made before any file was
+    // asked for: nothing says a file was made with it.)
+    if (!secureKeyManager().columnKey() && goneWithItsKeyKept(path)) {
+        parts_->storeChecked = true;
+        Log::error(QStringLiteral("[WalletEngine] the wallet's data file is gone while its key is kept; "
+                                  "it was deleted: %1")
+                .arg(path));
+        throw WalletCoreError(QStringLiteral("%1: %2").arg(QLatin1String(WalletDatabase::kGoneMarker), path));
+    }
     QString damage;
     const QString kept = WalletDatabase::keepAsideIfDamaged(path, &damage);
     parts_->storeChecked = true;

@@ -38,7 +38,10 @@ public:
     // Before the wallet database is first opened (once per engine): a damaged
     // or emptied file is kept aside and the start fails with
     // WalletDatabase::kKeptAsideMarker, where it went and why; the next start
-    // finds a fresh file.
+    // finds a fresh file. No file where the keyring still holds its key fails
+    // the start with WalletDatabase::kGoneMarker, once a process: the wallets
+    // in it were deleted with it, and a fresh file would show none without a
+    // word.
     void keepAsideDamagedStore();
     // After a start that found the wallet keys gone (the keyring was lost):
     // the database whose values no key opens any more is kept aside, unchanged,

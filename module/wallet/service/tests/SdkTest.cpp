@@ -21,6 +21,7 @@
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <coroutine>
 #include <gtest/gtest.h>
@@ -413,6 +414,45 @@ TEST_F(BootstrapTest, ADamagedOrEmptiedWalletDatabaseIsKeptAsideAndTheOpeningSay
         EXPECT_GT(QFileInfo(path).size(), 0) << c.what;
         std::swap(engine, fresh);
     }
+}
+
+// The wallet's file deleted while the keyring keeps the key made with it: the
+// start says so (the wallets in it went with it), once; the way on opens a
+// fresh file under the same key.
+TEST_F(BootstrapTest, AWalletDatabaseDeletedWhileItsKeyIsKeptIsSaid)
+{
+    in([] { WalletEngine::current().secureKeyManager().initializeNow(); });
+    await(in([] { return WalletEngine::current().daoManager().accountDao().getAccountList(); }));
+    const std::optional<QString> key = Keychain::standard().get(SecureKeyManager::kKeychainEntry);
+    ASSERT_TRUE(key);
+    const QString path = WalletDatabase::defaultPath();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+        QFile::remove(path + suffix);
+
+    const auto opening = [this] {
+        try {
+            await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+        } catch (const NimboWalletSdkException& e) {
+            return e.message;
+        }
+        return QString();
+    };
+    auto fresh = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    std::swap(engine, fresh);
+    const QString said = opening();
+    EXPECT_TRUE(said.contains(QLatin1String(WalletDatabase::kGoneMarker))) << said.toStdString();
+    EXPECT_TRUE(said.contains(path)) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path)) << "nothing made in its place before the person chose";
+    // The way on: the same engine opens a fresh file, and a later engine is not told again.
+    EXPECT_TRUE(opening().contains(QStringLiteral("no root app")));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    auto later = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    std::swap(engine, later);
+    EXPECT_FALSE(opening().contains(QLatin1String(WalletDatabase::kGoneMarker)));
+    std::swap(engine, later);
+    EXPECT_EQ(Keychain::standard().get(SecureKeyManager::kKeychainEntry), key) << "the key stays as it was";
+    std::swap(engine, fresh);
 }
 
 // The keyring lost while the wallet holds protected secrets: the start says

@@ -610,9 +610,13 @@ QCoro::Task<TranFromChain> EvmChainService::getTransactionInfo(QString txId)
     info.gasUsed = quantityText(receipt.value(QStringLiteral("gasUsed")));
     info.effectiveGasPrice = quantityText(receipt.value(QStringLiteral("effectiveGasPrice")));
     const QJsonValue status = receipt.value(QStringLiteral("status"));
-    if (status.isString())
+    // A receipt without a status (before status codes existed) is in a block all the same.
+    if (status.isString()) {
         info.status = parseQuantity(status.toString()) == 1 ? 2 : 1;
-    else
-        info.status = 0;
+        // A receipt says no more than that the execution reverted.
+        if (info.status == 1)
+            info.failure = QStringLiteral("execution reverted");
+    } else
+        info.status = info.blockHash.isEmpty() ? 0 : 2;
     co_return info;
 }

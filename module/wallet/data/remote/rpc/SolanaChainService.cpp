@@ -231,10 +231,10 @@ QJsonArray SolanaChainService::buildOwnerTokenAccountsRequest(const QString& own
 
 QCoro::Task<qint64> SolanaChainService::getBlockNumber()
 {
+    // The finalized slot: transactions are placed by slot, so the
+    // confirmations of a record are counted in slots too.
     const QJsonArray params { finalized() };
-    const QJsonValue result = co_await rpc.call(QStringLiteral("getLatestBlockhash"), params);
-    const QJsonValue height
-        = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("lastValidBlockHeight"));
+    const QJsonValue height = co_await rpc.call(QStringLiteral("getSlot"), params);
     const std::optional<qint64> number = JsonRead::int64(height, JsonRead::WholePart);
     if (!number)
         throw WalletCoreError(QStringLiteral("The node gave no block height"));
@@ -741,5 +741,23 @@ QCoro::Task<TranFromChain> SolanaChainService::getTransactionInfo(QString signat
     info.effectiveGasPrice = QStringLiteral("1");
     const QJsonValue err = meta.toObject().value(QStringLiteral("err"));
     info.status = (!meta.isObject() || err.isNull() || err.isUndefined()) ? 2 : 1;
+    if (info.status == 1)
+        info.failure = err.isString()
+            ? err.toString()
+            : QString::fromUtf8(QJsonDocument(QJsonArray { err }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    if (info.status == 2) {
+        // Final once the cluster has finalized its slot; until then (or when
+        // the node does not say) it counts as in a block.
+        try {
+            const QJsonArray ask { QJsonArray { signature },
+                QJsonObject { { QStringLiteral("searchTransactionHistory"), true } } };
+            const QJsonValue statuses = co_await rpc.call(QStringLiteral("getSignatureStatuses"), ask);
+            const QJsonObject entry = statuses.toObject().value(QStringLiteral("value")).toArray().at(0).toObject();
+            if (entry.value(QStringLiteral("confirmationStatus")).toString() == QLatin1String("finalized"))
+                info.status = 0;
+        } catch (const std::exception& e) {
+            Log::warn(QStringLiteral("Solana signature status failed: ") + QString::fromUtf8(e.what()));
+        }
+    }
     co_return info;
 }

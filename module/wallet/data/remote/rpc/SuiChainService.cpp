@@ -414,9 +414,10 @@ QCoro::Task<TranFromChain> SuiChainService::getTransactionInfo(QString digest)
     // Failed effects are final failures; success is final once a checkpoint holds it.
     const QString status
         = effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString();
-    if (status == QLatin1String("failure"))
+    if (status == QLatin1String("failure")) {
         info.status = 1;
-    else if (status == QLatin1String("success") && !info.blockNumber.isEmpty())
+        info.failure = effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("error")).toString();
+    } else if (status == QLatin1String("success") && !info.blockNumber.isEmpty())
         info.status = 0;
     else
         info.status = 2;

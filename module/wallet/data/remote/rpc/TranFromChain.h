@@ -11,6 +11,8 @@ struct TranFromChain {
     QString gasUsed;
     QString effectiveGasPrice;
     int status = 0;
+    // Why the chain failed it, in the chain's own words (empty otherwise).
+    QString failure;
 
     bool operator==(const TranFromChain&) const = default;
 };

@@ -444,6 +444,9 @@ QCoro::Task<TranFromChain> TronChainService::getTransactionInfo(QString txId)
     tran.blockNumber = integerText(info.value(QStringLiteral("blockNumber")));
     tran.blockHash = tran.blockNumber;
     tran.gasUsed = integerText(info.value(QStringLiteral("fee")));
+    // The node leaves a fee of 0 out: a transaction in a block without one burnt nothing.
+    if (tran.gasUsed.isEmpty() && !tran.blockNumber.isEmpty())
+        tran.gasUsed = QStringLiteral("0");
     tran.effectiveGasPrice = tran.gasUsed;
     // Plain TRX transfers carry no receipt result at all; only a result other
     // than success, or a failed execution, marks a transaction failed.
@@ -451,5 +454,14 @@ QCoro::Task<TranFromChain> TronChainService::getTransactionInfo(QString txId)
     const bool failed = (result.isString() && result.toString() != QLatin1String("SUCCESS"))
         || info.value(QStringLiteral("result")).toString() == QLatin1String("FAILED");
     tran.status = failed ? 1 : 0;
+    if (failed) {
+        // The node's message is hex of its text.
+        const QString message
+            = QString::fromUtf8(QByteArray::fromHex(info.value(QStringLiteral("resMessage")).toString().toLatin1()));
+        tran.failure = result.isString() && result.toString() != QLatin1String("SUCCESS") ? result.toString()
+                                                                                          : QStringLiteral("FAILED");
+        if (!message.trimmed().isEmpty())
+            tran.failure += QStringLiteral(": ") + message.trimmed();
+    }
     co_return tran;
 }

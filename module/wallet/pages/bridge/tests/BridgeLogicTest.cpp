@@ -187,6 +187,43 @@ TEST(BridgePageLogic, RoutesSidesAndButton)
     EXPECT_EQ(BridgePageLogic::statusColor(LifiStatus { QStringLiteral("INVALID") }), QColor(0xE6, 0x48, 0x48));
 }
 
+// The bridge takes one token and pays one: a side holding anything else has no route.
+TEST(BridgePageLogic, ARouteCarriesOnlyItsOwnTokens)
+{
+    const QString x = QStringLiteral("0xAAA"), y = QStringLiteral("0xBBB");
+    const QList<VeskBridgeConfigItem> both { route(QStringLiteral("ETH"), QStringLiteral("BSC"), x),
+        route(QStringLiteral("BSC"), QStringLiteral("ETH"), y) };
+    const QList<VeskBridgeConfigItem> oneWay { route(QStringLiteral("ETH"), QStringLiteral("BSC"), x) };
+    const QList<VeskBridgeConfigItem> swap { route(QStringLiteral("LOCAL"), QStringLiteral("LOCAL"), x) };
+    const auto asset = [](const QString& contract) {
+        AssetBean a;
+        a.contractAddress = contract;
+        return a;
+    };
+    struct Case {
+        const char* what;
+        QList<VeskBridgeConfigItem> routes;
+        QString source, target;
+        bool carried;
+    } cases[] = {
+        { "USDT there, the way back's USDT here", both, x, y, true },
+        { "contracts compared without case", both, QStringLiteral(" 0xaaa "), QStringLiteral("0xbbb"), true },
+        { "the source token as the target", both, x, x, false },
+        { "the target chain's own coin", both, x, QString(), false },
+        { "the source chain's own coin", both, QString(), y, false },
+        { "another token", both, x, QStringLiteral("0xCCC"), false },
+        { "no way back: the route's own token", oneWay, x, x, true },
+        { "a swap on one chain, USDT for USDT", swap, x, x, true },
+        { "a swap on one chain, USDT for the coin", swap, x, QString(), false },
+        { "a swap on one chain, the coin for USDT", swap, QString(), x, false },
+    };
+    for (const Case& c : cases) {
+        const BridgeSides sides { nullptr, nullptr, asset(c.source), asset(c.target) };
+        EXPECT_EQ(BridgePageLogic::carriesSides(c.routes.first(), c.routes, sides), c.carried) << c.what;
+    }
+    EXPECT_FALSE(BridgePageLogic::carriesSides(both.first(), both, BridgeSides {})) << "no assets";
+}
+
 TEST(BridgeHistoryLogic, CardsLinksAndPages)
 {
     const auto order = [](const char* json) { return VeskOrderItem::fromJson(QJsonDocument::fromJson(json).object()); };

@@ -6,8 +6,10 @@
 #include "ui/PullToRefresh.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
 #include "wallet/data/statictable/StaticTableCoin.h"
 #include "wallet/model/state/Wallet.h"
+#include "wallet/pages/bridge/BridgeAmounts.h"
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/pages/bridge/SwapPage.h"
@@ -151,25 +153,40 @@ TEST_F(BridgePagesTest, QuoteCountsTheDepositInTheTokensOwnUnit)
     EXPECT_TRUE(estimate.depositGasText.endsWith(QLatin1Char(' ') + source->symbol))
         << qPrintable(estimate.depositGasText);
     EXPECT_EQ(rowValue(*page, QStringLiteral("存入")), estimate.depositGasText);
+    EXPECT_EQ(rowValue(*page, QStringLiteral("预估 Gas 费")), estimate.depositGasText) << "the deposit is all the gas";
     EXPECT_TRUE(rowValue(*page, QStringLiteral("授权")).isEmpty());
     EXPECT_TRUE(api.createdOrders().isEmpty());
 
     // 21 tokens are beyond the allowance: the approval is counted, and the
-    // deposit, which the node cannot run before it, falls back to 0.
+    // deposit, which the node cannot run before it, at what a deposit takes.
     const int before = page->quotesStarted();
     page->findChild<QLineEdit*>(QStringLiteral("bridge.amount"))->setText(QStringLiteral("21"));
     time.advance(BridgePage::kQuoteDelayMs);
     ASSERT_EQ(page->quotesStarted(), before + 1);
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return page->estimate() && page->estimate()->signatureCount == QLatin1String("2"); }));
-    EXPECT_GT(page->estimate()->totalGasCost, 0);
-    EXPECT_EQ(page->estimate()->depositGasText, QStringLiteral("--"));
+    const BridgeRouteEstimate& both = *page->estimate();
+    ASSERT_GT(both.approvalGasCost, 0);
+    const BigInt depositCost = both.totalGasCost - both.approvalGasCost;
+    EXPECT_EQ(depositCost % kDepositGasAfterApproval, 0) << "the deposit at its gas, at the node's gas price";
+    const auto shown = [&](const BigInt& wei) {
+        return BridgeAmounts::formatTokenAmount(wei, source->decimals) + QLatin1Char(' ') + source->symbol;
+    };
+    EXPECT_EQ(both.depositGasText, shown(depositCost));
+    // Each line says what the node will be paid: the approval, and both transactions.
+    EXPECT_EQ(rowValue(*page, QStringLiteral("授权")), shown(both.approvalGasCost));
+    EXPECT_EQ(rowValue(*page, QStringLiteral("存入")), shown(depositCost));
+    EXPECT_EQ(rowValue(*page, QStringLiteral("预估 Gas 费")), shown(both.totalGasCost));
 }
 
 TEST_F(BridgePagesTest, NativeSourceMustCoverAmountAndTheQuotedGas)
 {
     testsupport::VirtualTime time;
     approveBridge(QStringLiteral("0xffffffffffffffffffffffffffff"));
+    // A route that takes the chain's own coin.
+    api.setRoutes({ route(QStringLiteral("ANVIL"), QStringLiteral("BSC"),
+                        QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), bridge),
+        route(QStringLiteral("BSC"), QStringLiteral("ANVIL"), targetToken, bridge) });
     const std::unique_ptr<BridgePage> page = openPage();
     // Exactly 10 of the native coin, and 10 to send.
     BridgeSides sides = page->sides();

@@ -293,6 +293,7 @@ TEST_F(EvmChainServiceTest, TokenTransferIsMinedAndARevertIsReportedAsFailed)
     ASSERT_TRUE(node().waitForReceipt(reverted).isObject());
     const TranFromChain info = await(service->getTransactionInfo(reverted));
     EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(info.failure, QStringLiteral("execution reverted"));
     EXPECT_FALSE(info.blockHash.isEmpty());
     EXPECT_FALSE(info.blockNumber.isEmpty());
     const QJsonObject tx = node().rpc(QStringLiteral("eth_getTransactionByHash"), { reverted }).toObject();

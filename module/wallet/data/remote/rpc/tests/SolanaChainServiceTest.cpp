@@ -115,6 +115,7 @@ TEST_F(SolanaChainServiceTest, SolTransferExecutesAndIsFoundByItsSignature)
     const Account b = newAccount();
     node().setPriorityFees({ 10, 20 });
     testsupport::LogCapture log;
+    const BigInt before = await(service->getBalance(a.address));
     const QString signature = await(service->transferSymbol(a.address, b.address, BigInt(kSol / 4), a.keyHex));
     for (const QString& line : log.lines())
         EXPECT_FALSE(line.contains(a.keyHex, Qt::CaseInsensitive)) << line.toStdString();
@@ -122,8 +123,9 @@ TEST_F(SolanaChainServiceTest, SolTransferExecutesAndIsFoundByItsSignature)
     EXPECT_LT(await(service->getBalance(a.address)), BigInt(2 * kSol - kSol / 4));
 
     const TranFromChain info = await(service->getTransactionInfo(signature));
-    EXPECT_EQ(info.status, 2);
-    EXPECT_EQ(info.gasUsed, QStringLiteral("5000"));
+    EXPECT_EQ(info.status, 0) << "the runtime's slots are final";
+    EXPECT_EQ(info.gasUsed, QString::fromStdString((before - await(service->getBalance(a.address)) - kSol / 4).str()))
+        << "the fee is what the payer paid beyond the amount";
     EXPECT_EQ(info.effectiveGasPrice, QStringLiteral("1"));
     EXPECT_FALSE(info.blockNumber.isEmpty());
     EXPECT_EQ(info.blockHash, info.blockNumber);
@@ -381,7 +383,7 @@ TEST_F(SolanaChainServiceTest, DappTransactionIsSignedByTheAccountAndSent)
     const QString signature
         = await(service->sendDappTransction(transaction(a.address, b.address), PrivateKey::fromHex(a.keyHex)));
     EXPECT_EQ(await(service->getBalance(b.address)), BigInt(kSol / 100));
-    EXPECT_EQ(await(service->getTransactionInfo(signature)).status, 2);
+    EXPECT_EQ(await(service->getTransactionInfo(signature)).status, 0);
 
     EXPECT_EQ(failureOf(service->sendDappTransction(transaction(b.address, a.address), PrivateKey::fromHex(a.keyHex))),
         QStringLiteral("The transaction does not ask for this account's signature"));

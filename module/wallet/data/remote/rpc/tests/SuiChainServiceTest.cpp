@@ -178,7 +178,9 @@ TEST_F(SuiChainServiceTest, APaymentTheChainCannotMakeIsRecordedAsFailed)
     const QString digest = await(service->transferSymbol(a.address, newAccount().address, BigInt(4'000'000), a.keyHex));
     const TranFromChain info = await(service->getTransactionInfo(digest));
     EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(info.failure, QStringLiteral("InsufficientCoinBalance")) << "the chain's reason";
     EXPECT_EQ(node.balance(a.address), 2'500'000u);
+    EXPECT_EQ(info.gasUsed, QStringLiteral("2500000")) << "the fee is the gas taken";
 }
 
 TEST_F(SuiChainServiceTest, OtherCoinTypesPayFromTheirCoinsWithSuiForGas)

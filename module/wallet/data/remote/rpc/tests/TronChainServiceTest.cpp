@@ -238,8 +238,7 @@ TEST_F(TronChainServiceTest, TrxTransferIsSignedByTheOwnerAndRecorded)
         const TranFromChain info = await(tron.getTransactionInfo(txid));
         EXPECT_EQ(info.blockNumber, QString::number(node.blockNumber()));
         EXPECT_EQ(info.blockHash, info.blockNumber);
-        EXPECT_EQ(info.gasUsed, QStringLiteral("345000"));
-        EXPECT_EQ(info.effectiveGasPrice, QStringLiteral("345000"));
+        EXPECT_EQ(info.gasUsed, QStringLiteral("0")) << "a transfer on the free bandwidth burns nothing";
         EXPECT_EQ(info.status, 0);
     }
     TronChainService tron = service();
@@ -249,7 +248,9 @@ TEST_F(TronChainServiceTest, TrxTransferIsSignedByTheOwnerAndRecorded)
         QJsonObject { { QStringLiteral("blockNumber"), 7 }, { QStringLiteral("result"), QStringLiteral("FAILED") },
             { QStringLiteral("receipt"),
                 QJsonObject { { QStringLiteral("result"), QStringLiteral("OUT_OF_ENERGY") } } } });
-    EXPECT_EQ(await(tron.getTransactionInfo(QStringLiteral("ab"))).status, 1);
+    const TranFromChain failed = await(tron.getTransactionInfo(QStringLiteral("ab")));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.failure, QStringLiteral("OUT_OF_ENERGY")) << "the chain's reason";
 
     // A transaction the node refuses is a failure, not an id to wait for:
     // here the key is not the sender's, so the node's signer check fails.
@@ -275,6 +276,7 @@ TEST_F(TronChainServiceTest, Trc20TransferMovesTokensWithTheContractFeeLimit)
     TronChainService tron = service();
     const QString token = node.addToken(QStringLiteral("Tether"), QStringLiteral("USDT"), 6);
     node.setTokenBalance(token, sender.address, 10'000'000);
+    const qint64 trxBefore = node.balance(sender.address);
     const QString txid = await(tron.transferToken(sender.address, recipient.address, 2'000'000, token, sender.hex));
     const faketron::FakeTronNode::Broadcast sent = node.broadcasts().last();
     EXPECT_TRUE(sent.accepted) << sent.code.toStdString();
@@ -283,7 +285,10 @@ TEST_F(TronChainServiceTest, Trc20TransferMovesTokensWithTheContractFeeLimit)
     EXPECT_EQ(sent.signer, sender.address);
     EXPECT_EQ(node.tokenBalance(token, recipient.address), 2'000'000);
     EXPECT_EQ(node.tokenBalance(token, sender.address), 8'000'000);
-    EXPECT_EQ(await(tron.getTransactionInfo(txid)).status, 0);
+    const TranFromChain info = await(tron.getTransactionInfo(txid));
+    EXPECT_EQ(info.status, 0);
+    EXPECT_GT(trxBefore - node.balance(sender.address), 0) << "the call's energy is paid in TRX";
+    EXPECT_EQ(info.gasUsed, QString::number(trxBefore - node.balance(sender.address))) << "the fee is the TRX burnt";
 
     // A key that is not a key: nothing is asked of the node, nothing is sent.
     const int calls = server.requestCount();
