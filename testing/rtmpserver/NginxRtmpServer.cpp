@@ -87,7 +87,7 @@ rtmp {
             hls on;
             hls_path %1/hls;
             hls_fragment 300ms;
-            hls_playlist_length 3s;
+            hls_playlist_length 6s;
             hls_cleanup on;
         }
     }
