@@ -21,7 +21,9 @@ VoiceRoomAudioPlayback::~VoiceRoomAudioPlayback() = default;
 void VoiceRoomAudioPlayback::makePlayer()
 {
     // Audio only: the room's stream may carry a picture, which nobody shows.
-    player_ = new media::MediaPlayer(this);
+    // On a thread of its own: stopping a live stream waits for its read,
+    // which a stalled stream holds back for good.
+    player_ = new media::MediaPlayer(media::MediaPlayer::Threading::Own, this);
 }
 
 media::MediaPlayer* VoiceRoomAudioPlayback::player()

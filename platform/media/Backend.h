@@ -10,6 +10,7 @@
 #include "media/FrameSource.h"
 #include "media/MediaPlayer.h"
 #include "media/MovieFileOutput.h"
+#include "media/SoundOutput.h"
 
 #include <QUrl>
 #include <memory>
@@ -54,7 +55,7 @@ public:
     // The version both sides are built with; a library of another one is not
     // used. version() stays the first entry of the table, so that a library
     // of any version answers it.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     virtual int version() const = 0;
 
     virtual bool hasAudioOutput() = 0;
@@ -76,8 +77,14 @@ public:
     virtual std::unique_ptr<MovieFileOutput> movieOutput(
         const CaptureDevice& camera, const std::optional<CaptureDevice>& microphone)
         = 0;
-    virtual std::unique_ptr<PlayerEngine> player(MediaPlayer& owner) = 0;
+    // A player's engine, sending its sound where `output` says (decided on the
+    // main thread: the engine may be made on a player's own thread).
+    virtual std::unique_ptr<PlayerEngine> player(MediaPlayer& owner, const SoundOutput& output) = 0;
     virtual std::unique_ptr<SoundEngine> sound() = 0;
+    // Sets the media framework up on the calling thread (the main thread),
+    // once: a player's own thread then finds it ready, and never sets it up
+    // itself while the program ends.
+    virtual void prepareFramework() = 0;
 
 protected:
     ~Backend() = default;

@@ -7,6 +7,12 @@
 // media/SoundOutput.h decides; where that is the speaker file, or nowhere,
 // the picture alone keeps the player's clock going (and the source's sound is
 // decoded into the speaker file). Main thread only.
+//
+// A player of a live stream may be made with a thread of its own: the media
+// framework then opens, reads, stops and ends the stream there, and no call
+// here waits for it (a live stream's read can hold a stop back for as long
+// as the network sends nothing). The getters then give what the player last
+// reported, and what a call changes is reported afterwards, never within it.
 #include <QImage>
 #include <QObject>
 #include <QUrl>
@@ -15,6 +21,7 @@
 namespace media {
 
 class PlayerEngine;
+struct SoundOutput;
 
 class MediaPlayer : public QObject {
     Q_OBJECT
@@ -27,7 +34,10 @@ public:
     enum class Status { NoMedia, Loading, Loaded, Stalled, Buffering, Buffered, End, Invalid };
     Q_ENUM(Status)
 
+    enum class Threading { Caller, Own };
+
     explicit MediaPlayer(QObject* parent = nullptr);
+    MediaPlayer(Threading threading, QObject* parent = nullptr);
     ~MediaPlayer() override;
 
     void setSource(const QUrl& source);
@@ -62,7 +72,29 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    // What a player on its own thread reported last.
+    struct Seen {
+        State state = State::Stopped;
+        Status status = Status::NoMedia;
+        Error error = Error::None;
+        QString errorString;
+        qint64 position = 0;
+        qint64 duration = 0;
+        float bufferProgress = 0;
+        bool hasAudio = false;
+    };
+    class Remote;
+    // The player a player on its own thread has there.
+    explicit MediaPlayer(const SoundOutput& output);
+    Seen seenOf() const;
+    // A report of the player on its own thread; false when it is of a source replaced since.
+    bool take(quint64 generation, const Seen& seen);
+
     std::unique_ptr<PlayerEngine> engine_;
+    // Set for a player on its own thread (then engine_ is null).
+    Remote* remote_ = nullptr;
+    Seen seen_;
+    quint64 generation_ = 0;
     QUrl source_;
     Error missingError_ = Error::None;
 };

@@ -104,14 +104,22 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
 
     ffmpeg_ = std::make_unique<QProcess>();
     ffmpeg_->setProgram(ffmpeg);
-    ffmpeg_->setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+    QStringList arguments { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
         QStringLiteral("error"), QStringLiteral("-protocol_whitelist"), QStringLiteral("file,udp,rtp"),
         // Bound to loopback only; what comes there unsigned by the forward's key is dropped.
-        QStringLiteral("-localaddr"), QStringLiteral("127.0.0.1"),
-        // The room's mix is one voice channel at the room's rate, and stays so.
-        QStringLiteral("-i"), sdp, QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
-        QStringLiteral("48000"), QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
-        QStringLiteral("64k"), QStringLiteral("-f"), QStringLiteral("flv"), rtmpUrl });
+        QStringLiteral("-localaddr"), QStringLiteral("127.0.0.1"), QStringLiteral("-i"), sdp };
+    // A still picture beside the voice, small and cheap: the live's segments
+    // then hold every stream they announce (the RTMP server's HLS always
+    // names a picture), and a player that opens the live starts as soon as it
+    // has seen each of them and the picture's rate, not after seconds of
+    // looking for a picture that never comes. A key picture every 0.3 s lets
+    // the server cut short segments.
+    arguments << QStringLiteral("-f lavfi -i color=c=black:s=64x64:r=50 -map 0:a -map 1:v").split(QLatin1Char(' '));
+    // The room's mix is one voice channel at the room's rate, and stays so.
+    arguments << QStringLiteral("-ac 1 -ar 48000 -c:a aac -b:a 64k").split(QLatin1Char(' '));
+    arguments << QStringLiteral("-c:v libx264 -preset ultrafast -tune zerolatency -g 15 -pix_fmt yuv420p -f flv")
+                     .split(QLatin1Char(' '));
+    ffmpeg_->setArguments(arguments << rtmpUrl);
     ffmpeg_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     ffmpeg_->setStandardOutputFile(QProcess::nullDevice());
     // The push ends with this process, however it ends.

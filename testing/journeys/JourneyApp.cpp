@@ -98,6 +98,15 @@ bool JourneyApp::stop()
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
+void JourneyApp::kill()
+{
+    socket_.abort();
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
 QStringList JourneyApp::outsideAttempts() const
 {
     QFile log(socketDir_.filePath(QStringLiteral("outside.log")));
@@ -112,7 +121,7 @@ QString JourneyApp::output()
     return QString::fromUtf8(output_);
 }
 
-QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs)
+QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs, bool slack)
 {
     if (socket_.state() != QLocalSocket::ConnectedState)
         return { { QStringLiteral("ok"), false },
@@ -132,7 +141,7 @@ QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs)
             }
             return socket_.state() != QLocalSocket::ConnectedState;
         },
-        timeoutMs + kAnswerSlackMs);
+        timeoutMs + (slack ? kAnswerSlackMs : 0));
     if (!answered || answer.isEmpty()) {
         return { { QStringLiteral("ok"), false },
             { QStringLiteral("error"),
@@ -323,6 +332,17 @@ QJsonObject JourneyApp::find(const QString& name, const QString& within)
                                         { QStringLiteral("name"), name }, { QStringLiteral("within"), within } },
         5000);
     return answer.value(QStringLiteral("ok")).toBool() ? answer : QJsonObject();
+}
+
+bool JourneyApp::answers(int withinMs)
+{
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("find") },
+                                        { QStringLiteral("name"), QStringLiteral("nobody.answers") } },
+        withinMs, false);
+    if (answer.contains(QStringLiteral("id")))
+        return true;
+    error_ = QStringLiteral("the program did not answer within %1 ms").arg(withinMs);
+    return false;
 }
 
 QString JourneyApp::text(const QString& name, const QString& within)

@@ -34,6 +34,9 @@ public:
     bool start();
     // Ends the program as the system would (SIGTERM), waiting for its exit.
     bool stop();
+    // Ends the program at once, as a phone's system ends an app it needs
+    // room for: nothing it would say on its way out is said.
+    void kill();
 
     // The driver's requests (see ui/UiDriver.h). Each is true when the driver
     // answered ok; otherwise error() says why, with the visible widgets.
@@ -66,6 +69,9 @@ public:
     // Every text the window shows now, with its room (ui/UiDriver.h "texts");
     // empty with error() when the driver did not answer.
     QJsonArray texts();
+    // Whether the program answers its driver within withinMs: one that does
+    // not is frozen, whatever its window still shows.
+    bool answers(int withinMs = 1000);
     // The window's title (the desktop's title bar and task list show it).
     QString windowTitle();
     // The named scroll areas of the window that scroll sideways now; empty
@@ -85,7 +91,7 @@ public:
     QString output();
 
 private:
-    QJsonObject call(QJsonObject request, int timeoutMs);
+    QJsonObject call(QJsonObject request, int timeoutMs, bool slack = true);
     bool ok(const QJsonObject& answer, const QString& what);
     QString visibleNames();
     // Waits for the widget to be shown and enabled, then sends `request` to

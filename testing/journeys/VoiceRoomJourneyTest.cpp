@@ -2,13 +2,21 @@
 // meeting list (Mine tab), enters it and starts its live from the host sheet;
 // Bob, on a program of his own, enters it as a listener and hears Ada's voice
 // in the room's stream on his player (her microphone file is an 880 Hz tone,
-// his speaker file holds it), asks for a seat, and takes it once Ada lets him
-// on from her request panel. Ada keeps her own seat throughout.
+// his speaker file holds it), goes on hearing her after the stream stalls for
+// a while, asks for a seat while it stalls again, and takes it once Ada lets
+// him on from her request panel; then each hears the other (his microphone
+// file is a 440 Hz tone). Ada keeps her own seat throughout, and each program answers its
+// driver within a second at every step.
 #include "JourneyFixture.h"
 #include "SoundFiles.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 
 using journeys::JourneyApp;
 
@@ -46,6 +54,67 @@ void enterRoom(JourneyApp& app)
     ASSERT_TRUE(app.waitFor("seat0")) << app.error().toStdString();
 }
 
+// The loudest tone of the last half second of a speaker file; 0 while it holds less than a second.
+double loudestNow(const QString& ear)
+{
+    QString problem;
+    const std::vector<double> s = soundfiles::samples(ear, &problem);
+    const size_t window = soundfiles::kRate / 2;
+    return s.size() > size_t(soundfiles::kRate) ? soundfiles::peak(s, s.size() - window, window) : 0;
+}
+
+// Waits until `done` while every program answers its driver within a second.
+void waitAnswering(
+    const std::vector<JourneyApp*>& apps, const std::function<bool()>& done, int timeoutMs, const std::string& what)
+{
+    JourneyApp* frozen = nullptr;
+    const bool ended = testsupport::runUntil(
+        [&] {
+            for (JourneyApp* app : apps) {
+                if (!app->answers(1000)) {
+                    frozen = app;
+                    return true;
+                }
+            }
+            return done();
+        },
+        timeoutMs);
+    ASSERT_EQ(frozen, nullptr) << "a program froze while waiting for " << what << ": " << frozen->error().toStdString();
+    ASSERT_TRUE(ended) << "no " << what;
+}
+
+// The world's HLS server (nginx, under this test's world): its processes.
+std::vector<pid_t> hlsServers()
+{
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, QString> names;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        const QString status = QString::fromLatin1(testsupport::readFile(QStringLiteral("/proc/%1/status").arg(pid)));
+        for (const QString& line : status.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("Name:")))
+                names[pid] = line.mid(5).trimmed();
+            else if (line.startsWith(QLatin1String("PPid:")))
+                parents[pid] = pid_t(line.mid(5).trimmed().toInt());
+        }
+    }
+    std::vector<pid_t> found;
+    for (const auto& [pid, name] : names) {
+        if (name != QLatin1String("nginx"))
+            continue;
+        for (pid_t up = parents[pid]; up > 1; up = parents[up]) {
+            if (up == ::getpid()) {
+                found.push_back(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
@@ -55,7 +124,10 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     const QString mouth = files.filePath(QStringLiteral("ada-mic.wav"));
     ASSERT_TRUE(testsupport::writeFile(mouth, soundfiles::tone(880)));
     const QString ear = files.filePath(QStringLiteral("bob-ear.wav"));
-    JourneyApp& ada = launch("voiceroom-ada", { { "media.microphoneFile", mouth } });
+    const QString bobMouth = files.filePath(QStringLiteral("bob-mic.wav"));
+    ASSERT_TRUE(testsupport::writeFile(bobMouth, soundfiles::tone(440)));
+    const QString adaEar = files.filePath(QStringLiteral("ada-ear.wav"));
+    JourneyApp& ada = launch("voiceroom-ada", { { "media.microphoneFile", mouth }, { "media.speakerFile", adaEar } });
     if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
         return;
     openMeetings(ada);
@@ -94,7 +166,8 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(ada.shot("live"));
 
     // Bob enters as a listener and asks for the second seat.
-    JourneyApp& bob = launchAnother("voiceroom-bob", QJsonObject { { "media.speakerFile", ear } });
+    JourneyApp& bob = launchAnother(
+        "voiceroom-bob", QJsonObject { { "media.speakerFile", ear }, { "media.microphoneFile", bobMouth } });
     if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
         return;
     openMeetings(bob);
@@ -141,6 +214,62 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
                     : 0)
             .toStdString();
     }();
+
+    // The stream stalls while he listens (its server stops answering, the
+    // player's read waits on it) and flows again: his program answers all
+    // the while, and he hears Ada again.
+    const std::vector<pid_t> hls = hlsServers();
+    ASSERT_FALSE(hls.empty()) << "no HLS server under this world";
+    bool stalled = false;
+    const auto stall = [&](bool on) {
+        for (pid_t pid : hls)
+            ::kill(pid, on ? SIGSTOP : SIGCONT);
+        stalled = on;
+    };
+    const auto flowAgain = qScopeGuard([&] {
+        if (stalled)
+            stall(false);
+    });
+    stall(true);
+    // His player notices the stall and starts afresh on the stalled stream
+    // (the old one stops in the middle of its read).
+    waitAnswering(
+        { &bob },
+        [&] {
+            const QString t = bob.text("voiceRoomPlayer.title");
+            return !t.isEmpty() && t != QStringLiteral("正在收听直播");
+        },
+        30000, "the stall on his player");
+    if (HasFatalFailure())
+        return;
+    QElapsedTimer stalledFor;
+    stalledFor.start();
+    waitAnswering({ &bob }, [&] { return stalledFor.elapsed() > 4000; }, 30000, "a stalled stream after the rebuild");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.shot("stream-stalled"));
+    stall(false);
+    waitAnswering(
+        { &bob }, [&] { return bob.text("voiceRoomPlayer.title") == QStringLiteral("正在收听直播"); }, 60000,
+        "his player playing again");
+    if (HasFatalFailure())
+        return;
+    QString problem;
+    const size_t heardBefore = soundfiles::samples(ear, &problem).size();
+    waitAnswering(
+        { &bob },
+        [&] {
+            return soundfiles::samples(ear, &problem).size() > heardBefore + soundfiles::kRate
+                && loudestNow(ear) == 880;
+        },
+        60000, "Ada in his speaker file again");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.shot("listening-again"));
+
+    // He asks for a seat while the stream stalls again: taking the seat stops
+    // his player in the middle of its read, and his program goes on.
+    stall(true);
     ASSERT_TRUE(bob.tap("seat1")) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitFor("dialog.confirm")) << bob.error().toStdString();
     ASSERT_TRUE(bob.tap("dialog.confirm")) << bob.error().toStdString();
@@ -154,14 +283,58 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(ada.waitGone("requestPanel")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitForText("guestCount", [](const QString& t) { return t == QStringLiteral("2 位嘉宾"); }))
         << ada.error().toStdString();
-    ASSERT_TRUE(bob.waitFor("leaveSeatButton")) << bob.error().toStdString();
+    waitAnswering(
+        { &ada, &bob }, [&] { return !bob.find("leaveSeatButton").isEmpty(); }, 30000, "Bob's guest controls");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(bob.waitForText("guestCount", [](const QString& t) { return t == QStringLiteral("2 位嘉宾"); }))
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("seat-taken"));
     ASSERT_TRUE(ada.shot("seat-taken"));
+    stall(false);
+    // On their seats the two hear each other, their programs answering.
+    waitAnswering({ &ada, &bob }, [&] { return loudestNow(adaEar) == 440; }, 60000, "Bob in Ada's speaker file");
+    if (HasFatalFailure())
+        return;
+    waitAnswering({ &ada, &bob }, [&] { return loudestNow(ear) == 880; }, 60000, "Ada in Bob's speaker file");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(bob.waitFor("leaveSeatButton", 1000)) << bob.error().toStdString();
+
+    // Bob's program goes away without a word: his seat is free again on
+    // Ada's page, which counts one guest.
+    bob.kill();
+    waitAnswering(
+        { &ada }, [&] { return ada.text("guestCount") == QStringLiteral("1 位嘉宾"); }, 30000,
+        "Bob's seat freed on Ada's page");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("guest-gone"));
+
     // Long after she went live, Ada's seat still shows her, and her room is live.
     ASSERT_TRUE(ada.waitForText("seat0", [](const QString& t) {
         return !t.isEmpty() && t != QStringLiteral("主持人") && t != QStringLiteral("连接中...");
     })) << ada.error().toStdString();
     EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
+
+    // Ada leaves and ends the live: her meeting list no longer offers the
+    // room as going on.
+    ASSERT_TRUE(ada.tap("exitButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("dialog.confirm")) << ada.error().toStdString();
+    EXPECT_EQ(ada.text("dialog.confirm"), QStringLiteral("退出并停播"));
+    ASSERT_TRUE(ada.shot("exit-dialog"));
+    ASSERT_TRUE(ada.tap("dialog.confirm")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meeting.list", 30000)) << ada.error().toStdString();
+    const auto goingOn = [](const QString& text, const QStringList& parts) {
+        return text.contains(kRoom) && parts.contains(QLatin1String("join"));
+    };
+    bool ended = false;
+    QElapsedTimer leaving;
+    leaving.start();
+    while (!ended && leaving.elapsed() < 40000) {
+        ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
+        ended = ada.waitForRow("meeting.list", goingOn, 2000) < 0;
+    }
+    EXPECT_TRUE(ended) << "the room is still listed as going on";
+    ASSERT_TRUE(ada.shot("room-ended"));
 }

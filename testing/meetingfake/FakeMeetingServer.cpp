@@ -20,6 +20,10 @@
 namespace fakemeeting {
 namespace {
 
+// The user a room socket is for, and whether the server itself closed it.
+constexpr const char* kSocketUser = "fakeMeetingUser";
+constexpr const char* kClosedHere = "fakeMeetingClosedHere";
+
 using fakehttp::Request;
 using fakehttp::Response;
 
@@ -95,8 +99,10 @@ void FakeMeetingServer::close()
         stopMix(id, true);
     for (auto& list : sockets_) {
         for (const QPointer<QWebSocket>& socket : list) {
-            if (socket)
+            if (socket) {
+                socket->setProperty(kClosedHere, true);
                 socket->abort();
+            }
         }
     }
     sockets_.clear();
@@ -888,6 +894,23 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
             startMix(room);
         else
             stopMix(id);
+        if (!start) {
+            // The conference ends for everybody: the guests are off their seats,
+            // and nobody waits for one.
+            QStringList guests;
+            for (const QJsonObject& s : std::as_const(room.seats)) {
+                if (s.value(QStringLiteral("user_id")).toString() != room.hostId)
+                    guests.append(s.value(QStringLiteral("user_id")).toString());
+            }
+            room.seats.removeIf(
+                [&](const QJsonObject& s) { return s.value(QStringLiteral("user_id")).toString() != room.hostId; });
+            room.pendingRequests.clear();
+            room.requestStatus.clear();
+            for (const QString& guest : guests)
+                push(id, QStringLiteral("seat_changed"),
+                    QJsonObject {
+                        { QStringLiteral("userId"), guest }, { QStringLiteral("action"), QStringLiteral("kicked") } });
+        }
         QJsonObject payload { { QStringLiteral("liveStatus"), room.liveStatus },
             { QStringLiteral("stoppedByHost"), !start } };
         if (start)
@@ -1072,7 +1095,19 @@ void FakeMeetingServer::onSocket(QWebSocket* socket)
     const QString id = path.mid(prefix.size());
     ++socketsOpened_;
     sockets_[id].append(socket);
-    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    const QString user = QUrlQuery(url).queryItemValue(QStringLiteral("user_id"), QUrl::FullyDecoded);
+    socket->setProperty(kSocketUser, user);
+    connect(socket, &QWebSocket::disconnected, this, [this, socket, id, user] {
+        // A program that goes away leaves the room once it has not come back
+        // for a while; a socket the server closed says nothing of the user.
+        if (!user.isEmpty() && !socket->property(kClosedHere).toBool()) {
+            QTimer::singleShot(leaveGraceMs_, this, [this, id, user] {
+                if (!isPresent(id, user))
+                    userLeft(id, user);
+            });
+        }
+        socket->deleteLater();
+    });
     if (!silent_)
         socket->sendTextMessage(QStringLiteral("{\"event\":\"connected\",\"payload\":{}}"));
 }
@@ -1101,9 +1136,61 @@ void FakeMeetingServer::closeSockets(const QString& meetingId)
 {
     const auto list = sockets_.take(meetingId);
     for (const QPointer<QWebSocket>& socket : list) {
-        if (socket)
+        if (socket) {
+            socket->setProperty(kClosedHere, true);
             socket->close();
+        }
     }
+}
+
+bool FakeMeetingServer::isPresent(const QString& meetingId, const QString& userId) const
+{
+    for (const QPointer<QWebSocket>& socket : sockets_.value(meetingId)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState
+            && socket->property(kSocketUser).toString() == userId)
+            return true;
+    }
+    return false;
+}
+
+void FakeMeetingServer::userLeft(const QString& meetingId, const QString& userId)
+{
+    if (!rooms_.contains(meetingId))
+        return;
+    Room& room = rooms_[meetingId];
+    const auto sameUser = [&](const QJsonObject& o) { return o.value(QStringLiteral("user_id")).toString() == userId; };
+    QJsonArray participants;
+    for (const QJsonValue& p : room.record.value(QStringLiteral("participants")).toArray()) {
+        if (!sameUser(p.toObject()))
+            participants.append(p);
+    }
+    if (room.record.contains(QStringLiteral("participants")))
+        room.record.insert(QStringLiteral("participants"), participants);
+    if (userId == room.hostId) {
+        // The host left a room whose live ended: the meeting is over, and
+        // lasted until now. A host who looked in before the live, or whose
+        // program went away during it, comes back to the same meeting.
+        if (room.liveStatus == QLatin1String("stopped"))
+            endMeeting(room);
+        return;
+    }
+    if (room.seats.removeIf(sameUser) > 0)
+        push(meetingId, QStringLiteral("seat_changed"),
+            QJsonObject { { QStringLiteral("userId"), userId }, { QStringLiteral("action"), QStringLiteral("left") } });
+    if (room.listeners.removeIf(sameUser) > 0)
+        push(meetingId, QStringLiteral("listener_left"), QJsonObject { { QStringLiteral("userId"), userId } });
+    room.pendingRequests.removeIf(sameUser);
+    room.requestStatus.remove(userId);
+}
+
+void FakeMeetingServer::endMeeting(Room& room)
+{
+    const QJsonValue start = room.record.value(QStringLiteral("start_time"));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!start.isDouble() || start.toInteger() <= 0 || start.toInteger() > now)
+        return;
+    // Whole minutes, so that the meeting's end is not after now.
+    room.record.insert(QStringLiteral("duration"), (now - start.toInteger()) / 60'000);
 }
 
 int FakeMeetingServer::socketCount(const QString& meetingId) const

@@ -134,6 +134,11 @@ public:
     // Sends nothing (no events, no "connected") while on.
     void setSilent(bool on) { silent_ = on; }
     int socketCount(const QString& meetingId) const;
+    // A user whose last socket of a room closed, and who opened none for this
+    // long, has left it: off the seat, the listeners, the requests and the
+    // meeting's participants; a host who left a room after its live ended
+    // ended the meeting (it lasted until then).
+    void setLeaveGraceMs(int ms) { leaveGraceMs_ = ms; }
     int socketsOpened() const { return socketsOpened_; }
 
     // The conference token route: tokens signed with the secret the conference
@@ -190,6 +195,9 @@ private:
     void onConferenceEvent(const QJsonObject& event);
     static QString conferenceRoomOf(const QString& roomId);
     void onSocket(QWebSocket* socket);
+    bool isPresent(const QString& meetingId, const QString& userId) const;
+    void userLeft(const QString& meetingId, const QString& userId);
+    void endMeeting(Room& room);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
     struct FailureRule {
@@ -223,6 +231,7 @@ private:
     bool refuseSockets_ = false;
     bool silent_ = false;
     int socketsOpened_ = 0;
+    int leaveGraceMs_ = 8000;
     int serial_ = 0;
 };
 

@@ -86,7 +86,7 @@ rtmp {
             record off;
             hls on;
             hls_path %1/hls;
-            hls_fragment 1s;
+            hls_fragment 300ms;
             hls_playlist_length 6s;
             hls_cleanup on;
         }

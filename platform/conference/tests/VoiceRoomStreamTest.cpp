@@ -2,6 +2,7 @@
 // the conference server to push the room's mix from the media server to the
 // RTMP server, and what a listener gets from its HLS playlist holds the
 // speakers' tones, or silence while nobody speaks; the push ends with the live.
+// A listener's player hears a speaker's change within three seconds.
 #include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
 #include "MediaServerSuite.h"
@@ -10,7 +11,10 @@
 #include "SoundFiles.h"
 #include "conference/ConferaMeetView.h"
 #include "harness/TestSupport.h"
+#include "media/MediaPlayer.h"
+#include "os/Config.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -127,6 +131,17 @@ protected:
             ADD_FAILURE() << "no playlist: " << nginx_.errorLog().toStdString();
             return {};
         }
+        // A read that meets the seam of a push that started again (its
+        // timestamps begin anew) ends early; the one after it is whole.
+        std::vector<double> s;
+        for (int attempt = 0; attempt < 3 && s.size() <= size_t(kRate); ++attempt)
+            s = listenOnce(attempt == 2);
+        return s;
+    }
+
+    // One read of two seconds; `judged`: a short or failed one fails the test.
+    std::vector<double> listenOnce(bool judged)
+    {
         const QString out = dir_.filePath(QStringLiteral("heard-%1.wav").arg(++heard_));
         QProcess ffmpeg;
         ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
@@ -144,8 +159,9 @@ protected:
         testsupport::writeFile(out, soundfiles::wav(testsupport::readFile(out + QStringLiteral(".pcm")), kRate, 1));
         QString problem;
         std::vector<double> s = soundfiles::samples(out, &problem);
-        EXPECT_TRUE(ended && problem.isEmpty() && s.size() > size_t(kRate))
-            << problem.toStdString() << ffmpeg.readAll().toStdString();
+        if (judged)
+            EXPECT_TRUE(ended && problem.isEmpty() && s.size() > size_t(kRate))
+                << problem.toStdString() << ffmpeg.readAll().toStdString();
         return s;
     }
 
@@ -177,6 +193,52 @@ TEST_F(VoiceRoomStreamTest, TheListenerHearsTheSpeakers)
     EXPECT_GT(soundfiles::power(s, from, window, 880), 100 * off);
     const double p = soundfiles::peak(s, from, window);
     EXPECT_TRUE(p == 440 || p == 880) << p;
+}
+
+// A listener plays the room's stream as the app plays it (on a player of its
+// own thread, into its speaker file) and hears the speaker stop within three
+// seconds of his mute: the stream's segments are short and hold every stream
+// they announce, so the player starts a few segments from the live edge as
+// soon as it opens the live.
+TEST_F(VoiceRoomStreamTest, TheListenerHearsTheSpeakerWithinThreeSeconds)
+{
+    speak(QStringLiteral("ada"), 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    ASSERT_TRUE(stream(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(QLatin1String(kConferenceRoom)); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return nginx_.hasPlaylist(QLatin1String(kMeeting)); }, 15000));
+
+    const QString ear = dir_.filePath(QStringLiteral("listener-speaker.wav"));
+    Config::instance().set(QStringLiteral("media.speakerFile"), ear);
+    media::MediaPlayer listener(media::MediaPlayer::Threading::Own);
+    Config::instance().set(QStringLiteral("media.speakerFile"), QString());
+    listener.setSource(QUrl(nginx_.hlsUrl(QLatin1String(kMeeting))));
+    listener.play();
+    // The level of the 880 Hz tone in the last fifth of a second the listener heard.
+    const auto toneNow = [&] {
+        QString problem;
+        const std::vector<double> s = soundfiles::samples(ear, &problem);
+        const size_t window = kRate / 5;
+        if (s.size() < 2 * window)
+            return -1.0;
+        const size_t from = s.size() - window;
+        return soundfiles::power(s, from, window, 880) / (1e-12 + soundfiles::power(s, from, window, 660));
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] { return toneNow() > 100; }, 30000))
+        << "the listener never heard the speaker";
+    // A few seconds of listening: whatever the player held at its start has played.
+    QElapsedTimer settle;
+    settle.start();
+    ASSERT_TRUE(testsupport::runUntil([&] { return settle.elapsed() > 3000 && toneNow() > 100; }, 10000));
+
+    QElapsedTimer lag;
+    speakers_.front()->setAudioMuted(true);
+    lag.start();
+    const bool silent = testsupport::runUntil([&] { return toneNow() >= 0 && toneNow() < 10; }, 20000);
+    const qint64 heardAfter = lag.elapsed();
+    std::printf("the listener heard the mute %lld ms after it\n", static_cast<long long>(heardAfter));
+    ASSERT_TRUE(silent) << "the listener still hears the speaker";
+    EXPECT_LE(heardAfter, 3000);
 }
 
 // The media server goes away while the room is live and comes back: the push

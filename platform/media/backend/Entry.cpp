@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QCameraDevice>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 
 namespace media::qt {
 namespace {
@@ -48,8 +49,20 @@ public:
     {
         return makeMovieOutput(camera, microphone);
     }
-    std::unique_ptr<PlayerEngine> player(MediaPlayer& owner) override { return makePlayer(owner); }
+    std::unique_ptr<PlayerEngine> player(MediaPlayer& owner, const SoundOutput& output) override
+    {
+        return makePlayer(owner, output);
+    }
     std::unique_ptr<SoundEngine> sound() override { return makeSound(); }
+    void prepareFramework() override
+    {
+        // The framework's integration comes with its first player.
+        static const bool prepared = [] {
+            QMediaPlayer first;
+            return true;
+        }();
+        (void)prepared;
+    }
 };
 
 } // namespace

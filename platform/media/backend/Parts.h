@@ -12,7 +12,7 @@ std::unique_ptr<FrameSource> makeCamera(const QByteArray& deviceId);
 std::unique_ptr<FrameSource> makeVideoFileSource(const QString& path);
 std::unique_ptr<MovieFileOutput> makeMovieOutput(
     const CaptureDevice& camera, const std::optional<CaptureDevice>& microphone);
-std::unique_ptr<PlayerEngine> makePlayer(MediaPlayer& owner);
+std::unique_ptr<PlayerEngine> makePlayer(MediaPlayer& owner, const SoundOutput& output);
 std::unique_ptr<SoundEngine> makeSound();
 
 } // namespace media::qt

@@ -7,6 +7,8 @@
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QVideoFrame>
@@ -98,12 +100,15 @@ QByteArray int16Samples(const QAudioBuffer& buffer)
 // Where sound goes to the speaker file, the source's sound is decoded beside
 // the player and written there as a speaker would play it: in real time from
 // the first decoded sound, standing still while the player is paused. Each
-// playback from the start begins the file anew.
+// playback from the start begins the file anew. The decoder runs on the
+// player's thread; the paced file's timers run on the main thread, so the file
+// is made, fed and closed there, in the order the decoder asks.
 class SpeakerFileFeed : public QObject {
 public:
     explicit SpeakerFileFeed(QString path)
         : path_(std::move(path))
     {
+        onMain([file = file_] { file->feed = std::make_unique<PacedWavFeed>(); });
         QAudioFormat format;
         format.setSampleFormat(QAudioFormat::Int16);
         decoder_.setAudioFormat(format);
@@ -111,24 +116,32 @@ public:
             const QAudioBuffer buffer = decoder_.read();
             if (!buffer.isValid())
                 return;
-            if (!feed_.isOpen()) {
-                if (!feed_.open(path_, buffer.format().sampleRate(), buffer.format().channelCount())) {
-                    decoder_.stop();
-                    return;
-                }
-                if (paused_)
-                    feed_.pause();
+            if (!open_) {
+                open_ = true;
+                onMain([file = file_, path = path_, rate = buffer.format().sampleRate(),
+                           channels = buffer.format().channelCount(), paused = paused_] {
+                    if (file->feed->open(path, rate, channels) && paused)
+                        file->feed->pause();
+                });
             }
-            feed_.append(int16Samples(buffer));
+            onMain([file = file_, pcm = int16Samples(buffer)] { file->feed->append(pcm); });
         });
         connect(&decoder_, &QAudioDecoder::finished, this, [this] {
-            Log::info(QStringLiteral("[Media] the sound for the speaker file is decoded: %1 bytes wait to play")
-                    .arg(feed_.pendingBytes()));
-            feed_.endInput();
+            onMain([file = file_] {
+                Log::info(QStringLiteral("[Media] the sound for the speaker file is decoded: %1 bytes wait to play")
+                        .arg(file->feed->pendingBytes()));
+                file->feed->endInput();
+            });
         });
         connect(&decoder_, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this, [this](QAudioDecoder::Error) {
             Log::warn(QStringLiteral("[Media] the sound for the speaker file: %1").arg(decoder_.errorString()));
         });
+    }
+    ~SpeakerFileFeed() override
+    {
+        // The decoder ends first: nothing it decodes reaches the file after.
+        decoder_.stop();
+        onMain([file = file_] { file->feed.reset(); });
     }
     void setSource(const QUrl& source)
     {
@@ -139,45 +152,54 @@ public:
     {
         if (paused_) {
             paused_ = false;
-            feed_.resume();
+            onMain([file = file_] { file->feed->resume(); });
             return;
         }
-        if (decoder_.isDecoding() || feed_.isOpen() || source_.isEmpty())
+        if (decoder_.isDecoding() || open_ || source_.isEmpty())
             return;
         decoder_.setSource(source_);
         decoder_.start();
     }
     void pause()
     {
-        if (!decoder_.isDecoding() && !feed_.isOpen())
+        if (!decoder_.isDecoding() && !open_)
             return;
         paused_ = true;
-        feed_.pause();
+        onMain([file = file_] { file->feed->pause(); });
     }
     void stop()
     {
         paused_ = false;
         decoder_.stop();
-        feed_.close();
+        open_ = false;
+        onMain([file = file_] { file->feed->close(); });
     }
 
 private:
+    struct File {
+        std::unique_ptr<PacedWavFeed> feed;
+    };
+    // At once on the main thread, queued from any other.
+    template <typename F> static void onMain(F fn) { QMetaObject::invokeMethod(qApp, std::move(fn)); }
+
     QString path_;
     QUrl source_;
     QAudioDecoder decoder_;
-    PacedWavFeed feed_;
+    // Touched on the main thread only; shared with what is queued to it.
+    std::shared_ptr<File> file_ = std::make_shared<File>();
+    // Whether the file was opened for this playback (the decoder's side of it).
+    bool open_ = false;
     bool paused_ = false;
 };
 
 class QtPlayerEngine : public QObject, public PlayerEngine {
 public:
-    explicit QtPlayerEngine(MediaPlayer& owner)
+    QtPlayerEngine(MediaPlayer& owner, const SoundOutput& output)
         : owner_(owner)
     {
         // Qt gets an output only where sound goes to a device (media/SoundOutput.h):
         // without one (a server, a test box) an audio output stalls or
         // crashes, and an unseen picture sink keeps the clock going.
-        const SoundOutput output = soundOutput();
         if (output.kind == SoundOutput::Kind::Device) {
             audio_ = std::make_unique<QAudioOutput>();
             player_.setAudioOutput(audio_.get());
@@ -191,7 +213,18 @@ public:
             [to](QMediaPlayer::PlaybackState state) { emit to->playbackStateChanged(stateOf(state)); });
         connect(&player_, &QMediaPlayer::mediaStatusChanged, this,
             [to](QMediaPlayer::MediaStatus status) { emit to->mediaStatusChanged(statusOf(status)); });
-        connect(&player_, &QMediaPlayer::positionChanged, this, [to](qint64 ms) { emit to->positionChanged(ms); });
+        moving_.start();
+        connect(&player_, &QMediaPlayer::positionChanged, this, [this, to](qint64 ms) {
+            // A player starved of its stream still nudges its position a
+            // millisecond now and then: only a position that moves about as
+            // time does, or jumps back (a seek, a new start), is news.
+            const qint64 now = moving_.elapsed();
+            const bool moves = ms < lastPosition_ || 2 * (ms - lastPosition_) >= now - lastPositionAt_;
+            lastPosition_ = ms;
+            lastPositionAt_ = now;
+            if (moves)
+                emit to->positionChanged(ms);
+        });
         connect(&player_, &QMediaPlayer::durationChanged, this, [to](qint64 ms) { emit to->durationChanged(ms); });
         connect(&player_, &QMediaPlayer::bufferProgressChanged, this,
             [to](float progress) { emit to->bufferProgressChanged(progress); });
@@ -268,6 +301,10 @@ private:
     std::unique_ptr<QVideoSink> sink_;
     QMediaPlayer player_;
     bool framesWanted_ = false;
+    // The last position the framework gave, and when.
+    QElapsedTimer moving_;
+    qint64 lastPosition_ = 0;
+    qint64 lastPositionAt_ = 0;
 };
 
 class QtSoundEngine : public SoundEngine {
@@ -284,9 +321,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlayerEngine> makePlayer(MediaPlayer& owner)
+std::unique_ptr<PlayerEngine> makePlayer(MediaPlayer& owner, const SoundOutput& output)
 {
-    return std::make_unique<QtPlayerEngine>(owner);
+    return std::make_unique<QtPlayerEngine>(owner, output);
 }
 
 std::unique_ptr<SoundEngine> makeSound()

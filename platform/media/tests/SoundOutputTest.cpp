@@ -10,6 +10,7 @@
 #include "os/Config.h"
 #include "os/Paths.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,26 +141,34 @@ TEST_F(SoundOutputTest, ASoundEffectGoesIntoTheSpeakerFile)
     EXPECT_EQ(whole->samples, pcm);
 }
 
+// Whether the player runs where it is called or on a thread of its own.
 TEST_F(SoundOutputTest, APlayersSoundIsDecodedIntoTheSpeakerFile)
 {
     useSpeakerFile();
     const QString tone = Paths::bundle() + QStringLiteral("/sounds/message_sent.wav");
     const std::optional<media::WavPcm> source = media::pcmOfWav(testsupport::readFile(tone));
     ASSERT_TRUE(source);
-    media::MediaPlayer player;
-    player.setSource(QUrl::fromLocalFile(tone));
-    player.play();
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] {
-            const std::optional<media::WavPcm> now = heard();
-            return now && now->samples.size() == source->samples.size();
-        },
-        10000))
-        << "the speaker file holds " << testsupport::readFile(speaker()).size() << " bytes";
-    const std::optional<media::WavPcm> whole = heard();
-    EXPECT_EQ(whole->sampleRate, source->sampleRate);
-    EXPECT_EQ(whole->channelCount, source->channelCount);
-    EXPECT_EQ(whole->samples, source->samples);
+    for (const auto threading : { media::MediaPlayer::Threading::Caller, media::MediaPlayer::Threading::Own }) {
+        SCOPED_TRACE(threading == media::MediaPlayer::Threading::Own ? "own thread" : "caller's thread");
+        QFile::remove(speaker());
+        media::MediaPlayer player(threading);
+        player.setSource(QUrl::fromLocalFile(tone));
+        player.play();
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] {
+                const std::optional<media::WavPcm> now = heard();
+                return now && now->samples.size() == source->samples.size();
+            },
+            10000))
+            << "the speaker file holds " << testsupport::readFile(speaker()).size() << " bytes";
+        const std::optional<media::WavPcm> whole = heard();
+        EXPECT_EQ(whole->sampleRate, source->sampleRate);
+        EXPECT_EQ(whole->channelCount, source->channelCount);
+        EXPECT_EQ(whole->samples, source->samples);
+        // What the player reports reaches the caller's thread.
+        EXPECT_GT(player.duration(), 0);
+        EXPECT_EQ(player.error(), media::MediaPlayer::Error::None);
+    }
 }
 
 TEST_F(SoundOutputTest, APlayersSoundReachesTheSpeakerFileAsFastAsItPlaysNotAsItDecodes)

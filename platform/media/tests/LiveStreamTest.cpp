@@ -1,0 +1,184 @@
+// A live stream whose server stops sending in the middle of a segment holds
+// the media framework's read for as long as it stays silent: a player on its
+// own thread is stopped, given another source and ended while that read
+// waits, and the caller's thread goes on at once each time.
+#include "harness/TestSupport.h"
+#include "media/MediaPlayer.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Serves a live playlist of two segments on loopback: the first whole, the
+// second announced and never sent.
+class StallingStream {
+public:
+    explicit StallingStream(QByteArray segment)
+        : segment_(std::move(segment))
+    {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                held_.push_back(socket);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    ~StallingStream()
+    {
+        for (QTcpSocket* socket : held_)
+            socket->abort();
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/live.m3u8").arg(server_.serverPort())); }
+    bool stalled() const { return stalled_; }
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        request_[socket] += socket->readAll();
+        const QByteArray request = request_[socket];
+        if (!request.contains("\r\n\r\n"))
+            return;
+        request_[socket].clear();
+        const QByteArray path = request.split(' ').value(1);
+        if (path.endsWith("live.m3u8")) {
+            send(socket, "application/vnd.apple.mpegurl",
+                "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n"
+                "#EXTINF:2.0,\ns0.ts\n#EXTINF:2.0,\ns1.ts\n");
+        } else if (path.endsWith("s0.ts")) {
+            send(socket, "video/mp2t", segment_);
+        } else if (path.endsWith("s1.ts")) {
+            // The segment begins and its bytes never come.
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: 1000000\r\n\r\n");
+            socket->write(segment_.left(188 * 4));
+            stalled_ = true;
+        } else {
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    }
+    static void send(QTcpSocket* socket, const char* type, const QByteArray& body)
+    {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(type)
+            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QByteArray segment_;
+    QTcpServer server_;
+    std::vector<QTcpSocket*> held_;
+    std::map<QTcpSocket*, QByteArray> request_;
+    bool stalled_ = false;
+};
+
+// Two seconds of a tone as one segment of a live stream.
+QByteArray toneSegment(const QString& dir)
+{
+    const QString out = dir + QStringLiteral("/tone.ts");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+            QStringLiteral("-f"), QStringLiteral("mpegts"), QStringLiteral("-y"), out });
+    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000))
+        return {};
+    return testsupport::readFile(out);
+}
+
+// Ends the program when the main thread does not come back from a call in a
+// few seconds: a player that holds it there holds it for good.
+class MainThreadWatch {
+public:
+    MainThreadWatch()
+        : watcher_([this] {
+            std::unique_lock lock(mutex_);
+            while (!done_) {
+                const std::string doing = doing_;
+                const bool back
+                    = wake_.wait_for(lock, std::chrono::seconds(5), [&] { return done_ || doing_ != doing; });
+                if (!back && !doing.empty()) {
+                    std::fprintf(stderr, "the main thread waits in the player's %s\n", doing.c_str());
+                    std::_Exit(1);
+                }
+            }
+        })
+    {
+    }
+    ~MainThreadWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        watcher_.join();
+    }
+    template <typename F> void call(const std::string& what, F fn)
+    {
+        set(what);
+        fn();
+        set({});
+    }
+
+private:
+    void set(const std::string& what)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            doing_ = what;
+        }
+        wake_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string doing_;
+    bool done_ = false;
+    std::thread watcher_;
+};
+
+} // namespace
+
+TEST(LiveStream, APlayerOnItsOwnThreadLetsGoOfAStalledReadAtOnce)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray segment = toneSegment(dir.path());
+    ASSERT_FALSE(segment.isEmpty());
+    StallingStream stream(segment);
+    MainThreadWatch watch;
+
+    auto* player = new media::MediaPlayer(media::MediaPlayer::Threading::Own);
+    watch.call("start", [&] {
+        player->setSource(stream.url());
+        player->play();
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return stream.stalled(); }, 20000))
+        << "the second segment was not asked for";
+
+    // Each call comes back while the read still waits.
+    watch.call("stop", [&] { player->stop(); });
+    watch.call("setSource", [&] {
+        player->setSource(QUrl());
+        player->setSource(stream.url());
+        player->play();
+    });
+    EXPECT_EQ(player->playbackState(), media::MediaPlayer::State::Stopped) << "what the call changes comes later";
+    watch.call("end", [&] { delete player; });
+    // The main thread goes on turning its loop.
+    int turns = 0;
+    EXPECT_TRUE(testsupport::runUntil([&] { return ++turns > 20; }, 2000));
+}
