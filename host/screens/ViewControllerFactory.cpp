@@ -9,6 +9,7 @@
 #include "im/files/AvatarHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/providers/IMProviders.h"
 #include "im/store/LocationMeta.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -257,7 +258,7 @@ void ViewControllerFactory::goFriendInfoViewController(
     // The hosted one is a friend's page (remark, delete): someone who is not a friend, met
     // through a card, a group or a search, gets the native page, which offers the friend
     // request and a stranger's chat.
-    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    const auto roster = IMProviders::friends();
     const bool stranger = user && !uid.isEmpty() && !(roster && roster->isUserInRoster2(uid));
     if (stranger && makers().contains(QStringLiteral("FriendInfoViewController")))
         open(nav, QStringLiteral("FriendInfoViewController"), arguments);

@@ -287,7 +287,8 @@ TEST(ChatInput, BottomBoxGrowthAndQuoteBar)
     QTest::mouseRelease(area.moreMenu(), Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_EQ(area.moreMenu()->currentPage(), 0);
     area.moreMenu()->showPage(1);
-    EXPECT_EQ(area.moreMenu()->itemButton(8)->parentWidget()->geometry().topLeft(), QPoint(390 + 30, 13));
+    QPushButton* ninth = area.moreMenu()->itemButton(8);
+    EXPECT_EQ(ninth->mapTo(ninth->parentWidget()->parentWidget(), QPoint(0, 0)), QPoint(390 + 30, 13));
 
     toolbar->quoteCancelView()->click();
     EXPECT_EQ(toolbar->getPreferredDefaultHeight(), base);

@@ -280,6 +280,8 @@ TEST_F(UtilityScreensTest, WithTheNativeScreensTheRouterOpensTheHostsOwn)
         c.open();
         return top();
     };
+    // Bo is a friend: his page is the friend's page of the preferred kind.
+    friends->putFriends(QList<std::shared_ptr<UserEntity>> { user("7", "Bo") });
     for (const bool preferred : { false, true }) {
         Config::instance().set("startup.nativeScreens", preferred);
         EXPECT_EQ(F::prefersNativeScreens(), preferred);
@@ -292,6 +294,15 @@ TEST_F(UtilityScreensTest, WithTheNativeScreensTheRouterOpensTheHostsOwn)
         for (const Case& c : cases)
             F::setMaker(c.native, {});
     }
+    // Someone who is not a friend gets the native page, which offers the
+    // friend request, whichever kind is preferred.
+    Config::instance().set("startup.nativeScreens", false);
+    install("FriendInfoViewController");
+    nav->popToRootViewController(false);
+    F::goFriendInfoViewController(nav, user("9", "Cy"), true);
+    EXPECT_EQ(top(), "native:FriendInfoViewController");
+    F::setMaker("FriendInfoViewController", {});
+    Config::instance().set("startup.nativeScreens", true);
 
     // The native friend information gets the user and whether it offers chats;
     // the native group start preselects the friend and owns the new group.

@@ -121,14 +121,14 @@ protected:
         case 1: // a stack of coins
             for (int i = 2; i >= 0; --i) {
                 const QRectF coin(c.x() - 2.6 * u, c.y() + (0.6 - 1.3 * i) * u, 5.2 * u, 2 * u);
-                p.setBrush(Qt::white);
+                p.setBrush(palette::white);
                 p.drawEllipse(coin);
             }
             break;
         case 2: { // a padlock
             const QRectF body(c.x() - 2.4 * u, c.y() - 0.6 * u, 4.8 * u, 3.6 * u);
             p.drawArc(QRectF(c.x() - 1.6 * u, c.y() - 3.6 * u, 3.2 * u, 5 * u), 0, 180 * 16);
-            p.setBrush(Qt::white);
+            p.setBrush(palette::white);
             p.drawRoundedRect(body, u * 0.5, u * 0.5);
             p.setBrush(accent);
             p.drawEllipse(QPointF(c.x(), c.y() + 1.1 * u), u * 0.4, u * 0.4);
@@ -141,7 +141,7 @@ protected:
                 p.drawLine(nodes[i], nodes[4]);
             p.drawLine(nodes[0], nodes[1]);
             p.drawLine(nodes[2], nodes[3]);
-            p.setBrush(Qt::white);
+            p.setBrush(palette::white);
             for (const QPointF& n : nodes)
                 p.drawEllipse(n, u * 0.8, u * 0.8);
             break;

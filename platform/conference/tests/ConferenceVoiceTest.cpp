@@ -17,8 +17,8 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>

@@ -727,8 +727,10 @@ QCoro::Task<QString> SolanaChainService::sendDappTransction(QVariantMap request,
 
 QCoro::Task<TranFromChain> SolanaChainService::getTransactionInfo(QString signature)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QJsonArray params { signature };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getTransaction"), params);
+    alive.check();
     if (!result.isObject())
         throw WalletCoreError(QStringLiteral("Transaction %1 not found").arg(signature));
     const QJsonObject tx = result.toObject();
