@@ -286,8 +286,8 @@ TEST_F(SendStateTest, ALateAckMarksAFailedMessageDelivered)
     // The answers to two of its copies, late.
     for (int i = 0; i < 2; ++i)
         server->sendPacket(kMe, FakeImServer::packet(4, fp, QStringLiteral("0"), kMe, false, std::nullopt));
+    EXPECT_TRUE(testsupport::runUntil([&] { return message->sendStatus == 1; })) << "the chat shows it delivered";
     settle();
-    EXPECT_EQ(message->sendStatus, 1) << "the chat shows it delivered";
     EXPECT_EQ(changes, 1) << "and is told to draw it again, once";
     MyDataBase::waitForWrites();
     EXPECT_EQ(storedSendStatus(kMe, fp), 1);

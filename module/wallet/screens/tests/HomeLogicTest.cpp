@@ -87,7 +87,7 @@ TEST(HomePageLogic, TokensAreAddedOnTheChainsThatTakeThemOnly)
     // Chain 5 is Bitcoin's, which has no tokens; 9 the catalogue does not know.
     const auto withBitcoin = [](qint64 cId) { return cId == 5 ? chain(5, 0, 0, 5) : chainOf(cId); };
     EXPECT_EQ(HomePageLogic::tokenChainIds({ 1, 5, 9, 3, 2, 4 }, withBitcoin), (QList<qint64> { 2, 3, 1, 4 }));
-    EXPECT_EQ(HomePageLogic::tokenChainIds({ 5 }, withBitcoin), QList<qint64>());
+    EXPECT_TRUE(HomePageLogic::tokenChainIds({ 5 }, withBitcoin).isEmpty());
 }
 
 TEST(HomePageLogic, RowsGroupACoinAcrossChainsAndSearchItsNameInAnyCase)
