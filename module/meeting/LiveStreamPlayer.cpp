@@ -474,7 +474,10 @@ QCoro::Task<void> LiveStreamPlayer::_initPlayer()
     if (!self || round != round_)
         co_return;
     using Player = media::MediaPlayer;
-    controller_ = new Player(this);
+    // The player reads the live stream on a thread of its own: a stalled
+    // stream holds that thread in its read, and stopping the player there
+    // waits for it, never this page.
+    controller_ = new Player(Player::Threading::Own, this);
     connect(controller_, &Player::frameReady, this, [this](const QImage& frame) { onFrame(frame); });
     const auto update = [this] { _handleControllerUpdated(); };
     connect(controller_, &Player::mediaStatusChanged, this, update);

@@ -8,6 +8,7 @@
 #include "harness/TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
@@ -20,10 +21,13 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace journeys {
@@ -192,6 +196,58 @@ protected:
     std::vector<std::unique_ptr<QTemporaryDir>> homes_;
     std::vector<std::unique_ptr<JourneyApp>> others_;
 };
+
+// Waits until `done` while every program answers its driver within a second.
+inline void waitAnswering(
+    const std::vector<JourneyApp*>& apps, const std::function<bool()>& done, int timeoutMs, const std::string& what)
+{
+    JourneyApp* frozen = nullptr;
+    const bool ended = testsupport::runUntil(
+        [&] {
+            for (JourneyApp* app : apps) {
+                if (!app->answers(1000)) {
+                    frozen = app;
+                    return true;
+                }
+            }
+            return done();
+        },
+        timeoutMs);
+    ASSERT_EQ(frozen, nullptr) << "a program froze while waiting for " << what << ": " << frozen->error().toStdString();
+    ASSERT_TRUE(ended) << "no " << what;
+}
+
+// The world's HLS server (nginx, under this test's world): its processes.
+inline std::vector<pid_t> hlsServers()
+{
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, QString> names;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        const QString status = QString::fromLatin1(testsupport::readFile(QStringLiteral("/proc/%1/status").arg(pid)));
+        for (const QString& line : status.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("Name:")))
+                names[pid] = line.mid(5).trimmed();
+            else if (line.startsWith(QLatin1String("PPid:")))
+                parents[pid] = pid_t(line.mid(5).trimmed().toInt());
+        }
+    }
+    std::vector<pid_t> found;
+    for (const auto& [pid, name] : names) {
+        if (name != QLatin1String("nginx"))
+            continue;
+        for (pid_t up = parents[pid]; up > 1; up = parents[up]) {
+            if (up == ::getpid()) {
+                found.push_back(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
 
 // The texts of the list's rows, in order.
 inline QStringList rowTexts(JourneyApp& app, const QString& list)

@@ -2,13 +2,16 @@
 // starts now, opens its detail page from the meeting list and goes live (the
 // program pushes over RTMP to the world's live server); Bob, on a program of
 // his own, opens the same meeting's detail page and watches the stream in the
-// in-app HLS player until its picture shows.
+// in-app HLS player until its picture shows; the stream then stalls and he
+// leaves the player, his program answering throughout.
 #include "JourneyFixture.h"
 #include "MeetingSteps.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QScopeGuard>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -120,6 +123,36 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     EXPECT_TRUE(visible(bob, "livePlayer.noSound"));
     EXPECT_EQ(bob.text("livePlayer.noSound"), QStringLiteral("无法播放声音"));
     ASSERT_TRUE(bob.shot("player"));
+
+    // The stream stalls while he watches (the live server stops answering,
+    // his player's read waits on it) and he leaves the player: his program
+    // answers all the while and takes him back to the detail page.
+    const std::vector<pid_t> hls = journeys::hlsServers();
+    ASSERT_FALSE(hls.empty()) << "no live server under this world";
+    const auto stall = [&](bool on) {
+        for (pid_t pid : hls)
+            ::kill(pid, on ? SIGSTOP : SIGCONT);
+    };
+    bool stalled = true;
+    stall(true);
+    const auto flowAgain = qScopeGuard([&] {
+        if (stalled)
+            stall(false);
+    });
+    QElapsedTimer stalledFor;
+    stalledFor.start();
+    journeys::waitAnswering({ &bob }, [&] { return stalledFor.elapsed() > 4000; }, 30000, "a stalled stream");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.tap("livePlayer.back")) << bob.error().toStdString();
+    journeys::waitAnswering(
+        { &bob }, [&] { return visible(bob, "meetingDetail.watch"); }, 30000, "the detail page after the player");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.shot("left-stalled-stream"));
+    stall(false);
+    stalled = false;
+    EXPECT_TRUE(bob.answers(1000)) << bob.error().toStdString();
 
     // Ada stops the stream; the record no longer says live.
     ASSERT_TRUE(ada.tap("meetingDetail.stopStream")) << ada.error().toStdString();

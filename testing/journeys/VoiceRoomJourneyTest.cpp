@@ -10,15 +10,15 @@
 #include "JourneyFixture.h"
 #include "SoundFiles.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <map>
 
+using journeys::hlsServers;
 using journeys::JourneyApp;
+using journeys::waitAnswering;
 
 namespace {
 
@@ -61,58 +61,6 @@ double loudestNow(const QString& ear)
     const std::vector<double> s = soundfiles::samples(ear, &problem);
     const size_t window = soundfiles::kRate / 2;
     return s.size() > size_t(soundfiles::kRate) ? soundfiles::peak(s, s.size() - window, window) : 0;
-}
-
-// Waits until `done` while every program answers its driver within a second.
-void waitAnswering(
-    const std::vector<JourneyApp*>& apps, const std::function<bool()>& done, int timeoutMs, const std::string& what)
-{
-    JourneyApp* frozen = nullptr;
-    const bool ended = testsupport::runUntil(
-        [&] {
-            for (JourneyApp* app : apps) {
-                if (!app->answers(1000)) {
-                    frozen = app;
-                    return true;
-                }
-            }
-            return done();
-        },
-        timeoutMs);
-    ASSERT_EQ(frozen, nullptr) << "a program froze while waiting for " << what << ": " << frozen->error().toStdString();
-    ASSERT_TRUE(ended) << "no " << what;
-}
-
-// The world's HLS server (nginx, under this test's world): its processes.
-std::vector<pid_t> hlsServers()
-{
-    std::map<pid_t, pid_t> parents;
-    std::map<pid_t, QString> names;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (!number)
-            continue;
-        const QString status = QString::fromLatin1(testsupport::readFile(QStringLiteral("/proc/%1/status").arg(pid)));
-        for (const QString& line : status.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("Name:")))
-                names[pid] = line.mid(5).trimmed();
-            else if (line.startsWith(QLatin1String("PPid:")))
-                parents[pid] = pid_t(line.mid(5).trimmed().toInt());
-        }
-    }
-    std::vector<pid_t> found;
-    for (const auto& [pid, name] : names) {
-        if (name != QLatin1String("nginx"))
-            continue;
-        for (pid_t up = parents[pid]; up > 1; up = parents[up]) {
-            if (up == ::getpid()) {
-                found.push_back(pid);
-                break;
-            }
-        }
-    }
-    return found;
 }
 
 } // namespace

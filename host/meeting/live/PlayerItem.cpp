@@ -5,7 +5,9 @@
 PlayerItem::PlayerItem(const QUrl& url, QObject* parent)
     : QObject(parent)
     , url_(url)
-    , player_(new media::MediaPlayer(this))
+    // On a thread of its own: the stream's reads, and a stop that waits for
+    // one a stalled server holds, stay off the caller's thread.
+    , player_(new media::MediaPlayer(media::MediaPlayer::Threading::Own, this))
 {
     using Player = media::MediaPlayer;
     connect(player_, &Player::mediaStatusChanged, this, [this](Player::Status status) {
