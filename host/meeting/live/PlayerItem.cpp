@@ -5,9 +5,11 @@
 PlayerItem::PlayerItem(const QUrl& url, QObject* parent)
     : QObject(parent)
     , url_(url)
-    // On a thread of its own: the stream's reads, and a stop that waits for
-    // one a stalled server holds, stay off the caller's thread.
-    , player_(new media::MediaPlayer(media::MediaPlayer::Threading::Own, this))
+    // A stream from the network plays on a thread of its own: its reads, and
+    // a stop that waits for one a stalled server holds, stay off the caller's
+    // thread. A file on the device answers at once and plays here.
+    , player_(new media::MediaPlayer(
+          url.isLocalFile() ? media::MediaPlayer::Threading::Caller : media::MediaPlayer::Threading::Own, this))
 {
     using Player = media::MediaPlayer;
     connect(player_, &Player::mediaStatusChanged, this, [this](Player::Status status) {
