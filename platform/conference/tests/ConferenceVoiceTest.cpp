@@ -13,21 +13,95 @@
 #include "conference/ConferenceWire.h"
 #include "harness/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 
 using conference::VoiceDevices;
 using conference::VoiceRoute;
 using conference::VoiceSession;
+
+namespace {
+
+// The making of the connections' key, held while a test says so. GStreamer's
+// DTLS element makes the key with OpenSSL's RSA_generate_key_ex; the program
+// exports its own (CMakeLists.txt), which the element finds first, and which
+// waits while the key is held before it hands over to OpenSSL's.
+class KeyHold {
+public:
+    void arm()
+    {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release()
+    {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+    // Whether the key's making has reached the hold.
+    bool reached()
+    {
+        const std::lock_guard lock(mutex_);
+        return reached_;
+    }
+    // Called where the key is made: waits while it is held, for at most a
+    // minute (a test that fails before it lets go does not hang the program).
+    void pass()
+    {
+        std::unique_lock lock(mutex_);
+        if (!held_)
+            return;
+        reached_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::minutes(1), [this] { return !held_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool reached_ = false;
+};
+
+KeyHold& keyHold()
+{
+    static KeyHold hold;
+    return hold;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int RSA_generate_key_ex(
+    struct rsa_st* rsa, int bits, struct bignum_st* e, struct bn_gencb_st* cb)
+{
+    keyHold().pass();
+    using Make = int (*)(rsa_st*, int, bignum_st*, bn_gencb_st*);
+    static const Make openssl = [] {
+        void* found = dlsym(RTLD_NEXT, "RSA_generate_key_ex");
+        if (!found)
+            if (void* crypto = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_NOLOAD))
+                found = dlsym(crypto, "RSA_generate_key_ex");
+        return reinterpret_cast<Make>(found);
+    }();
+    return openssl ? openssl(rsa, bits, e, cb) : 0;
+}
 
 namespace {
 
@@ -547,6 +621,62 @@ TEST_F(ConferenceVoiceTest, AVoiceTheServerRefusedJoinsAgainOnceTheRoomIsThere)
 } // namespace
 
 namespace {
+
+// The process's connections' key is made as the media library loads; here its
+// making is held from before that.
+class SlowConnectionKey : public ConferenceVoiceTest {
+protected:
+    void SetUp() override
+    {
+        keyHold().arm();
+        ConferenceVoiceTest::SetUp();
+    }
+    void TearDown() override
+    {
+        keyHold().release();
+        ConferenceVoiceTest::TearDown();
+    }
+};
+
+// Two people join one room at once while the key every first offer needs is
+// still being made, as on a busy machine: joining does not wait for it, each
+// voice says what it waits for, and once the key is there they hear each other.
+TEST_F(SlowConnectionKey, TwoJoiningBeforeTheKeyIsMadeSayWhatTheyWaitForAndHearEachOtherOnceItIs)
+{
+    testsupport::LogCapture log;
+    testsupport::VirtualTime time;
+    // The voices go while the time they were timed by is still there.
+    const auto leave = qScopeGuard([this] { people_.clear(); });
+    QElapsedTimer joining;
+    joining.start();
+    Participant& low = join(440);
+    Participant& high = join(880);
+    EXPECT_LT(joining.elapsed(), 1000) << "joining waited for the key";
+    if (!time.runUntil([] { return keyHold().reached(); }, 1000))
+        GTEST_SKIP() << "this program made its connections' key before the test could hold it";
+
+    // Both are in the room and wait for their own offers: both say so at the
+    // same report.
+    static const QRegularExpression waiting(
+        QStringLiteral(R"(voice: not in the room after (\d+) s, waiting for our offer \(the connection's key\))"));
+    const auto bothSayTheyWaitForTheKey = [&] {
+        std::map<int, int> saidAt;
+        for (const QString& line : log.lines()) {
+            const QRegularExpressionMatch m = waiting.match(line);
+            if (m.hasMatch() && ++saidAt[m.captured(1).toInt()] == 2)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(time.runUntil(bothSayTheyWaitForTheKey, 6000))
+        << log.lines().join(QLatin1Char('\n')).toStdString() << failures();
+    EXPECT_FALSE(low.joined || high.joined);
+
+    keyHold().release();
+    ASSERT_TRUE(time.runUntil([&] { return allJoined(); }, 3000)) << failures();
+    EXPECT_EQ(toneHeard(low.speaker, 880), 880) << failures();
+    EXPECT_EQ(toneHeard(high.speaker, 440), 440) << failures();
+}
 
 // A voice that the media server does not let in says in the log what it
 // waits for, every ten seconds, instead of leaving the speaker silent
