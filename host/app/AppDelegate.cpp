@@ -188,8 +188,12 @@ void AppDelegate::tellOfStoreEvent(const MyDataBase::StoreEvent& event)
         ViewController* over = window_->topMostViewController();
         if (!over)
             return;
+        // A damaged log lost the last messages stored: the person is told
+        // that some may be missing from the new history.
+        const QString what = event.lastWritesLost ? QStringLiteral("message_store_log_damaged")
+                                                  : QStringLiteral("message_store_damaged");
         auto* alert = new AlertController(texts.localizedString(QStringLiteral("message_store_damaged_title")),
-            texts.localizedString(QStringLiteral("message_store_damaged")).arg(breakablePath(event.detail)));
+            texts.localizedString(what).arg(breakablePath(event.detail)));
         alert->setObjectName(QStringLiteral("messageStoreDamagedAlert"));
         alert->addAction(
             { texts.localizedString(QStringLiteral("message_store_continue")), AlertAction::Style::Default, {} });

@@ -95,6 +95,18 @@ WalFrames walFramesOf(const QByteArray& wal, quint32 pageSize)
     return frames;
 }
 
+// The page size a database's header gives (1 stands for 65536).
+quint32 pageSizeOf(const QByteArray& header)
+{
+    const quint32 size = bigEndianAt(header, 16, 2);
+    return size == 1 ? 65536 : size;
+}
+
+bool soundPageSize(quint32 size)
+{
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
 // What is wrong with the write-ahead log beside a database of that page size.
 QString walDamageOf(const QString& path, quint32 pageSize)
 {
@@ -139,6 +151,15 @@ QString walDamageOf(const QString& path, quint32 pageSize)
 
 } // namespace
 
+QString StoreFile::logDamageOf(const QString& path)
+{
+    const QByteArray header = readStart(path, 100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return {};
+    const quint32 pageSize = pageSizeOf(header);
+    return soundPageSize(pageSize) ? walDamageOf(path, pageSize) : QString();
+}
+
 QString StoreFile::damageOf(const QString& path, Check check)
 {
     QFile file(path);
@@ -153,10 +174,8 @@ QString StoreFile::damageOf(const QString& path, Check check)
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
         return QStringLiteral("not a database file");
-    quint32 pageSize = bigEndianAt(header, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    const quint32 pageSize = pageSizeOf(header);
+    if (!soundPageSize(pageSize))
         return QStringLiteral("a damaged header (page size %1)").arg(pageSize);
     // The page count the header holds counts only while its change counter
     // matches the version it was written for.

@@ -19,6 +19,11 @@ enum class Check { Schema, EveryPage };
 // (no file, or one out of reach: out of reach is not damaged).
 QString damageOf(const QString& path, Check check = Check::Schema);
 
+// What is wrong with the write-ahead log beside the file at path alone; empty
+// when it is sound or there is none. Damage there loses the store's last
+// writes, those made just before the program stopped.
+QString logDamageOf(const QString& path);
+
 // The companions SQLite keeps beside a database, which go wherever it goes.
 inline QStringList companions()
 {

@@ -396,17 +396,18 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
         const char* step;
         std::function<void()> apply;
         const char* found; // what the program's log says it found
+        bool lastMessagesLost; // a damaged log: the alert says recent messages may be missing
     };
     const Damage damages[] = {
         { "message-store-emptied", [&] { ASSERT_TRUE(testsupport::writeFile(messages, QByteArray())); },
-            "emptied (0 bytes)" },
+            "emptied (0 bytes)", false },
         { "message-log-emptied",
             [&] {
                 ASSERT_TRUE(testsupport::writeFile(messages, running));
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), QByteArray()));
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), runningIndex));
             },
-            "does not match its index" },
+            "does not match its index", true },
         // Header and schema sound, a page of the tables overwritten.
         { "message-store-overwritten-in-the-middle",
             [&] {
@@ -416,7 +417,7 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
                 QFile::remove(messages + QStringLiteral("-wal"));
                 QFile::remove(messages + QStringLiteral("-shm"));
             },
-            "damaged pages" },
+            "damaged pages", false },
         // After a crash, three acknowledged texts only in the log, and a
         // frame in its middle overwritten: SQLite would replay the log up to
         // that frame and drop the texts after it.
@@ -431,7 +432,7 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), left.wal));
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), left.shm));
             },
-            "damaged in the middle" },
+            "damaged in the middle", true },
     };
     int run = 0;
     for (const Damage& damage : damages) {
@@ -449,6 +450,8 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
         EXPECT_TRUE(next.output().contains(QLatin1String(damage.found)))
             << damage.step << ": " << next.output().right(3000).toStdString();
         showsWhole(next, "alertMessageLabel");
+        EXPECT_EQ(next.text("alertMessageLabel").contains("最近保存的消息无法读取"), damage.lastMessagesLost)
+            << damage.step << ": " << next.text("alertMessageLabel").toStdString();
         // A way on: the new history, or the kept files' location taken along.
         EXPECT_EQ(next.text("alertAction0"), "使用新的聊天记录") << damage.step;
         EXPECT_EQ(next.text("alertAction1"), "复制文件位置") << damage.step;

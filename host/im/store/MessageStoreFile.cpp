@@ -69,10 +69,10 @@ void MessageStoreFile::keepAsideIfDamaged(const QString& path)
 {
     const QString damage = StoreFile::damageOf(path, StoreFile::Check::EveryPage);
     if (!damage.isEmpty())
-        keepAsideDamaged(path, damage);
+        keepAsideDamaged(path, damage, !StoreFile::logDamageOf(path).isEmpty());
 }
 
-bool MessageStoreFile::keepAsideDamaged(const QString& path, const QString& damage)
+bool MessageStoreFile::keepAsideDamaged(const QString& path, const QString& damage, bool lastWritesLost)
 {
     const QString kept = Paths::keepAside(path, StoreFile::companions());
     if (kept.isEmpty()) {
@@ -85,7 +85,7 @@ bool MessageStoreFile::keepAsideDamaged(const QString& path, const QString& dama
         QMutexLocker lock(&storeStates().mutex);
         storeStates().keptAs.insert(path, kept);
     }
-    announce({ MessageStoreFile::Event::Kind::DamagedFileKeptAside, kept });
+    announce({ MessageStoreFile::Event::Kind::DamagedFileKeptAside, kept, lastWritesLost });
     return true;
 }
 

@@ -18,6 +18,9 @@ public:
         enum class Kind { DamagedFileKeptAside, Failed };
         Kind kind;
         QString detail; // where the damaged file was kept, or why the store failed
+        // A file kept aside for its damaged log: the last messages stored
+        // before the program stopped are in the kept files only.
+        bool lastWritesLost = false;
     };
     using Observer = std::function<void(const Event&)>;
 
@@ -31,7 +34,7 @@ public:
     // For a file found damaged while open, once every connection to it is
     // closed: kept aside and told as at opening; false, with the store
     // failed, when it cannot be moved.
-    static bool keepAsideDamaged(const QString& path, const QString& damage);
+    static bool keepAsideDamaged(const QString& path, const QString& damage, bool lastWritesLost = false);
 
     // A failed store stays failed for the rest of the process; the first
     // failure is told, later ones only logged.
