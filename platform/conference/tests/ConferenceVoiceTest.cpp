@@ -367,12 +367,14 @@ TEST_F(ConferenceVoiceTest, EachHearsTheOthersAndNotItself)
     }
 }
 
-// One steady voice in a call of three arrives whole at both listeners: no
-// 20 ms frame of it is lost or stretched on the way, over half a minute.
+// One steady voice in a call of three arrives whole at both listeners: at
+// most one 20 ms frame a minute is lost or stretched on the way. Listened to
+// for a whole minute, since one hole in half a minute would count as two a
+// minute already.
 TEST_F(ConferenceVoiceTest, ASteadyVoiceArrivesWithoutHoles)
 {
     constexpr double kTalker = 440;
-    constexpr double kSeconds = 30;
+    constexpr double kSeconds = 60;
     join(kTalker);
     const Participant& first = join(0);
     const Participant& second = join(0);
