@@ -194,9 +194,12 @@ TEST(AudiencePlayer, PlaysTheLiveStreamAfterA404AndRecoversWhenTheServerReturns)
     EXPECT_GE(prepares, 1);
     EXPECT_LE(prepares, 1 + startTime.elapsed() / 2000) << "prepared once for the whole start";
 
-    // The server goes away: progress stops, the bar rebuilds and keeps retrying.
+    // The server goes away: progress stops, the bar says so (a weak network,
+    // or each failed start, which lasts until the next try begins) and keeps
+    // retrying.
     server.stop();
-    ASSERT_TRUE(runUntil([&] { return !bar.isPlaying() && (bar.weakNetwork() || bar.hasError()); }, 6000));
+    everFailed = false;
+    ASSERT_TRUE(runUntil([&] { return !bar.isPlaying() && (bar.weakNetwork() || everFailed); }, 6000));
     ASSERT_TRUE(server.start(port, stream.handler()));
     const int served = stream.segmentsServed;
     ASSERT_TRUE(runUntil([&] { return bar.isPlaying() && stream.segmentsServed > served; }, 10000))
