@@ -203,8 +203,14 @@ TEST_F(VoiceRoomFlow, HostStartsListenersTakeAndLeaveSeatsAndTheHostStops)
         EXPECT_GE(ann.native.calledAt.at(askedAgain) - ann.native.calledAt.at(asked), 20000)
             << "asked again before the audio time-out";
     ann.event(QStringLiteral("conferenceJoined"));
-    // The heartbeat starts once the joined room has read its participants.
-    EXPECT_TRUE(runUntil([&] { return ann->speakerHeartbeatRunning(); }));
+    // The heartbeat starts once the joined room has read its participants
+    // (whose answer it waits for on the clock, which the wait moves).
+    EXPECT_TRUE(runUntil([&] {
+        if (ann->speakerHeartbeatRunning())
+            return true;
+        time.advance(50);
+        return false;
+    }));
     ASSERT_TRUE(finish(host->_rejectRequest(QStringLiteral("bob"))));
     ASSERT_TRUE(settle(host, [&] { return host->_snapshot->pendingRequests.isEmpty(); }));
     ASSERT_TRUE(settle(bob, [&] { return bob.messages.contains(QStringLiteral("主持人已拒绝你的上麦申请")); }));
