@@ -21,6 +21,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -248,6 +249,34 @@ inline std::vector<pid_t> hlsServers()
     }
     return found;
 }
+
+// Holds the world's HLS server still (its processes stopped, so that a
+// player's read waits on it) and lets it go on again; it goes on at the latest
+// when this goes.
+class HlsStall {
+public:
+    HlsStall()
+        : servers_(hlsServers())
+    {
+    }
+    ~HlsStall() { set(false); }
+    HlsStall(const HlsStall&) = delete;
+    HlsStall& operator=(const HlsStall&) = delete;
+
+    bool found() const { return !servers_.empty(); }
+    void set(bool stalled)
+    {
+        if (stalled == stalled_)
+            return;
+        for (pid_t pid : servers_)
+            ::kill(pid, stalled ? SIGSTOP : SIGCONT);
+        stalled_ = stalled;
+    }
+
+private:
+    std::vector<pid_t> servers_;
+    bool stalled_ = false;
+};
 
 // The texts of the list's rows, in order.
 inline QStringList rowTexts(JourneyApp& app, const QString& list)

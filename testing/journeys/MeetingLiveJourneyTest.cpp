@@ -10,8 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
-#include <QScopeGuard>
-#include <csignal>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -127,18 +125,9 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     // The stream stalls while he watches (the live server stops answering,
     // his player's read waits on it) and he leaves the player: his program
     // answers all the while and takes him back to the detail page.
-    const std::vector<pid_t> hls = journeys::hlsServers();
-    ASSERT_FALSE(hls.empty()) << "no live server under this world";
-    const auto stall = [&](bool on) {
-        for (pid_t pid : hls)
-            ::kill(pid, on ? SIGSTOP : SIGCONT);
-    };
-    bool stalled = true;
-    stall(true);
-    const auto flowAgain = qScopeGuard([&] {
-        if (stalled)
-            stall(false);
-    });
+    journeys::HlsStall stall;
+    ASSERT_TRUE(stall.found()) << "no live server under this world";
+    stall.set(true);
     QElapsedTimer stalledFor;
     stalledFor.start();
     journeys::waitAnswering({ &bob }, [&] { return stalledFor.elapsed() > 4000; }, 30000, "a stalled stream");
@@ -150,8 +139,7 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(bob.shot("left-stalled-stream"));
-    stall(false);
-    stalled = false;
+    stall.set(false);
     EXPECT_TRUE(bob.answers(1000)) << bob.error().toStdString();
 
     // Ada stops the stream; the record no longer says live.

@@ -11,12 +11,9 @@
 #include "SoundFiles.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 
-using journeys::hlsServers;
 using journeys::JourneyApp;
 using journeys::waitAnswering;
 
@@ -166,19 +163,9 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     // The stream stalls while he listens (its server stops answering, the
     // player's read waits on it) and flows again: his program answers all
     // the while, and he hears Ada again.
-    const std::vector<pid_t> hls = hlsServers();
-    ASSERT_FALSE(hls.empty()) << "no HLS server under this world";
-    bool stalled = false;
-    const auto stall = [&](bool on) {
-        for (pid_t pid : hls)
-            ::kill(pid, on ? SIGSTOP : SIGCONT);
-        stalled = on;
-    };
-    const auto flowAgain = qScopeGuard([&] {
-        if (stalled)
-            stall(false);
-    });
-    stall(true);
+    journeys::HlsStall stall;
+    ASSERT_TRUE(stall.found()) << "no HLS server under this world";
+    stall.set(true);
     // His player notices the stall and starts afresh on the stalled stream
     // (the old one stops in the middle of its read).
     waitAnswering(
@@ -196,7 +183,7 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(bob.shot("stream-stalled"));
-    stall(false);
+    stall.set(false);
     waitAnswering(
         { &bob }, [&] { return bob.text("voiceRoomPlayer.title") == QStringLiteral("正在收听直播"); }, 60000,
         "his player playing again");
@@ -217,7 +204,7 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
 
     // He asks for a seat while the stream stalls again: taking the seat stops
     // his player in the middle of its read, and his program goes on.
-    stall(true);
+    stall.set(true);
     ASSERT_TRUE(bob.tap("seat1")) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitFor("dialog.confirm")) << bob.error().toStdString();
     ASSERT_TRUE(bob.tap("dialog.confirm")) << bob.error().toStdString();
@@ -239,7 +226,7 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("seat-taken"));
     ASSERT_TRUE(ada.shot("seat-taken"));
-    stall(false);
+    stall.set(false);
     // On their seats the two hear each other, their programs answering.
     waitAnswering({ &ada, &bob }, [&] { return loudestNow(adaEar) == 440; }, 60000, "Bob in Ada's speaker file");
     if (HasFatalFailure())
