@@ -24,6 +24,9 @@ QString documents(const QTemporaryDir& home)
     return home.filePath(QStringLiteral("Documents"));
 }
 
+// Words of a wallet other than the demo one (a public test phrase).
+constexpr const char* kSecondWords = "legal winner thank year wave sausage worth useful legal winner thank yellow";
+
 QString keyringFile(const QTemporaryDir& home)
 {
     return home.filePath(QStringLiteral("Library/Keychains/login.keychain"));
@@ -254,8 +257,9 @@ TEST_F(Journey, ALockedKeyringIsSaidAsLockedAtLoginAndAtStart)
 
 // The keyring lost between two runs: the start says so; before the way on is
 // taken the page says what it does (the file is kept, the wallets stay); the
-// wallet stays, named, with its secret to import again, which its words
-// bring back into the same wallet.
+// wallets stay, named, with their secrets to import again, and the first
+// one's words bring it back in its place, chosen, while the second still
+// waits for its own.
 TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
 {
     if (!startLoggedIn("keyring-lost"))
@@ -265,6 +269,13 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
         return;
     // Named as the app names a wallet without a name of its own.
     ASSERT_TRUE(app_->waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 1"; }))
+        << app_->error().toStdString();
+    // A second wallet, the one in use when the keyring goes.
+    importFromWalletList(*app_, QString::fromLatin1(kSecondWords));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app_->tap("appBar.back")) << app_->error().toStdString();
+    ASSERT_TRUE(app_->waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 2"; }))
         << app_->error().toStdString();
     ASSERT_FALSE(imUidOf(*app_).isEmpty()) << app_->output().right(3000).toStdString();
     ASSERT_TRUE(app_->stop());
@@ -306,33 +317,47 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
     const QString wallet = documents(home_) + QStringLiteral("/wallet-db.sqlite");
     const QByteArray before = testsupport::readFile(wallet);
     ASSERT_TRUE(again.tap("web3Failed.import")) << again.error().toStdString();
-    // The wallet opens on its wallets, which say that their secrets are to be imported again.
-    ASSERT_TRUE(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 1"; }))
+    // The wallet opens on its wallets, the one in use before, which say that
+    // their secrets are to be imported again.
+    ASSERT_TRUE(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 2"; }))
         << again.error().toStdString();
     ASSERT_TRUE(again.shot("wallets-kept"));
     ASSERT_TRUE(again.tap("walletHome.wallet")) << again.error().toStdString();
-    // The row says, under the name, that the secret is to be imported again (drawn: see the picture).
+    // Each row says, under the name, that its secret is to be imported again (drawn: see the picture).
     ASSERT_GE(again.waitForRow(QStringLiteral("walletManager.list"),
-                  [&](const QString& text, const QStringList&) { return text.startsWith("钱包 1"); }),
+                  [&](const QString& text, const QStringList&) { return text.startsWith("钱包 2"); }),
         0)
         << again.error().toStdString();
     QStringList rows = journeys::rowTexts(again, QStringLiteral("walletManager.list"));
-    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows.size(), 2) << rows.join(" | ").toStdString();
     ASSERT_TRUE(again.shot("secrets-to-import"));
     ASSERT_TRUE(again.tap("appBar.back")) << again.error().toStdString();
 
-    // The demo wallet's words again: that wallet, in its place, signs again.
+    // The demo wallet's words again: that wallet, in its place, signs again
+    // and is the one chosen; the other still waits for its own words (see
+    // the picture).
     const QJsonObject manifest = world().manifest();
     importFromWalletList(again, manifest["demoWallet"]["mnemonic"].toString());
     if (HasFatalFailure())
         return;
-    ASSERT_GE(again.waitForRow(QStringLiteral("walletManager.list"),
-                  [&](const QString& text, const QStringList&) { return text.startsWith("钱包 1"); }),
-        0)
-        << again.error().toStdString();
-    rows = journeys::rowTexts(again, QStringLiteral("walletManager.list"));
-    EXPECT_EQ(rows.size(), 1) << "the same wallet, no second one";
+    const auto marked = [&](int row) {
+        const QJsonArray parts = again.find(QStringLiteral("walletManager.list")).value("parts").toArray();
+        return parts.at(row).toArray().contains(QStringLiteral("mark"));
+    };
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            rows = journeys::rowTexts(again, QStringLiteral("walletManager.list"));
+            return rows.size() == 2 && rows[0].startsWith("钱包 1") && marked(0);
+        },
+        JourneyApp::kWaitMs))
+        << rows.join(" | ").toStdString();
+    EXPECT_TRUE(rows[1].startsWith("钱包 2")) << rows[1].toStdString();
+    EXPECT_FALSE(marked(1));
     ASSERT_TRUE(again.shot("imported-again"));
+    ASSERT_TRUE(again.tap("appBar.back")) << again.error().toStdString();
+    EXPECT_TRUE(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 1"; }))
+        << again.error().toStdString();
+    ASSERT_TRUE(again.shot("home-after-import"));
     // The file as it was is kept, unchanged, beside the one in use.
     const QStringList kept = QDir(documents(home_)).entryList({ QStringLiteral("wallet-db.sqlite.keys-lost-*") });
     ASSERT_GE(kept.size(), 1) << QDir(documents(home_)).entryList().join(", ").toStdString();

@@ -139,7 +139,7 @@ QCoro::Task<QList<AddressService::Created>> AddressService::store(
                     .setKeySource(QStringLiteral("local"))
                     .setMpcMetadata(std::nullopt)
                     .setRegisterApi(1);
-                return Created { daosupport::insert(c, row), a.cId, a.address };
+                return Created { daosupport::insert(c, row), accountId, a.cId, a.address };
             };
             // A wallet of the same kind whose secret went with a lost keyring
             // and that holds these addresses gets its secret back: it keeps
@@ -169,7 +169,7 @@ QCoro::Task<QList<AddressService::Created>> AddressService::store(
                         const qint64 aaId = row.first().value(0).toLongLong();
                         c.execute(QStringLiteral("UPDATE account_address SET private_key = ? WHERE aa_id = ?"),
                             { codec->protectIfNeeded(a.keyHex), aaId });
-                        rows << Created { aaId, a.cId, a.address };
+                        rows << Created { aaId, *lost, a.cId, a.address };
                         continue;
                     }
                     rows << insertAddress(*lost, a);
@@ -232,6 +232,7 @@ QCoro::Task<void> AddressService::afterCreate(QList<Created> created, QString wh
 
 QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString name, QString password)
 {
+    const std::shared_ptr<AddressService> keep = shared_from_this();
     if (password.isEmpty())
         throw WalletCoreError(QStringLiteral("A new wallet needs a password"));
     QString entropy;
@@ -277,6 +278,7 @@ QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString na
     const QList<Created> created = co_await store(name, entropy, password, 0, addresses);
     WalletKeys::wipe(entropy);
     WalletKeys::wipe(password);
+    lastStored_ = created.isEmpty() ? std::nullopt : std::optional(created.first().accountId);
     co_await afterCreate(created, QStringLiteral("setupFromMnemonic"));
     co_return true;
 }
@@ -307,6 +309,7 @@ QCoro::Task<bool> AddressService::setupFromPrivateKey(
     const QList<Created> created = co_await store(name, keyHex, password, 1, rows);
     WalletKeys::wipe(keyHex);
     WalletKeys::wipe(password);
+    lastStored_ = created.isEmpty() ? std::nullopt : std::optional(created.first().accountId);
     co_await afterCreate(created, QStringLiteral("setupFromPrivateKey"));
     co_return true;
 }

@@ -36,12 +36,16 @@ public:
     static bool isHex(const QString& text);
     // The key text as it is stored: 32 bytes in lower-case hex; none when the text is not a key.
     static std::optional<QString> normalisedKeyHex(const QString& text);
+    // The wallet the last setup stored its addresses in: a new one, or the
+    // wallet whose lost secret it brought back.
+    std::optional<qint64> lastStoredAccount() const { return lastStored_; }
     // Balance refreshes of new addresses still running in the background.
     int backgroundRefreshes() const { return *background_; }
 
 private:
     struct Created {
         qint64 aaId;
+        qint64 accountId;
         qint64 cId;
         QString address;
     };
@@ -62,4 +66,5 @@ private:
     Registrar registerAddress_;
     Toast toast_;
     std::shared_ptr<int> background_ = std::make_shared<int>(0);
+    std::optional<qint64> lastStored_;
 };

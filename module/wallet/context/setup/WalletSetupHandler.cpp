@@ -207,7 +207,12 @@ QCoro::Task<int> WalletSetupHandler::confirmMnemonic(QString mnemonic)
 
 AccountBean WalletSetupHandler::getLastAccount() const
 {
-    return accountService_.accountList().last();
+    const QList<AccountBean>& accounts = accountService_.accountList();
+    if (const std::optional<qint64> stored = addressService_.lastStoredAccount())
+        for (const AccountBean& account : accounts)
+            if (account.accountId == *stored)
+                return account;
+    return accounts.last();
 }
 
 QCoro::Task<int> WalletSetupHandler::createMpcWallet(QString)

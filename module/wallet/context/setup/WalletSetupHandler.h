@@ -48,6 +48,8 @@ public:
     void removeShuffleWords(const QString& word);
     void addShuffleWords(const QString& word);
     QCoro::Task<int> confirmMnemonic(QString mnemonic);
+    // The wallet the last create or import stored into (a wallet imported
+    // again keeps its place in the list), else the last one listed.
     AccountBean getLastAccount() const;
     QCoro::Task<int> createMpcWallet(QString text);
     bool vPwd(const QString& password);

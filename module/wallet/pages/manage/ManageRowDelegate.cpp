@@ -45,6 +45,15 @@ QRect ManageRowDelegate::actionRect(const QRect& row, const QModelIndex& index) 
     return QRect(right - width, content.center().y() - 14, width, 28);
 }
 
+QRect ManageRowDelegate::markRect(const QRect& row, const QModelIndex& index) const
+{
+    if (!index.data(MarkedRole).toBool())
+        return QRect();
+    const QRect content = contentRect(row, index);
+    const int right = content.right() - kSide - (index.data(ArrowRole).toBool() ? 18 : 0);
+    return QRect(right - 10, content.center().y() - 5, 10, 10);
+}
+
 QRect ManageRowDelegate::titleRect(const QRect& row, const QModelIndex& index) const
 {
     const QRect content = contentRect(row, index);
@@ -92,7 +101,7 @@ void ManageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (marked) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(theme.mainText());
-        painter->drawEllipse(QPointF(right - 5, content.center().y()), 5, 5);
+        painter->drawEllipse(QRectF(markRect(option.rect, index)));
         right -= 18;
     }
     const QRect action = actionRect(option.rect, index);
@@ -142,6 +151,8 @@ QList<DrawnRows::Part> ManageRowDelegate::rowParts(const QRect& rowRect, const Q
         parts << Part { QStringLiteral("action"), action };
     if (index.data(TitleTapRole).toBool())
         parts << Part { QStringLiteral("title"), titleRect(rowRect, index) };
+    if (const QRect mark = markRect(rowRect, index); !mark.isNull())
+        parts << Part { QStringLiteral("mark"), mark };
     return parts;
 }
 

@@ -4,8 +4,9 @@
 // grey lines under it, an optional text at the right ("action", tappable
 // when the row says so) and an arrow or a selection mark. A marked row sits
 // in a dark-bordered card. Taps are reported with the row and the part hit:
-// "action", "title" (the title's text) or "" for the rest of the row. The
-// UI-testing service reads and taps the rows by these parts. Main thread.
+// "action", "title" (the title's text), "mark" (the selection mark) or "" for
+// the rest of the row. The UI-testing service reads and taps the rows by
+// these parts. Main thread.
 #include "ui/DrawnRows.h"
 
 #include <QPixmap>
@@ -31,6 +32,8 @@ public:
 
     QRect actionRect(const QRect& row, const QModelIndex& index) const;
     QRect titleRect(const QRect& row, const QModelIndex& index) const;
+    // The selection mark's box; empty on a row that is not marked.
+    QRect markRect(const QRect& row, const QModelIndex& index) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
