@@ -335,7 +335,7 @@ void AllAccountsPage::rebuildSections()
         layout->setContentsMargins(16, 14, 16, 14);
         layout->addWidget(textLabel(label, palette::whiteAlpha78, 13, 400, card));
         auto* amountRow = new QHBoxLayout;
-        QLabel* amount = textLabel(total, palette::white, 26, 700, card);
+        QLabel* amount = fitLabel(total, palette::white, 26, 700, card);
         amount->setObjectName(name);
         amountRow->addWidget(amount);
         amountRow->addWidget(
@@ -377,7 +377,7 @@ void AllAccountsPage::rebuildSections()
             texts->addWidget(typeName);
             texts->addWidget(textLabel(data.number, look::kText, 13, 400, row));
             auto* balance = new QHBoxLayout;
-            QLabel* amount = textLabel(data.balance, look::kNearBlack, 22, 700, row);
+            QLabel* amount = fitLabel(data.balance, look::kNearBlack, 22, 700, row);
             amount->setObjectName(QStringLiteral("allAccounts.cardBalance"));
             balance->addWidget(amount);
             balance->addWidget(textLabel(data.currency, look::kGrey, 13, 400, row), 0, Qt::AlignBottom);
@@ -440,7 +440,7 @@ void AllAccountsPage::rebuildSections()
         auto* amounts = new QVBoxLayout;
         QLabel* available = textLabel(t("accounts.available"), look::kGrey, 12, 400, card);
         available->setAlignment(Qt::AlignRight);
-        QLabel* amount = textLabel(
+        QLabel* amount = fitLabel(
             account.amount + QLatin1Char(' ') + QString::fromLatin1(account.ticker), look::kNearBlack, 16, 700, card);
         amount->setObjectName(QString::fromLatin1(account.name) + QStringLiteral("Amount"));
         amount->setAlignment(Qt::AlignRight);

@@ -52,7 +52,7 @@ QWidget* fiatCurrencyRow(const CurrencyData& currency, QWidget* parent)
         = textLabel(financeText(parent, QStringLiteral("accounts.available")), look::kGrey, 12, 400, card);
     available->setAlignment(Qt::AlignRight);
     QLabel* amount
-        = textLabel(currency.formattedAmount + QLatin1Char(' ') + currency.code, look::kNearBlack, 16, 700, card);
+        = fitLabel(currency.formattedAmount + QLatin1Char(' ') + currency.code, look::kNearBlack, 16, 700, card);
     amount->setObjectName(QStringLiteral("fiatRow.amount"));
     amount->setAlignment(Qt::AlignRight);
     amounts->addWidget(available);

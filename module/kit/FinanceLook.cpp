@@ -4,6 +4,7 @@
 #include "ui/Toast.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace finance {
 
@@ -36,6 +38,60 @@ QLabel* textLabel(const QString& text, const QColor& color, int size, int weight
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    styleLabel(label, color, size, weight);
+    return label;
+}
+
+FitLabel::FitLabel(const QString& text, int size, QWidget* parent)
+    : QLabel(text, parent)
+    , size_(size)
+    , smallest_(std::max(9, size / 2))
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QSize FitLabel::hintAt(int pixelSize) const
+{
+    QFont at = font();
+    at.setPixelSize(pixelSize);
+    QFont full = font();
+    full.setPixelSize(size_);
+    const QMargins margins = contentsMargins();
+    return QSize(QFontMetrics(at).horizontalAdvance(text()) + margins.left() + margins.right() + 2 * margin(),
+        QFontMetrics(full).height() + margins.top() + margins.bottom() + 2 * margin());
+}
+
+QSize FitLabel::sizeHint() const
+{
+    return hintAt(size_);
+}
+
+QSize FitLabel::minimumSizeHint() const
+{
+    return hintAt(smallest_);
+}
+
+void FitLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void FitLabel::fit()
+{
+    const int room = contentsRect().width() - 2 * margin();
+    QFont font = this->font();
+    int pixelSize = size_;
+    for (font.setPixelSize(pixelSize); pixelSize > smallest_ && QFontMetrics(font).horizontalAdvance(text()) > room;)
+        font.setPixelSize(--pixelSize);
+    // The hints do not follow the font: a new size lays nothing out again.
+    if (pixelSize != this->font().pixelSize())
+        setFont(font);
+}
+
+QLabel* fitLabel(const QString& text, const QColor& color, int size, int weight, QWidget* parent)
+{
+    auto* label = new FitLabel(text, size, parent);
     styleLabel(label, color, size, weight);
     return label;
 }

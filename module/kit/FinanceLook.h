@@ -41,6 +41,28 @@ inline const QColor kBorder { palette::finance::border };
 // A label of plain text (server texts never turn into markup).
 QLabel* textLabel(const QString& text, const QColor& color, int size, int weight = 400, QWidget* parent = nullptr);
 void styleLabel(QLabel* label, const QColor& color, int size, int weight = 400);
+
+// One line of plain text, a figure say, set at its size where the row has
+// room for it and smaller where the row is narrower (down to about half the
+// size), so that a long amount never makes its page wider than the screen.
+// Its height stays that of the full size. The text is set once.
+class FitLabel : public QLabel {
+public:
+    FitLabel(const QString& text, int size, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSize hintAt(int pixelSize) const;
+    void fit();
+
+    int size_;
+    int smallest_;
+};
+QLabel* fitLabel(const QString& text, const QColor& color, int size, int weight = 400, QWidget* parent = nullptr);
 QString rgba(const QColor& color);
 
 // A widget that paints a vertical gradient (or one colour) with optional rounded corners.

@@ -69,6 +69,13 @@ public:
         testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     }
+    // Opens a card of the kind for the token's user, as the card page would.
+    bool openCard(const QString& token, int typeId)
+    {
+        const QJsonObject reply
+            = call("POST", QUrl(base_ + "/api/card/create"), QJsonObject { { "card_type_id", typeId } }, token);
+        return reply.value("code").toInt() == 200;
+    }
     // The user's cards as the card list gives them.
     QJsonArray cards(const QString& token)
     {

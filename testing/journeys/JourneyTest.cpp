@@ -1196,11 +1196,19 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
     if (!startLoggedIn("language"))
         return;
     JourneyApp& app = *app_;
+    // A card of her own: the accounts page is then taller than the screen.
+    FinanceBackEnd backEnd(world().configPath());
+    ASSERT_TRUE(backEnd.openCard(backEnd.logIn(kDemoEmail), 1));
     // Each tab's texts: none cut, and in English none of the app's own in Chinese.
     const auto look = [&app](const QString& step, bool english) { lookAt(app, step, english); };
     const auto lookThroughTheTabs = [&](bool english) {
         const QString language = english ? QStringLiteral("english") : QStringLiteral("chinese");
         look(QStringLiteral("finance-") + language, english);
+        ASSERT_TRUE(app.tap("balanceCard.accounts")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("allAccounts.usdtAmount")) << app.error().toStdString();
+        look(QStringLiteral("accounts-") + language, english);
+        ASSERT_TRUE(app.tap("allAccounts.back")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("balanceCard.accounts")) << app.error().toStdString();
         ASSERT_TRUE(app.tap("tabItem1")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("mallProductGrid")) << app.error().toStdString();
         look(QStringLiteral("mall-") + language, english);

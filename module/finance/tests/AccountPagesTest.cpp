@@ -4,6 +4,7 @@
 #include "finance/KwoAccountPage.h"
 #include "finance/KwoBillsPage.h"
 #include "finance/UsdtAccountPage.h"
+#include "kit/FinanceLook.h"
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
@@ -213,4 +214,42 @@ TEST(AllAccounts, CardRowsFromSparseMaps)
         [](FinanceRun& s) { s.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("ja")); }); });
     japanese.click("allAccounts.fiatSwitch");
     EXPECT_TRUE(testsupport::runUntil([&] { return japanese.toast() == "法定通貨 account hidden from homepage"; }));
+}
+
+// Long amounts and English names: the page still fits the phone's width,
+// and each amount is shown whole, set smaller where its row is short.
+TEST(AllAccounts, LongAmountsFitTheScreensWidth)
+{
+    for (const char* language : { "zh", "en" }) {
+        for (const char* amount : { "5000", "123456789.55", "98765432109.12" }) {
+            AccountScreen<finance::AllAccountsPage> all([&](FinanceRun& s) {
+                s.in([&] { shell::ShellContext::languageService().syncLanguage(QString::fromLatin1(language)); });
+                for (const char* currency : { "HKD", "USDT", "KWO" })
+                    s.finance.ledger().setBalance(kUser, QString::fromLatin1(currency), QString::fromLatin1(amount));
+                s.finance.ledger().addCard(kUser, 2).balance = *fakefinance::Money::parse(QString::fromLatin1(amount));
+                s.prefs.insert("usdt_account_visible", true);
+                s.prefs.insert("kwo_account_visible", true);
+            });
+            ASSERT_EQ(all.page->cards().size(), 1);
+            testsupport::drainEvents();
+            const std::string where = std::string(amount) + " in " + language;
+            for (const QScrollArea* area : all.page->findChildren<QScrollArea*>())
+                if (area->isVisible())
+                    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+                        << where << ": the content needs " << area->widget()->minimumSizeHint().width() << " of "
+                        << area->viewport()->width() << " points";
+            int amounts = 0;
+            for (const QLabel* label : all.page->findChildren<QLabel*>())
+                if (label->isVisible() && dynamic_cast<const finance::FitLabel*>(label)) {
+                    ++amounts;
+                    EXPECT_LE(
+                        QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
+                        << where << ": " << label->objectName().toStdString() << " cuts "
+                        << label->text().toStdString();
+                }
+            EXPECT_EQ(amounts, 7) << where << ": two totals, the card, two fiat and two crypto accounts";
+            testsupport::screenshot(
+                all.page, QStringLiteral("finance-all-accounts-long-%1-%2").arg(language).arg(qstrlen(amount)));
+        }
+    }
 }
