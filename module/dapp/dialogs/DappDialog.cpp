@@ -1,5 +1,6 @@
 #include "DappDialog.h"
 
+#include "LongTextLabel.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
@@ -58,8 +59,17 @@ void addRow(QVBoxLayout* column, QWidget* context, QWidget* parent, const Row& r
     caption->setText(row.caption);
     column->addWidget(caption);
     column->addSpacing(4);
-    auto* value = kit::plainLabel(
-        kit::textStyle(theme.mainText(), kit::FontSize::body, 500), parent, Qt::AlignLeft | Qt::AlignTop, name);
+    const QString style = kit::textStyle(theme.mainText(), kit::FontSize::body, 500);
+    QLabel* value = nullptr;
+    if (row.scrolls) {
+        // A long value is laid out once, not at every step of the sheet's building.
+        value = new LongTextLabel(parent);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        value->setObjectName(name);
+        value->setStyleSheet(style);
+    } else {
+        value = kit::plainLabel(style, parent, Qt::AlignLeft | Qt::AlignTop, name);
+    }
     value->setWordWrap(true);
     value->setText(breakable(row.value));
     value->setProperty("value", row.value);

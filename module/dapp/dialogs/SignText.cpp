@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <qcoro/qcorofuture.h>
 
 QString SignText::readable(const QString& message)
 {
@@ -23,4 +25,10 @@ QString SignText::readable(const QString& message)
         if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t')
             return message;
     return text;
+}
+
+QCoro::Task<QString> SignText::readableAsync(QString message)
+{
+    QFuture<QString> work = QtConcurrent::run([message = std::move(message)] { return readable(message); });
+    co_return co_await work;
 }

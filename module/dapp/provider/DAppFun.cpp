@@ -272,8 +272,9 @@ QCoro::Task<QString> DAppFun::requestWallet(
             } catch (const DappRequestError& e) {
                 co_return reply.error(e);
             }
-            const QVariant answer
-                = co_await wallet->showSign(request.context, personal ? SignText::readable(data) : data, requester);
+            // The whole message is read apart from the main thread; the sheet shows its start.
+            const QString shown = personal ? co_await SignText::readableAsync(data) : data;
+            const QVariant answer = co_await wallet->showSign(request.context, shown, requester);
             if (!confirmed(answer))
                 co_return reply.error(kRefused);
             const PrivateKey key = co_await wallet->privateKeyOf(address->aaId);

@@ -5,6 +5,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
+#include <optional>
+#include <qcoro/qcorofuture.h>
 
 DappProviderBridge::DappProviderBridge(Dispatch dispatch, QObject* parent)
     : QObject(parent)
@@ -67,18 +70,7 @@ void DappProviderBridge::receive(const QString& origin, const QString& body)
         Log::info(QStringLiteral("DApp request dropped: not from the page's origin ") + origin);
         return;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8());
-    if (!doc.isObject()) {
-        Log::info(QStringLiteral("DApp request dropped: not a JSON object"));
-        return;
-    }
-    QVariantMap request = doc.object().toVariantMap();
-    const QString documentId = request.value(QStringLiteral("documentId")).toString();
-    if (documentId.isEmpty()) {
-        Log::info(QStringLiteral("DApp request dropped: no document id"));
-        return;
-    }
-    queue_.push_back(Pending { std::move(request), origin, documentId });
+    queue_.push_back(Pending { body, origin });
     if (!draining_) [[maybe_unused]]
         QCoro::Task<void> task = drain();
 }
@@ -90,9 +82,30 @@ QCoro::Task<void> DappProviderBridge::drain()
     while (self && !queue_.empty()) {
         Pending next = std::move(queue_.front());
         queue_.pop_front();
+        // A request may carry a message of the size the signer takes: it is
+        // read on a worker, in the order the requests came.
+        QFuture<std::optional<QVariantMap>> parsing
+            = QtConcurrent::run([body = std::move(next.body)]() -> std::optional<QVariantMap> {
+                  const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8());
+                  if (!doc.isObject())
+                      return std::nullopt;
+                  return doc.object().toVariantMap();
+              });
+        const std::optional<QVariantMap> request = co_await parsing;
+        if (!self)
+            co_return;
+        if (!request) {
+            Log::info(QStringLiteral("DApp request dropped: not a JSON object"));
+            continue;
+        }
+        const QString documentId = request->value(QStringLiteral("documentId")).toString();
+        if (documentId.isEmpty()) {
+            Log::info(QStringLiteral("DApp request dropped: no document id"));
+            continue;
+        }
         QString reply;
         try {
-            reply = co_await dispatch_(next.request, next.origin);
+            reply = co_await dispatch_(*request, next.origin);
         } catch (const std::exception& e) {
             Log::error(QStringLiteral("DApp request failed: ") + QString::fromUtf8(e.what()));
         }
@@ -101,7 +114,7 @@ QCoro::Task<void> DappProviderBridge::drain()
         Log::info(QStringLiteral("DApp callback: ") + reply);
         // Only the document that asked hears the answer.
         if (!reply.isEmpty() && surface_ && currentOrigin() == next.origin)
-            surface_->runJavaScript(DappReply::forDocument(reply, next.origin, next.documentId));
+            surface_->runJavaScript(DappReply::forDocument(reply, next.origin, documentId));
     }
     if (self)
         draining_ = false;

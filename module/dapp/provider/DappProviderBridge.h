@@ -4,10 +4,11 @@
 // from the handler "nimbo" and runs the answer in the document that asked.
 //
 // A request counts only when the posting document's origin is the page's
-// current origin; requests are answered one after the other (one sheet at a
-// time), and each answer runs only if that same document is still shown
-// (same origin, same provider instance); otherwise it is dropped. Used by the
-// single-tab dapp browser and the browser's tabs. Main thread.
+// current origin; requests are read (on a worker) and answered one after the
+// other (one sheet at a time), and each answer runs only if that same
+// document is still shown (same origin, same provider instance); otherwise
+// it is dropped. Used by the single-tab dapp browser and the browser's tabs.
+// Main thread.
 //
 //   surface = veneer::WebSurface::create(settings, handlers, parent);
 //   auto* bridge = new DappProviderBridge(dispatch, surface);
@@ -55,9 +56,8 @@ public:
 
 private:
     struct Pending {
-        QVariantMap request;
+        QString body; // the request's JSON text
         QString origin;
-        QString documentId;
     };
     QCoro::Task<void> drain();
     QString currentOrigin() const;

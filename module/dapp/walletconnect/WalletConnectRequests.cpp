@@ -201,8 +201,12 @@ QCoro::Task<void> WalletConnectRequests::signing(
         co_await reject(self, QString::fromUtf8(refused->what()), id, refused->code());
         co_return;
     }
-    const bool confirmed = co_await self->ports_.confirmSign(
-        method == QLatin1String("personal_sign") ? SignText::readable(*content) : *content);
+    // The whole message is read apart from the main thread; the sheet shows its start.
+    const QString shown
+        = method == QLatin1String("personal_sign") ? co_await SignText::readableAsync(*content) : *content;
+    if (!self)
+        co_return;
+    const bool confirmed = co_await self->ports_.confirmSign(shown);
     if (!self)
         co_return;
     if (!confirmed) {

@@ -1,6 +1,9 @@
 #include "dapp/dialogs/SignText.h"
 
+#include "harness/TestSupport.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(SignText, AHexMessageReadsAsItsTextOnlyWhenItIsUtf8Text)
 {
@@ -22,4 +25,17 @@ TEST(SignText, AHexMessageReadsAsItsTextOnlyWhenItIsUtf8Text)
     // As long as a page may send: still read as its text.
     EXPECT_EQ(SignText::readable(QStringLiteral("0x") + QStringLiteral("61").repeated(128 * 1024)),
         QString(128 * 1024, QLatin1Char('a')));
+}
+
+TEST(SignText, AMessageIsReadOnAWorkerAsOnTheMainThread)
+{
+    for (const QString& message :
+        { QStringLiteral("0x") + QStringLiteral("e4bda0").repeated(40000), QStringLiteral("0xc328"), QString() }) {
+        std::optional<QString> shown;
+        [](QString m, std::optional<QString>* out) -> QCoro::Task<void> {
+            *out = co_await SignText::readableAsync(std::move(m));
+        }(message, &shown);
+        ASSERT_TRUE(testsupport::runUntil([&] { return shown.has_value(); }));
+        EXPECT_EQ(*shown, SignText::readable(message)) << message.left(20).toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 // announcement to pages that look for wallets.
 #include "PhoneRoot.h"
 #include "ScriptedWallet.h"
+#include "dapp/dialogs/DappRequestCheck.h"
 #include "dapp/provider/DappProviderBridge.h"
 #include "dapp/provider/DappReply.h"
 #include "harness/EngineTestSupport.h"
@@ -389,4 +390,20 @@ TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppi
     ASSERT_EQ(wallet.calls.size(), 2);
     EXPECT_EQ(wallet.calls.last().size(), QStringLiteral("personal 60 0x key").size() + 2 * 100 * 1024)
         << "the whole message is signed";
+
+    // A message of the most the wallet signs has its sheet, shown as cut, and is signed whole.
+    ASSERT_TRUE(testsupport::runUntil([&] { return !phone.find<QWidget>(QStringLiteral("dappDialog.sign")); }));
+    phone.settle();
+    ASSERT_TRUE(sheetFor(int(DappRequestCheck::kMaxMessageBytes)));
+    EXPECT_EQ(phone.find<QLabel>(QStringLiteral("dappDialog.text"))->property("value").toString().size(),
+        DappDialog::kShownSignChars + 1);
+    EXPECT_TRUE(phone.find<QLabel>(QStringLiteral("dappDialog.size"))
+            ->property("value")
+            .toString()
+            .contains(QString::number(DappRequestCheck::kMaxMessageBytes)));
+    phone.find<QPushButton>(QStringLiteral("dappDialog.confirm"))->click();
+    EXPECT_EQ(settled(30000), QStringLiteral(R"({"value":"0xabcd"})"));
+    ASSERT_EQ(wallet.calls.size(), 3);
+    EXPECT_EQ(wallet.calls.last().size(),
+        QStringLiteral("personal 60 0x key").size() + 2 * DappRequestCheck::kMaxMessageBytes);
 }
