@@ -69,7 +69,23 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), ThemeColorData::backdrop());
     }
-    void resizeEvent(QResizeEvent*) override
+    void resizeEvent(QResizeEvent*) override { place(); }
+    // A content that grows or shrinks while shown (a row that comes or goes)
+    // asks for another size: it gets it.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            place();
+        return QWidget::event(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (barrierDismissible_ && !content_->geometry().contains(event->position().toPoint()))
+            CustomPop::pop(content_);
+    }
+
+private:
+    void place()
     {
         const QSize hint = content_->sizeHint();
         const int h = content_->minimumHeight() > 0 ? content_->minimumHeight() : hint.height();
@@ -80,13 +96,7 @@ protected:
             content_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
         }
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (barrierDismissible_ && !content_->geometry().contains(event->position().toPoint()))
-            CustomPop::pop(content_);
-    }
 
-private:
     QWidget* content_;
     bool atBottom_;
     int inset_;

@@ -380,34 +380,23 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
     column->addLayout(top);
 
     // Recipients.
-    if (!recipients.isEmpty()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(6);
-        row->addWidget(labelStylesheet(
-            QStringLiteral("🎁 ") + text("giveTo"), QStringLiteral("color: @whiteAlpha75; font-size: 12px;"), this));
-        auto* strip = new QWidget;
-        auto* chips = new QHBoxLayout(strip);
-        chips->setContentsMargins(0, 0, 0, 0);
-        chips->setSpacing(6);
-        for (const VoiceRoomGiftRecipient& r : recipients) {
-            auto* chip = new RecipientChip(r, strip);
-            connect(chip, &QPushButton::clicked, this, [this, id = r.userId] { model_->selectRecipient(id); });
-            chips->addWidget(chip);
-            chips_.insert(r.userId, chip);
-        }
-        chips->addStretch(1);
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidget(strip);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setFixedHeight(34);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-        row->addWidget(scroll, 1);
-        column->addLayout(row);
-    }
+    recipientRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(recipientRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(labelStylesheet(QStringLiteral("🎁 ") + text("giveTo"),
+        QStringLiteral("color: @whiteAlpha75; font-size: 12px;"), recipientRow_));
+    recipientScroll_ = new QScrollArea(recipientRow_);
+    recipientScroll_->setWidgetResizable(true);
+    recipientScroll_->setFrameShape(QFrame::NoFrame);
+    recipientScroll_->setFixedHeight(34);
+    recipientScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    recipientScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    recipientScroll_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    row->addWidget(recipientScroll_, 1);
+    column->addWidget(recipientRow_);
+    showRecipients();
 
     // Tabs: only the first section is open.
     auto* tabs = new QHBoxLayout;
@@ -477,6 +466,8 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
     column->addLayout(bar);
 
     connect(model_, &VoiceRoomGiftPanelModel::changed, this, &VoiceRoomGiftPanel::refresh);
+    if (page)
+        connect(page, &VoiceRoomPageState::changed, this, &VoiceRoomGiftPanel::followRoom);
     connect(model_, &VoiceRoomGiftPanelModel::sendStarted, this, [this] {
         static_cast<InTileSendButton*>(send_)->pulse();
         animate();
@@ -494,6 +485,37 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
                 static_cast<RefreshIconButton*>(self->refresh_)->spin(false);
         });
     }
+    refresh();
+}
+
+void VoiceRoomGiftPanel::showRecipients()
+{
+    // A new strip each time: the chips are few, and they change only when
+    // someone takes or leaves a seat.
+    auto* strip = new QWidget;
+    auto* chips = new QHBoxLayout(strip);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(6);
+    chips_.clear();
+    for (const VoiceRoomGiftRecipient& r : model_->recipients()) {
+        auto* chip = new RecipientChip(r, strip);
+        connect(chip, &QPushButton::clicked, this, [this, id = r.userId] { model_->selectRecipient(id); });
+        chips->addWidget(chip);
+        chips_.insert(r.userId, chip);
+    }
+    chips->addStretch(1);
+    recipientScroll_->setWidget(strip);
+    recipientRow_->setVisible(!model_->recipients().isEmpty());
+}
+
+void VoiceRoomGiftPanel::followRoom()
+{
+    if (!page_)
+        return;
+    if (!model_->setRecipients(
+            page_->_snapshot ? page_->_buildGiftRecipients(*page_->_snapshot) : QList<VoiceRoomGiftRecipient>()))
+        return;
+    showRecipients();
     refresh();
 }
 

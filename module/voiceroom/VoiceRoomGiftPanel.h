@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QHBoxLayout;
 class QGridLayout;
+class QScrollArea;
 
 namespace voiceroom {
 
@@ -27,7 +28,9 @@ class VoiceRoomPageState;
 class VoiceRoomGiftPanel : public QWidget {
     Q_OBJECT
 public:
-    // The recipients are taken from the room's snapshot when the panel is made.
+    // The recipients are taken from the room's snapshot when the panel is
+    // made, and again whenever the room changes: someone who left a seat is
+    // no longer offered.
     VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent = nullptr);
     VoiceRoomGiftPanelModel& model() { return *model_; }
     // Opens the coin sheet; set by whoever shows the panel.
@@ -35,6 +38,9 @@ public:
 
 private:
     void refresh();
+    // The "送给" row's chips, from the model's recipients; hidden with none.
+    void showRecipients();
+    void followRoom();
     QWidget* makeTile(const VoiceRoomGift& gift);
     QCoro::Task<void> refreshCoins();
     // Repaints the send button and the badges while they move.
@@ -47,6 +53,8 @@ private:
     QHash<QString, QWidget*> badges_; // one combo badge a gift
     Timer frames_;
     QHash<QString, QPushButton*> chips_;
+    QWidget* recipientRow_ = nullptr;
+    QScrollArea* recipientScroll_ = nullptr;
     QPushButton* send_ = nullptr;
     QLabel* error_ = nullptr;
     QLabel* balance_ = nullptr;

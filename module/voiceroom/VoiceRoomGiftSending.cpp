@@ -248,6 +248,27 @@ void VoiceRoomGiftPanelModel::selectRecipient(const QString& userId)
         }
 }
 
+bool VoiceRoomGiftPanelModel::setRecipients(QList<VoiceRoomGiftRecipient> recipients)
+{
+    if (recipients == recipients_)
+        return false;
+    const bool offeredNobody = recipients_.isEmpty();
+    recipients_ = std::move(recipients);
+    if (offeredNobody) {
+        recipient_ = pickDefaultRecipient(recipients_, std::nullopt);
+    } else if (recipient_) {
+        const QString chosen = recipient_->userId;
+        recipient_.reset();
+        for (const VoiceRoomGiftRecipient& r : recipients_)
+            if (r.userId == chosen) {
+                recipient_ = r;
+                break;
+            }
+    }
+    emit changed();
+    return true;
+}
+
 void VoiceRoomGiftPanelModel::showInlineError(const QString& text)
 {
     error_ = text;

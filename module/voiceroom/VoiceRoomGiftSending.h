@@ -76,6 +76,12 @@ public:
 
     void selectGift(const QString& giftId);
     void selectRecipient(const QString& userId);
+    // The room's people changed while the panel is open: the recipients
+    // become these. The selected one stays selected while offered; one who
+    // left is selected no more, so that no gift goes to someone gone, nor to
+    // someone the giver did not choose. A panel that offered nobody picks as
+    // on opening. False when nothing changed.
+    bool setRecipients(QList<VoiceRoomGiftRecipient> recipients);
     void showInlineError(const QString& text);
     // One tap on the send button: one gift of count 1.
     QCoro::Task<void> send();

@@ -6,7 +6,8 @@
 // a while, asks for a seat while it stalls again, and takes it once Ada lets
 // him on from her request panel; then each hears the other (his microphone
 // file is a 440 Hz tone). Ada keeps her own seat throughout, and each program answers its
-// driver within a second at every step.
+// driver within a second at every step. When his program goes away, his seat
+// is freed, and Ada's gift sheet, open or opened again, no longer offers him.
 #include "JourneyFixture.h"
 #include "SoundFiles.h"
 
@@ -49,6 +50,18 @@ void enterRoom(JourneyApp& app)
     ASSERT_GE(row, 0) << app.error().toStdString();
     ASSERT_TRUE(app.tapRow("meeting.list", row, "join")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("seat0")) << app.error().toStdString();
+}
+
+// The people the open gift sheet offers as the gift's target, by the names
+// on their chips.
+QStringList giftTargets(JourneyApp& app)
+{
+    QStringList names;
+    for (const QJsonValue& t : app.texts()) {
+        if (t[QStringLiteral("name")].toString().startsWith(QLatin1String("voiceRoomGift.recipient.")))
+            names.append(t[QStringLiteral("text")].toString());
+    }
+    return names;
 }
 
 // The loudest tone of the last half second of a speaker file; 0 while it holds less than a second.
@@ -236,14 +249,33 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
         return;
     EXPECT_TRUE(bob.waitFor("leaveSeatButton", 1000)) << bob.error().toStdString();
 
-    // Bob's program goes away without a word: his seat is free again on
-    // Ada's page, which counts one guest.
+    // Ada's gift sheet offers her guest, and only him: she is the host.
+    ASSERT_TRUE(ada.tap("giftButton") && ada.waitFor("voiceRoomGift.send")) << ada.error().toStdString();
+    const QStringList offered = giftTargets(ada);
+    ASSERT_EQ(offered.size(), 1) << offered.join(' ').toStdString();
+    ASSERT_TRUE(ada.shot("gift-to-guest"));
+
+    // Bob's program goes away without a word while her sheet is open: his
+    // seat is free again on Ada's page, which counts one guest, and her sheet
+    // no longer offers him, nor sends him the gift.
     bob.kill();
     waitAnswering(
         { &ada }, [&] { return ada.text("guestCount") == QStringLiteral("1 位嘉宾"); }, 30000,
         "Bob's seat freed on Ada's page");
     if (HasFatalFailure())
         return;
+    EXPECT_EQ(giftTargets(ada), QStringList()) << "the open gift sheet still offers the guest who left";
+    ASSERT_TRUE(ada.tap("voiceRoomGift.send")) << ada.error().toStdString();
+    EXPECT_TRUE(ada.waitForText("voiceRoomGift.error", [](const QString& t) {
+        return t == QStringLiteral("当前没有可赠送的对象");
+    })) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("gift-sheet-guest-gone"));
+    // Opened again, it offers nobody either.
+    ASSERT_TRUE(ada.tap("voiceRoomGift.close") && ada.waitGone("voiceRoomGift.send")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("giftButton") && ada.waitFor("voiceRoomGift.send")) << ada.error().toStdString();
+    EXPECT_EQ(giftTargets(ada), QStringList()) << "the gift sheet offers the guest who left";
+    ASSERT_TRUE(ada.shot("gift-sheet-reopened"));
+    ASSERT_TRUE(ada.tap("voiceRoomGift.close") && ada.waitGone("voiceRoomGift.send")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("guest-gone"));
 
     // Long after she went live, Ada's seat still shows her, and her room is live.

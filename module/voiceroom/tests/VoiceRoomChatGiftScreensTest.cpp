@@ -207,6 +207,51 @@ TEST_F(RoomLayers, GiftPanelSendsTheSelectedGiftAndShowsTheBalance)
     EXPECT_EQ(find<QLabel>(QStringLiteral("voiceRoomGift.error"))->text(), QStringLiteral("该分区即将上线，敬请期待"));
 }
 
+TEST_F(RoomLayers, AnOpenGiftPanelOffersOnlyWhoIsInTheRoomNow)
+{
+    server.setCoins(QStringLiteral("ann"), 100);
+    QCoro::waitFor(page->_refreshMyCoins(true));
+    auto* panel = new VoiceRoomGiftPanel(page.get());
+    placeSheet(panel);
+    const auto chip = [&](const char* uid) {
+        return find<QPushButton>(QStringLiteral("voiceRoomGift.recipient.") + QLatin1String(uid));
+    };
+    ASSERT_TRUE(chip("sam"));
+    chip("sam")->click();
+    ASSERT_EQ(panel->model().selectedRecipient()->userId, QStringLiteral("sam"));
+    auto* send = find<QPushButton>(QStringLiteral("voiceRoomGift.send"));
+    auto* error = find<QLabel>(QStringLiteral("voiceRoomGift.error"));
+
+    // Sam leaves his seat while Ann chose him: he is no longer offered, and
+    // nobody is chosen in his place.
+    fakemeeting::Room& room = server.room(QStringLiteral("r1"));
+    room.seats = {};
+    server.push(QStringLiteral("r1"), QStringLiteral("seat_changed"),
+        QJsonObject { { QStringLiteral("userId"), QStringLiteral("sam") }, { QStringLiteral("action"), "left" } });
+    ASSERT_TRUE(runUntil([&] { return !chip("sam"); }));
+    EXPECT_FALSE(panel->model().selectedRecipient());
+    ASSERT_TRUE(chip("host"));
+    EXPECT_TRUE(chip("host")->isVisibleTo(panel));
+    testsupport::screenshot(stage.get(), "voice-room-gift-panel-guest-left");
+    send->click();
+    ASSERT_TRUE(runUntil([&] { return !error->text().isEmpty(); }));
+    EXPECT_EQ(error->text(), QStringLiteral("当前没有可赠送的对象"));
+    testsupport::drainEvents();
+    EXPECT_EQ(server.coins(QStringLiteral("sam")), 0) << "a gift went to someone who left";
+    EXPECT_EQ(server.coins(QStringLiteral("ann")), 100);
+
+    // He comes back: offered again, for Ann to choose.
+    room.seats.append(fakemeeting::FakeMeetingServer::seat(2, QStringLiteral("sam"), QStringLiteral("Sam")));
+    server.push(QStringLiteral("r1"), QStringLiteral("seat_changed"),
+        QJsonObject { { QStringLiteral("userId"), QStringLiteral("sam") }, { QStringLiteral("action"), "approved" },
+            { QStringLiteral("seatIndex"), 2 }, { QStringLiteral("nickname"), QStringLiteral("Sam") } });
+    ASSERT_TRUE(runUntil([&] { return chip("sam") != nullptr; }));
+    EXPECT_FALSE(panel->model().selectedRecipient());
+    chip("sam")->click();
+    send->click();
+    ASSERT_TRUE(runUntil([&] { return server.coins(QStringLiteral("sam")) == 1; }));
+}
+
 TEST_F(RoomLayers, GiftOverlayPlaysWhatTheServerBroadcasts)
 {
     auto* overlay = new VoiceRoomGiftOverlay(&page->giftOverlayController(), stage.get());
