@@ -43,7 +43,17 @@ double MicrophoneFeed::levelOf(const char* pcm, qsizetype bytes)
 bool deviceOpens(const char* factory)
 {
     GstElement* probe = gst_element_factory_make(factory, nullptr);
-    const bool opens = probe && gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    bool opens = probe && gst_element_set_state(probe, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    // Where the system has no device the automatic element opens a fake one,
+    // which gives and takes no sound.
+    if (opens && GST_IS_BIN(probe)) {
+        for (GList* child = GST_BIN_CHILDREN(probe); child; child = child->next) {
+            GstElementFactory* made = gst_element_get_factory(GST_ELEMENT(child->data));
+            const gchar* name = made ? GST_OBJECT_NAME(made) : "";
+            if (g_str_equal(name, "fakesrc") || g_str_equal(name, "fakesink"))
+                opens = false;
+        }
+    }
     if (probe) {
         gst_element_set_state(probe, GST_STATE_NULL);
         gst_object_unref(probe);
@@ -78,8 +88,16 @@ MicrophoneFeed::MicrophoneFeed(GstElement* sink, const QString& file, std::funct
         rate_ = kDeviceRate;
         channels_ = 1;
         hasInput_ = deviceOpens("autoaudiosrc");
+        fromDevice_ = hasInput_;
         if (!hasInput_)
             problem_ = QStringLiteral("there is no microphone");
+    }
+    if (!hasInput_) {
+        // Silence at the voice's pace, so that the voice still joins and
+        // hears the others.
+        rate_ = kDeviceRate;
+        channels_ = 1;
+        pcm_ = QByteArray(kDeviceRate * 2 * kChunkMs / 1000, '\0');
     }
     GstCaps* caps = gst_caps_from_string(capsFor(rate_, channels_).toUtf8().constData());
     g_object_set(sink_, "caps", caps, nullptr);
@@ -93,14 +111,20 @@ MicrophoneFeed::~MicrophoneFeed()
 
 void MicrophoneFeed::start()
 {
-    if (running_ || !hasInput_)
+    if (running_)
         return;
     running_ = true;
-    if (!pcm_.isEmpty()) {
-        stopping_ = false;
-        thread_ = std::thread([this] { pushLoop(); });
-        return;
+    stopping_ = false;
+    deviceSpeaks_ = false;
+    if (fromDevice_) {
+        // Silence holds the voice's place until the device gives its first
+        // sound: without it the voice never joins where a device opens but
+        // records nothing (no capture device behind the system's default).
+        pcm_ = QByteArray(rate_ * channels_ * 2 * kChunkMs / 1000, '\0');
     }
+    thread_ = std::thread([this] { pushLoop(); });
+    if (!fromDevice_)
+        return;
     const QByteArray description = QStringLiteral("autoaudiosrc ! audioconvert ! audioresample ! %1 ! "
                                                   "appsink name=out sync=false max-buffers=4 drop=true")
                                        .arg(capsFor(rate_, channels_))
@@ -123,7 +147,9 @@ void MicrophoneFeed::start()
         GstMapInfo map;
         GstBuffer* buffer = gst_sample_get_buffer(sample);
         if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            static_cast<MicrophoneFeed*>(self)->push(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
+            auto* feed = static_cast<MicrophoneFeed*>(self);
+            feed->deviceSpeaks_ = true;
+            feed->push(reinterpret_cast<const char*>(map.data), qsizetype(map.size));
             gst_buffer_unmap(buffer, &map);
         }
         gst_sample_unref(sample);
@@ -158,7 +184,7 @@ void MicrophoneFeed::pushLoop()
     // so that late wake-ups do not add up.
     const qsizetype chunk = qsizetype(rate_) * channels_ * 2 * kChunkMs / 1000;
     auto next = std::chrono::steady_clock::now();
-    while (!stopping_) {
+    while (!stopping_ && !deviceSpeaks_) {
         if (offset_ >= pcm_.size())
             offset_ = 0;
         const qsizetype n = std::min(chunk, pcm_.size() - offset_);
@@ -171,6 +197,7 @@ void MicrophoneFeed::pushLoop()
 
 void MicrophoneFeed::push(const char* pcm, qsizetype bytes)
 {
+    const std::lock_guard lock(pushing_);
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, gsize(bytes), nullptr);
     gst_buffer_fill(buffer, 0, pcm, gsize(bytes));
     gst_app_src_push_buffer(GST_APP_SRC(sink_), buffer); // takes the buffer

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 typedef struct _GstElement GstElement;
@@ -49,10 +50,13 @@ private:
     qsizetype offset_ = 0;
     std::thread thread_;
     std::atomic<bool> stopping_ { false };
-    // From the device
+    // From the device, with silence before its first sound
+    bool fromDevice_ = false;
+    std::atomic<bool> deviceSpeaks_ { false };
     GstElement* device_ = nullptr;
     bool running_ = false;
-    // Level accumulation
+    // Level accumulation, by one pushing thread at a time
+    std::mutex pushing_;
     double sum_ = 0;
     qsizetype samples_ = 0;
 };

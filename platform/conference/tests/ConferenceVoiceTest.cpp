@@ -171,13 +171,15 @@ protected:
     }
     void TearDown() override { people_.clear(); }
 
-    Participant& join(double hz, bool muted = false, bool withSpeakerFile = true)
+    // Without a microphone file the voice takes the system's input.
+    Participant& join(double hz, bool muted = false, bool withSpeakerFile = true, bool withMicrophoneFile = true)
     {
         auto p = std::make_unique<Participant>();
         p->hz = hz;
         const int n = int(people_.size()) + 1;
-        const QString mic = dir_.filePath(QStringLiteral("mic-%1.wav").arg(n));
-        testsupport::writeFile(mic, tone(hz));
+        const QString mic = withMicrophoneFile ? dir_.filePath(QStringLiteral("mic-%1.wav").arg(n)) : QString();
+        if (!mic.isEmpty())
+            testsupport::writeFile(mic, tone(hz));
         p->speaker = withSpeakerFile ? dir_.filePath(QStringLiteral("speaker-%1.wav").arg(n)) : QString();
         VoiceRoute route;
         route.server = QUrl(janus_->webSocketUrl());
@@ -473,6 +475,20 @@ TEST_F(ConferenceVoiceTest, WithoutASpeakerFileTheSystemOutputPlaysOrItSaysItCan
     ASSERT_TRUE(filesGrow({ b.speaker }, 1.0));
     EXPECT_EQ(toneHeard(b.speaker, 440), 440);
     EXPECT_TRUE(a.failure.isEmpty()) << a.failure.toStdString();
+}
+
+// Without a microphone file the voice takes the system's input; where that
+// gives no sound (no device, or a default device that opens and records
+// nothing, as on a machine without a sound card) the voice still joins,
+// sending silence, and its person hears the others.
+TEST_F(ConferenceVoiceTest, AVoiceWhoseInputGivesNoSoundJoinsAndHearsTheOthers)
+{
+    Participant& a = join(0, false, true, false);
+    Participant& b = join(880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
+    EXPECT_TRUE(a.failure.isEmpty()) << a.failure.toStdString();
+    ASSERT_TRUE(filesGrow({ a.speaker, b.speaker }, 1.0)) << failures();
+    EXPECT_EQ(toneHeard(a.speaker, 880), 880);
 }
 
 // A meeting through the conference server: the join answer names the media
