@@ -42,12 +42,12 @@ def main():
             path = top + "/" + name
             if os.path.isdir(os.path.join(TREE, path)) and path not in listed:
                 failures.append("the README's layout does not name %s/" % path)
-    for setting in ("BUILD_DIR", "BUILD_TYPE", "TOLVANA_SANITIZE", "TOLVANA_HOME", "TOLVANA_CONFIG"):
+    for setting in ("BUILD_DIR", "BUILD_TYPE", "TOLVANA_SANITIZE", "TOLVANA_HOME", "TOLVANA_CONFIG", "TOLVANA_RUN_NETWORK"):
         if "`%s" % setting not in readme:
             failures.append("the README does not name %s" % setting)
     help_text = subprocess.run(["bash", os.path.join(TREE, "scripts", "run"), "--help"], capture_output=True,
                                text=True, timeout=30).stdout
-    for word in ("BUILD_DIR", "TOLVANA_HOME", "TOLVANA_CONFIG", "home-fakes", "home-keyring"):
+    for word in ("BUILD_DIR", "TOLVANA_HOME", "TOLVANA_CONFIG", "TOLVANA_RUN_NETWORK", "home-fakes", "home-keyring"):
         if word not in help_text:
             failures.append("scripts/run --help does not name %s" % word)
     for failure in failures:

@@ -8,7 +8,12 @@ absolute BUILD_DIR) holds stand-ins for the world and the app.
 - Two of the script's options at once are refused before anything starts,
   instead of the second reaching the app as its argument.
 - A wrong password of the run's own keyring is said as such, with the folder
-  to remove for a new keyring, not as a keyring that did not start."""
+  to remove for a new keyring, not as a keyring that did not start.
+- The run's network: the script runs itself in a network of its own
+  (tolvana-own-network) and names the command that enters it; it stays in the
+  machine's network when asked to, with a TOLVANA_CONFIG of one's own, where
+  the system gives no such network or where the display is reached over TCP,
+  saying why once and going on."""
 import os
 import shutil
 import signal
@@ -190,11 +195,85 @@ def check_two_apps(failures):
                 run.wait(WAIT_S)
 
 
+# Records each use and runs the command as it is, in the network it is in;
+# refuses, as where the system gives no network of one's own, when
+# $STATE/refuse exists.
+OWN_NETWORK = """#!/usr/bin/env bash
+if [ -e "$STATE/refuse" ]; then
+  echo "tolvana-own-network: unshare: Operation not permitted" >&2
+  exit 125
+fi
+echo "$*" >> "$STATE/own-network.log"
+exec "$@"
+"""
+
+# An app that says which network the run gave it and ends.
+QUICK_APP = """#!/usr/bin/env bash
+echo "$TOLVANA_HOME" >> "$STATE/apps.log"
+"""
+
+
+def check_run_network(failures):
+    machine = "the machine's network"
+    cases = [
+        # (what, extra environment, refused, runs in its own network, said on standard error)
+        ("by default", {}, False, True, None),
+        ("asked for the machine's", {"TOLVANA_RUN_NETWORK": "machine"}, False, False, None),
+        ("a configuration of one's own", {"TOLVANA_CONFIG": "/dev/null"}, False, False, "TOLVANA_CONFIG of your own"),
+        ("no network of its own", {}, True, False,
+         "no network of its own for this run (unshare: Operation not permitted)"),
+        ("a display over TCP", {"DISPLAY": "localhost:10.0"}, False, False,
+         "no network of its own for this run (the display localhost:10.0 is reached over the network)"),
+    ]
+    for what, extra, refused, own, said in cases:
+        with tempfile.TemporaryDirectory() as tmp:
+            script, build, state, tools = make_tree(tmp)
+            write(os.path.join(tools, "dbus-send"), DBUS_SEND)
+            write(os.path.join(build, "bin", "tolvana-own-network"), OWN_NETWORK)
+            write(os.path.join(build, "bin", "Sparrowtalk4i"), QUICK_APP)
+            if refused:
+                open(os.path.join(state, "refuse"), "w").close()
+            env = base_env(build, state, tools, tmp)
+            # A Wayland desktop: no Xvfb, no window places.
+            del env["DISPLAY"]
+            env["WAYLAND_DISPLAY"] = "wayland-test"
+            env.update(extra)
+            run = subprocess.run(["bash", script], env=env, capture_output=True, text=True, timeout=WAIT_S,
+                                 stdin=subprocess.DEVNULL)
+            log = os.path.join(state, "own-network.log")
+            uses = open(log).read().splitlines() if os.path.exists(log) else []
+            # The probe ("true"), the session bus asked from there, and the run itself.
+            ran_inside = any(u.startswith("bash ") and u.endswith("/scripts/run") for u in uses)
+            problems = []
+            if run.returncode != 0 or not os.path.exists(os.path.join(state, "apps.log")):
+                problems.append("the app did not run (status %d)" % run.returncode)
+            if ran_inside != own:
+                problems.append("ran in %s" % ("its own network" if ran_inside else machine))
+            if own and "from another terminal: nsenter --target " not in run.stdout:
+                problems.append("names no command that enters its network")
+            if said is not None and run.stderr.count(said) != 1:
+                problems.append("did not say %r once" % said)
+            if said is None and "scripts/run:" in run.stderr:
+                problems.append("said something")
+            if problems:
+                failures.append("the run's network %s: %s; said %r and %r" % (what, ", ".join(problems), run.stdout,
+                                                                             run.stderr))
+    with tempfile.TemporaryDirectory() as tmp:
+        script, build, state, tools = make_tree(tmp)
+        env = base_env(build, state, tools, tmp)
+        env["TOLVANA_RUN_NETWORK"] = "lan"
+        run = subprocess.run(["bash", script], env=env, capture_output=True, text=True, timeout=WAIT_S)
+        if run.returncode != 2 or "TOLVANA_RUN_NETWORK" not in run.stderr or os.path.exists(
+                os.path.join(state, "world.pid")):
+            failures.append("TOLVANA_RUN_NETWORK=lan: status %d, said %r" % (run.returncode, run.stderr))
+
+
 def main():
     failures = []
     check_two_apps(failures)
     check_combined_options(failures)
     check_wrong_keyring_password(failures)
+    check_run_network(failures)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

@@ -46,7 +46,10 @@ bool JourneyApp::start()
     const QString socketPath = socketDir_.filePath(QStringLiteral("driver"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
+    if (configPath_.isEmpty())
+        env.remove(QStringLiteral("TOLVANA_CONFIG"));
+    else
+        env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
     env.insert(QStringLiteral("TOLVANA_HOME"), home_);
     env.insert(QStringLiteral("TOLVANA_DRIVER_SOCKET"), socketPath);
     if (!sessionBus_.isEmpty())
@@ -67,7 +70,10 @@ bool JourneyApp::start()
     QObject::connect(&process_, &QProcess::readyRead, &process_, [this] { output_ += process_.readAll(); });
     // The program ends with the test, should the test die first.
     world::tieToThisProcess(process_);
-    process_.start(testpaths::inBuild(QStringLiteral("bin/Sparrowtalk4i")), {});
+    if (launcher_.isEmpty())
+        process_.start(testpaths::inBuild(QStringLiteral("bin/Sparrowtalk4i")), {});
+    else
+        process_.start(launcher_.first(), launcher_.mid(1));
     if (!process_.waitForStarted(kStartMs)) {
         error_ = QStringLiteral("Sparrowtalk4i did not start: ") + process_.errorString();
         return false;

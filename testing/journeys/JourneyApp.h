@@ -29,6 +29,13 @@ public:
     // test's); without one, the test main's, where nothing listens.
     void setSessionBus(const QString& address) { sessionBus_ = address; }
 
+    // Started by this command (scripts/run) instead of directly: the command
+    // starts the program with the configuration it gives it, so an empty
+    // configuration path passes none; stop() ends the command.
+    void setLauncher(const QStringList& command) { launcher_ = command; }
+    // The process of the program, or of its launcher; 0 while none runs.
+    qint64 processId() const { return process_.processId(); }
+
     // Starts the program and connects to its driver; false with error() when
     // either does not happen in time.
     bool start();
@@ -104,6 +111,7 @@ private:
     QString sessionBus_;
     QString configPath_;
     QString home_;
+    QStringList launcher_;
     QTemporaryDir socketDir_;
     QProcess process_;
     QLocalSocket socket_;

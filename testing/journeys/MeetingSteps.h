@@ -77,4 +77,33 @@ inline void scheduleAmongAllMeetings(JourneyApp& app, const QString& name)
         ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
 }
 
+// From the Mine tab: a public voice room of that name that starts now, made
+// from the meeting list, entered from its card among all meetings, and its
+// live started from the host sheet; false with the test's failure when a step
+// does not happen.
+inline bool startVoiceRoomLive(JourneyApp& app, const QString& name)
+{
+    const auto fail = [&] {
+        ADD_FAILURE() << app.error().toStdString();
+        return false;
+    };
+    if (!app.tap("tabItem4") || !app.waitFor("mine.meetingsRow") || !app.tap("mine.meetingsRow")
+        || !app.waitFor("meeting.list") || !app.tap("meeting.schedule") || !app.waitFor("scheduleSheet.name")
+        || !app.type("scheduleSheet.name", name) || !app.tap("scheduleSheet.startTime")
+        || !app.waitFor("dateTimePicker.wheel") || !app.key("dateTimePicker.wheel", "Down")
+        || !app.tap("dateTimePicker.confirm") || !app.waitGone("dateTimePicker.wheel")
+        || !app.tap("scheduleSheet.type.voice_room") || !app.tap("scheduleSheet.public")
+        || !app.tap("scheduleSheet.create") || !app.tap("meeting.allTab"))
+        return fail();
+    const int row = app.waitForRow("meeting.list", [&](const QString& text, const QStringList& parts) {
+        return text.contains(name) && parts.contains(QLatin1String("join"));
+    });
+    if (row < 0 || !app.tapRow("meeting.list", row, "join") || !app.waitFor("seat0") || !app.tap("moreButton")
+        || !app.waitFor("sheetEntry.startLive") || !app.tap("sheetEntry.startLive") || !app.waitFor("dialog.confirm")
+        || !app.tap("dialog.confirm")
+        || !app.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("LIVE"); }))
+        return fail();
+    return true;
+}
+
 } // namespace journeys

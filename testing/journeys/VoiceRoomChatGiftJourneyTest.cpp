@@ -4,6 +4,7 @@
 // the day's coins from the coin sheet and gives Ada a gift that both see, then
 // two more in a row that the gift panel counts as a combo.
 #include "JourneyFixture.h"
+#include "MeetingSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -51,25 +52,7 @@ TEST_F(VoiceRoomChatGiftJourney, AListenersCommentAndGiftReachTheHost)
     JourneyApp& ada = *app_;
 
     // Ada's voice room, live.
-    ASSERT_TRUE(ada.tap("tabItem4") && ada.waitFor("mine.meetingsRow") && ada.tap("mine.meetingsRow")
-        && ada.waitFor("meeting.list") && ada.tap("meeting.schedule") && ada.waitFor("scheduleSheet.name")
-        && ada.type("scheduleSheet.name", kRoomName) && ada.tap("scheduleSheet.startTime")
-        && ada.waitFor("dateTimePicker.wheel") && ada.key("dateTimePicker.wheel", "Down")
-        && ada.tap("dateTimePicker.confirm") && ada.waitGone("dateTimePicker.wheel")
-        && ada.tap("scheduleSheet.type.voice_room") && ada.tap("scheduleSheet.public")
-        && ada.tap("scheduleSheet.create"))
-        << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("meeting.allTab")) << ada.error().toStdString();
-    const int row = ada.waitForRow("meeting.list", [](const QString& text, const QStringList& parts) {
-        return text.contains(kRoomName) && parts.contains(QLatin1String("join"));
-    });
-    ASSERT_GE(row, 0) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tapRow("meeting.list", row, "join") && ada.waitFor("seat0")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("moreButton") && ada.waitFor("sheetEntry.startLive") && ada.tap("sheetEntry.startLive")
-        && ada.waitFor("dialog.confirm") && ada.tap("dialog.confirm"))
-        << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("LIVE"); }))
-        << ada.error().toStdString();
+    ASSERT_TRUE(journeys::startVoiceRoomLive(ada, kRoomName));
 
     // Bob listens and writes; both read the comment.
     JourneyApp& bob = launchAnother("voiceroom-chat-bob");

@@ -1,6 +1,8 @@
 #include "OwnNetwork.h"
 
+#include <QFile>
 #include <QStandardPaths>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,7 +52,11 @@ bool enterLoopbackOnlyNetwork(QString* why)
         *why = systemError("unshare(CLONE_NEWNET)");
         return false;
     }
-    // A new network has its loopback down.
+    return bringLoopbackUp(why);
+}
+
+bool bringLoopbackUp(QString* why)
+{
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *why = systemError("socket");
@@ -99,6 +105,40 @@ bool addInterface(const QString& name, const QString& address, QString* why)
                    name },
                why)
         && run(ip, { QStringLiteral("link"), QStringLiteral("set"), name, QStringLiteral("up") }, why);
+}
+
+QList<UdpSocket> udpSockets(const QString& procNet)
+{
+    QList<UdpSocket> sockets;
+    for (const char* table : { "udp", "udp6" }) {
+        QFile file(procNet + QLatin1Char('/') + QLatin1String(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the heading
+        while (!file.atEnd()) {
+            // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode ..."
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            if (fields.size() < 10)
+                continue;
+            const QList<QByteArray> local = fields[1].split(':');
+            // Each 32-bit word of the address in the host's order.
+            QByteArray bytes = QByteArray::fromHex(local.value(0));
+            if ((bytes.size() != 4 && bytes.size() != 16) || local.size() != 2)
+                continue;
+            for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4) {
+                quint32 word = 0;
+                std::memcpy(&word, bytes.constData() + i, 4);
+                word = htonl(word);
+                std::memcpy(bytes.data() + i, &word, 4);
+            }
+            char text[INET6_ADDRSTRLEN] {};
+            if (!::inet_ntop(bytes.size() == 4 ? AF_INET : AF_INET6, bytes.constData(), text, sizeof text))
+                continue;
+            sockets.append(
+                { QString::fromLatin1(text), quint16(local[1].toUInt(nullptr, 16)), fields[9].toULongLong() });
+        }
+    }
+    return sockets;
 }
 
 } // namespace ownnetwork

@@ -78,6 +78,8 @@ error_log %1/logs/error.log warn;
 load_module %2;
 events { worker_connections 64; }
 rtmp {
+    # Else the live module writes the system's access log, which only root may.
+    access_log off;
     server {
         listen 127.0.0.1:%3;
         chunk_size 4096;

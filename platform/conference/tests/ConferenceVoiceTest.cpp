@@ -14,7 +14,6 @@
 #include "harness/TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +22,6 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -311,28 +309,8 @@ protected:
 QStringList udpAddresses()
 {
     QStringList addresses;
-    for (const char* table : { "/proc/net/udp", "/proc/net/udp6" }) {
-        QFile file { QString::fromLatin1(table) };
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        file.readLine(); // the heading
-        while (!file.atEnd()) {
-            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-            if (fields.size() < 2)
-                continue;
-            const QByteArray hex = fields[1].split(':').value(0);
-            // Each 32-bit word in the host's order.
-            QByteArray bytes = QByteArray::fromHex(hex);
-            for (qsizetype i = 0; i + 4 <= bytes.size(); i += 4)
-                qToBigEndian(qFromLittleEndian<quint32>(bytes.constData() + i), bytes.data() + i);
-            QHostAddress address;
-            if (bytes.size() == 4)
-                address.setAddress(qFromBigEndian<quint32>(bytes.constData()));
-            else if (bytes.size() == 16)
-                address.setAddress(reinterpret_cast<const quint8*>(bytes.constData()));
-            addresses << address.toString();
-        }
-    }
+    for (const ownnetwork::UdpSocket& socket : ownnetwork::udpSockets())
+        addresses << socket.address;
     return addresses;
 }
 
