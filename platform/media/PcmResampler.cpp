@@ -3,6 +3,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace media {
 namespace {
@@ -27,7 +28,26 @@ PcmResampler::PcmResampler(int inRate, int channelCount, int outRate)
     , step_(double(inRate_) / double(outRate_))
     , cutoff_(0.5 * kPassFraction * std::min(1.0, double(outRate_) / double(inRate_)))
     , halfWidth_(inRate_ == outRate_ ? 0 : kZeroCrossings / (2 * cutoff_))
+    , taps_(size_t(outRate_ / std::gcd(inRate_, outRate_)))
 {
+}
+
+const PcmResampler::Taps& PcmResampler::tapsFor(qint64 phase)
+{
+    const int unit = std::gcd(inRate_, outRate_);
+    Taps& taps = taps_[size_t(phase / unit)];
+    if (!taps.weights.empty())
+        return taps;
+    const double at = double(phase) / outRate_;
+    taps.first = qint64(std::ceil(at - halfWidth_));
+    const qint64 last = qint64(std::floor(at + halfWidth_));
+    for (qint64 k = taps.first; k <= last; ++k) {
+        const double d = at - double(k);
+        const double x = 2 * cutoff_ * d;
+        const double sinc = d == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+        taps.weights.push_back(2 * cutoff_ * sinc * blackman((d + halfWidth_) / (2 * halfWidth_)));
+    }
+    return taps;
 }
 
 QByteArray PcmResampler::push(const QByteArray& pcm)
@@ -73,17 +93,18 @@ QByteArray PcmResampler::produce(qint64 upTo)
             const qint64 i = outputCount_ - base_;
             value = i >= 0 && i < qint64(input_.size()) ? input_[size_t(i)] : 0;
         } else {
-            const qint64 first = qint64(std::ceil(at - halfWidth_));
-            const qint64 last = qint64(std::floor(at + halfWidth_));
+            // The output sample lies phase / outRate_ past input sample whole.
+            const qint64 whole = outputCount_ * inRate_ / outRate_;
+            const Taps& taps = tapsFor(outputCount_ * inRate_ % outRate_);
             double sum = 0;
-            for (qint64 k = std::max(first, base_); k <= last; ++k) {
+            for (size_t j = 0; j < taps.weights.size(); ++j) {
+                const qint64 k = whole + taps.first + qint64(j);
+                if (k < base_)
+                    continue;
                 const qint64 i = k - base_;
                 if (i >= qint64(input_.size()))
                     break;
-                const double d = at - double(k);
-                const double x = 2 * cutoff_ * d;
-                const double sinc = d == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
-                sum += input_[size_t(i)] * 2 * cutoff_ * sinc * blackman((d + halfWidth_) / (2 * halfWidth_));
+                sum += input_[size_t(i)] * taps.weights[j];
             }
             value = sum;
         }

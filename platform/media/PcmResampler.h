@@ -22,6 +22,14 @@ public:
 
 private:
     QByteArray produce(qint64 upTo);
+    // The filter's weights for an output sample whose position in the input
+    // lies `phase` out-rate units past an input sample, from `first` input
+    // samples before or after it on.
+    struct Taps {
+        qint64 first = 0;
+        std::vector<double> weights;
+    };
+    const Taps& tapsFor(qint64 phase);
 
     int inRate_;
     int channels_;
@@ -34,6 +42,11 @@ private:
     qint64 base_ = 0;
     qint64 inputCount_ = 0;
     qint64 outputCount_ = 0;
+    // The weights repeat with the output sample's phase against the input,
+    // which takes outRate / gcd(inRate, outRate) values: worked out once for
+    // each, as the filter's sines and cosines for every tap would take as
+    // long as the audio lasts on a slow machine.
+    std::vector<Taps> taps_;
 };
 
 } // namespace media
