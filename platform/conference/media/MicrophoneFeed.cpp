@@ -92,9 +92,12 @@ MicrophoneFeed::MicrophoneFeed(GstElement* sink, const QString& file, std::funct
         if (!hasInput_)
             problem_ = QStringLiteral("there is no microphone");
     }
-    if (!hasInput_) {
-        // Silence at the voice's pace, so that the voice still joins and
-        // hears the others.
+    if (!hasInput_ || fromDevice_) {
+        // Silence at the voice's pace: all a voice without input sends, so
+        // that it still joins and hears the others, and what holds a device's
+        // place until its first sound (without it the voice never joins where
+        // a device opens but records nothing: no capture device behind the
+        // system's default).
         rate_ = kDeviceRate;
         channels_ = 1;
         pcm_ = QByteArray(kDeviceRate * 2 * kChunkMs / 1000, '\0');
@@ -116,12 +119,6 @@ void MicrophoneFeed::start()
     running_ = true;
     stopping_ = false;
     deviceSpeaks_ = false;
-    if (fromDevice_) {
-        // Silence holds the voice's place until the device gives its first
-        // sound: without it the voice never joins where a device opens but
-        // records nothing (no capture device behind the system's default).
-        pcm_ = QByteArray(rate_ * channels_ * 2 * kChunkMs / 1000, '\0');
-    }
     thread_ = std::thread([this] { pushLoop(); });
     if (!fromDevice_)
         return;
