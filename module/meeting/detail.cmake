@@ -20,7 +20,7 @@ set(MEETING_DETAIL_SOURCES
 function(meeting_detail_links)
   target_link_libraries(module_meeting PUBLIC module_companions module_finance_core)
   if(TARGET tolvana_fake_meeting)
-    tolvana_add_test(module_meeting_detail_tests WEB_PAGES
+    tolvana_add_test(module_meeting_detail_tests WEB_PAGES WHOLE_STACKS
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MeetingDetailRulesTest.cpp
               ${CMAKE_CURRENT_LIST_DIR}/tests/MeetingDetailPageTest.cpp
               ${CMAKE_CURRENT_LIST_DIR}/tests/LiveStreamPagesTest.cpp
