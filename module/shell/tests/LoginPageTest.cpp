@@ -256,7 +256,10 @@ TEST(LoginPage, LogsInAgainstTheFinanceApiAndHandsTheTokensToTheHost)
     EXPECT_EQ(success.value("email"), QVariant("new@tolvana.app"));
     EXPECT_FALSE(success.value("token").toString().isEmpty());
     EXPECT_FALSE(success.value("refreshToken").toString().isEmpty());
-    EXPECT_EQ(run.messages().last(), QStringLiteral("ok:登录成功！"));
+    // Said when the host's answer to onLoginSuccess is back, which on a busy
+    // machine can be after the page has stopped loading.
+    EXPECT_TRUE(testsupport::runUntil([&] { return run.messages().last() == QStringLiteral("ok:登录成功！"); }))
+        << run.messages().join(" | ").toStdString();
     EXPECT_EQ(run.finance.registeredEmails(), QStringList { "new@tolvana.app" });
 
     // Tokens and account data stay out of the log.
