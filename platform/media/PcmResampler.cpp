@@ -28,14 +28,14 @@ PcmResampler::PcmResampler(int inRate, int channelCount, int outRate)
     , step_(double(inRate_) / double(outRate_))
     , cutoff_(0.5 * kPassFraction * std::min(1.0, double(outRate_) / double(inRate_)))
     , halfWidth_(inRate_ == outRate_ ? 0 : kZeroCrossings / (2 * cutoff_))
-    , taps_(size_t(outRate_ / std::gcd(inRate_, outRate_)))
+    , phaseUnit_(std::gcd(inRate_, outRate_))
+    , taps_(size_t(outRate_ / phaseUnit_))
 {
 }
 
 const PcmResampler::Taps& PcmResampler::tapsFor(qint64 phase)
 {
-    const int unit = std::gcd(inRate_, outRate_);
-    Taps& taps = taps_[size_t(phase / unit)];
+    Taps& taps = taps_[size_t(phase / phaseUnit_)];
     if (!taps.weights.empty())
         return taps;
     const double at = double(phase) / outRate_;

@@ -37,13 +37,14 @@ private:
     double step_; // input samples per output sample
     double cutoff_; // cycles per input sample
     double halfWidth_; // input samples each side of an output sample
+    int phaseUnit_; // gcd(inRate, outRate): the phases' step, in out-rate units
     QByteArray partial_;
     std::vector<double> input_; // mono input from index base_
     qint64 base_ = 0;
     qint64 inputCount_ = 0;
     qint64 outputCount_ = 0;
     // The weights repeat with the output sample's phase against the input,
-    // which takes outRate / gcd(inRate, outRate) values: worked out once for
+    // which takes outRate / phaseUnit_ values: worked out once for
     // each, as the filter's sines and cosines for every tap would take as
     // long as the audio lasts on a slow machine.
     std::vector<Taps> taps_;
