@@ -4,7 +4,8 @@ absolute BUILD_DIR) holds stand-ins for the world and the app.
 
 - --two: the first app crashes while the second runs. The world and the second
   app must go on until the second app quits, the two windows must be placed
-  side by side, and the session ends with the last app, ending the world.
+  side by side, and the session ends with the last app, ending the world. The
+  two homes the run makes are the user's alone (0700).
 - Two of the script's options at once are refused before anything starts,
   instead of the second reaching the app as its argument.
 - A wrong password of the run's own keyring is said as such, with the folder
@@ -189,6 +190,11 @@ def check_two_apps(failures):
             expected = {os.path.join(build, "home"): "-geometry +0+0", os.path.join(build, "home-friend"): "-geometry +420+0"}
             if homes != expected:
                 failures.append("the apps' homes and window places: %r, not %r" % (homes, expected))
+            # New homes are the user's alone, as the app wants them.
+            for home in expected:
+                mode = os.stat(home).st_mode & 0o777 if os.path.isdir(home) else None
+                if mode != 0o700:
+                    failures.append("the home %s was made with mode %s, not 0700" % (home, oct(mode) if mode else mode))
         finally:
             if run.poll() is None:
                 os.killpg(run.pid, signal.SIGTERM)
