@@ -387,7 +387,7 @@ TEST(WalletConnectV2, ACallWaitingOnTheRelayEndsWhenTheClientGoes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto client = std::make_unique<wc::WalletClient>(QStringLiteral("loopback"),
-            wc::Metadata { QStringLiteral("wallet"), {}, QStringLiteral("https://wallet.test"), {} }, c.relay,
+            wc::Metadata { QStringLiteral("wallet"), {}, QStringLiteral("https://wallet.test"), {}, {}, {} }, c.relay,
             QStringLiteral("wc.test.gone"));
         const QByteArray key = wc::randomBytes(32);
         const QString uri = QStringLiteral("wc:%1@2?relay-protocol=irn&symKey=%2")
