@@ -144,6 +144,44 @@ TEST(WalletConnectV2, ServesTheDappClientFromPairingToDisconnect)
     EXPECT_FALSE(wallet->service->currentSession());
 }
 
+// A dapp client back on the relay after its connection dropped (a publish
+// that took too long on a busy machine) is handed the messages of its topics
+// again, its own proposal among them, and reads that one as a new proposal:
+// it goes on serving the session, and it asks no host off loopback about the
+// proposal (the test main fails a test that looks one up).
+TEST(WalletConnectV2, TheDappClientBackOnTheRelayReachesOnlyTheRelay)
+{
+    WcRelayFake relay;
+    ASSERT_TRUE(relay.listen());
+    WcNodeDapp dapp;
+    QString error;
+    ASSERT_TRUE(dapp.start(relay.url(), error)) << error.toStdString();
+    dapp.send({ { "cmd", "connect" } });
+    const std::optional<QJsonObject> uriLine = dapp.next("uri");
+    ASSERT_TRUE(uriLine && uriLine->contains("uri")) << dapp.errors().toStdString();
+    std::unique_ptr<Wallet> wallet = walletFor(uriLine->value("uri").toString(), relay.url(), "wc.test.reconnect");
+    QCoro::waitFor(wallet->service->connect());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+    wallet->messages.clear();
+    QCoro::waitFor(wallet->service->approveSession(true, { kAddress }, 56));
+    ASSERT_TRUE(dapp.next("approved").value_or(QJsonObject()).contains("approved"));
+
+    dapp.send({ { "cmd", "reconnect" } });
+    ASSERT_TRUE(dapp.next("reconnected").value_or(QJsonObject()).contains("reconnected"))
+        << dapp.errors().toStdString();
+    // A signature after it: the dapp has read what the relay handed it again
+    // by the time its answer comes back.
+    dapp.send(
+        { { "cmd", "request" }, { "method", "personal_sign" }, { "params", QJsonArray { "0x6261636b", "$account" } } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+    const QVariantMap sign = wallet->messages.takeFirst();
+    QCoro::waitFor(wallet->service->request(
+        personalSignature(sign.value("params").toList().value(0).toString()), sign.value("id").toLongLong()));
+    const std::optional<QJsonObject> signedLine = dapp.next("result");
+    ASSERT_TRUE(signedLine && signedLine->contains("result")) << dapp.errors().toStdString();
+    EXPECT_TRUE(signedLine->value("verified").toBool());
+}
+
 TEST(WalletConnectV2, ARefusedProposalAndADappThatLeaves)
 {
     WcRelayFake relay;
