@@ -96,7 +96,7 @@ TEST(WalletConnectV2, ServesTheDappClientFromPairingToDisconnect)
         << approved.value_or(QJsonObject()).value("failure").toString().toStdString();
     const QJsonObject eip155 = approved->value("approved").toObject().value("eip155").toObject();
     EXPECT_EQ(eip155.value("accounts").toArray(), QJsonArray { QStringLiteral("eip155:56:") + kAddress });
-    for (const QString& m : WalletConnectV2Service::kMethods)
+    for (const QString& m : WalletConnectV2Service::methods())
         EXPECT_TRUE(eip155.value("methods").toArray().contains(m)) << m.toStdString();
     EXPECT_EQ(approved->value("peer").toObject().value("name").toString(), QStringLiteral("Nimbo Wallet"));
     EXPECT_TRUE(has(wallet->events, WalletConnectLifecycleType::sessionApproved));
@@ -390,7 +390,7 @@ TEST(WalletConnectV2, TheFallbackNamespaceNamesTheWalletsChainAndAddress)
     ASSERT_EQ(namespaces.keys(), QStringList { "eip155" });
     const wc::Namespace& ns = namespaces.value("eip155");
     EXPECT_EQ(ns.accounts, QStringList { "eip155:56:0xA" });
-    EXPECT_EQ(ns.methods, WalletConnectV2Service::kMethods);
+    EXPECT_EQ(ns.methods, WalletConnectV2Service::methods());
     EXPECT_EQ(ns.events, (QStringList { "accountsChanged", "chainChanged" }));
     EXPECT_FALSE(ns.chains.has_value());
 }
