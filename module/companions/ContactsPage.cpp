@@ -18,15 +18,17 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <array>
 
 namespace companions {
 namespace {
 
-const QStringList kEntries { QStringLiteral("newFriend"), QStringLiteral("addFriend"), QStringLiteral("groups"),
-    QStringLiteral("createGroup") };
-const QStringList kEntryMethods { QStringLiteral("gotoFriendRequests"), QStringLiteral("gotoAddFriend"),
+const std::array<QString, 4> kEntries { QStringLiteral("newFriend"), QStringLiteral("addFriend"),
+    QStringLiteral("groups"), QStringLiteral("createGroup") };
+const std::array<QString, 4> kEntryMethods { QStringLiteral("gotoFriendRequests"), QStringLiteral("gotoAddFriend"),
     QStringLiteral("gotoGroups"), QStringLiteral("gotoCreateGroup") };
-const QStringList kEntryGlyphs { QStringLiteral("+"), QStringLiteral("⌕"), QStringLiteral("☷"), QStringLiteral("⊕") };
+const std::array<QString, 4> kEntryGlyphs { QStringLiteral("+"), QStringLiteral("⌕"), QStringLiteral("☷"),
+    QStringLiteral("⊕") };
 
 QVariantMap friendInfoArgs(const ContactItem& f)
 {
@@ -280,7 +282,7 @@ void ContactsPage::refresh()
     } else if (state == QLatin1String("main")) {
         const QStringList labels { s.contactsNewFriend(), s.contactsAddFriend(), s.contactsGroups(),
             s.contactsCreateGroup() };
-        for (int i = 0; i < kEntries.size(); ++i) {
+        for (int i = 0; i < int(kEntries.size()); ++i) {
             ListRow row = makeRow(QStringLiteral("entry:") + kEntries.at(i), Row::Kinds::Entry);
             row.set(Row::Title, labels.at(i));
             row.set(Row::Subtitle, kEntryGlyphs.at(i));

@@ -27,7 +27,10 @@
 namespace kyc {
 namespace {
 
-const QString kBlue = palette::css(palette::finance::blue);
+QString blue()
+{
+    return palette::css(palette::finance::blue);
+}
 
 QWidget* scrolled(QWidget* content, QWidget* parent)
 {
@@ -335,12 +338,12 @@ void GlobalRemitPage::refresh()
         circles_.at(i)->setStyleSheet(reached
                 ? palette::sheet(
                       QStringLiteral("background: %1; color: @white; border-radius: 14px; font-weight: 700;"))
-                      .arg(kBlue)
+                      .arg(blue())
                 : palette::sheet(QStringLiteral("background: @white; color: @finance.muted; border: 2px solid "
                                                 "@finance.disabled; border-radius: 14px;")));
         if (i < 3)
             joins_.at(i)->setStyleSheet(
-                QStringLiteral("background: %1;").arg(i < step_ ? kBlue : palette::css(palette::finance::disabled)));
+                QStringLiteral("background: %1;").arg(i < step_ ? blue() : palette::css(palette::finance::disabled)));
     }
     stack_->setCurrentIndex(loading_ ? 4 : step_);
     balanceLabel_->setText(s.available() + s.labelColon() + balance_ + QStringLiteral(" USD"));

@@ -23,12 +23,18 @@
 namespace kyc {
 namespace {
 
-const QString kRowStyle = palette::sheet(
-    QStringLiteral("QPushButton { background: @white; border: 1px solid @finance.border; border-radius: "
-                   "12px; text-align: left; padding: 0 14px; color: @finance.nearBlack; }"));
-const QString kChosenStyle = palette::sheet(QStringLiteral(
-    "QPushButton { background: @blue97; border: 1px solid @finance.blue; border-radius: 12px; text-align: "
-    "left; padding: 0 14px; color: @finance.blue; font-weight: 600; }"));
+QString rowStyle()
+{
+    return palette::sheet(
+        QStringLiteral("QPushButton { background: @white; border: 1px solid @finance.border; border-radius: "
+                       "12px; text-align: left; padding: 0 14px; color: @finance.nearBlack; }"));
+}
+QString chosenStyle()
+{
+    return palette::sheet(QStringLiteral(
+        "QPushButton { background: @blue97; border: 1px solid @finance.blue; border-radius: 12px; text-align: "
+        "left; padding: 0 14px; color: @finance.blue; font-weight: 600; }"));
+}
 
 QLineEdit* input(const QString& name, const QString& hint, QWidget* parent)
 {
@@ -282,7 +288,7 @@ void GlobalRemitPartyPage::rebuildBody()
             displayName(parties_.at(i)) + (chosen && !managing_ ? QStringLiteral("   ✓") : QString()), body_);
         rowButton->setObjectName(QStringLiteral("remitParty.row%1").arg(i));
         rowButton->setFixedHeight(52);
-        rowButton->setStyleSheet(chosen ? kChosenStyle : kRowStyle);
+        rowButton->setStyleSheet(chosen ? chosenStyle() : rowStyle());
         connect(rowButton, &QPushButton::clicked, this, [this, i] {
             if (managing_)
                 return;

@@ -20,10 +20,12 @@
 namespace kyc {
 namespace {
 
-const QString kBoxStyle
-    = palette::sheet(QStringLiteral("QPushButton, QFrame#kycInputBox { background: @coolGrey98; border: 1px solid "
-                                    "@finance.border; border-radius: 10px; text-align: left; }"
-                                    "QPushButton:disabled { background: @coolGrey98; }"));
+QString boxStyle()
+{
+    return palette::sheet(QStringLiteral("QPushButton, QFrame#kycInputBox { background: @coolGrey98; border: 1px solid "
+                                         "@finance.border; border-radius: 10px; text-align: left; }"
+                                         "QPushButton:disabled { background: @coolGrey98; }"));
+}
 
 QLabel* fieldLabel(QWidget* parent)
 {
@@ -46,7 +48,7 @@ KycFormSection::KycFormSection(QWidget* parent)
     setObjectName(QStringLiteral("kyc.form"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
-        palette::sheet(QStringLiteral("#kyc\\.form { background: @white; border-radius: 16px; }")) + kBoxStyle);
+        palette::sheet(QStringLiteral("#kyc\\.form { background: @white; border-radius: 16px; }")) + boxStyle());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);

@@ -19,7 +19,7 @@ AppStrings AppStrings::in(const QString& language)
 {
     static const std::map<QString, LanguageService> fixed = [] {
         std::map<QString, LanguageService> services;
-        for (const QString& code : LanguageService::kSupported)
+        for (const QString& code : LanguageService::supportedLanguages())
             services[code].syncLanguage(code);
         return services;
     }();

@@ -142,7 +142,7 @@ QString LanguageService::normalizeLanguageCode(const std::optional<QString>& cod
         return QStringLiteral("zh");
     const QString first
         = code->trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char('-')).section(QLatin1Char('-'), 0, 0);
-    return kSupported.contains(first) ? first : QStringLiteral("zh");
+    return supportedLanguages().contains(first) ? first : QStringLiteral("zh");
 }
 
 int LanguageService::addListener(Listener listener)

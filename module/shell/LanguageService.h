@@ -24,8 +24,10 @@ public:
     using Listener = std::function<void()>;
     using TextTable = std::vector<std::pair<QString, QString>>; // insertion order counts
 
-    static inline const QStringList kSupported { QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ja"),
-        QStringLiteral("ko") };
+    static QStringList supportedLanguages()
+    {
+        return { QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko") };
+    }
 
     QString currentLanguage() const { return current_; }
     bool isChinese() const { return current_ == QLatin1String("zh"); }

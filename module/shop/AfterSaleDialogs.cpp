@@ -22,16 +22,25 @@
 namespace shop {
 namespace {
 
-const QString kOutlined
-    = palette::sheet(QStringLiteral("QPushButton { color: @shop.accent; border: 1px solid @shop.accent; border-radius: "
-                                    "14px; padding: 4px 12px; background: @white; }"
-                                    "QPushButton:disabled { color: @grey67; border-color: @grey80; }"));
-const QString kFilled = palette::sheet(
-    QStringLiteral("QPushButton { color: @white; background: @shop.accent; border: none; border-radius: "
-                   "18px; padding: 8px 18px; font-size: 15px; }"));
-const QString kPlain
-    = palette::sheet(QStringLiteral("QPushButton { color: @grey40; background: @grey95; border: none; border-radius: "
-                                    "18px; padding: 8px 18px; font-size: 15px; }"));
+QString outlinedButton()
+{
+    return palette::sheet(
+        QStringLiteral("QPushButton { color: @shop.accent; border: 1px solid @shop.accent; border-radius: "
+                       "14px; padding: 4px 12px; background: @white; }"
+                       "QPushButton:disabled { color: @grey67; border-color: @grey80; }"));
+}
+QString filledButton()
+{
+    return palette::sheet(
+        QStringLiteral("QPushButton { color: @white; background: @shop.accent; border: none; border-radius: "
+                       "18px; padding: 8px 18px; font-size: 15px; }"));
+}
+QString plainButton()
+{
+    return palette::sheet(
+        QStringLiteral("QPushButton { color: @grey40; background: @grey95; border: none; border-radius: "
+                       "18px; padding: 8px 18px; font-size: 15px; }"));
+}
 
 shell::Navigator* navigatorOf(QWidget* context)
 {
@@ -144,10 +153,10 @@ public:
         scroll->setWidget(content);
         outer->addWidget(scroll, 1);
         auto* actions = new QHBoxLayout;
-        QPushButton* cancel = look::flatButton(
-            QStringLiteral("refundForm.cancel"), shell::S().text(QStringLiteral("shop.common.cancel")), kPlain, this);
+        QPushButton* cancel = look::flatButton(QStringLiteral("refundForm.cancel"),
+            shell::S().text(QStringLiteral("shop.common.cancel")), plainButton(), this);
         QPushButton* submit = look::flatButton(QStringLiteral("refundForm.submit"),
-            shell::S().text(QStringLiteral("shop.afterSale.submitApply")), kFilled, this);
+            shell::S().text(QStringLiteral("shop.afterSale.submitApply")), filledButton(), this);
         connect(cancel, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
         connect(submit, &QPushButton::clicked, this, [this] {
             if (const auto result = form_.submit())
@@ -207,7 +216,7 @@ private:
             slot.uploading           ? shell::S().text(QStringLiteral("shop.afterSale.uploading"))
                 : slot.url.isEmpty() ? shell::S().text(QStringLiteral("shop.afterSale.pickAndUpload"))
                                      : shell::S().text(QStringLiteral("shop.afterSale.reupload")),
-            kOutlined, row);
+            outlinedButton(), row);
         upload->setEnabled(!slot.uploading);
         connect(upload, &QPushButton::clicked, this, [this, i] { uploadInto(i); });
         layout->addWidget(upload);
@@ -317,8 +326,8 @@ QCoro::Task<bool> AfterSaleDialogs::confirmCancel(QWidget* context)
     text->setWordWrap(true);
     column->addWidget(text);
     auto* row = new QHBoxLayout;
-    QPushButton* no = look::flatButton(
-        QStringLiteral("cancelRefund.no"), shell::S().text(QStringLiteral("shop.afterSale.cancelKeep")), kPlain, box);
+    QPushButton* no = look::flatButton(QStringLiteral("cancelRefund.no"),
+        shell::S().text(QStringLiteral("shop.afterSale.cancelKeep")), plainButton(), box);
     QPushButton* yes = look::flatButton(QStringLiteral("cancelRefund.yes"),
         shell::S().text(QStringLiteral("shop.afterSale.cancelConfirm")),
         palette::sheet(QStringLiteral(
@@ -397,9 +406,9 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
     column->addWidget(error);
     auto* row = new QHBoxLayout;
     QPushButton* cancel = look::flatButton(
-        QStringLiteral("waybill.cancel"), shell::S().text(QStringLiteral("shop.common.cancel")), kPlain, box);
+        QStringLiteral("waybill.cancel"), shell::S().text(QStringLiteral("shop.common.cancel")), plainButton(), box);
     QPushButton* submit = look::flatButton(
-        QStringLiteral("waybill.submit"), shell::S().text(QStringLiteral("shop.common.submit")), kFilled, box);
+        QStringLiteral("waybill.submit"), shell::S().text(QStringLiteral("shop.common.submit")), filledButton(), box);
     QObject::connect(cancel, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box); });
     QObject::connect(submit, &QPushButton::clicked, box, [=] {
         if (company->text().trimmed().isEmpty() || number->text().trimmed().isEmpty()) {

@@ -72,10 +72,10 @@ void trackClient(const std::shared_ptr<net::AccessManager>& client)
     clients.push_back(client);
 }
 
-const QByteArray kGet("GET");
-const QByteArray kPost("POST");
-const QByteArray kPut("PUT");
-const QByteArray kDelete("DELETE");
+const QByteArray kGet = QByteArrayLiteral("GET");
+const QByteArray kPost = QByteArrayLiteral("POST");
+const QByteArray kPut = QByteArrayLiteral("PUT");
+const QByteArray kDelete = QByteArrayLiteral("DELETE");
 
 const QString kApiTag = QStringLiteral("【MeetingAPI】");
 const QString kRoomTag = QStringLiteral("【VoiceRoom】");

@@ -9,7 +9,11 @@
 namespace veneer {
 
 namespace {
-const QString kCodecError = QString::fromLatin1(MethodResponse::kCodecError);
+// Made where it is used, not while the library loads.
+QString codecError()
+{
+    return QString::fromLatin1(MethodResponse::kCodecError);
+}
 }
 
 MethodReply::MethodReply(QString channel, BinaryMessenger::Reply reply)
@@ -37,7 +41,7 @@ void MethodReply::success(const QVariant& value) const
     QByteArray bytes;
     QString reason;
     if (!StandardMethodCodec::encodeSuccessEnvelope(value, bytes, &reason))
-        StandardMethodCodec::encodeErrorEnvelope(kCodecError, reason, {}, bytes);
+        StandardMethodCodec::encodeErrorEnvelope(codecError(), reason, {}, bytes);
     send(bytes);
 }
 
@@ -46,7 +50,7 @@ void MethodReply::error(const QString& code, const QString& message, const QVari
     QByteArray bytes;
     QString reason;
     if (!StandardMethodCodec::encodeErrorEnvelope(code, message, details, bytes, &reason))
-        StandardMethodCodec::encodeErrorEnvelope(kCodecError, reason, {}, bytes);
+        StandardMethodCodec::encodeErrorEnvelope(codecError(), reason, {}, bytes);
     send(bytes);
 }
 
@@ -78,7 +82,7 @@ void MethodChannel::invokeMethod(const QString& method, const QVariant& argument
     }
     if (!StandardMethodCodec::encodeMethodCall({ method, arguments }, bytes, &reason)) {
         if (callback)
-            DispatchQueue::main().async([callback, reason] { callback(MethodResponse::error(kCodecError, reason)); });
+            DispatchQueue::main().async([callback, reason] { callback(MethodResponse::error(codecError(), reason)); });
         return;
     }
     BinaryMessenger::ReplyCallback onReply;
@@ -118,7 +122,7 @@ void MethodChannel::setMethodCallHandler(Handler handler) const
         QString reason;
         if (!StandardMethodCodec::decodeMethodCall(message, call, &reason)) {
             Log::warn(QStringLiteral("[Veneer] undecodable call on %1: %2").arg(channel, reason));
-            methodReply.error(kCodecError, reason);
+            methodReply.error(codecError(), reason);
             return;
         }
         try {

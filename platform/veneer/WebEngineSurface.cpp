@@ -106,6 +106,17 @@ net::Cookie fromQt(const QNetworkCookie& cookie)
     return out;
 }
 
+// What the engine calls (its web channel, the answers of scripts and finds,
+// its console) arrives inside the engine's own frames; the work of our code on
+// it runs a queued call later, from the event loop. What that work allocates
+// then has a stack of our own: one that no leak suppression of the engine's
+// library (which has no function names to tell its frames by) can hide. A
+// call whose object is gone by then is dropped with it.
+template <typename Work> void handOver(QObject* context, Work&& work)
+{
+    QMetaObject::invokeMethod(context, std::forward<Work>(work), Qt::QueuedConnection);
+}
+
 // The app's end of the page's message relay. Only the relay script of the
 // app's own world reaches it; page scripts post window messages instead.
 class ScriptRelay : public QObject {
@@ -121,9 +132,11 @@ public:
 
     Q_INVOKABLE void post(const QString& handler, const QString& origin, const QString& body)
     {
-        const auto receiver = receivers_.constFind(handler);
-        if (receiver != receivers_.constEnd() && *receiver)
-            (*receiver)(origin, body);
+        handOver(this, [this, handler, origin, body] {
+            const auto receiver = receivers_.constFind(handler);
+            if (receiver != receivers_.constEnd() && *receiver)
+                (*receiver)(origin, body);
+        });
     }
 
 private:
@@ -204,8 +217,12 @@ protected:
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
-        if (handlers_.console)
-            handlers_.console(message);
+        if (!handlers_.console)
+            return;
+        handOver(this, [this, message] {
+            if (handlers_.console)
+                handlers_.console(message);
+        });
     }
 
 private:
@@ -366,7 +383,10 @@ public:
         QPointer<EngineSurface> self(this);
         page_->runJavaScript(script, [self, done = std::move(done)](const QVariant& result) {
             if (self && done)
-                done(result);
+                handOver(self, [self, done, result] {
+                    if (self)
+                        done(result);
+                });
         });
     }
     bool canGoBack() const override { return page_->history()->canGoBack(); }
@@ -380,7 +400,10 @@ public:
         page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
             [self, done = std::move(done)](const QWebEngineFindTextResult& found) {
                 if (self && done)
-                    done(FindResult { found.activeMatch(), found.numberOfMatches() });
+                    handOver(self, [self, done, result = FindResult { found.activeMatch(), found.numberOfMatches() }] {
+                        if (self)
+                            done(result);
+                    });
             });
     }
     QImage snapshot() override { return view_->grab().toImage(); }
@@ -549,15 +572,19 @@ private:
             QPointer<EngineSurface> self(this);
             page_->runJavaScript(QStringLiteral("window.__tolvanaFrame"), QWebEngineScript::ApplicationWorld,
                 [self, round, tries](const QVariant& frame) {
-                    if (!self || round != self->frameRound_)
+                    if (!self)
                         return;
-                    if (frame.toInt() != round) {
-                        self->pollFrame(round, tries + 1);
-                        return;
-                    }
-                    QTimer::singleShot(kFrameReachesViewMs, self, [self, round] {
-                        if (self && round == self->frameRound_)
-                            self->setDrawing(false);
+                    handOver(self, [self, round, tries, drawn = frame.toInt()] {
+                        if (!self || round != self->frameRound_)
+                            return;
+                        if (drawn != round) {
+                            self->pollFrame(round, tries + 1);
+                            return;
+                        }
+                        QTimer::singleShot(kFrameReachesViewMs, self, [self, round] {
+                            if (self && round == self->frameRound_)
+                                self->setDrawing(false);
+                        });
                     });
                 });
         });

@@ -18,12 +18,17 @@ namespace {
 // OpenSSL frees its globals from an exit handler unless told otherwise, and
 // the wallet core hashes on Qt's pool, whose threads are detached: one still
 // freeing its own OpenSSL state while the process exits would meet the
-// globals half freed and crash. Told before this library's first hash; the
-// process's end frees the globals anyway.
-[[maybe_unused]] const bool keptUntilTheProcessEnds = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+// globals half freed and crash. Told before each of this library's calls into
+// it (once: not while the library loads, whose initializers allocate nothing);
+// the process's end frees the globals anyway.
+void keepOpenSslUntilTheProcessEnds()
+{
+    [[maybe_unused]] static const bool kept = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+}
 
 Bytes evpDigest(const char* name, const std::uint8_t* data, std::size_t size)
 {
+    keepOpenSslUntilTheProcessEnds();
     std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(EVP_MD_fetch(nullptr, name, nullptr), EVP_MD_free);
     if (!md)
         throw WalletCoreError(ErrorCode::Internal, std::string("digest unavailable: ") + name);
@@ -151,6 +156,7 @@ Bytes sponge256(const std::uint8_t* data, std::size_t size, std::uint8_t domain)
 
 Bytes sha256(const std::uint8_t* data, std::size_t size)
 {
+    keepOpenSslUntilTheProcessEnds();
     Bytes out(SHA256_DIGEST_LENGTH);
     SHA256(data, size, out.data());
     return out;
@@ -163,6 +169,7 @@ Bytes doubleSha256(const Bytes& data)
 
 Bytes sha512(const Bytes& data)
 {
+    keepOpenSslUntilTheProcessEnds();
     Bytes out(SHA512_DIGEST_LENGTH);
     SHA512(data.data(), data.size(), out.data());
     return out;
@@ -170,6 +177,7 @@ Bytes sha512(const Bytes& data)
 
 SecretBytes hmacSha512(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* data, std::size_t dataSize)
 {
+    keepOpenSslUntilTheProcessEnds();
     requireIntSize(keySize, "HMAC key");
     SecretBytes out(64);
     unsigned int length = 0;
@@ -180,6 +188,7 @@ SecretBytes hmacSha512(const std::uint8_t* key, std::size_t keySize, const std::
 
 SecretBytes pbkdf2HmacSha512(std::string_view password, std::string_view salt, int iterations, std::size_t length)
 {
+    keepOpenSslUntilTheProcessEnds();
     requireIntSize(password.size(), "PBKDF2 password");
     requireIntSize(salt.size(), "PBKDF2 salt");
     requireIntSize(length, "PBKDF2 output");

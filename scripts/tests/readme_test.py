@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The README and scripts/run --help say what the tree has: the README's
-layout names every folder of platform/ and host/, the README names the build
+layout names every folder of platform/, host/, module/ and testing/, the README names the build
 settings the scripts read, and the run script's help names the settings it
 reads and the three folders a fresh start removes."""
 import os
@@ -18,18 +18,20 @@ def layout_block(readme):
 
 def listed_folders(block):
     """The folders the layout names, as paths: a line "name/" at the left is a
-    top folder, an indented "name/" one of the last top folder's."""
+    top folder, an indented "name/" one of the last top folder's; an indented
+    line may name several ("a/ b/ c/") before what they hold."""
     folders = set()
     top = None
     for line in block.splitlines():
-        m = re.match(r"^(\s*)([\w.-]+(?:/[\w.-]+)*)/\s", line + " ")
+        m = re.match(r"^(\s*)((?:[\w.-]+(?:/[\w.-]+)*/\s+)+)", line + " ")
         if not m:
             continue
+        names = [n.rstrip("/") for n in m.group(2).split()]
         if not m.group(1):
-            top = m.group(2)
+            top = names[0]
             folders.add(top)
         elif top:
-            folders.add(top + "/" + m.group(2))
+            folders.update(top + "/" + name for name in names)
     return folders
 
 
@@ -37,7 +39,7 @@ def main():
     failures = []
     readme = open(os.path.join(TREE, "README.md"), encoding="utf-8").read()
     listed = listed_folders(layout_block(readme))
-    for top in ("platform", "host"):
+    for top in ("platform", "host", "module", "testing"):
         for name in sorted(os.listdir(os.path.join(TREE, top))):
             path = top + "/" + name
             if os.path.isdir(os.path.join(TREE, path)) and path not in listed:

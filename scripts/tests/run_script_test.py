@@ -4,7 +4,8 @@ absolute BUILD_DIR) holds stand-ins for the world and the app.
 
 - --two: the first app crashes while the second runs. The world and the second
   app must go on until the second app quits, the two windows must be placed
-  side by side, and the session ends with the last app, ending the world.
+  side by side, and the session ends with the last app, ending the world. The
+  two homes the run makes are the user's alone (0700).
 - Two of the script's options at once are refused before anything starts,
   instead of the second reaching the app as its argument.
 - A wrong password of the run's own keyring is said as such, with the folder
@@ -13,7 +14,9 @@ absolute BUILD_DIR) holds stand-ins for the world and the app.
   (tolvana-own-network) and names the command that enters it; it stays in the
   machine's network when asked to, with a TOLVANA_CONFIG of one's own, where
   the system gives no such network or where the display is reached over TCP,
-  saying why once and going on."""
+  saying why once and going on.
+- The world's logs of a run stay in the build tree after it (the last five
+  runs, the oldest removed), in a folder the run names at its end."""
 import os
 import shutil
 import signal
@@ -189,6 +192,11 @@ def check_two_apps(failures):
             expected = {os.path.join(build, "home"): "-geometry +0+0", os.path.join(build, "home-friend"): "-geometry +420+0"}
             if homes != expected:
                 failures.append("the apps' homes and window places: %r, not %r" % (homes, expected))
+            # New homes are the user's alone, as the app wants them.
+            for home in expected:
+                mode = os.stat(home).st_mode & 0o777 if os.path.isdir(home) else None
+                if mode != 0o700:
+                    failures.append("the home %s was made with mode %s, not 0700" % (home, oct(mode) if mode else mode))
         finally:
             if run.poll() is None:
                 os.killpg(run.pid, signal.SIGTERM)
@@ -268,8 +276,38 @@ def check_run_network(failures):
             failures.append("TOLVANA_RUN_NETWORK=lan: status %d, said %r" % (run.returncode, run.stderr))
 
 
+def check_kept_runs(failures):
+    with tempfile.TemporaryDirectory() as tmp:
+        script, build, state, tools = make_tree(tmp)
+        write(os.path.join(tools, "dbus-send"), DBUS_SEND)
+        write(os.path.join(build, "bin", "Sparrowtalk4i"), QUICK_APP)
+        runs = os.path.join(build, "runs")
+        older = ["20200101-00000%d-abcdef" % i for i in range(6)]
+        for name in older:
+            os.makedirs(os.path.join(runs, name))
+        env = base_env(build, state, tools, tmp)
+        env["TOLVANA_RUN_NETWORK"] = "machine"
+        run = subprocess.run(["bash", script], env=env, capture_output=True, text=True, timeout=WAIT_S,
+                             stdin=subprocess.DEVNULL)
+        kept = sorted(os.listdir(runs))
+        new = [name for name in kept if name not in older]
+        if run.returncode != 0 or kept[:-1] != older[2:] or len(new) != 1:
+            failures.append("kept runs: status %d, kept %r of %r; said %r" % (run.returncode, kept, older, run.stderr))
+            return
+        folder = os.path.join(runs, new[0])
+        log = os.path.join(folder, "world.log")
+        if not os.path.exists(log) or "config: " not in open(log).read():
+            failures.append("the kept run %s has no world log: %r" % (folder, os.listdir(folder)))
+        if "kept in %s " % folder not in run.stdout.splitlines()[-1]:
+            failures.append("the run's last words do not name %s: %r" % (folder, run.stdout))
+        for path in (runs, folder):
+            if os.stat(path).st_mode & 0o077:
+                failures.append("%s is open to others" % path)
+
+
 def main():
     failures = []
+    check_kept_runs(failures)
     check_two_apps(failures)
     check_combined_options(failures)
     check_wrong_keyring_password(failures)

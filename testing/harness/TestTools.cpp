@@ -8,9 +8,24 @@
 
 namespace testtools {
 
+namespace {
+
+// A relative TOLVANA_TOOLS would mean one folder to install-deps (which runs
+// in the source tree) and another to each test (which runs in its build
+// folder), so neither takes one.
+bool namedRelative()
+{
+    const QString named = qEnvironmentVariable("TOLVANA_TOOLS");
+    return !named.isEmpty() && QDir::isRelativePath(named);
+}
+
+} // namespace
+
 QStringList toolsDirs()
 {
     const QString named = qEnvironmentVariable("TOLVANA_TOOLS");
+    if (namedRelative())
+        return {};
     if (!named.isEmpty())
         return { QDir::cleanPath(named) };
     QStringList dirs { QDir::cleanPath(testpaths::inBuild(QStringLiteral("tools"))) };
@@ -34,6 +49,10 @@ QString toolsDirHolding(const QString& relativePath)
 
 QString missingTool(const QString& name, const QString& relativePath)
 {
+    if (namedRelative())
+        return QStringLiteral("%1 not looked for: TOLVANA_TOOLS (%2) is a relative path; set it to the tools "
+                              "folder's absolute path")
+            .arg(name, qEnvironmentVariable("TOLVANA_TOOLS"));
     QStringList looked;
     for (const QString& dir : toolsDirs())
         looked.append(dir + QLatin1Char('/') + relativePath);

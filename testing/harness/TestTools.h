@@ -8,7 +8,8 @@
 
 namespace testtools {
 
-// The tools folders looked in, in order: TOLVANA_TOOLS alone when it is set;
+// The tools folders looked in, in order: TOLVANA_TOOLS alone when it is set
+// (none when it is a relative path, which install-deps refuses too);
 // otherwise the configured build tree's tools/ and the source tree's
 // $BUILD_DIR/tools (build/tools when BUILD_DIR is unset).
 QStringList toolsDirs();

@@ -2,6 +2,7 @@
 
 #include "LoopbackTools.h"
 #include "OwnNetwork.h"
+#include "harness/TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -202,7 +203,7 @@ admin: {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
         environment.insert(QStringLiteral("LD_PRELOAD"),
-            QStringLiteral(TOLVANA_JANUS_LOOPBACK_SEND)
+            testpaths::inBuild(QStringLiteral("bin/" TOLVANA_JANUS_LOOPBACK_SEND))
                 + (preloaded.isEmpty() ? QString() : QLatin1Char(':') + preloaded));
         janus_->setProcessEnvironment(environment);
         // Its log goes to a file: nothing fills a pipe nobody reads.

@@ -4,6 +4,9 @@
 // pattern made here and never freed. Run under LeakSanitizer with the suite's
 // suppressions, the leak must still be reported: a suppression that hides it
 // hides our own leaks too.
+#include "StaticInitLeak.h"
+#include "WebLeakProbe.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
@@ -62,9 +65,18 @@ using Free = void (*)(void*);
 } // namespace
 
 // tolvana_leak_probe LIBRARY [free]: leaks one object through LIBRARY, or
-// with "free" makes it and frees it again, which must leave no report.
+// with "free" makes it and frees it again, which must leave no report. The
+// web engine's ways into our code are web-script, web-channel and
+// web-console (WebLeakProbe.h); static-init leaves the block a static
+// initializer made unreachable.
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strncmp(argv[1], "web-", 4) == 0)
+        return runWebLeakProbe(argc, argv, argv[1], argc > 2 && std::strcmp(argv[2], "free") == 0);
+    if (argc > 1 && std::strcmp(argv[1], "static-init") == 0) {
+        forgetStaticInitializerBlock();
+        return 0;
+    }
     struct Probe {
         const char* library;
         Free (*leak)();
@@ -87,6 +99,9 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    std::fprintf(stderr, "usage: %s libcrypto|glib|gobject|libavutil|fontconfig [free]\n", argv[0]);
+    std::fprintf(stderr,
+        "usage: %s libcrypto|glib|gobject|libavutil|fontconfig|web-script|web-channel|web-console [free]\n"
+        "       %s static-init\n",
+        argv[0], argv[0]);
     return 2;
 }

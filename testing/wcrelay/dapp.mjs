@@ -3,6 +3,9 @@
 // one command per line on stdin:
 //   {"cmd":"connect"}            -> {"uri"} then {"approved": namespaces, "topic"} or {"rejected": error}
 //   {"cmd":"request", "method", "params"} -> {"result", "verified"?} or {"error": {code, message}}
+//   {"cmd":"reconnect"}          -> {"reconnected": true}: its relay connection
+//                                   closed and opened again, as after a publish
+//                                   that took too long on a busy machine
 //   {"cmd":"disconnect"}         -> {"disconnected": topic}
 // and reports {"deleted": topic, "reason"} when the wallet ends the session.
 // Usage: node dapp.mjs <relay url> <node_modules folder>
@@ -33,11 +36,21 @@ function personalSigner(messageHex, signatureHex) {
   return "0x" + hex(keccak_256(uncompressed).subarray(12));
 }
 
+// The client reaches its maker's servers on the internet unless told not
+// to: its usage reports (telemetryEnabled) and its verify service, which it
+// asks about every proposal it reads, its own included when the relay hands
+// that back before the client has noted it as sent (on a busy machine). Its
+// verify address cannot be pointed elsewhere (it takes only its maker's), so
+// its verify step is off, as in the client's own test runs; the tests' dapp
+// checks no wallet's origin.
 const client = await SignClient.init({
   projectId: "loopback",
   relayUrl,
+  telemetryEnabled: false,
   metadata: { name: "Loopback Dapp", description: "the tests' dapp", url: "https://dapp.example", icons: [] },
 });
+if (!("isDevEnv" in client.core.verify)) throw new Error("the dapp client's verify step can no longer be turned off");
+client.core.verify.isDevEnv = true;
 let session = null;
 client.on("session_delete", ({ topic }) => say({ deleted: topic }));
 
@@ -77,6 +90,9 @@ for await (const line of lines) {
           },
           (e) => say({ error: { code: e.code, message: e.message } }),
         );
+    } else if (command.cmd === "reconnect") {
+      await client.core.relayer.restartTransport();
+      say({ reconnected: true });
     } else if (command.cmd === "disconnect") {
       await client.disconnect({ topic: session.topic, reason: { code: 6000, message: "dapp left" } });
       say({ disconnected: session.topic });

@@ -50,7 +50,8 @@ QCoro::Task<QString> DappWalletProvider::serve(QPointer<QWidget> view, std::shar
         WalletToasts::showFailToast(view, i18nIn(view, QStringLiteral("不支持该链")));
         co_return QString();
     }
-    DappRequestContext context { std::move(request), std::move(origin), view, chain, address, std::move(page.told) };
+    DappRequestContext context { std::move(request), std::move(origin), view, chain, address, std::move(page.told),
+        {} };
     // On another network an EVM request has the address of an EVM chain, which a connect may move the browser to.
     if (network == QLatin1String("ethereum") && chain && chain->chainId != kEthereumCoinType)
         context.evmChain = DappBrowserLogic::chainFor(network, handler->account(), chain, handler->getChainList());

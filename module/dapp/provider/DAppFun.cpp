@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -23,7 +25,7 @@ constexpr qint64 kEthereumCoinType = 60;
 constexpr qint64 kSolanaCoinType = 501;
 constexpr qint64 kSolanaNetworkId = 101;
 
-const QStringList kServedToOtherNetworks { QStringLiteral("eth_chainId"), QStringLiteral("requestAccounts"),
+const std::array<QString, 4> kServedToOtherNetworks { QStringLiteral("eth_chainId"), QStringLiteral("requestAccounts"),
     QStringLiteral("eth_accounts"), QStringLiteral("eth_requestAccounts") };
 
 QString jsonText(const QVariant& value)
@@ -167,7 +169,8 @@ QCoro::Task<QString> DAppFun::requestWallet(
     // id and the accounts; the signing, sending, token and chain flows sign
     // and send on the browser's EVM chain and are not theirs.
     if ((reply.network == QLatin1String("cosmos") || reply.network == QLatin1String("ton"))
-        && !kServedToOtherNetworks.contains(name))
+        && std::find(kServedToOtherNetworks.begin(), kServedToOtherNetworks.end(), name)
+            == kServedToOtherNetworks.end())
         co_return reply.error(kUnsupported);
     // The EVM provider answers only with an EVM account: on another network
     // (Solana) it can only be asked to move to an EVM chain, or to connect,

@@ -51,11 +51,13 @@ public:
     // One incoming message of the client; its flow runs on its own.
     void handle(const QVariantMap& message);
 
-    static inline const QStringList kHandled
-        = { QStringLiteral("wc_sessionRequest"), QStringLiteral("eth_sendTransaction"), QStringLiteral("eth_sign"),
-              QStringLiteral("personal_sign"), QStringLiteral("eth_signTypedData"),
-              QStringLiteral("eth_signTypedData_v4"), QStringLiteral("wallet_switchEthereumChain"),
-              QStringLiteral("wallet_addEthereumChain"), QStringLiteral("wc_sessionUpdate") };
+    static QStringList handledMethods()
+    {
+        return { QStringLiteral("wc_sessionRequest"), QStringLiteral("eth_sendTransaction"), QStringLiteral("eth_sign"),
+            QStringLiteral("personal_sign"), QStringLiteral("eth_signTypedData"),
+            QStringLiteral("eth_signTypedData_v4"), QStringLiteral("wallet_switchEthereumChain"),
+            QStringLiteral("wallet_addEthereumChain"), QStringLiteral("wc_sessionUpdate") };
+    }
 
 signals:
     // The dapp's metadata as the session request names it; `show` when the

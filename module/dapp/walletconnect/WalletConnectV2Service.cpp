@@ -98,7 +98,7 @@ QCoro::Task<void> WalletConnectV2Service::connect()
 void WalletConnectV2Service::_registerEvmHandlers()
 {
     client_->registerAccount(caip2(), address_);
-    for (const QString& method : kMethods)
+    for (const QString& method : methods())
         client_->registerRequestHandler(caip2(), method);
 }
 
@@ -216,7 +216,7 @@ wc::Namespaces WalletConnectV2Service::_buildFallbackNamespaces() const
 {
     wc::Namespaces namespaces;
     namespaces.insert(QStringLiteral("eip155"),
-        wc::Namespace { std::nullopt, { caip2() + QLatin1Char(':') + address_ }, kMethods, kEvents });
+        wc::Namespace { std::nullopt, { caip2() + QLatin1Char(':') + address_ }, methods(), events() });
     return namespaces;
 }
 

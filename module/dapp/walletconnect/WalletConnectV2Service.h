@@ -18,10 +18,13 @@
 class WalletConnectV2Service : public WalletConnectClient {
     Q_OBJECT
 public:
-    static inline const QStringList kMethods = { QStringLiteral("personal_sign"), QStringLiteral("eth_sign"),
-        QStringLiteral("eth_signTypedData_v4"), QStringLiteral("eth_sendTransaction"),
-        QStringLiteral("wallet_switchEthereumChain"), QStringLiteral("wallet_addEthereumChain") };
-    static inline const QStringList kEvents = { QStringLiteral("accountsChanged"), QStringLiteral("chainChanged") };
+    static QStringList methods()
+    {
+        return { QStringLiteral("personal_sign"), QStringLiteral("eth_sign"), QStringLiteral("eth_signTypedData_v4"),
+            QStringLiteral("eth_sendTransaction"), QStringLiteral("wallet_switchEthereumChain"),
+            QStringLiteral("wallet_addEthereumChain") };
+    }
+    static QStringList events() { return { QStringLiteral("accountsChanged"), QStringLiteral("chainChanged") }; }
 
     // The wallet client's relay, project and store; the default reads them
     // from the wallet's WalletConnect settings. Tests point it elsewhere.

@@ -54,7 +54,9 @@ TEST(BackgroundDownloads, ASessionsCookiesGoWhereTheyBelongAndItsSignInIsGivenOn
         return refused;
     });
     ASSERT_TRUE(server.listen(0));
-    net::Cookie kept { "kept", "1" };
+    net::Cookie kept;
+    kept.name = "kept";
+    kept.value = "1";
     kept.domain = QStringLiteral("127.0.0.1");
     kept.path = QStringLiteral("/kept");
     struct Case {

@@ -264,9 +264,9 @@ TEST(LocalNotifications, SameIdentifierReplacesAndRemoveAllEmpties)
     ln.requestAuthorization(
         LocalNotifications::Badge | LocalNotifications::Sound, [&](bool g, QString) { granted = g; });
     ASSERT_TRUE(testsupport::runUntil([&] { return granted; }));
-    ln.add({ "__LOCAL_PUSH__4", "a", "first", true, {} });
-    ln.add({ "__LOCAL_PUSH__8", "b", "other", true, {} });
-    ln.add({ "__LOCAL_PUSH__4", "a", "second", true, {} });
+    ln.add({ "__LOCAL_PUSH__4", "a", "first", true, {}, {} });
+    ln.add({ "__LOCAL_PUSH__8", "b", "other", true, {}, {} });
+    ln.add({ "__LOCAL_PUSH__4", "a", "second", true, {}, {} });
     const auto shown = ln.delivered();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1].body, "second");

@@ -52,6 +52,23 @@ TEST(TestTools, NamedFolderIsTheOnlyPlaceLooked)
     EXPECT_TRUE(error.contains(QLatin1String("scripts/install-deps"))) << error.toStdString();
 }
 
+// install-deps would take a relative folder from the source tree, a test from
+// its own working folder: both refuse it, the test saying why.
+TEST(TestTools, RelativeNamedFolderIsRefusedWithItsReason)
+{
+    QTemporaryDir cwd;
+    ASSERT_TRUE(QDir(cwd.path()).mkpath(QStringLiteral("reltools/node_modules/litesvm")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    ScopedEnv named("TOLVANA_TOOLS", QByteArray("reltools"));
+    EXPECT_EQ(testtools::toolsDirs(), QStringList());
+    EXPECT_EQ(testtools::toolsDirHolding(QStringLiteral("node_modules/litesvm")), QString());
+    const QString error = testtools::missingTool(QStringLiteral("litesvm"), QStringLiteral("node_modules/litesvm"));
+    EXPECT_TRUE(error.contains(QLatin1String("TOLVANA_TOOLS (reltools) is a relative path"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("absolute path"))) << error.toStdString();
+    QDir::setCurrent(before);
+}
+
 TEST(TestTools, BuildTreeThenTheInstallFolderOfTheSourceTree)
 {
     ScopedEnv unnamed("TOLVANA_TOOLS", std::nullopt);

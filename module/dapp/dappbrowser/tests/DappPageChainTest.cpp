@@ -61,18 +61,20 @@ TEST(DappPageChain, ARequestIsServedOnTheChainItsPageWasToldOf)
         QString sheet;
         QStringList told;
     } cases[] = {
-        { "the browser's own chain", personal, QStringLiteral("0x38"), {}, "sign " + kOrigin + " BNB Smart Chain hi" },
+        { "the browser's own chain", personal, QStringLiteral("0x38"), {}, "sign " + kOrigin + " BNB Smart Chain hi",
+            {} },
         { "the page's chain, which the browser left", personal, QStringLiteral("0x1"), {},
-            "sign " + kOrigin + " Ethereum hi" },
-        { "the page's chain id", chainId, QStringLiteral("0x1"), R"(window.ethereum.sendResponse(2, "0x1"))", {} },
+            "sign " + kOrigin + " Ethereum hi", {} },
+        { "the page's chain id", chainId, QStringLiteral("0x1"), R"(window.ethereum.sendResponse(2, "0x1"))", {}, {} },
         { "a chain the wallet lacks", personal, QStringLiteral("0x2a"),
-            R"(window.ethereum.sendError(1, "the page is not connected to the browser's chain", 4901))", {} },
+            R"(window.ethereum.sendError(1, "the page is not connected to the browser's chain", 4901))", {}, {} },
         { "a chain id on a chain the wallet lacks", chainId, QStringLiteral("0x2a"),
-            R"(window.ethereum.sendResponse(2, "0x38"))", {} },
+            R"(window.ethereum.sendResponse(2, "0x38"))", {}, {} },
         { "a switch from a chain the wallet lacks", toBnb, QStringLiteral("0x2a"), {}, {}, { "0x38" } },
         { "a switch from the page's chain", toBnb, QStringLiteral("0x1"), {},
             "switchChain " + kOrigin + " BNB Smart Chain ", { "0x38" } },
-        { "a page whose chain is not followed", personal, QString(), {}, "sign " + kOrigin + " BNB Smart Chain hi" },
+        { "a page whose chain is not followed", personal, QString(), {}, "sign " + kOrigin + " BNB Smart Chain hi",
+            {} },
     };
     for (const Case& c : cases) {
         const Served served = serve(c.json, c.pageChain);

@@ -81,7 +81,7 @@ TEST(DappSheetAndSigner, ShowTheAmountTheNodeMoves)
             { QStringLiteral("value"), c.value }, { QStringLiteral("gas"), QStringLiteral("0x5208") } };
         const QVariantMap r { { "id", ++id }, { "name", "eth_sendTransaction" }, { "network", "ethereum" },
             { "params", params } };
-        DappRequestContext context { r, kOrigin, nullptr, anvil, address };
+        DappRequestContext context { r, kOrigin, nullptr, anvil, address, {}, {} };
         std::optional<QString> reply;
         [](QCoro::Task<QString> t, std::optional<QString>* o) -> QCoro::Task<void> {
             *o = co_await std::move(t);

@@ -42,7 +42,7 @@ protected:
                 if (r.value(QStringLiteral("name")) == QLatin1String("signTransaction") && signCosmos)
                     co_return DappReply::response(QStringLiteral("cosmos"), r.value(QStringLiteral("id")),
                         DappReply::quoted(QStringLiteral("[\"c2lnbmF0dXJl\"]")));
-                DappRequestContext c { r, origin, sheetContext, wallet.catalogue[1], walletAddress() };
+                DappRequestContext c { r, origin, sheetContext, wallet.catalogue[1], walletAddress(), {}, {} };
                 co_return co_await DAppFun::requestWallet(c, ports, session);
             },
             surface);

@@ -96,7 +96,7 @@ TEST(WalletConnectV2, ServesTheDappClientFromPairingToDisconnect)
         << approved.value_or(QJsonObject()).value("failure").toString().toStdString();
     const QJsonObject eip155 = approved->value("approved").toObject().value("eip155").toObject();
     EXPECT_EQ(eip155.value("accounts").toArray(), QJsonArray { QStringLiteral("eip155:56:") + kAddress });
-    for (const QString& m : WalletConnectV2Service::kMethods)
+    for (const QString& m : WalletConnectV2Service::methods())
         EXPECT_TRUE(eip155.value("methods").toArray().contains(m)) << m.toStdString();
     EXPECT_EQ(approved->value("peer").toObject().value("name").toString(), QStringLiteral("Nimbo Wallet"));
     EXPECT_TRUE(has(wallet->events, WalletConnectLifecycleType::sessionApproved));
@@ -142,6 +142,44 @@ TEST(WalletConnectV2, ServesTheDappClientFromPairingToDisconnect)
     ASSERT_TRUE(deleted && deleted->contains("deleted"));
     EXPECT_EQ(deleted->value("deleted").toString(), approved->value("topic").toString());
     EXPECT_FALSE(wallet->service->currentSession());
+}
+
+// A dapp client back on the relay after its connection dropped (a publish
+// that took too long on a busy machine) is handed the messages of its topics
+// again, its own proposal among them, and reads that one as a new proposal:
+// it goes on serving the session, and it asks no host off loopback about the
+// proposal (the test main fails a test that looks one up).
+TEST(WalletConnectV2, TheDappClientBackOnTheRelayReachesOnlyTheRelay)
+{
+    WcRelayFake relay;
+    ASSERT_TRUE(relay.listen());
+    WcNodeDapp dapp;
+    QString error;
+    ASSERT_TRUE(dapp.start(relay.url(), error)) << error.toStdString();
+    dapp.send({ { "cmd", "connect" } });
+    const std::optional<QJsonObject> uriLine = dapp.next("uri");
+    ASSERT_TRUE(uriLine && uriLine->contains("uri")) << dapp.errors().toStdString();
+    std::unique_ptr<Wallet> wallet = walletFor(uriLine->value("uri").toString(), relay.url(), "wc.test.reconnect");
+    QCoro::waitFor(wallet->service->connect());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+    wallet->messages.clear();
+    QCoro::waitFor(wallet->service->approveSession(true, { kAddress }, 56));
+    ASSERT_TRUE(dapp.next("approved").value_or(QJsonObject()).contains("approved"));
+
+    dapp.send({ { "cmd", "reconnect" } });
+    ASSERT_TRUE(dapp.next("reconnected").value_or(QJsonObject()).contains("reconnected"))
+        << dapp.errors().toStdString();
+    // A signature after it: the dapp has read what the relay handed it again
+    // by the time its answer comes back.
+    dapp.send(
+        { { "cmd", "request" }, { "method", "personal_sign" }, { "params", QJsonArray { "0x6261636b", "$account" } } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+    const QVariantMap sign = wallet->messages.takeFirst();
+    QCoro::waitFor(wallet->service->request(
+        personalSignature(sign.value("params").toList().value(0).toString()), sign.value("id").toLongLong()));
+    const std::optional<QJsonObject> signedLine = dapp.next("result");
+    ASSERT_TRUE(signedLine && signedLine->contains("result")) << dapp.errors().toStdString();
+    EXPECT_TRUE(signedLine->value("verified").toBool());
 }
 
 TEST(WalletConnectV2, ARefusedProposalAndADappThatLeaves)
@@ -352,7 +390,7 @@ TEST(WalletConnectV2, TheFallbackNamespaceNamesTheWalletsChainAndAddress)
     ASSERT_EQ(namespaces.keys(), QStringList { "eip155" });
     const wc::Namespace& ns = namespaces.value("eip155");
     EXPECT_EQ(ns.accounts, QStringList { "eip155:56:0xA" });
-    EXPECT_EQ(ns.methods, WalletConnectV2Service::kMethods);
+    EXPECT_EQ(ns.methods, WalletConnectV2Service::methods());
     EXPECT_EQ(ns.events, (QStringList { "accountsChanged", "chainChanged" }));
     EXPECT_FALSE(ns.chains.has_value());
 }
@@ -387,7 +425,7 @@ TEST(WalletConnectV2, ACallWaitingOnTheRelayEndsWhenTheClientGoes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto client = std::make_unique<wc::WalletClient>(QStringLiteral("loopback"),
-            wc::Metadata { QStringLiteral("wallet"), {}, QStringLiteral("https://wallet.test"), {} }, c.relay,
+            wc::Metadata { QStringLiteral("wallet"), {}, QStringLiteral("https://wallet.test"), {}, {}, {} }, c.relay,
             QStringLiteral("wc.test.gone"));
         const QByteArray key = wc::randomBytes(32);
         const QString uri = QStringLiteral("wc:%1@2?relay-protocol=irn&symKey=%2")

@@ -145,7 +145,7 @@ TEST_F(KeyedCodec, PlainValuesComeBackUnchangedAndUndecryptableOnesAreErrors)
 // protected values: a new key would leave them unreadable for good.
 TEST(SecureKeyManagerTest, MakesNoNewKeyWhileProtectedValuesExist)
 {
-    for (const std::optional<QString> stored : { std::optional<QString>(), std::optional<QString>("short") }) {
+    for (const std::optional<QString>& stored : { std::optional<QString>(), std::optional<QString>("short") }) {
         testsupport::FakeKeychain chain;
         if (stored)
             chain.set(SecureKeyManager::kKeychainEntry, *stored);

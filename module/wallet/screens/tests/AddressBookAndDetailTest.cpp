@@ -355,7 +355,7 @@ TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
          }) {
         TranInfoState state(sentIn(QStringLiteral("--"), QStringLiteral("-1"), TransactionStatus::pending));
         EXPECT_TRUE(state.onReceipt(TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"),
-                                        QStringLiteral("21000"), QStringLiteral("2"), receiptStatus },
+                                        QStringLiteral("21000"), QStringLiteral("2"), receiptStatus, {} },
             50));
         EXPECT_EQ(state.tran().status, expected) << "receipt status " << receiptStatus;
         EXPECT_EQ(state.tran().blockNum, QStringLiteral("49"));
@@ -385,8 +385,8 @@ TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
 TEST(TranInfoState, AReceiptLongPastItsBlockIsConfirmedAtOnce)
 {
     TranInfoState state(sentIn(QString(), QString(), TransactionStatus::confirming));
-    ASSERT_TRUE(state.onReceipt(
-        TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), 2 },
+    ASSERT_TRUE(state.onReceipt(TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"),
+                                    QStringLiteral("2"), 2, {} },
         64));
     EXPECT_EQ(state.tran().status, TransactionStatus::confirmed);
     EXPECT_EQ(state.statusSuffix().first, QStringLiteral("成功"));

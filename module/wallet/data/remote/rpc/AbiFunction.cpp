@@ -17,7 +17,11 @@ bool isDynamic(const QString& type)
     return type == QLatin1String("string") || type == QLatin1String("bytes");
 }
 
-const BigInt kWordLimit = BigInt(1) << 256;
+const BigInt& wordLimit()
+{
+    static const BigInt value = BigInt(1) << 256;
+    return value;
+}
 
 } // namespace
 
@@ -74,7 +78,7 @@ QByteArray AbiFunction::selector() const
 
 QByteArray AbiFunction::word(const BigInt& value)
 {
-    if (value < 0 || value >= kWordLimit)
+    if (value < 0 || value >= wordLimit())
         throw WalletCoreError(QStringLiteral("Value out of the 256-bit range: %1").arg(toDecimal(value)));
     QByteArray out(32, '\0');
     BigInt v = value;

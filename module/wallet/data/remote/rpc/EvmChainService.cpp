@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kEthereumCoinType = 60;
-const BigInt kFeeFloorMargin = 1'200'000'000; // 1.2 gwei above the block's base fee
+constexpr qint64 kFeeFloorMargin = 1'200'000'000; // 1.2 gwei above the block's base fee
 
 const QHash<QString, AbiFunction>& erc20Contract()
 {
@@ -238,7 +238,7 @@ QCoro::Task<Pair<BigInt, BigInt>> EvmChainService::getTransferGasLimit(
     BigInt floor = 0;
     const QJsonValue baseFee = block.toObject().value(QStringLiteral("baseFeePerGas"));
     if (baseFee.isString())
-        floor = parseQuantity(baseFee.toString()) + kFeeFloorMargin;
+        floor = parseQuantity(baseFee.toString()) + BigInt(kFeeFloorMargin);
     co_return Pair<BigInt, BigInt> { nodePrice > floor ? nodePrice : floor, limit };
 }
 

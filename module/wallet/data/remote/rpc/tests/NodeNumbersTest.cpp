@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
+#include <ostream>
 
 using evmtest::await;
 
@@ -26,6 +27,13 @@ struct NodeNumberCase {
     std::function<QString(const QString& url)> read;
     const char* expected;
 };
+
+// gtest prints a case without a printer as its bytes, function pointers and
+// all, which differ between builds; the name is what tells a case.
+void PrintTo(const NodeNumberCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 QString refusedOr(const std::function<QString()>& read)
 {
