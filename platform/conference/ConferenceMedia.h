@@ -34,8 +34,9 @@ struct VoiceRoute {
 
 // What the voice is taken from and played to: a file each ("media.microphoneFile",
 // "media.speakerFile"), or the system's default input and output when empty.
-// The speaker file is a WAV file (16-bit PCM, the room's rate and channels)
-// made anew for each voice joined, whose header stays valid as it grows.
+// The speaker file is the run's one (media/SpeakerFile.h): a WAV file of
+// 16-bit PCM to which the room's mix is added after whatever it heard before,
+// whose header stays valid as it grows.
 struct VoiceDevices {
     QString microphoneFile;
     QString speakerFile;

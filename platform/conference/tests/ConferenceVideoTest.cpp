@@ -419,10 +419,10 @@ TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
     janus_->stop();
     EXPECT_TRUE(
         testsupport::runUntil([&] { return showsPlaceholder(tileOf(*bob)) && showsPlaceholder(tileOf(*ada)); }));
-    // Each voice is joined again (its speaker file made anew) while the server is away.
+    // Each voice is joined again while the server is away.
     EXPECT_TRUE(testsupport::runUntil([&] {
-        return soundfiles::samples(adaEar, &problem).size() < adaHeard
-            && soundfiles::samples(bobEar, &problem).size() < bobHeard;
+        return log.contains(QStringLiteral("voice: joining again"))
+            && log.contains(QStringLiteral("pictures: joining again"));
     }));
     QString why;
     ASSERT_TRUE(janus_->start(&why)) << why.toStdString();
@@ -430,8 +430,9 @@ TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
     back.start();
     EXPECT_TRUE(testsupport::runUntil(eachSeesAndHearsTheOther, 20000)) << janusLog();
     RecordProperty("backMs", int(back.elapsed()));
-    EXPECT_TRUE(log.contains(QStringLiteral("voice: joining again")));
-    EXPECT_TRUE(log.contains(QStringLiteral("pictures: joining again")));
+    // What each heard before is still in its speaker file, the rest after it.
+    EXPECT_GT(soundfiles::samples(adaEar, &problem).size(), adaHeard);
+    EXPECT_GT(soundfiles::samples(bobEar, &problem).size(), bobHeard);
     EXPECT_EQ(ada->state(), View::State::Joined);
     EXPECT_EQ(bob->state(), View::State::Joined);
 }

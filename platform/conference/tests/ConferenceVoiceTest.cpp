@@ -680,6 +680,34 @@ TEST_F(SlowConnectionKey, TwoJoiningBeforeTheKeyIsMadeSayWhatTheyWaitForAndHearE
     EXPECT_EQ(toneHeard(high.speaker, 440), 440) << failures();
 }
 
+// What a person hears changes voice (a seat taken, a meeting joined, the
+// stream again after a kick): the speaker file keeps what was heard before,
+// and what is heard now follows it, with its header right all along.
+TEST_F(ConferenceVoiceTest, TheSpeakerFileKeepsWhatWasHeardWhenTheVoiceChanges)
+{
+    Participant& first = join(880);
+    Participant& listener = join(440);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 20000)) << failures();
+    ASSERT_TRUE(hearFor(1.0)) << failures();
+    ASSERT_EQ(toneHeard(listener.speaker, 880), 880);
+    const QString ear = listener.speaker;
+    QString problem;
+    const std::vector<double> before = samples(ear, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    first.session.reset();
+    listener.session.reset();
+    Participant& next = join(660);
+    Participant& again = join(440, false, true, true, ear);
+    ASSERT_TRUE(testsupport::runUntil([&] { return next.joined && again.joined; }, 20000)) << failures();
+    ASSERT_TRUE(filesGrow({ ear }, 1.0)) << failures();
+    EXPECT_EQ(toneHeard(ear, 660), 660) << "the new voice is heard";
+    const std::vector<double> after = samples(ear, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << "the header is right: " << problem.toStdString();
+    ASSERT_GT(after.size(), before.size() + kRate / 2);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << "what was heard before is still there";
+}
+
 // A participant that speaks the conference's line itself and takes what the
 // join answer tells it of the media rooms, to use it as it likes.
 struct WireGuest {

@@ -100,7 +100,7 @@ QByteArray int16Samples(const QAudioBuffer& buffer)
 // Where sound goes to the speaker file, the source's sound is decoded beside
 // the player and written there as a speaker would play it: in real time from
 // the first decoded sound, standing still while the player is paused. Each
-// playback from the start begins the file anew. The decoder runs on the
+// playback from the start is added to what the file heard before. The decoder runs on the
 // player's thread; the paced file's timers run on the main thread, so the file
 // is made, fed and closed there, in the order the decoder asks.
 class SpeakerFileFeed : public QObject {
