@@ -10,6 +10,7 @@
 #include "os/Paths.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -108,4 +109,39 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
 
     EXPECT_EQ(log.lines().filter(QStringLiteral("[Media] no media backend")).size(), 1) << "said once";
     EXPECT_FALSE(testsupport::isMapped("libQt6Multimedia"));
+}
+
+// A camera fed from a short video file goes on showing it, from its start
+// again, for as long as it is on: a half second of red and a half second of
+// blue, seen red, blue and red again in turn over several passes.
+TEST(MediaBackend, AVideoCameraFilePlaysAgainForAsLongAsTheCameraIsOn)
+{
+    QTemporaryDir dir;
+    const QString movie = dir.filePath(QStringLiteral("camera.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+            QStringLiteral("-i"), QStringLiteral("color=c=red:s=64x64:r=25:d=0.5"), QStringLiteral("-f"),
+            QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=c=blue:s=64x64:r=25:d=0.5"),
+            QStringLiteral("-filter_complex"), QStringLiteral("[0][1]concat=n=2:v=1:a=0,format=yuv420p"),
+            QStringLiteral("-c:v"), QStringLiteral("libx264"), movie });
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+
+    const std::unique_ptr<media::FrameSource> camera = media::FrameSource::fromFile(movie);
+    ASSERT_NE(camera, nullptr);
+    // The colours in the order they came, each once per run of frames.
+    QStringList seen;
+    QObject::connect(camera.get(), &media::FrameSource::frameReady, camera.get(), [&](const QImage& frame) {
+        const QColor c = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+        const QString colour = c.red() > 150 && c.blue() < 100 ? QStringLiteral("red")
+            : c.blue() > 150 && c.red() < 100                  ? QStringLiteral("blue")
+                                                               : QString();
+        if (!colour.isEmpty() && (seen.isEmpty() || seen.last() != colour))
+            seen << colour;
+    });
+    camera->start();
+    EXPECT_TRUE(testsupport::runUntil([&] { return seen.size() >= 6; }, 20000))
+        << "colours seen: " << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(seen.value(0), QStringLiteral("red"));
+    camera->stop();
 }
