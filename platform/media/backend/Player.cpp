@@ -1,6 +1,7 @@
 // The engines behind MediaPlayer and SoundEffect, over Qt Multimedia.
 #include "media/PacedWavFeed.h"
 #include "media/SoundOutput.h"
+#include "media/backend/FrameImage.h"
 #include "media/backend/Parts.h"
 #include "os/Log.h"
 
@@ -290,7 +291,7 @@ private:
         sink_ = std::make_unique<QVideoSink>();
         connect(sink_.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (framesWanted_ && frame.isValid())
-                emit owner_.frameReady(frame.toImage());
+                emit owner_.frameReady(imageOf(frame));
         });
         player_.setVideoSink(sink_.get());
     }

@@ -1,5 +1,6 @@
 // The camera, video files as frame sources, and recording the camera into a
 // movie file, through Qt Multimedia.
+#include "media/backend/FrameImage.h"
 #include "media/backend/Parts.h"
 
 #include <QAudioDevice>
@@ -26,7 +27,7 @@ public:
         player_.setSource(QUrl::fromLocalFile(path));
         connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (running_ && frame.isValid())
-                emit frameReady(frame.toImage());
+                emit frameReady(imageOf(frame));
         });
         // The file plays again from its start for as long as the camera is
         // on. Qt's own looping gives no frame after the first pass here (the
@@ -67,7 +68,7 @@ public:
         session_.setVideoSink(&sink_);
         connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (frame.isValid())
-                emit frameReady(frame.toImage());
+                emit frameReady(imageOf(frame));
         });
     }
     void start() override { camera_.start(); }
