@@ -844,6 +844,11 @@ TEST_F(ConferenceVoiceTest, AParticipantOfOneConferenceLearnsNothingOfAnother)
                               .arg(p.toObject().value("display").toVariant().toString())
                               .arg(room);
         }
+        // Nor does the plug-in's list of its rooms name the other one.
+        const auto rooms = handle->request({ { "request", "list" } }, &why);
+        ASSERT_TRUE(rooms) << why.toStdString();
+        for (const QJsonValue& r : rooms->value("list").toArray())
+            learnt << QStringLiteral("room %1 listed").arg(r.toObject().value("room").toVariant().toString());
         handle->detach();
         EXPECT_TRUE(learnt.isEmpty()) << learnt.join(QStringLiteral(", ")).toStdString();
     }
