@@ -111,6 +111,10 @@ http {
             alias %1/hls/;
             add_header Cache-Control no-cache;
         }
+        # Who publishes and who plays, for a test that looks from outside.
+        location /stat {
+            rtmp_stat all;
+        }
     }
 }
 )")
