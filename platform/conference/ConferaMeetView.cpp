@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTcpSocket>
 #include <QVBoxLayout>
@@ -357,6 +358,9 @@ void ConferaMeetView::buildUi()
     participantList_->setMovement(QListView::Static);
     participantList_->setFrameShape(QFrame::NoFrame);
     participantList_->setStyleSheet(QStringLiteral("background: transparent;"));
+    participantList_->verticalScrollBar()->setObjectName(QStringLiteral("conferaMeetView.participants.verticalBar"));
+    participantList_->horizontalScrollBar()->setObjectName(
+        QStringLiteral("conferaMeetView.participants.horizontalBar"));
     column->addWidget(participantList_, 1);
 
     localVideo_ = new QLabel(this);
@@ -845,6 +849,10 @@ void ConferaMeetView::resizeEvent(QResizeEvent* event)
     for (QWidget* w : std::initializer_list<QWidget*> {
              subjectLabel_, localVideo_, micButton_, cameraButton_, pipButton_, hangUpButton_ })
         w->setVisible(!compact);
+    // The card is looked at, not scrolled: no scroll bars over its tiles.
+    const Qt::ScrollBarPolicy bars = compact ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    participantList_->setVerticalScrollBarPolicy(bars);
+    participantList_->setHorizontalScrollBarPolicy(bars);
     updateMeetingNumber();
     layout()->setContentsMargins(compact ? QMargins(4, 4, 4, 4) : QMargins(12, 16, 12, 24));
 }

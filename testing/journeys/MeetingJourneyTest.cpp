@@ -312,6 +312,7 @@ TEST_F(MeetingJourney, ThoseWhoJoinLaterSeeTheHostsCameraThatWasOnBefore)
     const Later later[]
         = { { "meeting-late-bob", QStringLiteral("bob@tolvana.app"), QStringLiteral("bob"), 880, kBobColours },
               { "meeting-late-cy", QStringLiteral("cy@tolvana.app"), QStringLiteral("cy"), 660, kCyColours } };
+    JourneyApp* last = nullptr;
     for (const Later& one : later) {
         JourneyApp& app = launchAnother(one.journey, devicesOf(files, one.name, one.hz, one.colours));
         if (!startLoggedIn(app, one.email))
@@ -332,5 +333,20 @@ TEST_F(MeetingJourney, ThoseWhoJoinLaterSeeTheHostsCameraThatWasOnBefore)
         if (HasFatalFailure())
             return;
         seesTile(ada, one.name, one.colours, (QStringLiteral("ada-sees-") + one.name).toUtf8().constData());
+        last = &app;
+    }
+
+    // With the three of them in it, the meeting floats as a card of tiles
+    // without scroll bars over them.
+    JourneyApp& cy = *last;
+    ASSERT_TRUE(cy.tap("conferaMeetView.pipButton")) << cy.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return journeys::frameOf(cy, "conferaMeetView").width() < 200; }, 10000))
+        << cy.error().toStdString();
+    ASSERT_TRUE(cy.shot("picture-in-picture"));
+    for (const char* bar :
+        { "conferaMeetView.participants.verticalBar", "conferaMeetView.participants.horizontalBar" }) {
+        const QJsonObject found = cy.find(bar);
+        EXPECT_TRUE(found.value("found").toBool()) << bar;
+        EXPECT_FALSE(found.value("visible").toBool()) << "the card shows a scroll bar: " << bar;
     }
 }

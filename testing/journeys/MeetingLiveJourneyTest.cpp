@@ -79,6 +79,13 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     openAllMeetings(bob);
     if (HasFatalFailure())
         return;
+    // The world's own voice room is listed with its start and its host, as
+    // any room the server holds.
+    const int demo = bob.waitForRow("meeting.list", journeys::holding(QStringLiteral("demo")));
+    ASSERT_GE(demo, 0) << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    const QString demoRow = journeys::rowTexts(bob, "meeting.list").value(demo);
+    EXPECT_FALSE(demoRow.contains(QStringLiteral("--"))) << demoRow.toStdString();
+    EXPECT_FALSE(demoRow.contains(QStringLiteral("未知"))) << demoRow.toStdString();
     openDetail(bob, name);
     if (HasFatalFailure())
         return;

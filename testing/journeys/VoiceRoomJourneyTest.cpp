@@ -284,6 +284,21 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     })) << ada.error().toStdString();
     EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
 
+    // The close-room confirmation wears a power sign the phone can draw;
+    // Ada keeps her room for now.
+    ASSERT_TRUE(ada.tap("moreButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("sheetEntry.stopLive")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("sheetEntry.stopLive")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("dialog.badge")) << ada.error().toStdString();
+    const QString badge = ada.text("dialog.badge");
+    EXPECT_FALSE(badge.isEmpty());
+    for (const char32_t glyph : badge.toUcs4())
+        EXPECT_TRUE(journeys::drawable(glyph)) << "no font of the phone draws U+" << std::hex << quint32(glyph);
+    ASSERT_TRUE(ada.shot("close-room-dialog"));
+    ASSERT_TRUE(ada.tap("dialog.cancel")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("dialog.badge")) << ada.error().toStdString();
+    EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
+
     // Ada leaves and ends the live: her meeting list no longer offers the
     // room as going on.
     ASSERT_TRUE(ada.tap("exitButton")) << ada.error().toStdString();
