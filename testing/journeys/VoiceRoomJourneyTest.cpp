@@ -12,8 +12,10 @@
 #include "SoundFiles.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using journeys::JourneyApp;
 using journeys::waitAnswering;
@@ -154,6 +156,16 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(bob.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("♫ 收听中"); }))
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("listening"));
+    // His room reckons the stream's delay from its playlist, which states
+    // the target its segments keep to: at least as long as the longest of
+    // them, not 0 for segments shorter than half a second.
+    QRegularExpressionMatch reckoned;
+    const QRegularExpression reading(
+        QStringLiteral("m3u8 解析: segments=(\\d+),.*targetDuration=([0-9.]+)s.*hlsDelayMs=(\\d+)"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return (reckoned = reading.match(bob.output())).hasMatch(); }, 20000))
+        << "the room never read its stream's playlist";
+    EXPECT_GE(reckoned.captured(2).toDouble(), 1.0) << reckoned.captured(0).toStdString();
+    std::cout << "[ figures ] " << reckoned.captured(0).toStdString() << std::endl;
     // What he hears is Ada speaking on her seat.
     const auto hearsAda = [&] {
         QString problem;
