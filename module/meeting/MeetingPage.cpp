@@ -95,8 +95,21 @@ public:
             return titleOf(row->kind, s) + QLatin1Char('\n') + QString::number(row->count);
         case MeetingRow::Type::card: {
             const MeetingInfo& m = row->meeting;
-            QStringList lines { m.name.value_or(QString()).isEmpty() ? s.unnamed() : *m.name, statusOf(*row, s),
-                m.hostName.value_or(QString()).isEmpty() ? s.unknown() : *m.hostName };
+            QStringList lines { m.name.value_or(QString()).isEmpty() ? s.unnamed() : *m.name };
+            // The card's badges, as their words, after its title.
+            const CardBadges badges = CardBadges::of(m, page_->myMeetings(), page_->userId());
+            QStringList marks;
+            if (badges.voice)
+                marks << s.text(QStringLiteral("meeting.voiceBadge"));
+            if (badges.webinar)
+                marks << s.text(QStringLiteral("meeting.webinarBadge"));
+            if (badges.live)
+                marks << s.text(QStringLiteral("meeting.liveBadge"));
+            if (badges.host)
+                marks << s.host();
+            if (!marks.isEmpty())
+                lines.append(marks.join(QLatin1Char(' ')));
+            lines << statusOf(*row, s) << (m.hostName.value_or(QString()).isEmpty() ? s.unknown() : *m.hostName);
             if (!m.participants.isEmpty())
                 lines.append(s.nParticipants(int(m.participants.size())));
             return lines.join(QLatin1Char('\n'));

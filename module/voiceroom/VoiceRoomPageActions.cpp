@@ -117,7 +117,7 @@ QCoro::Task<void> VoiceRoomPageState::_stopRoom()
     if (_stoppingStream || _autoStartStreamPending || _roomStarting || id.isEmpty())
         co_return;
     QPointer<VoiceRoomPageState> self(this);
-    const bool go = co_await ask(dialogOf(VoiceRoomDialog::Accent::Red, QStringLiteral("⏻"), "voiceroomPage.stopTitle",
+    const bool go = co_await ask(dialogOf(VoiceRoomDialog::Accent::Red, QStringLiteral("🔌"), "voiceroomPage.stopTitle",
         "voiceroomPage.stopMessage", "voiceroomPage.stopConfirm", true, "voiceroomPage.stopHint"));
     if (!self || !go)
         co_return;

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTcpSocket>
 #include <QVBoxLayout>
@@ -357,6 +358,9 @@ void ConferaMeetView::buildUi()
     participantList_->setMovement(QListView::Static);
     participantList_->setFrameShape(QFrame::NoFrame);
     participantList_->setStyleSheet(QStringLiteral("background: transparent;"));
+    participantList_->verticalScrollBar()->setObjectName(QStringLiteral("conferaMeetView.participants.verticalBar"));
+    participantList_->horizontalScrollBar()->setObjectName(
+        QStringLiteral("conferaMeetView.participants.horizontalBar"));
     column->addWidget(participantList_, 1);
 
     localVideo_ = new QLabel(this);
@@ -533,8 +537,10 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
         Log::warn(QStringLiteral("[ConferaMeetView] join refused: ") + str(e, "error"));
         finish({ { QStringLiteral("url"), url_ }, { QStringLiteral("error"), str(e, "error") } }, true);
     } else if (ev == QLatin1String("participantJoined")) {
-        if (const qint64 media = e.value(QLatin1String("mediaId")).toInteger())
+        if (const qint64 media = e.value(QLatin1String("mediaId")).toInteger()) {
             speakers_.insert(media, str(e, "participantId"));
+            setCamera(media, !e.value(QLatin1String("videoMuted")).toBool(true));
+        }
         const QVariantMap record = participantRecord(e);
         model_->upsert(record);
         if (delegate_)
@@ -542,6 +548,8 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
     } else if (ev == QLatin1String("participantLeft")) {
         const QString id = str(e, "participantId");
         model_->remove(id);
+        for (const qint64 media : speakers_.keys(id))
+            setCamera(media, false);
         for (auto it = speakers_.begin(); it != speakers_.end();)
             it = it.value() == id ? speakers_.erase(it) : std::next(it);
         talking_.removeAll(id);
@@ -562,9 +570,11 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
     } else if (ev == QLatin1String("videoMuted")) {
         const QString id = str(e, "participantId");
         const bool muted = e.value(QLatin1String("muted")).toBool();
-        if (id != participantId_)
+        if (id != participantId_) {
             model_->setVideoMuted(id, muted); // the placeholder at once, before the picture's stream ends
-        else if (delegate_)
+            for (const qint64 media : speakers_.keys(id))
+                setCamera(media, !muted);
+        } else if (delegate_)
             delegate_->videoMutedChanged({ { QStringLiteral("muted"), muted } });
     } else if (ev == QLatin1String("dominantSpeaker")) {
         if (delegate_)
@@ -608,6 +618,8 @@ void ConferaMeetView::finish(const QVariantMap& data, bool tellDelegate)
     }
     updateCapture();
     model_->clear();
+    speakers_.clear();
+    cameras_.clear();
     const auto pending = std::exchange(pendingLists_, {});
     for (const ParticipantsCompletion& done : pending)
         if (done)
@@ -750,6 +762,19 @@ void ConferaMeetView::startVideo(ConferenceMedia* backend, const VoiceRoute& voi
     listener.frame = [this](qint64 feed, const QImage& frame) { model_->setPicture(speakers_.value(feed), frame); };
     listener.gone = [this](qint64 feed) { model_->setPicture(speakers_.value(feed), QImage()); };
     video_ = backend->joinVideo(route, !videoMuted_, std::move(listener));
+    video_->setFeeds(cameras_);
+}
+
+void ConferaMeetView::setCamera(qint64 mediaId, bool on)
+{
+    if (cameras_.contains(mediaId) == on)
+        return;
+    if (on)
+        cameras_.insert(mediaId);
+    else
+        cameras_.remove(mediaId);
+    if (video_)
+        video_->setFeeds(cameras_);
 }
 
 void ConferaMeetView::onTalking(qint64 mediaId, bool talking)
@@ -824,6 +849,10 @@ void ConferaMeetView::resizeEvent(QResizeEvent* event)
     for (QWidget* w : std::initializer_list<QWidget*> {
              subjectLabel_, localVideo_, micButton_, cameraButton_, pipButton_, hangUpButton_ })
         w->setVisible(!compact);
+    // The card is looked at, not scrolled: no scroll bars over its tiles.
+    const Qt::ScrollBarPolicy bars = compact ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    participantList_->setVerticalScrollBarPolicy(bars);
+    participantList_->setHorizontalScrollBarPolicy(bars);
     updateMeetingNumber();
     layout()->setContentsMargins(compact ? QMargins(4, 4, 4, 4) : QMargins(12, 16, 12, 24));
 }

@@ -118,6 +118,8 @@ private:
     // The media room says who talks: the latest to start is the dominant
     // speaker, and when that one stops, another still talking.
     void onTalking(qint64 mediaId, bool talking);
+    // Whose pictures the video room gives: the others' whose camera is on.
+    void setCamera(qint64 mediaId, bool on);
 
     ConferaMeetViewDelegate* delegate_ = nullptr;
     ConferaMeetConferenceOptions options_;
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<VideoSession> video_;
     qint64 mediaId_ = 0; // this participant's id in the media room
     QHash<qint64, QString> speakers_; // media room ids of the others
+    QSet<qint64> cameras_; // the media ids of the others whose camera is on, as the conference says
     QStringList talking_; // participant ids, in the order they started
     QString dominant_;
     double lastLevel_ = -1;

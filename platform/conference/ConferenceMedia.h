@@ -8,6 +8,7 @@
 // under it, and is opened at the first voice joined, so that nothing of it is
 // loaded before. Main thread only.
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -33,8 +34,9 @@ struct VoiceRoute {
 
 // What the voice is taken from and played to: a file each ("media.microphoneFile",
 // "media.speakerFile"), or the system's default input and output when empty.
-// The speaker file is a WAV file (16-bit PCM, the room's rate and channels)
-// made anew for each voice joined, whose header stays valid as it grows.
+// The speaker file is the run's one (media/SpeakerFile.h): a WAV file of
+// 16-bit PCM to which the room's mix is added after whatever it heard before,
+// whose header stays valid as it grows.
 struct VoiceDevices {
     QString microphoneFile;
     QString speakerFile;
@@ -99,11 +101,16 @@ public:
     virtual void sendFrame(const QImage& frame) = 0;
     // Whether the room receives this participant's picture now.
     virtual bool isPublishing() const = 0;
+    // The pictures to receive: the media ids of the participants the
+    // conference says have their camera on now. Whatever publishes under any
+    // other id is a stranger's and is not received; nothing is before the
+    // first call.
+    virtual void setFeeds(const QSet<qint64>& feeds) = 0;
 };
 
 class ConferenceMedia {
 public:
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
     virtual ~ConferenceMedia() = default;
     virtual int version() const = 0;
     // Starts joining at once; the listener hears how it goes.

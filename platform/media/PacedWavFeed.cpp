@@ -16,7 +16,10 @@ PacedWavFeed::PacedWavFeed(std::function<void()> onDrained)
 bool PacedWavFeed::open(const QString& path, int sampleRate, int channelCount)
 {
     close();
-    if (sampleRate <= 0 || channelCount <= 0 || !writer_.open(path, sampleRate, channelCount))
+    if (sampleRate <= 0 || channelCount <= 0)
+        return false;
+    source_ = SpeakerFile::open(path, sampleRate, channelCount);
+    if (!source_)
         return false;
     sampleRate_ = sampleRate;
     frameBytes_ = 2 * channelCount;
@@ -61,7 +64,7 @@ void PacedWavFeed::resume()
 void PacedWavFeed::close()
 {
     timer_.stop();
-    writer_.close();
+    source_.reset();
     pending_.clear();
     written_ = 0;
     playedMs_ = 0;
@@ -75,14 +78,14 @@ void PacedWavFeed::writeDue()
     const qint64 due = playedMs * sampleRate_ / 1000 * frameBytes_ - written_;
     const qint64 now = qMin<qint64>(due, pending_.size()) / frameBytes_ * frameBytes_;
     if (now > 0) {
-        writer_.write(pending_.left(now));
+        source_->write(pending_.left(now));
         pending_.remove(0, now);
         written_ += now;
     }
     if (!inputEnded_ || !pending_.isEmpty())
         return;
     timer_.stop();
-    writer_.close();
+    source_.reset();
     inputEnded_ = false;
     if (onDrained_)
         onDrained_();

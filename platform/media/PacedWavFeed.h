@@ -1,12 +1,14 @@
 #pragma once
-// Samples into a WAV file no faster than a speaker would play them: what is
-// appended waits until Clock::current() reaches its time, so that a playback
-// into the speaker file lasts as long as on a speaker and a reader sees the
-// file grow as it would hear it. Main thread only.
-#include "media/SoundOutput.h"
+// Samples into the speaker file no faster than a speaker would play them: what
+// is appended waits until Clock::current() reaches its time, so that a
+// playback into the speaker file lasts as long as on a speaker and a reader
+// sees the file grow as it would hear it. Each playback is added to what the
+// file heard before (media/SpeakerFile.h). Main thread only.
+#include "media/SpeakerFile.h"
 #include "os/Timer.h"
 
 #include <functional>
+#include <memory>
 
 namespace media {
 
@@ -15,9 +17,9 @@ public:
     // Called once when input has ended and all of it is written.
     explicit PacedWavFeed(std::function<void()> onDrained = {});
 
-    // Starts the file anew; its time starts now.
+    // Starts a playback into the speaker file at `path`; its time starts now.
     bool open(const QString& path, int sampleRate, int channelCount);
-    bool isOpen() const { return writer_.isOpen(); }
+    bool isOpen() const { return source_ != nullptr; }
     // Samples to be written once their time has come (whole frames).
     void append(const QByteArray& pcm);
     // No more samples follow: the feed drains what it holds, then reports.
@@ -33,7 +35,7 @@ private:
     void writeDue();
 
     std::function<void()> onDrained_;
-    WavFileWriter writer_;
+    std::unique_ptr<SpeakerFile::Source> source_;
     int frameBytes_ = 2;
     int sampleRate_ = 8000;
     QByteArray pending_;

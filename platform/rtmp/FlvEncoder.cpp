@@ -98,6 +98,8 @@ bool FlvEncoder::open(QString* error)
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     format_->pb = avio_alloc_context(buffer, kIoBufferSize, 1, this, nullptr, writeBytes, nullptr);
     format_->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_FLUSH_PACKETS;
+    // A camera slow with its first picture holds the sound back no longer than this.
+    format_->max_interleave_delta = 1'000'000;
     packet_ = av_packet_alloc();
     if (!openVideo(error) || !openAudio(error))
         return false;
@@ -356,7 +358,12 @@ bool FlvEncoder::send(AVCodecContext* codec, AVStream* stream, AVFrame* frame)
             return false;
         packet_->stream_index = stream->index;
         av_packet_rescale_ts(packet_, codec->time_base, stream->time_base);
-        const int written = av_write_frame(format_, packet_);
+        // The tags leave in the order of their times across both tracks: the
+        // microphone's samples come later than the picture of the same moment,
+        // and a server that cuts the stream into segments by the times it
+        // receives would take an audio tag from before a segment's first
+        // picture for a segment that ends before it starts.
+        const int written = av_interleaved_write_frame(format_, packet_);
         av_packet_unref(packet_);
         if (written < 0)
             return false;

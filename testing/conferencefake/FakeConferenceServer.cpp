@@ -26,6 +26,15 @@ QString randomText()
     return QString::number(QRandomGenerator::system()->generate64(), 36);
 }
 
+// An id for the media server nobody can guess from the ones handed out
+// before: a count lets any participant take the next joiner's seat in the
+// media rooms, or find another conference's. Below 2^53, so that every JSON
+// reader keeps it whole.
+qint64 randomMediaId()
+{
+    return QRandomGenerator::system()->bounded(qint64(1) << 20, qint64(1) << 53);
+}
+
 const QString kVideoRoom = QStringLiteral("videoroom");
 } // namespace
 
@@ -174,6 +183,8 @@ void FakeConferenceServer::handle(Member& m, const QJsonObject& op)
     } else if (name == QLatin1String("video")) {
         const bool wasMuted = m.videoMuted;
         m.videoMuted = op.value(QLatin1String("muted")).toBool();
+        if (wasMuted != m.videoMuted)
+            m.videoChanged.start();
         if (wasMuted && !m.videoMuted)
             freeMediaId(m);
         broadcast(m.room,
@@ -248,16 +259,17 @@ void FakeConferenceServer::join(Member& m, const QJsonObject& op)
         { QStringLiteral("participantId"), m.participantId },
         { QStringLiteral("url"), serverUrl() + QLatin1Char('/') + room }, { QStringLiteral("isHost"), m.host } };
     if (const std::optional<MediaRoom> media = ensureMediaRoom(room)) {
-        m.mediaId = serial_;
+        m.mediaId = newMediaId();
         m.mediaToken = randomText() + randomText();
+        m.videoChanged.start();
         allowMedia(m, true);
+        // Whatever sits under the id is nobody's: it goes before the joiner comes.
+        clearMediaId(m);
         QJsonObject route { { QStringLiteral("server"), mediaWebSocket_ }, { QStringLiteral("room"), media->id },
             { QStringLiteral("participant"), m.mediaId }, { QStringLiteral("pin"), media->pin },
             { QStringLiteral("token"), m.mediaToken } };
-        if (media->video) {
+        if (media->video)
             route.insert(QStringLiteral("videoRoom"), media->id);
-            freeMediaId(m);
-        }
         joined.insert(QStringLiteral("media"), route);
     }
     sendTo(m, joined);
@@ -396,7 +408,7 @@ std::optional<FakeConferenceServer::MediaRoom> FakeConferenceServer::ensureMedia
     if (auto it = mediaRooms_.constFind(room); it != mediaRooms_.constEnd())
         return *it;
     QString why;
-    MediaRoom media { ++lastMediaRoom_, randomText(), randomText() };
+    MediaRoom media { newMediaRoomId(), randomText(), randomText() };
     if (!makeMediaRooms(room, media, &why)) {
         qWarning("fake conference server: no media room for %s: %s", qPrintable(room), qPrintable(why));
         return std::nullopt;
@@ -517,10 +529,100 @@ void FakeConferenceServer::freeMediaId(const Member& m)
         if (p.toObject().value(QLatin1String("id")).toInteger() == m.mediaId) {
             qWarning("fake conference server: a picture under the media id of %s was not its: taken out",
                 qPrintable(m.participantId));
+            ++strangersTakenOut_;
             mediaRequest(m.room,
                 { { QStringLiteral("request"), QStringLiteral("kick") }, { QStringLiteral("id"), m.mediaId } },
                 kVideoRoom);
         }
+}
+
+qint64 FakeConferenceServer::newMediaId() const
+{
+    for (;;) {
+        const qint64 id = randomMediaId();
+        bool taken = false;
+        for (const Member& other : members_)
+            taken = taken || other.mediaId == id;
+        if (!taken)
+            return id;
+    }
+}
+
+qint64 FakeConferenceServer::newMediaRoomId() const
+{
+    for (;;) {
+        const qint64 id = randomMediaId();
+        bool taken = false;
+        for (const MediaRoom& other : mediaRooms_)
+            taken = taken || other.id == id;
+        if (!taken)
+            return id;
+    }
+}
+
+void FakeConferenceServer::clearMediaId(const Member& m)
+{
+    if (!m.mediaId)
+        return;
+    const auto voices = mediaRequest(m.room, { { QStringLiteral("request"), QStringLiteral("listparticipants") } });
+    for (const QJsonValue& p : voices ? voices->value(QLatin1String("participants")).toArray() : QJsonArray())
+        if (p.toObject().value(QLatin1String("id")).toInteger() == m.mediaId) {
+            qWarning("fake conference server: a voice under the media id of %s was not its: taken out",
+                qPrintable(m.participantId));
+            ++strangersTakenOut_;
+            mediaRequest(
+                m.room, { { QStringLiteral("request"), QStringLiteral("kick") }, { QStringLiteral("id"), m.mediaId } });
+        }
+    if (!mediaRooms_.value(m.room).video)
+        return;
+    // In the video room: a picture under the id, and any handle that bears
+    // the display the id names, as this participant's own will.
+    const QString display = QString::number(m.mediaId);
+    const auto listed
+        = mediaRequest(m.room, { { QStringLiteral("request"), QStringLiteral("listparticipants") } }, kVideoRoom);
+    for (const QJsonValue& value : listed ? listed->value(QLatin1String("participants")).toArray() : QJsonArray()) {
+        const QJsonObject p = value.toObject();
+        if (p.value(QLatin1String("id")).toInteger() != m.mediaId && str(p, "display") != display)
+            continue;
+        qWarning("fake conference server: a handle under the media id of %s was not its: taken out",
+            qPrintable(m.participantId));
+        ++strangersTakenOut_;
+        mediaRequest(m.room,
+            { { QStringLiteral("request"), QStringLiteral("kick") },
+                { QStringLiteral("id"), p.value(QLatin1String("id")) } },
+            kVideoRoom);
+    }
+}
+
+void FakeConferenceServer::takeOutStrangers()
+{
+    // A member whose camera is off publishes nothing: a picture under its id
+    // is a stranger's, which the others' tiles would take for the member's.
+    // A camera that went on or off a moment ago may still be on its way.
+    constexpr qint64 kSettledMs = 2000;
+    for (auto room = mediaRooms_.constBegin(); room != mediaRooms_.constEnd(); ++room) {
+        if (!room->video)
+            continue;
+        QHash<qint64, QString> cameraOff; // media id -> participant
+        for (const Member* m : members(room.key()))
+            if (m->mediaId && m->videoMuted && m->videoChanged.isValid() && m->videoChanged.elapsed() >= kSettledMs)
+                cameraOff.insert(m->mediaId, m->participantId);
+        if (cameraOff.isEmpty())
+            continue;
+        const auto listed
+            = mediaRequest(*room, { { QStringLiteral("request"), QStringLiteral("listparticipants") } }, kVideoRoom);
+        for (const QJsonValue& value : listed ? listed->value(QLatin1String("participants")).toArray() : QJsonArray()) {
+            const QJsonObject p = value.toObject();
+            const qint64 id = p.value(QLatin1String("id")).toInteger();
+            if (!cameraOff.contains(id) || !p.value(QLatin1String("publisher")).toBool())
+                continue;
+            qWarning("fake conference server: a picture under the media id of %s was not its: taken out",
+                qPrintable(cameraOff.value(id)));
+            ++strangersTakenOut_;
+            mediaRequest(*room, { { QStringLiteral("request"), QStringLiteral("kick") }, { QStringLiteral("id"), id } },
+                kVideoRoom);
+        }
+    }
 }
 
 void FakeConferenceServer::dropMediaRoomIfEmpty(const QString& room)
@@ -552,6 +654,7 @@ void FakeConferenceServer::checkMediaRooms()
             lost << it.key();
     }
     admin->detach();
+    takeOutStrangers();
     for (const QString& room : lost) {
         auto it = mediaRooms_.find(room);
         if (it == mediaRooms_.end())

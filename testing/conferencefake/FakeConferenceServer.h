@@ -29,6 +29,7 @@
 #include "ConferenceToken.h"
 #include "RoomForwarder.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -60,7 +61,8 @@ public:
         bool videoMuted = true;
         bool host = false;
         double level = 0;
-        qint64 mediaId = 0; // the participant's id in the media room
+        qint64 mediaId = 0; // the participant's id in the media room, which nobody can guess
+        QElapsedTimer videoChanged; // since the camera last went on or off
         QString mediaToken; // what lets this participant into the media rooms; empty once revoked
         QByteArray buffer;
     };
@@ -94,6 +96,9 @@ public:
     // The members of a room, in joining order.
     QList<const Member*> members(const QString& room) const;
     const Member* member(const QString& participantId) const;
+    // How many handles were taken out of the media rooms for being under
+    // another's media id.
+    int strangersTakenOut() const { return strangersTakenOut_; }
     // Every command and its outcome, as "<name> <participant> ok|refused".
     QStringList commandLog() const { return commandLog_; }
     // Tells the room that recording changed (status "on"/"off", mode "file"/"stream").
@@ -156,6 +161,15 @@ private:
     // id, which is the member's alone: done as its picture is about to come,
     // so that its camera finds the id free.
     void freeMediaId(const Member& member);
+    // Ids nobody can guess, unused in this run.
+    qint64 newMediaId() const;
+    qint64 newMediaRoomId() const;
+    // Takes out of both media rooms whatever is there under the member's
+    // media id, before the member is told it.
+    void clearMediaId(const Member& member);
+    // Takes out of the video rooms any picture published under the media id
+    // of a member whose camera is off.
+    void takeOutStrangers();
     void dropMediaRoomIfEmpty(const QString& room);
     // Makes again the media rooms a restarted media server lost.
     void checkMediaRooms();
@@ -170,6 +184,7 @@ private:
     bool refuseJoins_ = false;
     QStringList commandLog_;
     int serial_ = 0;
+    int strangersTakenOut_ = 0;
     QString mediaWebSocket_;
     QString mediaApi_;
     QString mediaKey_;
@@ -177,7 +192,6 @@ private:
     QHash<QString, MediaRoom> mediaRooms_;
     QTimer* mediaCheck_;
     int mediaCheckMs_ = 1000;
-    qint64 lastMediaRoom_ = 0;
     std::map<QString, std::unique_ptr<janusserver::RoomForwarder>> forwarders_; // by room
 };
 

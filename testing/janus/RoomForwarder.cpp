@@ -112,12 +112,12 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
     // then hold every stream they announce (the RTMP server's HLS always
     // names a picture), and a player that opens the live starts as soon as it
     // has seen each of them and the picture's rate, not after seconds of
-    // looking for a picture that never comes. A key picture every 0.3 s lets
-    // the server cut short segments.
+    // looking for a picture that never comes. A key picture every 0.5 s lets
+    // the server cut its segments at a second.
     arguments << QStringLiteral("-f lavfi -i color=c=black:s=64x64:r=50 -map 0:a -map 1:v").split(QLatin1Char(' '));
     // The room's mix is one voice channel at the room's rate, and stays so.
     arguments << QStringLiteral("-ac 1 -ar 48000 -c:a aac -b:a 64k").split(QLatin1Char(' '));
-    arguments << QStringLiteral("-c:v libx264 -preset ultrafast -tune zerolatency -g 15 -pix_fmt yuv420p -f flv")
+    arguments << QStringLiteral("-c:v libx264 -preset ultrafast -tune zerolatency -g 25 -pix_fmt yuv420p -f flv")
                      .split(QLatin1Char(' '));
     ffmpeg_->setArguments(arguments << rtmpUrl);
     ffmpeg_->setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -10,12 +10,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontDatabase>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -277,6 +280,17 @@ private:
     std::vector<pid_t> servers_;
     bool stalled_ = false;
 };
+
+// Whether a font of this machine (the phone's fonts: the program runs on
+// the same machine) has a glyph for the character.
+inline bool drawable(char32_t character)
+{
+    for (const QString& family : QFontDatabase::families()) {
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(character))
+            return true;
+    }
+    return false;
+}
 
 // The texts of the list's rows, in order.
 inline QStringList rowTexts(JourneyApp& app, const QString& list)

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -101,6 +102,24 @@ QJsonObject devicesOf(const QTemporaryDir& files, const QString& who, double hz,
     EXPECT_TRUE(picturefiles::pattern(colours).save(camera));
     return QJsonObject { { "media.microphoneFile", mic },
         { "media.speakerFile", files.filePath(who + QStringLiteral("-ear.wav")) }, { "media.cameraFile", camera } };
+}
+
+// The same participant with a camera that is a short video of its pattern
+// (`seconds` long, made with ffmpeg), which the camera plays again and again.
+QJsonObject withVideoCamera(
+    const QTemporaryDir& files, const QString& who, double hz, const picturefiles::Quarters& colours, int seconds)
+{
+    QJsonObject devices = devicesOf(files, who, hz, colours);
+    const QString movie = files.filePath(who + QStringLiteral("-camera.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-loop"), QStringLiteral("1"),
+            QStringLiteral("-i"), devices.value("media.cameraFile").toString(), QStringLiteral("-t"),
+            QString::number(seconds), QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"), QStringLiteral("-c:v"), QStringLiteral("libx264"), movie });
+    EXPECT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    devices.insert(QStringLiteral("media.cameraFile"), movie);
+    return devices;
 }
 
 // Joins the meeting `name` with the microphone and camera on, from the list's
@@ -263,13 +282,15 @@ TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
 
 // The host's camera is on in the meeting before anyone else is: the two who
 // join later, one after the other, each see her picture on her tile (not her
-// letter), and she sees theirs. How long each later one waited for her
-// picture after the join sheet closed is kept as the test's property.
+// letter), and she sees theirs. Her camera is a video file of two seconds,
+// shorter than the time before the first of them joins: it plays again for as
+// long as her camera is on. How long each later one waited for her picture
+// after the join sheet closed is kept as the test's property.
 TEST_F(MeetingJourney, ThoseWhoJoinLaterSeeTheHostsCameraThatWasOnBefore)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    JourneyApp& ada = launch("meeting-late-ada", devicesOf(files, QStringLiteral("ada"), 440, kAdaColours));
+    JourneyApp& ada = launch("meeting-late-ada", withVideoCamera(files, QStringLiteral("ada"), 440, kAdaColours, 2));
     if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
         return;
     openMeetings(ada);
@@ -291,6 +312,7 @@ TEST_F(MeetingJourney, ThoseWhoJoinLaterSeeTheHostsCameraThatWasOnBefore)
     const Later later[]
         = { { "meeting-late-bob", QStringLiteral("bob@tolvana.app"), QStringLiteral("bob"), 880, kBobColours },
               { "meeting-late-cy", QStringLiteral("cy@tolvana.app"), QStringLiteral("cy"), 660, kCyColours } };
+    JourneyApp* last = nullptr;
     for (const Later& one : later) {
         JourneyApp& app = launchAnother(one.journey, devicesOf(files, one.name, one.hz, one.colours));
         if (!startLoggedIn(app, one.email))
@@ -311,5 +333,20 @@ TEST_F(MeetingJourney, ThoseWhoJoinLaterSeeTheHostsCameraThatWasOnBefore)
         if (HasFatalFailure())
             return;
         seesTile(ada, one.name, one.colours, (QStringLiteral("ada-sees-") + one.name).toUtf8().constData());
+        last = &app;
+    }
+
+    // With the three of them in it, the meeting floats as a card of tiles
+    // without scroll bars over them.
+    JourneyApp& cy = *last;
+    ASSERT_TRUE(cy.tap("conferaMeetView.pipButton")) << cy.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return journeys::frameOf(cy, "conferaMeetView").width() < 200; }, 10000))
+        << cy.error().toStdString();
+    ASSERT_TRUE(cy.shot("picture-in-picture"));
+    for (const char* bar :
+        { "conferaMeetView.participants.verticalBar", "conferaMeetView.participants.horizontalBar" }) {
+        const QJsonObject found = cy.find(bar);
+        EXPECT_TRUE(found.value("found").toBool()) << bar;
+        EXPECT_FALSE(found.value("visible").toBool()) << "the card shows a scroll bar: " << bar;
     }
 }

@@ -79,6 +79,13 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     openAllMeetings(bob);
     if (HasFatalFailure())
         return;
+    // The world's own voice room is listed with its start and its host, as
+    // any room the server holds.
+    const int demo = bob.waitForRow("meeting.list", journeys::holding(QStringLiteral("demo")));
+    ASSERT_GE(demo, 0) << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    const QString demoRow = journeys::rowTexts(bob, "meeting.list").value(demo);
+    EXPECT_FALSE(demoRow.contains(QStringLiteral("--"))) << demoRow.toStdString();
+    EXPECT_FALSE(demoRow.contains(QStringLiteral("未知"))) << demoRow.toStdString();
     openDetail(bob, name);
     if (HasFatalFailure())
         return;
@@ -171,4 +178,166 @@ TEST_F(MeetingLiveJourney, GoingLiveWithoutACameraTellsTheHostAndClaimsNothing)
     EXPECT_NE(nia.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
     EXPECT_FALSE(visible(nia, "meetingDetail.liveBadge"));
     ASSERT_TRUE(nia.shot("not-live"));
+}
+
+namespace {
+
+// The world's HLS address ("http://127.0.0.1:<port>/hls").
+QString hlsBaseOf(const testsupport::LocalWorld& world)
+{
+    return world.manifest()[QStringLiteral("servers")][QStringLiteral("rtmp")][QStringLiteral("addresses")][1]
+        .toString();
+}
+
+// Whether the world's live server has a publisher for the stream (false when its statistics do not answer).
+bool onAir(const QString& hlsBase, const QString& key)
+{
+    return journeys::livePublishing(hlsBase, key).value_or(false);
+}
+
+// In the meeting of the open detail page (camera and microphone on), the
+// meeting floated over the page, Ada goes live from it; the stream key.
+QString goLiveFromTheMeeting(JourneyApp& ada)
+{
+    const auto failed = [&] {
+        ADD_FAILURE() << ada.error().toStdString();
+        return QString();
+    };
+    if (!ada.tap("meetingDetail.primaryAction") || !ada.waitFor("mediaSheet.join") || !ada.tap("mediaSheet.join")
+        || !ada.waitGone("mediaSheet.join") || !ada.waitFor("conferaMeetView.pipButton", 20000)
+        || !ada.tap("conferaMeetView.pipButton"))
+        return failed();
+    if (!testsupport::runUntil(
+            [&] {
+                return journeys::frameOf(ada, "conferaMeetView").width() < 200
+                    && visible(ada, "meetingDetail.startStream");
+            },
+            10000))
+        return failed();
+    if (!ada.tap("meetingDetail.startStream") || !ada.waitFor("meetingDetail.stopStream")
+        || !ada.waitFor("meetingDetail.pushUrl"))
+        return failed();
+    return journeys::streamKeyOf(ada.text("meetingDetail.pushUrl"));
+}
+
+// A tap on the floating meeting brings it back, and ✕ leaves it, without a question.
+void hangUp(JourneyApp& ada)
+{
+    ASSERT_TRUE(ada.tap("conferaMeetView")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("conferaMeetView.hangUpButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("conferaMeetView.hangUpButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("conferaMeetView")) << ada.error().toStdString();
+}
+
+} // namespace
+
+// Ada goes live from the detail page of the meeting screen she opened from
+// the messages' menu, with her meeting floated over it; she leaves the
+// meeting with its ✕ and the detail page still says she is live; she backs
+// out of the pages to the messages: the screen ends, and with it her push,
+// which the world's live server no longer has.
+TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
+{
+    const QString name = QStringLiteral("Off the air");
+    QTemporaryDir folder;
+    const QString config = withCameraPicture(world().configPath(), folder.path());
+    ASSERT_FALSE(config.isEmpty());
+    app_ = std::make_unique<JourneyApp>(QStringLiteral("meeting-live-screen-ends"), config, home_.path());
+    JourneyApp& ada = *app_;
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.moreMenu.item4")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meeting.list")) << ada.error().toStdString();
+    journeys::scheduleMeetingNow(ada, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.tap("meeting.allTab")) << ada.error().toStdString();
+    openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+    const QString key = goLiveFromTheMeeting(ada);
+    ASSERT_FALSE(key.isEmpty());
+    const QString hls = hlsBaseOf(world());
+    ASSERT_TRUE(journeys::livePublishing(hls, key).has_value()) << "the live server's statistics do not answer";
+    journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "Ada's push on the live server");
+    if (HasFatalFailure())
+        return;
+    hangUp(ada);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(visible(ada, "meetingDetail.stopStream")) << "the detail page says the meeting is live";
+
+    ASSERT_TRUE(ada.tap("meetingDetail.back")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meeting.list")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("meeting.back")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("meeting.list")) << ada.error().toStdString();
+    QElapsedTimer off;
+    off.start();
+    journeys::waitAnswering({ &ada }, [&] { return !onAir(hls, key); }, 10000, "the push's end with its screen");
+    if (HasFatalFailure())
+        return;
+    std::cout << "[ figures ] push on the air " << off.elapsed() << " ms after its meeting screen ended\n";
+    ASSERT_TRUE(ada.shot("screen-ended"));
+}
+
+// Ada goes live, as above, from the meetings of her Mine tab, whose screen
+// stays for as long as the app runs: she leaves the meeting, backs out of the
+// meeting pages and her push goes on, the meeting list and its detail page
+// saying it is live; she quits the app and the world's live server no longer
+// has her push.
+TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAppQuits)
+{
+    const QString name = QStringLiteral("Still on the air");
+    QTemporaryDir folder;
+    const QString config = withCameraPicture(world().configPath(), folder.path());
+    ASSERT_FALSE(config.isEmpty());
+    app_ = std::make_unique<JourneyApp>(QStringLiteral("meeting-live-app-quits"), config, home_.path());
+    JourneyApp& ada = *app_;
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    journeys::scheduleAmongAllMeetings(ada, name);
+    if (HasFatalFailure())
+        return;
+    openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+    const QString key = goLiveFromTheMeeting(ada);
+    ASSERT_FALSE(key.isEmpty());
+    const QString hls = hlsBaseOf(world());
+    journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "Ada's push on the live server");
+    if (HasFatalFailure())
+        return;
+    hangUp(ada);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(visible(ada, "meetingDetail.stopStream")) << "the detail page says the meeting is live";
+
+    ASSERT_TRUE(ada.tap("meetingDetail.back")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meeting.list")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("meeting.back")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("mine.meetingsRow")) << ada.error().toStdString();
+    EXPECT_TRUE(onAir(hls, key)) << "the Mine tab's screen keeps the push";
+    journeys::openAllMeetings(ada);
+    if (HasFatalFailure())
+        return;
+    const int row = ada.waitForRow("meeting.list",
+        [&](const QString& text, const QStringList&) { return text.contains(name) && text.contains("LIVE"); });
+    EXPECT_GE(row, 0) << journeys::rowTexts(ada, "meeting.list").join(" | ").toStdString();
+    ASSERT_TRUE(ada.shot("list-says-live"));
+    openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.waitFor("meetingDetail.stopStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("detail-says-live"));
+
+    // The system tells the app to quit; the push ends while it goes, not
+    // only when its process is gone.
+    QElapsedTimer off;
+    off.start();
+    ASSERT_EQ(::kill(pid_t(ada.processId()), SIGTERM), 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !onAir(hls, key); }, 10000)) << "the push outlived the app";
+    std::cout << "[ figures ] push on the air " << off.elapsed() << " ms after the app was told to quit\n";
+    EXPECT_TRUE(ada.stop()) << ada.output().toStdString();
 }

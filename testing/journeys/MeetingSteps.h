@@ -4,9 +4,14 @@
 // start is turned back to now, and where a widget is drawn.
 #include "JourneyFixture.h"
 
+#include <QEventLoop>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRect>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace journeys {
 
@@ -35,6 +40,35 @@ inline void openDetail(JourneyApp& app, const QString& name)
     ASSERT_TRUE(app.waitFor("meetingDetail.name")) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("meetingDetail.name", [&](const QString& text) { return text == name; }))
         << app.error().toStdString();
+}
+
+// The world's live server asked from outside, at its statistics page (the
+// HLS address with "/stat" for "/hls"): whether anybody publishes the stream
+// of that key; none when the page does not answer.
+inline std::optional<bool> livePublishing(const QString& hlsBase, const QString& key)
+{
+    QString stat = hlsBase;
+    stat.replace(QRegularExpression(QStringLiteral("/hls/?$")), QStringLiteral("/stat"));
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(stat)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        return std::nullopt;
+    const QString xml = QString::fromUtf8(reply->readAll());
+    const QString name = QStringLiteral("<stream>\\s*<name>%1</name>").arg(QRegularExpression::escape(key));
+    const QRegularExpressionMatch stream
+        = QRegularExpression(name + QStringLiteral("(.*?)</stream>"), QRegularExpression::DotMatchesEverythingOption)
+              .match(xml);
+    return stream.hasMatch() && stream.captured(1).contains(QLatin1String("<publishing/>"));
+}
+
+// The stream key of a push address ("rtmp://host:port/live/<key>").
+inline QString streamKeyOf(const QString& pushUrl)
+{
+    return pushUrl.section(QLatin1Char('/'), -1);
 }
 
 inline bool visible(JourneyApp& app, const QString& name)

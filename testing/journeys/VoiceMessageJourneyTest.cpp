@@ -1,8 +1,8 @@
 // Voice messages on machines with and without sound: this machine has no
 // sound device, so an app without a speaker file is a machine without a
 // sound output and without a microphone; the speaker file of the
-// configuration takes what would be played (the message tones as well, each
-// starting the file anew).
+// configuration takes what would be played, the message tones as well, one
+// after the other as a speaker plays them.
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
@@ -190,13 +190,15 @@ TEST_F(Journey, AVoiceMessageIsRefusedWithoutSoundAndPlaysIntoTheSpeakerFile)
 
     // Bob plays his voice message into the speaker file: it lasts as long as
     // he held the key, at the microphone's pitch.
+    // What the file heard before (the message tones) stays in it; the voice follows.
+    const SpeakerFile before = readSpeaker(speaker);
     ASSERT_TRUE(bob.tapRow("chat.messageList", sent, "bubble")) << bob.error().toStdString();
-    const qint64 heldBytes = qint64(kRate) * kHoldMs / 1000 * 2;
     SpeakerFile played;
     ASSERT_TRUE(testsupport::runUntil(
         [&] {
             played = readSpeaker(speaker);
-            return played.headerHolds && played.dataBytes >= heldBytes * 9 / 10;
+            const qint64 heldBytes = qint64(played.rate) * played.channels * 2 * kHoldMs / 1000;
+            return played.headerHolds && played.dataBytes >= before.dataBytes + heldBytes * 9 / 10;
         },
         JourneyApp::kWaitMs))
         << "the speaker file holds " << played.dataBytes << " bytes of samples";
@@ -216,10 +218,15 @@ TEST_F(Journey, AVoiceMessageIsRefusedWithoutSoundAndPlaysIntoTheSpeakerFile)
         },
         JourneyApp::kWaitMs))
         << "the voice still plays after " << played.dataBytes / 2 / kRate << " s";
-    EXPECT_EQ(played.rate, kRate) << "the voice's own rate";
-    EXPECT_EQ(played.channels, 1);
-    const double seconds = double(played.dataBytes) / 2 / kRate;
-    const double pitch = pitchOf(testsupport::readFile(speaker), kRate / 2, kRate);
+    if (before.headerHolds) {
+        EXPECT_EQ(played.rate, before.rate) << "the file keeps its format";
+    } else {
+        EXPECT_EQ(played.rate, kRate) << "the voice's own rate, where it is the first sound";
+    }
+    ASSERT_EQ(played.channels, 1);
+    const qint64 voiceStart = before.headerHolds ? before.dataBytes / 2 : 0;
+    const double seconds = double(played.dataBytes / 2 - voiceStart) / played.rate;
+    const double pitch = pitchOf(testsupport::readFile(speaker), voiceStart + played.rate / 2, played.rate);
     std::cout << "the voice message lasts " << seconds << " s at " << pitch << " Hz" << std::endl;
     EXPECT_NEAR(seconds, kHoldMs / 1000.0, 0.5) << "the message lasts as long as the hold";
     EXPECT_NEAR(pitch, kToneHz, 5) << "the microphone's pitch";

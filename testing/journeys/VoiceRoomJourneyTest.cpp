@@ -12,8 +12,10 @@
 #include "SoundFiles.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using journeys::JourneyApp;
 using journeys::waitAnswering;
@@ -154,6 +156,16 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(bob.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("♫ 收听中"); }))
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("listening"));
+    // His room reckons the stream's delay from its playlist, which states
+    // the target its segments keep to: at least as long as the longest of
+    // them, not 0 for segments shorter than half a second.
+    QRegularExpressionMatch reckoned;
+    const QRegularExpression reading(
+        QStringLiteral("m3u8 解析: segments=(\\d+),.*targetDuration=([0-9.]+)s.*hlsDelayMs=(\\d+)"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return (reckoned = reading.match(bob.output())).hasMatch(); }, 20000))
+        << "the room never read its stream's playlist";
+    EXPECT_GE(reckoned.captured(2).toDouble(), 1.0) << reckoned.captured(0).toStdString();
+    std::cout << "[ figures ] " << reckoned.captured(0).toStdString() << std::endl;
     // What he hears is Ada speaking on her seat.
     const auto hearsAda = [&] {
         QString problem;
@@ -282,6 +294,21 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(ada.waitForText("seat0", [](const QString& t) {
         return !t.isEmpty() && t != QStringLiteral("主持人") && t != QStringLiteral("连接中...");
     })) << ada.error().toStdString();
+    EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
+
+    // The close-room confirmation wears a power sign the phone can draw;
+    // Ada keeps her room for now.
+    ASSERT_TRUE(ada.tap("moreButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("sheetEntry.stopLive")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("sheetEntry.stopLive")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("dialog.badge")) << ada.error().toStdString();
+    const QString badge = ada.text("dialog.badge");
+    EXPECT_FALSE(badge.isEmpty());
+    for (const char32_t glyph : badge.toUcs4())
+        EXPECT_TRUE(journeys::drawable(glyph)) << "no font of the phone draws U+" << std::hex << quint32(glyph);
+    ASSERT_TRUE(ada.shot("close-room-dialog"));
+    ASSERT_TRUE(ada.tap("dialog.cancel")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("dialog.badge")) << ada.error().toStdString();
     EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
 
     // Ada leaves and ends the live: her meeting list no longer offers the

@@ -9,6 +9,8 @@
 #include "FakeMeetingServer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonObject>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -22,6 +24,17 @@ int main(int argc, char** argv)
     if (!server.listen(port))
         return 1;
     fakemeeting::Room& room = server.createRoom(QStringLiteral("demo"), QStringLiteral("host"), QStringLiteral("Host"));
+    // Held as the server holds a room made through its API: with its host and
+    // its time, going on from the start of the run for a day.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    room.record
+        = QJsonObject { { QStringLiteral("meeting_id"), room.meetingId }, { QStringLiteral("id"), room.meetingId },
+              { QStringLiteral("room_id"), room.roomId }, { QStringLiteral("name"), room.meetingName },
+              { QStringLiteral("description"), QString() }, { QStringLiteral("host_id"), room.hostId },
+              { QStringLiteral("host_name"), QStringLiteral("Host") }, { QStringLiteral("start_time"), now },
+              { QStringLiteral("duration"), 1440 }, { QStringLiteral("meeting_type"), QStringLiteral("voice_room") },
+              { QStringLiteral("show_to_public"), true }, { QStringLiteral("require_password"), false },
+              { QStringLiteral("status"), 0 }, { QStringLiteral("create_time"), now } };
     if (argc > 3) {
         server.setStreamBases(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         room.hlsStreamUrl = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/demo.m3u8");

@@ -88,7 +88,10 @@ rtmp {
             record off;
             hls on;
             hls_path %1/hls;
-            hls_fragment 300ms;
+            # A segment lasts a second at least: the playlist's target
+            # duration, a whole number of seconds the server takes from this,
+            # is then never 0.
+            hls_fragment 1s;
             hls_playlist_length 6s;
             hls_cleanup on;
         }
@@ -110,6 +113,10 @@ http {
         location /hls/ {
             alias %1/hls/;
             add_header Cache-Control no-cache;
+        }
+        # Who publishes and who plays, for a test that looks from outside.
+        location /stat {
+            rtmp_stat all;
         }
     }
 }

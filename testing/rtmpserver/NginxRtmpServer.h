@@ -2,7 +2,9 @@
 // A real RTMP server on loopback for tests: nginx with the RTMP module, started
 // with a configuration of its own in a temporary folder, on free ports. The
 // application "live" accepts pushes and writes each stream as HLS into the
-// folder, which an HTTP server block of the same nginx serves under "/hls/".
+// folder, which an HTTP server block of the same nginx serves under "/hls/",
+// with the RTMP module's statistics (its streams and their clients, in XML)
+// under "/stat".
 // Neither nginx's access log nor this class logs push addresses or keys.
 #include <QProcess>
 #include <QString>

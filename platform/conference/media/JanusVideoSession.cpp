@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <utility>
+#include <vector>
 
 namespace conference::media {
 
@@ -52,19 +53,43 @@ void JanusVideoSession::onWatcherEvent(const QJsonObject& data)
     }
     addFeeds(data.value(QLatin1String("publishers")).toArray());
     for (const char* key : { "unpublished", "leaving", "kicked" })
-        if (data.value(QLatin1String(key)).isDouble())
+        if (data.value(QLatin1String(key)).isDouble()) {
+            published_.remove(data.value(QLatin1String(key)).toInteger());
             dropFeed(data.value(QLatin1String(key)).toInteger());
+        }
 }
 
 void JanusVideoSession::addFeeds(const QJsonArray& publishers)
 {
     for (const QJsonValue& value : publishers) {
-        const QJsonObject p = value.toObject();
         // A picture is named by the id it is published under, which the
         // conference gave its publisher; the display, which the publisher
         // chooses, names nobody. Our own picture is not shown back to us.
-        const qint64 id = p.value(QLatin1String("id")).toInteger();
-        if (id == 0 || id == route_.feed || feeds_.count(id))
+        const qint64 id = value.toObject().value(QLatin1String("id")).toInteger();
+        if (id != 0 && id != route_.feed)
+            published_.insert(id);
+    }
+    updateFeeds();
+}
+
+void JanusVideoSession::setFeeds(const QSet<qint64>& feeds)
+{
+    named_ = feeds;
+    updateFeeds();
+}
+
+void JanusVideoSession::updateFeeds()
+{
+    // A picture under an id whose participant has no camera on is someone
+    // else's, whoever took the id meanwhile: it is not received at all.
+    std::vector<qint64> unnamed;
+    for (const auto& [id, feed] : feeds_)
+        if (!named_.contains(id) || !published_.contains(id))
+            unnamed.push_back(id);
+    for (const qint64 id : unnamed)
+        dropFeed(id);
+    for (const qint64 id : std::as_const(published_)) {
+        if (!named_.contains(id) || feeds_.count(id))
             continue;
         Feed& feed = feeds_[id];
         feed.subscriber = std::make_unique<VideoSubscriber>(route_, id, privateId_,
@@ -75,7 +100,10 @@ void JanusVideoSession::addFeeds(const QJsonArray& publishers)
                 },
                 // Its publisher gone or the link lost: the watcher hears of a
                 // picture that comes back.
-                [this, id](const QString&) { dropFeed(id); },
+                [this, id](const QString&) {
+                    published_.remove(id);
+                    dropFeed(id);
+                },
             });
     }
 }
@@ -131,6 +159,7 @@ void JanusVideoSession::fail(const QString& why)
     failed_ = true;
     Log::warn(QStringLiteral("[ConferaMeet] pictures: ") + why);
     publisher_.reset();
+    published_.clear();
     // Everyone's picture stops with the room's.
     const std::map<qint64, Feed> feeds = std::exchange(feeds_, {});
     for (const auto& [id, feed] : feeds)

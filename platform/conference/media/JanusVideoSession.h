@@ -24,6 +24,7 @@ public:
     void setCameraOn(bool on) override;
     void sendFrame(const QImage& frame) override;
     bool isPublishing() const override;
+    void setFeeds(const QSet<qint64>& feeds) override;
     // Whether the pictures ended in a way that joining again cannot mend: the
     // room removed this participant.
     bool endedForGood() const { return failed_ && forGood_; }
@@ -35,6 +36,8 @@ private:
 
     void onWatcherEvent(const QJsonObject& data);
     void addFeeds(const QJsonArray& publishers);
+    // Receives each picture the room has that the conference names, and no other.
+    void updateFeeds();
     void dropFeed(qint64 feed);
     void updatePublisher();
     void fail(const QString& why);
@@ -48,6 +51,8 @@ private:
     // replaces, which the room lets go of a moment later) is tried again.
     RejoinPause cameraPause_;
     std::map<qint64, Feed> feeds_;
+    QSet<qint64> published_; // the ids the room says pictures are published under
+    QSet<qint64> named_; // the ids the conference says are its participants' cameras
     qint64 privateId_ = 0; // the watcher's, which its subscriptions name
     bool inRoom_ = false;
     bool cameraOn_ = false;

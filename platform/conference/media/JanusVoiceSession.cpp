@@ -129,8 +129,8 @@ bool JanusVoiceSession::buildPipeline(QString* why)
         Log::warn(QStringLiteral("[ConferaMeet] the voice sends silence: ") + feed_->problem());
 
     if (!devices_.speakerFile.isEmpty()) {
-        speaker_ = std::make_unique<::media::WavFileWriter>();
-        canPlay_ = speaker_->open(devices_.speakerFile, kRate, kChannels);
+        speaker_ = ::media::SpeakerFile::open(devices_.speakerFile, kRate, kChannels);
+        canPlay_ = speaker_ != nullptr;
         if (!canPlay_)
             Log::warn(QStringLiteral("[ConferaMeet] cannot play sound: the speaker file %1 cannot be written")
                     .arg(devices_.speakerFile));

@@ -7,16 +7,13 @@
 #include "JanusLink.h"
 #include "WebRtcPeer.h"
 #include "conference/ConferenceMedia.h"
+#include "media/SpeakerFile.h"
 #include "os/Timer.h"
 
 #include <QObject>
 #include <atomic>
 #include <memory>
 #include <mutex>
-
-namespace media {
-class WavFileWriter;
-}
 
 namespace conference::media {
 
@@ -53,7 +50,7 @@ private:
     std::atomic<GstElement*> output_ { nullptr }; // the branch that plays the room's mix
     std::unique_ptr<MicrophoneFeed> feed_;
     std::mutex speakerLock_;
-    std::unique_ptr<::media::WavFileWriter> speaker_;
+    std::unique_ptr<::media::SpeakerFile::Source> speaker_; // the room's mix, added to what the speaker file heard
     std::atomic<int> dbov_ { 127 }; // the microphone's level now, as RFC 6464 writes it
     std::atomic<bool> canPlay_ { false };
     bool muted_ = false;

@@ -8,7 +8,12 @@ RetryingVideoSession::RetryingVideoSession(
     , cameraOn_(cameraOn)
     , pictures_(
           QStringLiteral("pictures"), std::move(listener),
-          [this, make = std::move(make)](Listener inner) { return make(route_, cameraOn_, std::move(inner)); },
+          [this, make = std::move(make)](Listener inner) {
+              // A session made again receives what the one before it did.
+              auto session = make(route_, cameraOn_, std::move(inner));
+              session->setFeeds(feeds_);
+              return session;
+          },
           std::move(broken))
 {
 }
@@ -18,6 +23,13 @@ void RetryingVideoSession::setCameraOn(bool on)
     cameraOn_ = on;
     if (pictures_.current())
         pictures_.current()->setCameraOn(on);
+}
+
+void RetryingVideoSession::setFeeds(const QSet<qint64>& feeds)
+{
+    feeds_ = feeds;
+    if (pictures_.current())
+        pictures_.current()->setFeeds(feeds);
 }
 
 void RetryingVideoSession::sendFrame(const QImage& frame)

@@ -22,10 +22,12 @@ public:
     void setCameraOn(bool on) override;
     void sendFrame(const QImage& frame) override;
     bool isPublishing() const override { return pictures_.current() && pictures_.current()->isPublishing(); }
+    void setFeeds(const QSet<qint64>& feeds) override;
 
 private:
     VideoRoute route_;
     bool cameraOn_;
+    QSet<qint64> feeds_;
     Rejoiner<VideoSession> pictures_;
 };
 

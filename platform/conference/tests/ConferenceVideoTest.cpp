@@ -110,9 +110,10 @@ bool growsBy(const QString& file, double seconds)
 // A participant that speaks the conference's line itself and runs its voice
 // and camera straight from the media backend, as an app that ignores what the
 // conference says would: kicked, it keeps both going, and whenever the media
-// rooms drop them it joins again with what it was told at its join. One that
-// claims another's picture publishes under that one's display and, when told
-// to, that one's media id.
+// rooms drop them it joins again with what it was told at its join. It takes
+// the pictures of the cameras the conference said were on, as the app does.
+// One that claims another's picture publishes under that one's display and,
+// when told to, that one's media id.
 struct Claim {
     QString display; // the display it publishes under; its own when empty
     qint64 feed = -1; // the id it publishes under; its own when -1, the room's choice when 0
@@ -165,6 +166,18 @@ private:
                 startMedia(e.value(QLatin1String("media")).toObject());
             } else if (ev == QLatin1String("kicked")) {
                 kicked = true; // and nothing else
+            } else if (ev == QLatin1String("participantJoined")) {
+                const qint64 media = e.value(QLatin1String("mediaId")).toInteger();
+                mediaIds_[e.value(QLatin1String("participantId")).toString()] = media;
+                setCamera(media, !e.value(QLatin1String("videoMuted")).toBool(true));
+            } else if (ev == QLatin1String("videoMuted")) {
+                const auto it = mediaIds_.find(e.value(QLatin1String("participantId")).toString());
+                if (it != mediaIds_.end())
+                    setCamera(it->second, !e.value(QLatin1String("muted")).toBool());
+            } else if (ev == QLatin1String("participantLeft")) {
+                const auto it = mediaIds_.find(e.value(QLatin1String("participantId")).toString());
+                if (it != mediaIds_.end())
+                    setCamera(it->second, false);
             }
         }
     }
@@ -204,6 +217,16 @@ private:
         };
         listener.gone = [this](qint64 feed) { gone << QString::number(feed); };
         video_ = backend->joinVideo(videoRoute_, true, std::move(listener));
+        video_->setFeeds(cameras_);
+    }
+    void setCamera(qint64 media, bool on)
+    {
+        if (on)
+            cameras_.insert(media);
+        else
+            cameras_.remove(media);
+        if (video_)
+            video_->setFeeds(cameras_);
     }
     // The failed session is told from its own event: it goes later.
     void later(std::function<void()> fn) { QTimer::singleShot(0, &line_, std::move(fn)); }
@@ -215,6 +238,8 @@ private:
     QImage camera_;
     conference::VoiceRoute voiceRoute_;
     conference::VideoRoute videoRoute_;
+    std::map<QString, qint64> mediaIds_; // by participant
+    QSet<qint64> cameras_;
     std::unique_ptr<conference::VoiceSession> voice_;
     std::unique_ptr<conference::VideoSession> video_;
     QTimer frames_;
@@ -394,10 +419,10 @@ TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
     janus_->stop();
     EXPECT_TRUE(
         testsupport::runUntil([&] { return showsPlaceholder(tileOf(*bob)) && showsPlaceholder(tileOf(*ada)); }));
-    // Each voice is joined again (its speaker file made anew) while the server is away.
+    // Each voice is joined again while the server is away.
     EXPECT_TRUE(testsupport::runUntil([&] {
-        return soundfiles::samples(adaEar, &problem).size() < adaHeard
-            && soundfiles::samples(bobEar, &problem).size() < bobHeard;
+        return log.contains(QStringLiteral("voice: joining again"))
+            && log.contains(QStringLiteral("pictures: joining again"));
     }));
     QString why;
     ASSERT_TRUE(janus_->start(&why)) << why.toStdString();
@@ -405,8 +430,9 @@ TEST_F(ConferenceVideoTest, VoicesAndPicturesComeBackWhenTheMediaServerDoes)
     back.start();
     EXPECT_TRUE(testsupport::runUntil(eachSeesAndHearsTheOther, 20000)) << janusLog();
     RecordProperty("backMs", int(back.elapsed()));
-    EXPECT_TRUE(log.contains(QStringLiteral("voice: joining again")));
-    EXPECT_TRUE(log.contains(QStringLiteral("pictures: joining again")));
+    // What each heard before is still in its speaker file, the rest after it.
+    EXPECT_GT(soundfiles::samples(adaEar, &problem).size(), adaHeard);
+    EXPECT_GT(soundfiles::samples(bobEar, &problem).size(), bobHeard);
     EXPECT_EQ(ada->state(), View::State::Joined);
     EXPECT_EQ(bob->state(), View::State::Joined);
 }
@@ -503,6 +529,30 @@ TEST_F(ConferenceVideoTest, ACameraTurnedOnTakesBackItsIdFromWhoeverHeldIt)
         2000);
     EXPECT_FALSE(impostorShown) << "Bob's tile of Ada showed the impostor";
     EXPECT_TRUE(shows(tilesOf(*bob)[QStringLiteral("ada")], kAda));
+}
+
+// While Ada's camera is off, an impostor publishes under her media id: the
+// conference takes its picture out of the room as it appears, again and again
+// while it tries, and a participant's media library receives nothing under her
+// id meanwhile, as the conference said her camera is off.
+TEST_F(ConferenceVideoTest, APictureUnderTheIdOfACameraThatIsOffReachesNobody)
+{
+    const auto ada = join(QStringLiteral("ada"), kAda, 440);
+    const auto bob = stubborn(QStringLiteral("bob"), kBob, 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !bob->display.isEmpty(); }));
+    const QString adaId = QString::number(mediaIdOf(QStringLiteral("ada")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return shows(bob->lastFrame[adaId], kAda); }, 15000)) << janusLog();
+    ada->setVideoMuted(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return bob->gone.contains(adaId); })) << janusLog();
+    const int framesOfAda = bob->frames[adaId];
+
+    const auto mallory = stubborn(QStringLiteral("mallory"), kMallory, 660, { adaId, adaId.toLongLong() });
+    ASSERT_TRUE(testsupport::runUntil([&] { return mallory->isPublishing(); }, 15000)) << janusLog();
+    const int before = server_.strangersTakenOut();
+    EXPECT_TRUE(testsupport::runUntil([&] { return server_.strangersTakenOut() >= before + 2; }, 20000))
+        << "the impostor's picture is taken out each time it comes back";
+    EXPECT_EQ(bob->frames[adaId], framesOfAda) << "Bob's library received the impostor's picture under Ada's id";
+    EXPECT_FALSE(shows(bob->lastFrame[adaId], kMallory));
 }
 
 } // namespace

@@ -21,11 +21,15 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -170,7 +174,8 @@ protected:
     void TearDown() override { people_.clear(); }
 
     // Without a microphone file the voice takes the system's input.
-    Participant& join(double hz, bool muted = false, bool withSpeakerFile = true, bool withMicrophoneFile = true)
+    Participant& join(double hz, bool muted = false, bool withSpeakerFile = true, bool withMicrophoneFile = true,
+        const QString& speakerFile = {})
     {
         auto p = std::make_unique<Participant>();
         p->hz = hz;
@@ -178,7 +183,9 @@ protected:
         const QString mic = withMicrophoneFile ? dir_.filePath(QStringLiteral("mic-%1.wav").arg(n)) : QString();
         if (!mic.isEmpty())
             testsupport::writeFile(mic, tone(hz));
-        p->speaker = withSpeakerFile ? dir_.filePath(QStringLiteral("speaker-%1.wav").arg(n)) : QString();
+        p->speaker = !speakerFile.isEmpty() ? speakerFile
+            : withSpeakerFile               ? dir_.filePath(QStringLiteral("speaker-%1.wav").arg(n))
+                                            : QString();
         VoiceRoute route;
         route.server = QUrl(janus_->webSocketUrl());
         route.room = room_;
@@ -274,22 +281,21 @@ protected:
 
     // A meeting's view of the conference server's room "standup", speaking
     // `hz`, its speaker file "<name>-speaker.wav"; the host with a host's token.
-    std::unique_ptr<conference::ConferaMeetView> meetingView(
-        const fakeconference::FakeConferenceServer& server, const QString& name, double hz, bool host)
+    std::unique_ptr<conference::ConferaMeetView> meetingView(const fakeconference::FakeConferenceServer& server,
+        const QString& name, double hz, bool host, const QString& room = QStringLiteral("standup"))
     {
         const QString mic = dir_.filePath(name + QStringLiteral("-mic.wav"));
         testsupport::writeFile(mic, tone(hz));
         conference::ConferaMeetConferenceOptions::Builder options;
         options.setServerURL(QUrl(server.serverUrl()))
-            .setRoom(QStringLiteral("standup"))
+            .setRoom(room)
             .setUserInfo({ name, name + QStringLiteral("@tolvana.app"), {} })
             .setConfigOverride(QStringLiteral("media.microphoneFile"), mic)
             .setConfigOverride(
                 QStringLiteral("media.speakerFile"), dir_.filePath(name + QStringLiteral("-speaker.wav")));
         if (host)
-            options.setToken(
-                fakeconference::signToken({ QStringLiteral("standup"), QStringLiteral("1"), name, QString(), true },
-                    fakeconference::kLoopbackTokenSecret));
+            options.setToken(fakeconference::signToken(
+                { room, QStringLiteral("1"), name, QString(), true }, fakeconference::kLoopbackTokenSecret));
         auto v = std::make_unique<conference::ConferaMeetView>();
         v->join(options.build());
         return v;
@@ -672,6 +678,180 @@ TEST_F(SlowConnectionKey, TwoJoiningBeforeTheKeyIsMadeSayWhatTheyWaitForAndHearE
     ASSERT_TRUE(time.runUntil([&] { return allJoined(); }, 3000)) << failures();
     EXPECT_EQ(toneHeard(low.speaker, 880), 880) << failures();
     EXPECT_EQ(toneHeard(high.speaker, 440), 440) << failures();
+}
+
+// What a person hears changes voice (a seat taken, a meeting joined, the
+// stream again after a kick): the speaker file keeps what was heard before,
+// and what is heard now follows it, with its header right all along.
+TEST_F(ConferenceVoiceTest, TheSpeakerFileKeepsWhatWasHeardWhenTheVoiceChanges)
+{
+    Participant& first = join(880);
+    Participant& listener = join(440);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 20000)) << failures();
+    ASSERT_TRUE(hearFor(1.0)) << failures();
+    ASSERT_EQ(toneHeard(listener.speaker, 880), 880);
+    const QString ear = listener.speaker;
+    QString problem;
+    const std::vector<double> before = samples(ear, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    first.session.reset();
+    listener.session.reset();
+    Participant& next = join(660);
+    Participant& again = join(440, false, true, true, ear);
+    ASSERT_TRUE(testsupport::runUntil([&] { return next.joined && again.joined; }, 20000)) << failures();
+    ASSERT_TRUE(filesGrow({ ear }, 1.0)) << failures();
+    EXPECT_EQ(toneHeard(ear, 660), 660) << "the new voice is heard";
+    const std::vector<double> after = samples(ear, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << "the header is right: " << problem.toStdString();
+    ASSERT_GT(after.size(), before.size() + kRate / 2);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << "what was heard before is still there";
+}
+
+// A participant that speaks the conference's line itself and takes what the
+// join answer tells it of the media rooms, to use it as it likes.
+struct WireGuest {
+    WireGuest(quint16 port, const QString& room)
+    {
+        QObject::connect(&line, &QTcpSocket::connected, &line, [this, room] {
+            line.write(conference::wire::line({ { QStringLiteral("op"), QStringLiteral("join") },
+                { QStringLiteral("room"), room }, { QStringLiteral("displayName"), QStringLiteral("squatter") } }));
+        });
+        QObject::connect(&line, &QTcpSocket::readyRead, &line, [this] {
+            while (line.canReadLine()) {
+                const QJsonObject e = QJsonDocument::fromJson(line.readLine()).object();
+                if (e.value(QLatin1String("ev")).toString() == QLatin1String("joined"))
+                    media = e.value(QLatin1String("media")).toObject();
+            }
+        });
+        line.connectToHost(QHostAddress::LocalHost, port);
+    }
+    VoiceRoute route(qint64 id) const
+    {
+        VoiceRoute r;
+        r.server = QUrl(media.value(QLatin1String("server")).toString());
+        r.room = media.value(QLatin1String("room")).toInteger();
+        r.participant = id;
+        r.pin = media.value(QLatin1String("pin")).toString();
+        r.token = media.value(QLatin1String("token")).toString();
+        r.display = QStringLiteral("squatter");
+        return r;
+    }
+    qint64 ownId() const { return media.value(QLatin1String("participant")).toInteger(); }
+
+    QJsonObject media;
+    QTcpSocket line;
+};
+
+// A participant joins the media room with its own token under the ids that
+// the next ones to come would get if ids were counted out, and stays: the
+// next one to join is heard all the same, in a moment, and is never told its
+// id is taken.
+TEST_F(ConferenceVoiceTest, NobodyKeepsTheNextJoinerOutOfTheRoom)
+{
+    janusserver::JanusServer guarded;
+    guarded.setTokensRequired(true);
+    QString why;
+    ASSERT_TRUE(guarded.start(&why)) << why.toStdString();
+    fakeconference::FakeConferenceServer server;
+    server.setMediaServer(guarded.webSocketUrl(), guarded.httpUrl(), guarded.adminKey(), guarded.adminUrl());
+    ASSERT_TRUE(server.listen());
+    const auto hostView = meetingView(server, QStringLiteral("host"), 880, true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return hostView->state() == conference::ConferaMeetView::State::Joined; }));
+    WireGuest squatter(server.port(), QStringLiteral("standup"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return squatter.ownId() != 0; }));
+    const QString squatterMic = dir_.filePath(QStringLiteral("squatter-mic.wav"));
+    // It says nothing: what counts is whether the guest gets in.
+    testsupport::writeFile(squatterMic, soundfiles::wav(QByteArray(kRate * 2, '\0'), kRate, 1));
+    // Each seat taken again at once when the room takes it out.
+    struct Squat {
+        std::unique_ptr<VoiceSession> session;
+        bool in = false;
+    };
+    std::array<Squat, 4> squats;
+    std::function<void(size_t)> squat = [&](size_t i) {
+        squats[i].session = media_->joinVoice(squatter.route(squatter.ownId() + qint64(i) + 1),
+            VoiceDevices { squatterMic, dir_.filePath(QStringLiteral("squatter-%1.wav").arg(i)) },
+            { [&squats, i] { squats[i].in = true; },
+                [&squats, &squat, i, &squatter](const QString&) {
+                    squats[i].in = false;
+                    QTimer::singleShot(0, &squatter.line, [&squat, i] { squat(i); });
+                },
+                {}, {} });
+    };
+    for (size_t i = 0; i < squats.size(); ++i)
+        squat(i);
+    ASSERT_TRUE(testsupport::runUntil([&] { return squats.front().in; }, 20000))
+        << "the squatter's own token lets it in under a made-up id: " << guarded.output().right(3000).toStdString();
+
+    testsupport::LogCapture log;
+    const auto guestView = meetingView(server, QStringLiteral("guest"), 440, false);
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return guestView->state() == conference::ConferaMeetView::State::Joined; }));
+    QElapsedTimer joined;
+    joined.start();
+    const QString hostEar = dir_.filePath(QStringLiteral("host-speaker.wav"));
+    // Twenty seconds of sound at most: the squatter would keep it out for good.
+    double heard = 0;
+    for (int tries = 0; tries < 4 && heard != 440; ++tries)
+        heard = toneHeard(hostEar, 440);
+    EXPECT_EQ(heard, 440) << "the host hears the guest while the squatter stays";
+    RecordProperty("joinToHeardMs", int(joined.elapsed()));
+    EXPECT_FALSE(log.contains(QStringLiteral("already exists")));
+    EXPECT_TRUE(squats.front().in) << "the squatter is still there";
+}
+
+// Two conferences on one media server that asks for tokens: a participant of
+// one, with its token, asks the audio bridge and the video room for the people
+// of the rooms it can think of, and learns of nobody in the other.
+TEST_F(ConferenceVoiceTest, AParticipantOfOneConferenceLearnsNothingOfAnother)
+{
+    janusserver::JanusServer guarded;
+    guarded.setTokensRequired(true);
+    QString why;
+    ASSERT_TRUE(guarded.start(&why)) << why.toStdString();
+    fakeconference::FakeConferenceServer server;
+    server.setMediaServer(guarded.webSocketUrl(), guarded.httpUrl(), guarded.adminKey(), guarded.adminUrl());
+    ASSERT_TRUE(server.listen());
+    const auto standup = meetingView(server, QStringLiteral("ada"), 880, true);
+    const auto retro = meetingView(server, QStringLiteral("bob"), 440, true, QStringLiteral("retro"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return standup->state() == conference::ConferaMeetView::State::Joined
+            && retro->state() == conference::ConferaMeetView::State::Joined;
+    }));
+    // Both are in their media rooms.
+    ASSERT_TRUE(filesGrow(
+        { dir_.filePath(QStringLiteral("ada-speaker.wav")), dir_.filePath(QStringLiteral("bob-speaker.wav")) }, 0.5))
+        << guarded.output().right(3000).toStdString();
+    const qint64 own = server.mediaRoom(QStringLiteral("standup"));
+    ASSERT_NE(own, 0);
+    ASSERT_NE(server.mediaRoom(QStringLiteral("retro")), 0);
+    const QString token = server.member(standup->participantId())->mediaToken;
+    QList<qint64> guesses;
+    for (qint64 d = 1; d <= 50; ++d)
+        guesses << own + d << own - d << d;
+    for (const char* plugin : { "janus.plugin.audiobridge", "janus.plugin.videoroom" }) {
+        SCOPED_TRACE(plugin);
+        auto handle = janusserver::JanusAdmin::attach(guarded.httpUrl(), QLatin1String(plugin), &why, token);
+        ASSERT_TRUE(handle) << why.toStdString();
+        QStringList learnt;
+        for (const qint64 room : std::as_const(guesses)) {
+            if (room == own)
+                continue; // where she is, she may see who is there
+            const auto answer = handle->request({ { "request", "listparticipants" }, { "room", room } }, &why);
+            for (const QJsonValue& p : answer ? answer->value("participants").toArray() : QJsonArray())
+                learnt << QStringLiteral("%1 in room %2")
+                              .arg(p.toObject().value("display").toVariant().toString())
+                              .arg(room);
+        }
+        // Nor does the plug-in's list of its rooms name the other one.
+        const auto rooms = handle->request({ { "request", "list" } }, &why);
+        ASSERT_TRUE(rooms) << why.toStdString();
+        for (const QJsonValue& r : rooms->value("list").toArray())
+            learnt << QStringLiteral("room %1 listed").arg(r.toObject().value("room").toVariant().toString());
+        handle->detach();
+        EXPECT_TRUE(learnt.isEmpty()) << learnt.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 // A voice that the media server does not let in says in the log what it

@@ -268,14 +268,17 @@ TEST_F(VoiceRoomStreamTest, TheLiveGoesOnWhenTheMediaServerComesBack)
     ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
     // Only the new push carries the second speaker, who came after the restart;
     // the live edge may still hold a segment from before the seat was taken.
-    bool heard = false;
-    for (int attempt = 0; attempt < 4 && !heard; ++attempt) {
-        const std::vector<double> s = listen();
-        ASSERT_FALSE(s.empty());
-        const size_t window = kRate;
-        const size_t from = s.size() - window;
-        heard = soundfiles::power(s, from, window, 880) > 100 * soundfiles::power(s, from, window, 660);
-    }
+    // A player starts a few segments behind the live edge.
+    const bool heard = testsupport::runUntil(
+        [&] {
+            const std::vector<double> s = listen();
+            if (s.size() <= size_t(kRate))
+                return false;
+            const size_t window = kRate;
+            const size_t from = s.size() - window;
+            return soundfiles::power(s, from, window, 880) > 100 * soundfiles::power(s, from, window, 660);
+        },
+        30000);
     EXPECT_TRUE(heard) << "the second speaker is not in the stream";
 }
 

@@ -1,6 +1,7 @@
 // The engines behind MediaPlayer and SoundEffect, over Qt Multimedia.
 #include "media/PacedWavFeed.h"
 #include "media/SoundOutput.h"
+#include "media/backend/FrameImage.h"
 #include "media/backend/Parts.h"
 #include "os/Log.h"
 
@@ -100,7 +101,7 @@ QByteArray int16Samples(const QAudioBuffer& buffer)
 // Where sound goes to the speaker file, the source's sound is decoded beside
 // the player and written there as a speaker would play it: in real time from
 // the first decoded sound, standing still while the player is paused. Each
-// playback from the start begins the file anew. The decoder runs on the
+// playback from the start is added to what the file heard before. The decoder runs on the
 // player's thread; the paced file's timers run on the main thread, so the file
 // is made, fed and closed there, in the order the decoder asks.
 class SpeakerFileFeed : public QObject {
@@ -290,7 +291,7 @@ private:
         sink_ = std::make_unique<QVideoSink>();
         connect(sink_.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (framesWanted_ && frame.isValid())
-                emit owner_.frameReady(frame.toImage());
+                emit owner_.frameReady(imageOf(frame));
         });
         player_.setVideoSink(sink_.get());
     }

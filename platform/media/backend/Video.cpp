@@ -1,5 +1,6 @@
 // The camera, video files as frame sources, and recording the camera into a
 // movie file, through Qt Multimedia.
+#include "media/backend/FrameImage.h"
 #include "media/backend/Parts.h"
 
 #include <QAudioDevice>
@@ -24,10 +25,19 @@ public:
     {
         player_.setVideoSink(&sink_);
         player_.setSource(QUrl::fromLocalFile(path));
-        player_.setLoops(QMediaPlayer::Infinite);
         connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (running_ && frame.isValid())
-                emit frameReady(frame.toImage());
+                emit frameReady(imageOf(frame));
+        });
+        // The file plays again from its start for as long as the camera is
+        // on. Qt's own looping gives no frame after the first pass here (the
+        // player goes on without a picture), so the end of each pass starts
+        // the next one.
+        connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia && running_) {
+                player_.setPosition(0);
+                player_.play();
+            }
         });
     }
     void start() override
@@ -58,7 +68,7 @@ public:
         session_.setVideoSink(&sink_);
         connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             if (frame.isValid())
-                emit frameReady(frame.toImage());
+                emit frameReady(imageOf(frame));
         });
     }
     void start() override { camera_.start(); }

@@ -10,9 +10,11 @@
 #include "os/Paths.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -108,4 +110,119 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
 
     EXPECT_EQ(log.lines().filter(QStringLiteral("[Media] no media backend")).size(), 1) << "said once";
     EXPECT_FALSE(testsupport::isMapped("libQt6Multimedia"));
+}
+
+// A camera fed from a short video file goes on showing it, from its start
+// again, for as long as it is on: a half second of red and a half second of
+// blue, seen red, blue and red again in turn over several passes.
+TEST(MediaBackend, AVideoCameraFilePlaysAgainForAsLongAsTheCameraIsOn)
+{
+    QTemporaryDir dir;
+    const QString movie = dir.filePath(QStringLiteral("camera.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+            QStringLiteral("-i"), QStringLiteral("color=c=red:s=64x64:r=25:d=0.5"), QStringLiteral("-f"),
+            QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=c=blue:s=64x64:r=25:d=0.5"),
+            QStringLiteral("-filter_complex"), QStringLiteral("[0][1]concat=n=2:v=1:a=0,format=yuv420p"),
+            QStringLiteral("-c:v"), QStringLiteral("libx264"), movie });
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+
+    const std::unique_ptr<media::FrameSource> camera = media::FrameSource::fromFile(movie);
+    ASSERT_NE(camera, nullptr);
+    // The colours in the order they came, each once per run of frames.
+    QStringList seen;
+    QObject::connect(camera.get(), &media::FrameSource::frameReady, camera.get(), [&](const QImage& frame) {
+        const QColor c = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+        const QString colour = c.red() > 150 && c.blue() < 100 ? QStringLiteral("red")
+            : c.blue() > 150 && c.red() < 100                  ? QStringLiteral("blue")
+                                                               : QString();
+        if (!colour.isEmpty() && (seen.isEmpty() || seen.last() != colour))
+            seen << colour;
+    });
+    camera->start();
+    EXPECT_TRUE(testsupport::runUntil([&] { return seen.size() >= 6; }, 20000))
+        << "colours seen: " << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(seen.value(0), QStringLiteral("red"));
+    camera->stop();
+}
+
+namespace {
+
+// Runs ffmpeg with these arguments; its standard output, or none (with why).
+std::optional<QByteArray> ffmpeg(const QStringList& arguments, QString* why)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), QStringList { QStringLiteral("-v"), QStringLiteral("error") } + arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        *why = QString::fromLocal8Bit(process.readAllStandardError());
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+// A stream's picture as a player shows it has the colours ffmpeg decodes from
+// the same segment, for a red, a green and a blue picture, in a standard
+// definition stream, a full range one, and high definition ones that say
+// their colour space or do not.
+TEST(MediaBackend, APlayersPictureHasTheColoursOfItsStream)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* colour;
+        const char* size;
+        QStringList colourSpace;
+    } cases[] = {
+        { "red", "320x240", {} },
+        { "0x00C000", "320x240", {} },
+        { "blue", "320x240", {} },
+        { "red", "1280x720", {} },
+        { "red", "720x1280", {} },
+        { "0x00C000", "640x360",
+            { QStringLiteral("-pix_fmt"), QStringLiteral("yuvj420p"), QStringLiteral("-color_range"),
+                QStringLiteral("pc") } },
+        { "red", "1280x720",
+            { QStringLiteral("-colorspace"), QStringLiteral("bt709"), QStringLiteral("-color_primaries"),
+                QStringLiteral("bt709"), QStringLiteral("-color_trc"), QStringLiteral("bt709") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.colour) + " " + c.size);
+        const QString segment = dir.filePath(QStringLiteral("%1-%2-%3.ts")
+                .arg(QLatin1String(c.colour), QLatin1String(c.size))
+                .arg(c.colourSpace.size()));
+        QString why;
+        ASSERT_TRUE(
+            ffmpeg(QStringList { QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("color=c=%1:s=%2:r=25:d=2").arg(QLatin1String(c.colour), QLatin1String(c.size)),
+                       QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p") }
+                    + c.colourSpace + QStringList { QStringLiteral("-c:v"), QStringLiteral("libx264"), segment },
+                &why))
+            << why.toStdString();
+        const std::optional<QByteArray> rgb = ffmpeg(
+            { QStringLiteral("-i"), segment, QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-") },
+            &why);
+        ASSERT_TRUE(rgb && rgb->size() >= 3) << why.toStdString();
+        const QColor expected(uchar(rgb->at(rgb->size() / 2 / 3 * 3)), uchar(rgb->at(rgb->size() / 2 / 3 * 3 + 1)),
+            uchar(rgb->at(rgb->size() / 2 / 3 * 3 + 2)));
+
+        media::MediaPlayer player;
+        QImage shown;
+        QObject::connect(
+            &player, &media::MediaPlayer::frameReady, &player, [&](const QImage& frame) { shown = frame; });
+        player.setSource(QUrl::fromLocalFile(segment));
+        player.play();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !shown.isNull(); }, 20000))
+            << player.errorString().toStdString();
+        const QColor got = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        EXPECT_NEAR(got.red(), expected.red(), 4)
+            << "ffmpeg " << expected.name().toStdString() << ", shown " << got.name().toStdString();
+        EXPECT_NEAR(got.green(), expected.green(), 4)
+            << "ffmpeg " << expected.name().toStdString() << ", shown " << got.name().toStdString();
+        EXPECT_NEAR(got.blue(), expected.blue(), 4)
+            << "ffmpeg " << expected.name().toStdString() << ", shown " << got.name().toStdString();
+        player.stop();
+    }
 }

@@ -114,14 +114,25 @@ TEST_F(SoundOutputTest, AVoiceGoesIntoTheSpeakerFileInRealTimeWithItsHeaderAlway
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->samples, pcm) << "every sample, once";
 
-    // The next playback starts the file anew.
-    const QByteArray shortPcm = ramp(800, 1);
+    // The next playback, in another format, follows in the file's: like a
+    // speaker, the file keeps what it played before.
+    const QByteArray shortPcm = ramp(800, 1); // a tenth of a second at 8000 Hz mono
     ASSERT_TRUE(player->play(wavOf(shortPcm, 8000, 1)));
     time.runUntil([&] { return finished.size() == 2; });
     std::optional<media::WavPcm> next = heard();
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->samples, shortPcm);
-    EXPECT_EQ(next->sampleRate, 8000);
+    ASSERT_TRUE(next) << "the header stays right";
+    EXPECT_EQ(next->sampleRate, 16000);
+    EXPECT_EQ(next->channelCount, 2);
+    EXPECT_TRUE(next->samples.startsWith(pcm)) << "what played first is still there";
+    EXPECT_NEAR(next->samples.size() - pcm.size(), 1600 * 2 * 2, 2 * 16 * 2 * 2) << "and a tenth of a second after it";
+    // Taken away, the file is made again by the next sound, in its format.
+    QFile::remove(speaker());
+    ASSERT_TRUE(player->play(wavOf(shortPcm, 8000, 1)));
+    time.runUntil([&] { return finished.size() == 3; });
+    std::optional<media::WavPcm> again = heard();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->samples, shortPcm);
+    EXPECT_EQ(again->sampleRate, 8000);
 }
 
 TEST_F(SoundOutputTest, ASoundEffectGoesIntoTheSpeakerFile)
