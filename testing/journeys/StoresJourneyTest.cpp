@@ -458,6 +458,27 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), left.shm));
             },
             "damaged in the middle", true },
+        // The same texts, the end of the log overwritten: the last one is
+        // as much acknowledged as the others.
+        { "message-log-end-overwritten",
+            [&] {
+                LeftByACrash left = messagesOnlyInTheLog(messages, closed, 3);
+                left.wal.replace(left.wal.size() - 1024, 1024, QByteArray(1024, '\x7f'));
+                ASSERT_TRUE(testsupport::writeFile(messages, left.db));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), left.wal));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), left.shm));
+            },
+            "damaged in a committed frame", true },
+        // A copy of the home without the log's index, the log cut in half.
+        { "message-log-cut-without-its-index",
+            [&] {
+                LeftByACrash left = messagesOnlyInTheLog(messages, closed, 3);
+                ASSERT_TRUE(testsupport::writeFile(messages, left.db));
+                ASSERT_TRUE(
+                    testsupport::writeFile(messages + QStringLiteral("-wal"), left.wal.left(left.wal.size() / 2)));
+                QFile::remove(messages + QStringLiteral("-shm"));
+            },
+            "cut inside a frame", true },
     };
     int run = 0;
     for (const Damage& damage : damages) {
