@@ -66,3 +66,25 @@ TEST_F(OwnProfileJourney, TheOwnProfileIsEditedFromMineAndGetsAPhotoAndItsQrCard
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("my-qr-card"));
 }
+
+// The help desk from the Mine tab's customer service page: the host's web
+// page with its bar (the title, the way back), and back on the service page.
+TEST_F(OwnProfileJourney, TheHelpDeskPageOpensFromMineAndLeadsBack)
+{
+    JourneyApp& app = launch("help-desk");
+    if (!startLoggedIn(app, QStringLiteral("ada@tolvana.app")))
+        return;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.serviceRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("service.open")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("web.view")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("navBackButton")) << "no way back from the help desk: " << app.error().toStdString();
+    EXPECT_EQ(app.text("navTitleLabel"), QStringLiteral("HelpDesk"));
+    ASSERT_TRUE(app.shot("help-desk"));
+    ASSERT_TRUE(app.tap("navBackButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("web.view")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("service.open")) << app.error().toStdString();
+    EXPECT_FALSE(app.find("navigationBar").value("visible").toBool()) << "the Mine pages draw their own header";
+    ASSERT_TRUE(app.shot("back-on-the-service-page"));
+    EXPECT_TRUE(app.answers());
+}
