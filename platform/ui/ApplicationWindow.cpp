@@ -164,6 +164,10 @@ void ApplicationWindow::showEvent(QShowEvent* event)
     if (appeared_)
         return;
     appeared_ = true;
+    // Placed now, by the system or by the command line: the window keeps its
+    // place when Qt makes its native window again (as it does when a web page
+    // first shows in it), instead of being put at the screen's corner.
+    setAttribute(Qt::WA_Moved);
     layoutViews();
     const QList<ViewController*> visible = visibleControllers();
     for (ViewController* c : visible)
