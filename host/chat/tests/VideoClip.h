@@ -1,6 +1,7 @@
 #pragma once
 // A short test clip made with ffmpeg at test time: a moving test picture with
-// a tone, small (160 x 120, 10 frames a second), in the test's home folder.
+// a tone, small (160 x 120, 10 frames a second), in the test's home folder;
+// and the length ffprobe reads off a video.
 #include "harness/TestSupport.h"
 
 #include <QFileInfo>
@@ -29,6 +30,20 @@ inline QString make(const QString& name, int seconds)
     if (!ffmpeg.waitForFinished(20000) || ffmpeg.exitCode() != 0)
         return {};
     return path;
+}
+
+// The length of the video at path as ffprobe reads it, in milliseconds; -1
+// when it cannot be read.
+inline qint64 durationMs(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+        { "-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", path });
+    if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? qRound64(seconds * 1000) : -1;
 }
 
 } // namespace videoclip
