@@ -1,6 +1,8 @@
 // The clip a file-fed camera records: the pictures of its file (a video, or a
 // still image), from the start, again from the start when the file ends
-// first, for as long as the recording ran, encoded as H.264 in an MP4 file.
+// first, for as long as the recording ran, encoded as H.264 in an MP4 file;
+// the file's sound goes along with its pictures as it is, where MP4 can hold
+// it (the sound of a camera's own file).
 // A library of its own (libtolvana_media_clip), which the movie output opens
 // from the bundle folder at the first recording: the program starts without
 // FFmpeg's encoders. Runs on the calling thread.
@@ -66,8 +68,13 @@ private:
     bool openSource(const QString& source, QString* reason);
     bool openTarget(const QString& target, QString* reason);
     // Sends the next picture of the source into `picture_`; false at the
-    // source's end.
+    // source's end. The sound read on the way is written.
     bool nextSourcePicture();
+    // Writes a packet of the source's sound, placed after the passes over
+    // the file before this one; dropped past the clip's end.
+    bool writeSound(AVPacket* packet);
+    // The sound of the last pass up to the clip's end.
+    bool finishSound();
     bool encode(AVFrame* frame, QString* reason);
 
     std::unique_ptr<AVFormatContext, InputDeleter> in_;
@@ -79,7 +86,14 @@ private:
     std::unique_ptr<AVPacket, PacketDeleter> packet_ { av_packet_alloc() };
     std::unique_ptr<SwsContext, ScaleDeleter> scale_;
     AVStream* outStream_ = nullptr;
+    AVStream* outSound_ = nullptr;
     int videoStream_ = -1;
+    int soundStream_ = -1;
+    qint64 soundOffset_ = 0; // in the source sound's time base: the passes before this one
+    qint64 soundEnd_ = 0; // the clip's end, in the same
+    qint64 lastSoundDts_ = AV_NOPTS_VALUE;
+    qint64 picturesThisPass_ = 0;
+    QString soundError_;
     AVRational frameRate_ { kStillFramesPerSecond, 1 };
     bool draining_ = false;
 };
@@ -101,6 +115,7 @@ bool ClipWriter::openSource(const QString& source, QString* reason)
     if (!decoder_ || avcodec_parameters_to_context(decoder_.get(), stream->codecpar) < 0
         || avcodec_open2(decoder_.get(), codec, nullptr) < 0)
         return fail(reason, QStringLiteral("the camera's pictures cannot be decoded"));
+    soundStream_ = av_find_best_stream(in, AVMEDIA_TYPE_AUDIO, -1, videoStream_, nullptr, 0);
     const AVRational rate = av_guess_frame_rate(in, stream, nullptr);
     if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 120)
         frameRate_ = rate;
@@ -138,6 +153,19 @@ bool ClipWriter::openTarget(const QString& target, QString* reason)
         return fail(reason, QStringLiteral("the clip's stream cannot be made"));
     outStream_->time_base = encoder_->time_base;
     outStream_->avg_frame_rate = frameRate_;
+    // The file's sound as it is, where MP4 can hold it; else the clip is silent.
+    if (soundStream_ >= 0) {
+        const AVStream* sound = in_->streams[soundStream_];
+        if (avformat_query_codec(out->oformat, sound->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 1) {
+            outSound_ = avformat_new_stream(out, nullptr);
+            if (!outSound_ || avcodec_parameters_copy(outSound_->codecpar, sound->codecpar) < 0)
+                return fail(reason, QStringLiteral("the clip's sound cannot be made"));
+            outSound_->codecpar->codec_tag = 0;
+            outSound_->time_base = sound->time_base;
+        } else {
+            soundStream_ = -1;
+        }
+    }
     if (const int rc = avio_open(&out->pb, path.constData(), AVIO_FLAG_WRITE); rc < 0)
         return fail(reason, QStringLiteral("the clip cannot be written: %1").arg(errorText(rc)));
     if (const int rc = avformat_write_header(out, nullptr); rc < 0)
@@ -179,6 +207,8 @@ bool ClipWriter::nextSourcePicture()
             const bool ours = packet_->stream_index == videoStream_;
             if (ours)
                 avcodec_send_packet(decoder_.get(), packet_.get());
+            else if (packet_->stream_index == soundStream_ && !writeSound(packet_.get()))
+                return false;
             av_packet_unref(packet_.get());
             if (ours)
                 break;
@@ -205,6 +235,54 @@ bool ClipWriter::encode(AVFrame* frame, QString* reason)
     }
 }
 
+bool ClipWriter::writeSound(AVPacket* packet)
+{
+    if (!outSound_ || packet->pts == AV_NOPTS_VALUE)
+        return true;
+    const AVStream* sound = in_->streams[soundStream_];
+    const qint64 start = sound->start_time == AV_NOPTS_VALUE ? 0 : sound->start_time;
+    const qint64 at = packet->pts - start + soundOffset_;
+    // A pass's sound that runs past its pictures overlaps the next pass: it goes.
+    const qint64 dts = (packet->dts == AV_NOPTS_VALUE ? packet->pts : packet->dts) - start + soundOffset_;
+    // A packet that would end past the clip's end goes when most of it would.
+    if (at < 0 || at + packet->duration / 2 >= soundEnd_ || (lastSoundDts_ != AV_NOPTS_VALUE && dts <= lastSoundDts_))
+        return true;
+    lastSoundDts_ = dts;
+    AVPacket* copy = av_packet_clone(packet);
+    if (!copy)
+        return true;
+    copy->pts = at;
+    copy->dts = dts;
+    av_packet_rescale_ts(copy, sound->time_base, outSound_->time_base);
+    copy->stream_index = outSound_->index;
+    copy->pos = -1;
+    const int written = av_interleaved_write_frame(out_.get(), copy);
+    av_packet_free(&copy);
+    if (written < 0) {
+        soundError_ = errorText(written);
+        return false;
+    }
+    return true;
+}
+
+bool ClipWriter::finishSound()
+{
+    if (!outSound_)
+        return soundError_.isEmpty();
+    const AVStream* sound = in_->streams[soundStream_];
+    const qint64 start = sound->start_time == AV_NOPTS_VALUE ? 0 : sound->start_time;
+    while (soundError_.isEmpty() && av_read_frame(in_.get(), packet_.get()) >= 0) {
+        const bool ours = packet_->stream_index == soundStream_;
+        const bool past = ours && packet_->pts != AV_NOPTS_VALUE && packet_->pts - start + soundOffset_ >= soundEnd_;
+        if (ours && !past)
+            writeSound(packet_.get());
+        av_packet_unref(packet_.get());
+        if (past)
+            break;
+    }
+    return soundError_.isEmpty();
+}
+
 qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms, QString* reason)
 {
     if (!decoded_ || !picture_ || !packet_) {
@@ -215,9 +293,15 @@ qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms
         return -1;
     // As many pictures as the time held at the file's rate, at least one.
     const qint64 frames = qMax<qint64>(1, av_rescale_q(ms, AVRational { 1, 1000 }, encoder_->time_base));
+    if (outSound_)
+        soundEnd_ = av_rescale_q(frames, encoder_->time_base, in_->streams[soundStream_]->time_base);
     bool anyPicture = false;
     for (qint64 n = 0; n < frames; ++n) {
         if (!nextSourcePicture()) {
+            if (!soundError_.isEmpty()) {
+                fail(reason, QStringLiteral("the clip's sound cannot be written: %1").arg(soundError_));
+                return -1;
+            }
             // The file ended before the recording: it plays again from the start.
             if (!anyPicture) {
                 fail(reason, QStringLiteral("the camera's file has no pictures"));
@@ -225,6 +309,11 @@ qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms
             }
             avcodec_flush_buffers(decoder_.get());
             draining_ = false;
+            // The next pass's sound follows this pass's pictures.
+            if (outSound_)
+                soundOffset_
+                    += av_rescale_q(picturesThisPass_, encoder_->time_base, in_->streams[soundStream_]->time_base);
+            picturesThisPass_ = 0;
             // A source that cannot go back (a still image read once) shows
             // its last picture on.
             if (av_seek_frame(in_.get(), videoStream_, 0, AVSEEK_FLAG_BACKWARD) < 0)
@@ -232,12 +321,17 @@ qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms
             nextSourcePicture();
         }
         anyPicture = true;
+        ++picturesThisPass_;
         picture_->pts = n;
         if (!encode(picture_.get(), reason))
             return -1;
     }
     if (!encode(nullptr, reason))
         return -1;
+    if (!finishSound()) {
+        fail(reason, QStringLiteral("the clip's sound cannot be written: %1").arg(soundError_));
+        return -1;
+    }
     if (const int rc = av_write_trailer(out_.get()); rc < 0) {
         fail(reason, QStringLiteral("the clip cannot be finished: %1").arg(errorText(rc)));
         return -1;

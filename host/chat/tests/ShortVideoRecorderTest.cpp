@@ -130,6 +130,9 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     // The clip holds the time recorded, not the camera's whole file.
     EXPECT_NEAR(double(videoclip::durationMs(path)), 1400, 100);
     EXPECT_NE(testsupport::readFile(path), testsupport::readFile(clip));
+    // The camera file's sound goes along, for the same time.
+    EXPECT_NEAR(double(videoclip::streamMs(path, "v")), 1400, 100);
+    EXPECT_NEAR(double(videoclip::streamMs(path, "a")), 1400, 150);
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "the screen leaves";
     EXPECT_FALSE(nav->isNavigationBarHidden());
 
@@ -143,6 +146,7 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     EXPECT_TRUE(posted.last().reachedMaxRecordTime);
     // Longer than the camera's file of 2 s: the file plays on from its start.
     EXPECT_NEAR(double(videoclip::durationMs(posted.last().savedPath)), 10000, 100);
+    EXPECT_NEAR(double(videoclip::streamMs(posted.last().savedPath, "a")), 10000, 150) << "its sound plays on too";
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
 }
 
