@@ -186,11 +186,12 @@ int main(int argc, char** argv)
 
     wireScreens();
     AppDelegate appDelegate;
-    appDelegate.didFinishLaunchingWithOptions();
     ApplicationWindow window;
     window.setWindowTitle(QStringLiteral("Sparrowtalk4i"));
-    // Local notifications and the badge go to the desktop.
+    // Local notifications and the badge go to the desktop, the start-up's
+    // clearing of them included.
     LocalNotifications::instance().setPresenter(std::make_shared<DesktopNotifications>(&window));
+    appDelegate.didFinishLaunchingWithOptions();
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &appDelegate, [&appDelegate] { appDelegate.applicationWillTerminate(); });
     appDelegate.bootstrapMainWindow(&window);

@@ -375,14 +375,21 @@ void AppDelegate::forgetIMUserInfo()
         im_->setLocalUserInfo(nullptr);
 }
 
-AlertController* AppDelegate::keyringLockedAlert(std::function<void()> tryAgain)
+AlertController* AppDelegate::keyringLockedAlert(std::function<void()> tryAgain, KeyringLogin login)
 {
     const LanguageManager& texts = LanguageManager::sharedManager();
     auto* alert = new AlertController(texts.localizedString(QStringLiteral("keyring_locked_title")),
-        texts.localizedString(QStringLiteral("keyring_locked")));
+        texts.localizedString(login == KeyringLogin::New ? QStringLiteral("keyring_locked_new_login")
+                                                         : QStringLiteral("keyring_locked")));
     alert->setObjectName(QStringLiteral("keyringLockedAlert"));
     alert->addAction({ texts.localizedString(QStringLiteral("keyring_locked_retry")), AlertAction::Style::Default,
         std::move(tryAgain) });
+    // A keyring that stays locked would bring the notice back at every try:
+    // the person can always leave, by the same clean exit as the system's.
+    alert->addAction({ texts.localizedString(QStringLiteral("keyring_locked_quit")), AlertAction::Style::Cancel, [] {
+                          Log::info(kTag + QStringLiteral("密钥环已锁定，用户选择退出应用"));
+                          QCoreApplication::quit();
+                      } });
     return alert;
 }
 

@@ -66,8 +66,11 @@ public:
     // Keeps the logged-in IM user for the next start: its keys in the user
     // defaults (the optional ones only when set) and its IM token in the keychain.
     static void saveIMUserInfo(const UserEntity& user);
-    // The notice of a locked keyring, whose "try again" runs tryAgain.
-    static AlertController* keyringLockedAlert(std::function<void()> tryAgain);
+    // The notice of a locked keyring, whose "try again" runs tryAgain and
+    // whose other way out quits the app. A new login (nothing of it kept yet)
+    // is told so; otherwise the kept login is.
+    enum class KeyringLogin { Kept, New };
+    static AlertController* keyringLockedAlert(std::function<void()> tryAgain, KeyringLogin login = KeyringLogin::Kept);
     // Drops the stored IM identity (an identity of another account, or one
     // whose token is gone) before a fresh IM login.
     void forgetIMUserInfo();

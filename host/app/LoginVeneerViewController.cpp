@@ -89,10 +89,12 @@ bool LoginVeneerViewController::handleLoginSuccess(
             keyringLocked_ = true;
             Log::warn(kTag + QStringLiteral("钥匙串已锁定，登录凭据暂无法保存"));
             QPointer<LoginVeneerViewController> weak(this);
-            presentViewController(AppDelegate::keyringLockedAlert([weak, email, token, refreshToken] {
-                if (weak)
-                    weak->handleLoginSuccess(email, token, refreshToken);
-            }),
+            presentViewController(AppDelegate::keyringLockedAlert(
+                                      [weak, email, token, refreshToken] {
+                                          if (weak)
+                                              weak->handleLoginSuccess(email, token, refreshToken);
+                                      },
+                                      AppDelegate::KeyringLogin::New),
                 true);
             return false;
         }

@@ -314,6 +314,7 @@ void FriendInfoViewController::refreshViewsForRemark(const std::shared_ptr<UserE
     }
     const bool isFriendNow = isFriend();
     viewNickname_->setText(friendInfoForInit_->getNickNameWithRemark());
+    ProfileLayout::showInitial(imgAvadar_, friendInfoForInit_->getNickNameWithRemark());
     const FriendInfoRules::RemarkLayout layout = FriendInfoRules::remarkLayout(isFriendNow, *remark);
     nameTopGap_->setFixedHeight(layout.nicknameTopGap - 17);
     viewOriginalNickname_->setVisible(layout.originalNicknameHeight > 0);

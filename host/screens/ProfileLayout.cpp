@@ -2,6 +2,7 @@
 
 #include "ui/HostPalette.h"
 #include "ui/TapArea.h"
+#include "ui/TextLimit.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -53,8 +54,19 @@ QLabel* ProfileLayout::avatar(
     avatar->setObjectName(prefix + QStringLiteral(".avatar"));
     avatar->setGeometry(0, 0, side, side);
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    avatar->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("background: @coolGrey96D; border-radius: %1px;").arg(side / 2)));
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(hostpalette::sheet(QStringLiteral(
+        "background: @coolGrey96D; border-radius: %1px; color: @grey60; font-size: %2px; font-weight: 600;")
+            .arg(side / 2)
+            .arg(side * 2 / 5)));
     *area = tap;
     return avatar;
+}
+
+void ProfileLayout::showInitial(QLabel* avatar, const QString& name)
+{
+    if (!avatar || !avatar->pixmap().isNull())
+        return;
+    const QString first = TextLimit::cut(name.trimmed(), 1).toUpper();
+    avatar->setText(first.isEmpty() ? QStringLiteral("?") : first);
 }

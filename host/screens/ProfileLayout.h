@@ -19,4 +19,7 @@ public:
     // added where the caller puts *area.
     static QLabel* avatar(
         QWidget* parent, const QString& prefix, int side, std::function<void()> onTap, QWidget** area);
+    // Until a picture is set: the first character of name in the avatar's
+    // circle ("?" for an empty name).
+    static void showInitial(QLabel* avatar, const QString& name);
 };

@@ -160,6 +160,15 @@ void WebViewController::viewDidLoad()
     }
 }
 
+void WebViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Its bar holds the title and the way back (or the close button), also
+    // when it is pushed over a page that draws its own header and hides it.
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+}
+
 bool WebViewController::allowsNavigation(const QUrl& url, bool isMainFrame)
 {
     const bool allowed = WebViewPolicy::allowsNavigation(url, loadingHtml_ && isMainFrame);

@@ -47,6 +47,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     // Whether a navigation may go where it asks.

@@ -2,9 +2,11 @@
 
 #include "Avatar.h"
 #include "CompanionDialog.h"
+#include "CompanionLook.h"
 #include "CompanionValues.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
+#include "kit/Spinner.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "media/MediaAccess.h"
@@ -18,6 +20,7 @@
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace companions {
@@ -245,6 +248,17 @@ GroupInvitePage::GroupInvitePage(QWidget* parent)
     contentColumn->addLayout(bar);
     connect(save_, &QPushButton::clicked, this, [this] { savePosterNow(); });
     connect(join_, &QPushButton::clicked, this, [this] { handleJoinOrOpen(); });
+    // The button's own layout centres it, in place of the text; the button
+    // keeps its colour meanwhile, so that the white spinner shows on it.
+    join_->setStyleSheet(join_->styleSheet()
+        + QStringLiteral(" QPushButton[joining=\"true\"]:disabled { background: %1; }")
+            .arg(kit::css(CompanionLook::get().accent)));
+    joinSpinner_ = new kit::Spinner(20, palette::white, join_);
+    joinSpinner_->setObjectName(QStringLiteral("groupQr.joinSpinner"));
+    auto* inJoin = new QHBoxLayout(join_);
+    inJoin->setContentsMargins(0, 0, 0, 0);
+    inJoin->addWidget(joinSpinner_, 0, Qt::AlignCenter);
+    joinSpinner_->hide();
     stack_->addWidget(content_);
     outer->addLayout(stack_, 1);
 
@@ -450,10 +464,13 @@ void GroupInvitePage::refresh()
     save_->setEnabled(!saving_);
     save_->setText(saving_ ? t("saving") : t("savePoster"));
     join_->setEnabled(!joining_);
-    join_->setText(joining_ ? QStringLiteral("◌")
-            : card_.joined  ? t("enterJoined")
-            : service       ? t("enterService")
-                            : t("join"));
+    join_->setText(joining_ ? QString() : card_.joined ? t("enterJoined") : service ? t("enterService") : t("join"));
+    if (join_->property("joining").toBool() != joining_) {
+        join_->setProperty("joining", joining_);
+        join_->style()->unpolish(join_);
+        join_->style()->polish(join_);
+    }
+    joinSpinner_->setVisible(joining_);
 }
 
 } // namespace companions

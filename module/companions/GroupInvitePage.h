@@ -69,6 +69,7 @@ private:
     QStackedLayout* stack_ = nullptr;
     QWidget *spinner_ = nullptr, *error_ = nullptr, *content_ = nullptr, *poster_ = nullptr;
     QPushButton *more_ = nullptr, *retry_ = nullptr, *save_ = nullptr, *join_ = nullptr;
+    QWidget* joinSpinner_ = nullptr; // in the join button while joining
     QLabel *pageTitle_ = nullptr, *status_ = nullptr, *headline_ = nullptr, *notice_ = nullptr, *idLine_ = nullptr,
            *name_ = nullptr, *inviter_ = nullptr, *qr_ = nullptr, *caption_ = nullptr, *errorTitle_ = nullptr,
            *errorHint_ = nullptr;

@@ -17,7 +17,7 @@ Toast* showToast(QWidget* context, const QString& text, ToastKind kind, const QI
     if (!context)
         return nullptr;
     // One message at a time: a new one takes the place of the one showing.
-    for (::Toast* showing : context->window()->findChildren<::Toast*>(QString(), Qt::FindDirectChildrenOnly))
+    for (::Toast* showing : context->window()->findChildren<::Toast*>())
         showing->dismiss();
     ::Toast* toast = ::Toast::showText(text, context->window(), {}, icon);
     if (!toast || kind == ToastKind::plain)

@@ -4,16 +4,35 @@
 #include "os/Clock.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Paths.h"
 #include "os/Timer.h"
 
 #include <QFile>
+#include <QLibrary>
+#include <QMutex>
 #include <QPointer>
 
 namespace media {
 namespace {
 
-// The configured video stands for the camera: a recording of any length is a
-// copy of it.
+using WriteClip = qint64 (*)(const QString* source, const QString* target, qint64 ms, QString* reason);
+
+// The clip writer of the bundle, opened at the first recording; null, with
+// why, when it cannot be.
+WriteClip clipWriter(QString* why)
+{
+    static QMutex lock;
+    static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_media_clip.so"));
+    QMutexLocker locked(&lock);
+    const auto write = reinterpret_cast<WriteClip>(library.resolve("tolvana_media_write_clip"));
+    if (!write && why)
+        *why = library.errorString();
+    return write;
+}
+
+// The configured file (a video or a still image) stands for the camera: a
+// recording holds its pictures for the time recorded, from its start, again
+// from its start when it is shorter.
 class FileMovieOutput : public MovieFileOutput {
 public:
     explicit FileMovieOutput(QString source)
@@ -54,14 +73,28 @@ private:
         qint64 ms = Clock::current().nowMs() - startedMs_;
         if (maxMs_ > 0)
             ms = qMin(ms, maxMs_);
-        QFile::remove(path_);
-        const bool copied = QFile::copy(source_, path_);
         const QString path = path_;
         QPointer<MovieFileOutput> weak(this);
-        DispatchQueue::main().async([weak, path, ms, copied] {
-            if (weak)
-                emit weak->didFinishRecording(
-                    path, ms, 1000, copied ? QString() : QStringLiteral("the movie file cannot be written"));
+        // Encoding takes a while: off the main thread, reported on it.
+        DispatchQueue::global().async([weak, source = source_, path, ms] {
+            QString why;
+            QFile::remove(path);
+            qint64 held = -1;
+            if (const WriteClip write = clipWriter(&why))
+                held = write(&source, &path, ms, &why);
+            if (held < 0) {
+                QFile::remove(path);
+                Log::error(QStringLiteral("[Media] the recording was not written: %1").arg(why));
+            }
+            DispatchQueue::main().async([weak, path, held] {
+                // With nobody to take it, the recording would stay behind.
+                if (!weak) {
+                    QFile::remove(path);
+                    return;
+                }
+                emit weak->didFinishRecording(path, qMax<qint64>(held, 0), 1000,
+                    held >= 0 ? QString() : QStringLiteral("the movie file cannot be written"));
+            });
         });
     }
 

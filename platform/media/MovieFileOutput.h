@@ -3,9 +3,11 @@
 // microphone into one file until stopped, or until its maximum duration, and
 // then reports the file with the recorded duration (value / timescale
 // seconds). A real camera records through Qt Multimedia; a file-fed camera
-// ("media.cameraFile", a video) hands over a copy of that video, its
-// duration being the time recorded on Clock::current(). The finish report
-// comes on the main thread after stop(), never inside it. Main thread only.
+// ("media.cameraFile", a video or a still image) records its pictures for
+// the time recorded on Clock::current() (from the file's start, again from
+// its start when the file is shorter), and reports the clip's own length. The
+// finish report comes on the main thread after stop(), never inside it. Main
+// thread only.
 #include "media/CaptureDevice.h"
 
 #include <QObject>

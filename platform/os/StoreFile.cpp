@@ -69,8 +69,16 @@ bool walHeaderChecks(const QByteArray& header)
 struct WalFrames {
     qsizetype count = 0; // whole frames in the file
     qsizetype firstBad = -1; // the first that does not check, -1 when none
+    bool firstBadInRound = false; // it carries this round's salts: written by this round
     qsizetype soundAfterBad = 0; // frames of this round that check after it
+    qsizetype tail = 0; // bytes after the last whole frame
+    bool tailInRound = false; // they start a frame header with this round's salts
 };
+
+bool sameRoundAt(const QByteArray& wal, qsizetype at)
+{
+    return std::memcmp(wal.constData() + at + 8, wal.constData() + 16, 8) == 0;
+}
 
 WalFrames walFramesOf(const QByteArray& wal, quint32 pageSize)
 {
@@ -78,20 +86,24 @@ WalFrames walFramesOf(const QByteArray& wal, quint32 pageSize)
     const bool big = bigEndianAt(wal, 0, 4) & 1;
     const qsizetype frameSize = kFrameHeader + qsizetype(pageSize);
     quint32 previous[2] = { bigEndianAt(wal, 24, 4), bigEndianAt(wal, 28, 4) };
-    for (qsizetype at = kWalHeader; at + frameSize <= wal.size(); at += frameSize, ++frames.count) {
+    qsizetype at = kWalHeader;
+    for (; at + frameSize <= wal.size(); at += frameSize, ++frames.count) {
         quint32 s[2] = { previous[0], previous[1] };
         walChecksum(wal, at, 8, big, s);
         walChecksum(wal, at + kFrameHeader, pageSize, big, s);
-        const bool sameRound = std::memcmp(wal.constData() + at + 8, wal.constData() + 16, 8) == 0;
+        const bool sameRound = sameRoundAt(wal, at);
         const bool checks
             = sameRound && s[0] == bigEndianAt(wal, int(at + 16), 4) && s[1] == bigEndianAt(wal, int(at + 20), 4);
-        if (!checks && frames.firstBad < 0)
+        if (!checks && frames.firstBad < 0) {
             frames.firstBad = frames.count;
-        else if (checks && frames.firstBad >= 0)
+            frames.firstBadInRound = sameRound;
+        } else if (checks && frames.firstBad >= 0)
             ++frames.soundAfterBad;
         previous[0] = bigEndianAt(wal, int(at + 16), 4);
         previous[1] = bigEndianAt(wal, int(at + 20), 4);
     }
+    frames.tail = wal.size() - at;
+    frames.tailInRound = frames.tail >= 16 && sameRoundAt(wal, at);
     return frames;
 }
 
@@ -114,13 +126,14 @@ QString walDamageOf(const QString& path, quint32 pageSize)
     // The whole log: a store's log holds a few thousand pages at most before
     // it is copied into the file.
     const QByteArray wal = readStart(path + QStringLiteral("-wal"), -1, &walSize);
+    WalFrames frames;
     if (walSize > 0) {
         if (wal.size() < kWalHeader || (bigEndianAt(wal, 0, 4) & ~1u) != kWalMagic
             || bigEndianAt(wal, 4, 4) != kWalVersion || !walHeaderChecks(wal))
             return QStringLiteral("a damaged write-ahead log (%1 bytes)").arg(walSize);
         // The log's frames are of the page size its header gives.
         const quint32 logPage = bigEndianAt(wal, 8, 4);
-        const WalFrames frames = walFramesOf(wal, logPage >= 512 && logPage <= 65536 ? logPage : pageSize);
+        frames = walFramesOf(wal, logPage >= 512 && logPage <= 65536 ? logPage : pageSize);
         if (frames.soundAfterBad > 0)
             return QStringLiteral(
                 "a write-ahead log damaged in the middle (frame %1 of %2; %3 later frames would be dropped)")
@@ -129,23 +142,50 @@ QString walDamageOf(const QString& path, quint32 pageSize)
                 .arg(frames.soundAfterBad);
     }
     // The log's index, left by a process that did not close the store, says
-    // how many of the log's frames the database does not hold yet.
+    // how many of the log's frames the database does not hold yet. SQLite
+    // builds the index again from the log when it next opens the store, and
+    // keeps only what comes before the log's first frame that does not check.
     const QByteArray index = readStart(path + QStringLiteral("-shm"), 136);
-    if (index.size() < 136 || std::memcmp(index.constData(), index.constData() + 48, 48) != 0)
+    const bool indexed = index.size() >= 136 && std::memcmp(index.constData(), index.constData() + 48, 48) == 0
+        && nativeAt(index, 0) == kWalVersion && quint8(index.at(12)) == 1;
+    if (indexed) {
+        const quint32 committed = nativeAt(index, 16);
+        const quint32 backfilled = nativeAt(index, 96);
+        if (committed <= backfilled)
+            return {};
+        const qint64 needed = kWalHeader + qint64(committed) * (kFrameHeader + pageSize);
+        if (walSize < needed || std::memcmp(wal.constData() + 16, index.constData() + 32, 8) != 0)
+            return QStringLiteral(
+                "a write-ahead log that does not match its index (%1 of %2 bytes, %3 frames not in the file)")
+                .arg(qMax<qint64>(walSize, 0))
+                .arg(needed)
+                .arg(committed - backfilled);
+        // Here the frames past the last committed one may be torn by a stop
+        // while they were written; those before it were committed, wherever
+        // they lie.
+        if (frames.firstBad >= 0 && frames.firstBad < qsizetype(committed))
+            return QStringLiteral("a write-ahead log damaged in a committed frame (frame %1 of the %2 committed)")
+                .arg(frames.firstBad + 1)
+                .arg(committed);
         return {};
-    if (nativeAt(index, 0) != kWalVersion || quint8(index.at(12)) != 1)
+    }
+    if (walSize <= kWalHeader)
         return {};
-    const quint32 frames = nativeAt(index, 16);
-    const quint32 backfilled = nativeAt(index, 96);
-    if (frames <= backfilled)
-        return {};
-    const qint64 needed = kWalHeader + qint64(frames) * (kFrameHeader + pageSize);
-    if (walSize < needed || std::memcmp(wal.constData() + 16, index.constData() + 32, 8) != 0)
-        return QStringLiteral(
-            "a write-ahead log that does not match its index (%1 of %2 bytes, %3 frames not in the file)")
-            .arg(qMax<qint64>(walSize, 0))
-            .arg(needed)
-            .arg(frames - backfilled);
+    // Without its index only the log tells. A program stopped while it wrote
+    // leaves whole frames and at most one frame header alone after them (the
+    // header and the page are written one after the other): a frame of this
+    // round that does not check at the end, or a piece of one other than its
+    // header, is damage to what was written.
+    if (frames.firstBad >= 0 && frames.firstBadInRound)
+        return QStringLiteral("a write-ahead log damaged at its end (frame %1 of %2)")
+            .arg(frames.firstBad + 1)
+            .arg(frames.count);
+    const bool tornInsideAFrame = frames.tail >= 16 ? frames.tailInRound && frames.tail != kFrameHeader
+                                                    : frames.tail > 0 && frames.count > 0 && frames.firstBad < 0;
+    if (frames.firstBad < 0 && tornInsideAFrame)
+        return QStringLiteral("a write-ahead log cut inside a frame (%1 bytes of frame %2)")
+            .arg(frames.tail)
+            .arg(frames.count + 1);
     return {};
 }
 

@@ -2,8 +2,10 @@
 // The soundness of a SQLite store's files, read before the store first opens
 // them: a file that is empty, cut short, not a database, whose schema cannot
 // be read, whose write-ahead log does not match the log's index (recent
-// writes the database itself does not hold yet), or whose log has sound
-// frames after a damaged one (SQLite would replay only those before it).
+// writes the database itself does not hold yet), or whose log has a damaged
+// frame among those written (SQLite would replay only those before it): one
+// the index counts as committed, one with sound frames after it, or, with no
+// index left, one at the log's end that a stop while writing cannot leave.
 // Plain readings of the headers, the log and the schema; the walk of every
 // page, which reads the whole of a large store (a few tenths of a second for
 // a hundred thousand messages), only when asked for, off the main thread.

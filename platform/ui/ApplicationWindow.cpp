@@ -1,7 +1,9 @@
 #include "ui/ApplicationWindow.h"
 
 #include "os/Log.h"
+#include "ui/AlertController.h"
 #include "ui/HostPalette.h"
+#include "ui/Toast.h"
 #include "ui/UiDriver.h"
 #include "ui/ViewController.h"
 
@@ -162,6 +164,10 @@ void ApplicationWindow::showEvent(QShowEvent* event)
     if (appeared_)
         return;
     appeared_ = true;
+    // Placed now, by the system or by the command line: the window keeps its
+    // place when Qt makes its native window again (as it does when a web page
+    // first shows in it), instead of being put at the screen's corner.
+    setAttribute(Qt::WA_Moved);
     layoutViews();
     const QList<ViewController*> visible = visibleControllers();
     for (ViewController* c : visible)
@@ -257,5 +263,21 @@ void ApplicationWindow::layoutViews()
         else
             v->setGeometry(full);
         v->raise();
+    }
+    // A screen presented over a toast leaves it showing, as it was; an alert
+    // goes above it.
+    for (Toast* toast : content_->findChildren<Toast*>(QString(), Qt::FindDirectChildrenOnly))
+        toast->raise();
+    raiseAlerts();
+}
+
+void ApplicationWindow::raiseAlerts()
+{
+    for (const Presented& p : std::as_const(presented_)) {
+        if (!qobject_cast<AlertController*>(p.vc.data()) || !p.vc->view_)
+            continue;
+        if (p.backdrop)
+            p.backdrop->raise();
+        p.vc->view_->raise();
     }
 }

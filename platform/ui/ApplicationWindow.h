@@ -36,6 +36,9 @@ public:
 
     // The widget that holds the root view and the presented views.
     QWidget* contentView() const;
+    // Puts the alerts and action sheets it shows above everything else drawn
+    // over its screens (toasts among them): nothing covers the question asked.
+    void raiseAlerts();
 
     // The edges of the window that the system's bars and the screen's cut-outs
     // cover. This window draws neither, so they are zero unless set (a test

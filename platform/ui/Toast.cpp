@@ -23,6 +23,9 @@ Toast* Toast::showText(const QString& text, QWidget* view, const QString& title,
         Log::warn(QStringLiteral("[UI] toast not shown, no window: %1").arg(text));
         return nullptr;
     }
+    // Over the window's screens, among them, so that an alert stays above it.
+    if (auto* window = qobject_cast<ApplicationWindow*>(view))
+        view = window->contentView();
     auto* toast = new Toast(view, text, title, icon);
     toast->timer_ = std::make_unique<Timer>([toast] { toast->dismiss(); });
     toast->timer_->start(durationMs > 0 ? durationMs : kDefaultDurationMs, false);
@@ -98,6 +101,8 @@ Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIc
     relayout();
     show();
     raise();
+    if (auto* window = qobject_cast<ApplicationWindow*>(view->window()))
+        window->raiseAlerts();
 }
 
 Toast::~Toast()

@@ -433,6 +433,7 @@ QJsonObject shownTexts()
     return { { QStringLiteral("ok"), true }, { QStringLiteral("texts"), texts },
         { QStringLiteral("sideways"), sideways },
         { QStringLiteral("window"), QJsonArray { window->width(), window->height() } },
+        { QStringLiteral("windowAt"), QJsonArray { window->geometry().x(), window->geometry().y() } },
         { QStringLiteral("title"), window->windowTitle() } };
 }
 

@@ -37,6 +37,7 @@
 //                                       as {text, row: true}; the scroll areas that
 //                                       scroll sideways ("sideways": name, class,
 //                                       overflow in points); and the window's size
+//                                       ("window") and place on the screen ("windowAt")
 //   screenshot  {path}                  the key window as a PNG, once its running
 //                                       animations end and its web pages have drawn
 //                                       (at most two seconds on)

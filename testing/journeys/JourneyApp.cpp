@@ -45,7 +45,12 @@ bool JourneyApp::start()
         shots.remove(old);
     const QString socketPath = socketDir_.filePath(QStringLiteral("driver"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display_.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display_);
+    }
     if (configPath_.isEmpty())
         env.remove(QStringLiteral("TOLVANA_CONFIG"));
     else
@@ -71,7 +76,7 @@ bool JourneyApp::start()
     // The program ends with the test, should the test die first.
     world::tieToThisProcess(process_);
     if (launcher_.isEmpty())
-        process_.start(testpaths::inBuild(QStringLiteral("bin/Sparrowtalk4i")), {});
+        process_.start(testpaths::inBuild(QStringLiteral("bin/Sparrowtalk4i")), arguments_);
     else
         process_.start(launcher_.first(), launcher_.mid(1));
     if (!process_.waitForStarted(kStartMs)) {
@@ -369,6 +374,16 @@ QString JourneyApp::windowTitle()
     const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("texts") } }, 5000);
     return ok(answer, QStringLiteral("reading the window's title")) ? answer.value(QStringLiteral("title")).toString()
                                                                     : QString();
+}
+
+QRect JourneyApp::windowGeometry()
+{
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("texts") } }, 5000);
+    if (!ok(answer, QStringLiteral("reading the window's place")))
+        return {};
+    const QJsonArray at = answer.value(QStringLiteral("windowAt")).toArray();
+    const QJsonArray size = answer.value(QStringLiteral("window")).toArray();
+    return QRect(at.at(0).toInt(), at.at(1).toInt(), size.at(0).toInt(), size.at(1).toInt());
 }
 
 QStringList JourneyApp::sideways()

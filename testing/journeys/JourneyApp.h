@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -81,6 +82,13 @@ public:
     bool answers(int withinMs = 1000);
     // The window's title (the desktop's title bar and task list show it).
     QString windowTitle();
+    // Where the window is on the screen, and its size.
+    QRect windowGeometry();
+    // The program's command line arguments, for the next start.
+    void setArguments(const QStringList& arguments) { arguments_ = arguments; }
+    // An X display to show the program on (a private one of the test's)
+    // instead of the offscreen platform, for the next start.
+    void setDisplay(const QString& display) { display_ = display; }
     // The named scroll areas of the window that scroll sideways now; empty
     // with error() when the driver did not answer.
     QStringList sideways();
@@ -112,6 +120,8 @@ private:
     QString configPath_;
     QString home_;
     QStringList launcher_;
+    QStringList arguments_;
+    QString display_;
     QTemporaryDir socketDir_;
     QProcess process_;
     QLocalSocket socket_;

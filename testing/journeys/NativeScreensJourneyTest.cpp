@@ -123,6 +123,8 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     searchByMail(*demo, QStringLiteral("dora@tolvana.app"), "friendInfo.request", "stranger-info");
     if (HasFatalFailure())
         return;
+    // She has no picture: her circle holds her initial, as a friend's does.
+    EXPECT_EQ(demo->text("friendInfo.avatar"), QStringLiteral("D")) << "an empty avatar circle";
     ASSERT_TRUE(demo->type("friendReqSend.greeting", QStringLiteral("hi Dora, it's the demo")))
         << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("friend-request-send"));

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -13,6 +15,61 @@ using journeys::JourneyApp;
 namespace {
 
 using OwnProfileJourney = journeys::Journey;
+
+// An X server of the test's own (Xvfb, without a window manager), where a
+// window is where the program puts it.
+class PrivateDisplay {
+public:
+    ~PrivateDisplay()
+    {
+        if (xvfb_.state() == QProcess::NotRunning)
+            return;
+        xvfb_.terminate();
+        xvfb_.waitForFinished(5000);
+    }
+    // Its name (":N"); empty, with why, when it did not start.
+    QString start(QString* why)
+    {
+        // It writes the number it took on its standard output once it listens.
+        xvfb_.start(QStringLiteral("Xvfb"),
+            { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-nolisten", "unix" });
+        QByteArray said;
+        const bool listening = testsupport::runUntil(
+            [&] {
+                said += xvfb_.readAllStandardOutput();
+                return said.contains('\n') || xvfb_.state() == QProcess::NotRunning;
+            },
+            20000);
+        if (!listening || !said.contains('\n')) {
+            *why = QStringLiteral("Xvfb did not start: ") + QString::fromUtf8(xvfb_.readAllStandardError());
+            return {};
+        }
+        return QLatin1Char(':') + QString::fromLatin1(said.trimmed());
+    }
+
+    // Where the X server has the program's top-level window, titled title
+    // (its place on the screen and its size); empty when it has none.
+    QRect placeOf(const QString& name, const QString& title) const
+    {
+        QProcess tree;
+        tree.start(QStringLiteral("xwininfo"), { "-display", name, "-root", "-tree" });
+        if (!tree.waitForFinished(10000))
+            return {};
+        // A line of a window: 0x... "title": ("class" "Class")  390x844+300+20  +300+20
+        static const QRegularExpression line(
+            QStringLiteral("\"([^\"]*)\".*\\s(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+([+-]-?\\d+)([+-]-?\\d+)\\s*$"));
+        for (const QString& text : QString::fromUtf8(tree.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch() && m.captured(1).startsWith(title) && m.captured(2).toInt() > 1)
+                return QRect(
+                    m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        }
+        return {};
+    }
+
+private:
+    QProcess xvfb_;
+};
 
 } // namespace
 
@@ -65,4 +122,56 @@ TEST_F(OwnProfileJourney, TheOwnProfileIsEditedFromMineAndGetsAPhotoAndItsQrCard
     ASSERT_TRUE(app.waitForText("myQr.name", [](const QString& t) { return t == QLatin1String("Ada Lovelace"); }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("my-qr-card"));
+}
+
+// The help desk from the Mine tab's customer service page: the host's web
+// page with its bar (the title, the way back), and back on the service page.
+TEST_F(OwnProfileJourney, TheHelpDeskPageOpensFromMineAndLeadsBack)
+{
+    JourneyApp& app = launch("help-desk");
+    if (!startLoggedIn(app, QStringLiteral("ada@tolvana.app")))
+        return;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.serviceRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("service.open")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("web.view")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("navBackButton")) << "no way back from the help desk: " << app.error().toStdString();
+    EXPECT_EQ(app.text("navTitleLabel"), QStringLiteral("HelpDesk"));
+    ASSERT_TRUE(app.shot("help-desk"));
+    ASSERT_TRUE(app.tap("navBackButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("web.view")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("service.open")) << app.error().toStdString();
+    EXPECT_FALSE(app.find("navigationBar").value("visible").toBool()) << "the Mine pages draw their own header";
+    ASSERT_TRUE(app.shot("back-on-the-service-page"));
+    EXPECT_TRUE(app.answers());
+}
+
+// The window, placed on an X screen by its command line, keeps its place and
+// size on the screen when its first web page (the help desk's) shows, and
+// when it leaves.
+TEST_F(OwnProfileJourney, TheWindowKeepsItsPlaceWhenItsFirstWebPageShows)
+{
+    PrivateDisplay display;
+    QString why;
+    const QString name = display.start(&why);
+    ASSERT_FALSE(name.isEmpty()) << why.toStdString();
+    JourneyApp& app = launch("window-place");
+    app.setDisplay(name);
+    app.setArguments({ QStringLiteral("-geometry"), QStringLiteral("+300+20") });
+    if (!startLoggedIn(app, QStringLiteral("ada@tolvana.app")))
+        return;
+    const QRect placed(300, 20, 390, 844);
+    ASSERT_EQ(app.windowGeometry(), placed) << "placed as asked";
+    const auto onTheScreen = [&] { return display.placeOf(name, QStringLiteral("Sparrowtalk4i")); };
+    ASSERT_EQ(onTheScreen(), placed) << "the X server has it where the program says";
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.serviceRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("service.open")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("web.view")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("first-web-page"));
+    EXPECT_EQ(app.windowGeometry(), placed);
+    EXPECT_EQ(onTheScreen(), placed) << "the first web page moved the window on the screen";
+    ASSERT_TRUE(app.tap("navBackButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("web.view")) << app.error().toStdString();
+    EXPECT_EQ(onTheScreen(), placed);
 }

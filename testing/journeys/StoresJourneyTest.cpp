@@ -156,17 +156,20 @@ void copyFolder(const QString& from, const QString& to)
 }
 
 // Waits for the alert that says the keyring is locked, its way on "重试",
+// its way out "退出", what is true of the login (a new one is not kept yet),
 // and nothing that calls the secure store damaged.
-void saysTheKeyringIsLocked(JourneyApp& app, const char* step)
+enum class LoginIs { Kept, New };
+void saysTheKeyringIsLocked(JourneyApp& app, const char* step, LoginIs login)
 {
     ASSERT_TRUE(app.waitForText("alertTitleLabel", [](const QString& t) { return t == "密钥环已锁定"; }))
         << step << ": " << app.error().toStdString();
-    // The code's toast goes first, so that the picture shows the whole alert.
-    EXPECT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
     ASSERT_TRUE(app.shot(QLatin1String(step)));
     showsWhole(app, "alertMessageLabel");
-    EXPECT_TRUE(app.text("alertMessageLabel").contains("解锁")) << app.text("alertMessageLabel").toStdString();
+    const QString message = app.text("alertMessageLabel");
+    EXPECT_TRUE(message.contains("解锁")) << message.toStdString();
+    EXPECT_EQ(message.contains("您的登录没有失效"), login == LoginIs::Kept) << step << ": " << message.toStdString();
     EXPECT_EQ(app.text("alertAction0"), "重试") << step;
+    EXPECT_EQ(app.text("alertAction1"), "退出") << step;
     for (const QJsonValue& t : app.texts()) {
         const QString text = t.toObject().value("text").toString();
         EXPECT_FALSE(text.contains("安全存储") || text.contains("登录未完成")) << step << ": " << text.toStdString();
@@ -224,7 +227,7 @@ TEST_F(Journey, ALockedKeyringIsSaidAsLockedAtLoginAndAtStart)
     ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
     ASSERT_TRUE(app.type("login.codeField", kCode)) << app.error().toStdString();
     ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
-    saysTheKeyringIsLocked(app, "login-keyring-locked");
+    saysTheKeyringIsLocked(app, "login-keyring-locked", LoginIs::New);
     if (HasFatalFailure())
         return;
     // Unlocked, and tried again: the login goes on without another code.
@@ -243,16 +246,26 @@ TEST_F(Journey, ALockedKeyringIsSaidAsLockedAtLoginAndAtStart)
     ASSERT_TRUE(testsupport::PrivateKeyring::lock(&error)) << error.toStdString();
     JourneyApp copied("keyring-locked-copy", world().configPath(), copy.path());
     ASSERT_TRUE(copied.start()) << copied.error().toStdString();
-    saysTheKeyringIsLocked(copied, "start-keyring-locked");
+    saysTheKeyringIsLocked(copied, "start-keyring-locked", LoginIs::Kept);
     if (HasFatalFailure())
         return;
     EXPECT_FALSE(copied.find("login.emailField").value("visible").toBool()) << "no login page under the alert";
+    // While it stays locked, the way out ends the app as a clean exit does.
+    ASSERT_TRUE(copied.tap("alertAction1")) << copied.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return copied.processId() == 0; }, JourneyApp::kWaitMs))
+        << "the app goes on after its way out";
+    EXPECT_TRUE(copied.output().contains("exit 0")) << copied.output().right(2000).toStdString();
+    JourneyApp reopened("keyring-locked-reopened", world().configPath(), copy.path());
+    ASSERT_TRUE(reopened.start()) << reopened.error().toStdString();
+    saysTheKeyringIsLocked(reopened, "start-keyring-locked-again", LoginIs::Kept);
+    if (HasFatalFailure())
+        return;
     // Unlocked: the keyring holds nothing of this home (another home's
     // secrets are not its own), so it asks for a login, which now holds.
     ASSERT_TRUE(testsupport::PrivateKeyring::unlock(&error)) << error.toStdString();
-    ASSERT_TRUE(copied.tap("alertAction0")) << copied.error().toStdString();
-    logIn(copied, kDemoEmail);
-    EXPECT_TRUE(copied.stop());
+    ASSERT_TRUE(reopened.tap("alertAction0")) << reopened.error().toStdString();
+    logIn(reopened, kDemoEmail);
+    EXPECT_TRUE(reopened.stop());
 }
 
 // The keyring lost between two runs: the start says so; before the way on is
@@ -458,6 +471,27 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
                 ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), left.shm));
             },
             "damaged in the middle", true },
+        // The same texts, the end of the log overwritten: the last one is
+        // as much acknowledged as the others.
+        { "message-log-end-overwritten",
+            [&] {
+                LeftByACrash left = messagesOnlyInTheLog(messages, closed, 3);
+                left.wal.replace(left.wal.size() - 1024, 1024, QByteArray(1024, '\x7f'));
+                ASSERT_TRUE(testsupport::writeFile(messages, left.db));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-wal"), left.wal));
+                ASSERT_TRUE(testsupport::writeFile(messages + QStringLiteral("-shm"), left.shm));
+            },
+            "damaged in a committed frame", true },
+        // A copy of the home without the log's index, the log cut in half.
+        { "message-log-cut-without-its-index",
+            [&] {
+                LeftByACrash left = messagesOnlyInTheLog(messages, closed, 3);
+                ASSERT_TRUE(testsupport::writeFile(messages, left.db));
+                ASSERT_TRUE(
+                    testsupport::writeFile(messages + QStringLiteral("-wal"), left.wal.left(left.wal.size() / 2)));
+                QFile::remove(messages + QStringLiteral("-shm"));
+            },
+            "cut inside a frame", true },
     };
     int run = 0;
     for (const Damage& damage : damages) {

@@ -261,7 +261,11 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     const auto meta = FileMeta::fromJSON(body.value("m").toString());
     ASSERT_TRUE(meta);
     EXPECT_TRUE(meta->fileName.startsWith(QStringLiteral("2000_"))) << meta->fileName.toStdString();
-    EXPECT_EQ(files->bigFile(meta->fileMd5), testsupport::readFile(clip)) << "the whole video is on the server";
+    // The whole recording is on the server: the time recorded, not the camera's file.
+    const QByteArray sent = files->bigFile(meta->fileMd5);
+    const QString sentCopy = testsupport::home() + QStringLiteral("/sent.mp4");
+    ASSERT_TRUE(testsupport::writeFile(sentCopy, sent));
+    EXPECT_NEAR(double(videoclip::durationMs(sentCopy)), 1400, 100);
 
     // The friend's copy is not on this device: the player downloads it, then plays.
     QFile::remove(ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + meta->fileName);
@@ -270,7 +274,7 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     chat->didTapMessageBubble(chat->getChattingDatasList().last(), false);
     ASSERT_TRUE(top());
     ASSERT_TRUE(testsupport::runUntil([&] { return !top()->videoFileSavedPath().isEmpty(); }));
-    EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), testsupport::readFile(clip));
+    EXPECT_EQ(testsupport::readFile(top()->videoFileSavedPath()), sent);
     ASSERT_TRUE(
         testsupport::runUntil([&] { return !find<QLabel>("shortVideoPlay.video")->pixmap().isNull(); }, kFirstFrameMs))
         << "the friend's copy plays";

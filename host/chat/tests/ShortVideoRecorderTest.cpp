@@ -1,6 +1,7 @@
 // The short-video recorder against a camera fed from a clip that ffmpeg makes
 // for the test: a recording hands its file and length to the chat by
-// notification and leaves; the 10 s limit ends a recording by itself; closing
+// notification and leaves, the clip as long as the time recorded (ffprobe
+// reads it); the 10 s limit ends a recording by itself; closing
 // while recording asks first and throws the recording away; a device without
 // a camera says so.
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,7 +127,12 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     EXPECT_EQ(posted.first().savedPath, path);
     EXPECT_EQ(posted.first().duration, 2) << "1.4 s: one whole second, plus one";
     EXPECT_FALSE(posted.first().reachedMaxRecordTime);
-    EXPECT_EQ(testsupport::readFile(path), testsupport::readFile(clip));
+    // The clip holds the time recorded, not the camera's whole file.
+    EXPECT_NEAR(double(videoclip::durationMs(path)), 1400, 100);
+    EXPECT_NE(testsupport::readFile(path), testsupport::readFile(clip));
+    // The camera file's sound goes along, for the same time.
+    EXPECT_NEAR(double(videoclip::streamMs(path, "v")), 1400, 100);
+    EXPECT_NEAR(double(videoclip::streamMs(path, "a")), 1400, 150);
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "the screen leaves";
     EXPECT_FALSE(nav->isNavigationBarHidden());
 
@@ -137,6 +144,9 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     ASSERT_TRUE(testsupport::runUntil([&] { return posted.size() == 2; }));
     EXPECT_EQ(posted.last().duration, 11);
     EXPECT_TRUE(posted.last().reachedMaxRecordTime);
+    // Longer than the camera's file of 2 s: the file plays on from its start.
+    EXPECT_NEAR(double(videoclip::durationMs(posted.last().savedPath)), 10000, 100);
+    EXPECT_NEAR(double(videoclip::streamMs(posted.last().savedPath, "a")), 10000, 150) << "its sound plays on too";
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
 }
 
@@ -159,6 +169,10 @@ TEST_F(ShortVideoRecorder, ClosingWhileRecordingAsksAndThrowsTheRecordingAway)
     ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
     alert()->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+    // The recording is written after the stop, as a camera's is: its late
+    // finish is ignored, and the file goes.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return QThreadPool::globalInstance()->activeThreadCount() == 0 && !QFileInfo::exists(path); }));
     testsupport::drainEvents();
     EXPECT_TRUE(posted.isEmpty()) << "the late finish of a cancelled recording is ignored";
     EXPECT_FALSE(QFileInfo::exists(path));

@@ -1,6 +1,7 @@
 #pragma once
 // A short test clip made with ffmpeg at test time: a moving test picture with
-// a tone, small (160 x 120, 10 frames a second), in the test's home folder.
+// a tone, small (160 x 120, 10 frames a second), in the test's home folder;
+// and the lengths ffprobe reads off a video and its streams.
 #include "harness/TestSupport.h"
 
 #include <QFileInfo>
@@ -29,6 +30,35 @@ inline QString make(const QString& name, int seconds)
     if (!ffmpeg.waitForFinished(20000) || ffmpeg.exitCode() != 0)
         return {};
     return path;
+}
+
+// The length of the video at path as ffprobe reads it, in milliseconds; -1
+// when it cannot be read.
+inline qint64 durationMs(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+        { "-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", path });
+    if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? qRound64(seconds * 1000) : -1;
+}
+
+// The length of the first stream of a kind ("v" pictures, "a" sound) in the
+// video at path, in milliseconds; -1 when it has none.
+inline qint64 streamMs(const QString& path, const char* kind)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+        { "-v", "error", "-select_streams", QStringLiteral("%1:0").arg(QLatin1String(kind)), "-show_entries",
+            "stream=duration", "-of", "default=noprint_wrappers=1:nokey=1", path });
+    if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? qRound64(seconds * 1000) : -1;
 }
 
 } // namespace videoclip

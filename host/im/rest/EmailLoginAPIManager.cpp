@@ -269,7 +269,7 @@ void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QStrin
                 if (completion)
                     completion(false, QString(), QString(),
                         makeError(kErrorDomain, locked ? kKeyringLocked : kSecureStoreWriteFailed,
-                            BasicTool::localizedString(locked ? QStringLiteral("keyring_locked")
+                            BasicTool::localizedString(locked ? QStringLiteral("keyring_locked_new_login")
                                                               : QStringLiteral("login_secure_store_write_failed"))));
                 return;
             }

@@ -470,14 +470,16 @@ DatabaseQueue& MyDataBase::getDbQueue()
 
 void MyDataBase::setUpConnection(SqliteConnection& db)
 {
-    // Write-ahead log with NORMAL sync: a commit no longer waits for the
-    // disk twice, and a crash can lose at most the last commits, never
-    // corrupt the file. Temporary pages in memory: a queued write's
+    // Write-ahead log with FULL sync: a commit returns once its frames are on
+    // the disk, so a message acknowledged to the server (which will not send
+    // it again) outlives a power cut. The queue commits the writes that wait
+    // behind a commit together, so a burst pays for few syncs, and the log's
+    // copy into the file syncs off the writer. Temporary pages in memory: a queued write's
     // savepoint copies every page it changes, and in a file of the system's
     // temporary folder that was a write call per page (a pull of a thousand
     // messages made hundreds), with the chats' text outside the home.
     if (!db.executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL"))
-        || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL"))
+        || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = FULL"))
         || !db.executeUpdate(QStringLiteral("PRAGMA temp_store = MEMORY")))
         // text-check: allow (log tag)
         printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));

@@ -3,6 +3,7 @@
 // member's actions) and the group invitation page (its card, the QR code
 // read back from the screen, the service group, failures), behind a fake host.
 #include "CompanionTestSupport.h"
+#include "companions/CompanionLook.h"
 #include "companions/GroupInfoPage.h"
 #include "companions/GroupInfoPageWrapper.h"
 #include "companions/GroupInfoState.h"
@@ -11,6 +12,7 @@
 #include "media/QrCode.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QPlainTextEdit>
 
 using companions::GroupInfoState;
@@ -368,6 +370,43 @@ TEST(GroupInvitePage, ShowsTheInvitationWithAQrCodeThatReadsBackToTheJoinLink)
     ASSERT_TRUE(run.waitFor("forwardQR"));
     run.host->call(run.channel, "onBackPressed");
     ASSERT_TRUE(run.waitFor("close"));
+}
+
+// While the host joins, the button turns a small white spinner in place of
+// its text, and gets its text back with the answer.
+TEST(GroupInvitePage, TheJoinButtonTurnsASpinnerWhileItJoins)
+{
+    auto held = std::make_shared<std::optional<veneer::MethodReply>>();
+    Screen run(
+        "groupQRMain", "groupqr", "groupQr",
+        [held](shelltest::FakeHost& host, const QString& ch) {
+            host.serveValue(
+                ch, "getGroupQRInfo", map({ { "groupId", "700002" }, { "groupName", "Mine" }, { "joined", false } }));
+            host.serve(ch, "joinGroup", [held](const QVariant&, veneer::MethodReply reply) { *held = reply; });
+        },
+        "zh");
+    auto* page = run.pageAs<companions::GroupInvitePage>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
+    auto* join = run.find<QPushButton>("join");
+    auto* spinner = run.find("joinSpinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->isVisible());
+    run.click("join");
+    ASSERT_TRUE(testsupport::runUntil([&] { return held->has_value(); }));
+    EXPECT_TRUE(page->isJoining());
+    EXPECT_EQ(join->text(), QString()) << "no text while joining";
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(join->isEnabled());
+    EXPECT_LE(spinner->width(), join->height()) << "small, inside the button";
+    // The button keeps its colour, so that the white spinner shows on it.
+    const QImage drawn = join->grab().toImage();
+    EXPECT_EQ(
+        drawn.pixelColor(join->width() / 4, join->height() / 2).name(), companions::CompanionLook::get().accent.name());
+    testsupport::screenshot(run.engine->view(), "group-qr-joining");
+    (*held)->error("FAILED", "no");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isJoining(); }));
+    EXPECT_EQ(join->text(), "加入群聊");
+    EXPECT_FALSE(spinner->isVisible());
 }
 
 TEST(GroupInvitePage, TheServiceGroupReadsItsOwnTextsAndABadImageIsALoadFailure)

@@ -1,4 +1,5 @@
 #include "harness/TestSupport.h"
+#include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Toast.h"
@@ -42,7 +43,40 @@ TEST(Toast, GoesToTheKeyWindowWhenNoViewIsGiven)
     window.makeKeyAndVisible();
     Toast* toast = Toast::showText(QStringLiteral("x"));
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->parentWidget(), &window);
+    EXPECT_EQ(toast->window(), &window);
+    EXPECT_EQ(Toast::showText(QStringLiteral("y"), &window)->parentWidget(), toast->parentWidget());
+}
+
+namespace {
+// Whether a is drawn above b, two widgets of the same parent.
+bool drawnAbove(const QWidget* a, const QWidget* b)
+{
+    const QObjectList order = a->parentWidget()->children();
+    return a->parentWidget() == b->parentWidget() && order.indexOf(a) > order.indexOf(b);
+}
+} // namespace
+
+// A toast shown before a question or while it is asked never covers it; a
+// screen presented over a toast leaves the toast showing.
+TEST(Toast, AnAlertIsDrawnAboveIt)
+{
+    VirtualTime time;
+    ApplicationWindow window;
+    auto* root = new ViewController;
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    QPointer<Toast> before = Toast::showText(QStringLiteral("验证码已发送"), &window);
+    ASSERT_TRUE(before);
+    auto* screen = new ViewController;
+    root->presentViewController(screen, false);
+    EXPECT_TRUE(drawnAbove(before, screen->view())) << "the toast stays over a presented screen";
+    auto* alert = new AlertController(QStringLiteral("密钥环已锁定"), QStringLiteral("请解锁"));
+    alert->addAction({ QStringLiteral("重试"), AlertAction::Style::Default, {} });
+    screen->presentViewController(alert, false);
+    EXPECT_TRUE(drawnAbove(alert->view(), before)) << "the alert goes over the toast shown before it";
+    QPointer<Toast> during = Toast::showText(QStringLiteral("复制成功"));
+    ASSERT_TRUE(during);
+    EXPECT_TRUE(drawnAbove(alert->view(), during)) << "a toast shown while the alert asks stays under it";
 }
 
 TEST(ProgressHUD, CheckmarkHidesAfterTwoSecondsThenCallsBack)

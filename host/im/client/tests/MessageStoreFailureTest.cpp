@@ -9,10 +9,14 @@
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/LibSqlite.h"
 #include "os/Paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <sqlite3.h>
 
 namespace {
 
@@ -45,6 +49,107 @@ bool acknowledged(FakeImServer& server, const QString& uid, const QString& fp)
             return false;
     return true;
 }
+
+// Watches what SQLite asks of the disk for the message log, as the default
+// file system of the process: whether bytes written to a "-wal" file since
+// its last sync are still only in the system's cache (a power cut drops them).
+class LogSyncWatch {
+public:
+    LogSyncWatch()
+    {
+        base_ = LIBSQLITE(sqlite3_vfs_find)(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "log-sync-watch";
+        vfs_.szOsFile = int(sizeof(File)) + base_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &LogSyncWatch::open;
+        LIBSQLITE(sqlite3_vfs_register)(&vfs_, 1);
+    }
+    ~LogSyncWatch()
+    {
+        // Files opened through it stay open past this object: they keep
+        // their own methods, which only forward.
+        LIBSQLITE(sqlite3_vfs_register)(base_, 1);
+    }
+    static bool logHasUnsyncedWrites() { return unsynced().load(); }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool log;
+    };
+    static std::atomic<bool>& unsynced()
+    {
+        static std::atomic<bool> flag { false };
+        return flag;
+    }
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        auto* self = static_cast<LogSyncWatch*>(vfs->pAppData);
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        file->log = (flags & SQLITE_OPEN_WAL) != 0;
+        const int rc = self->base_->xOpen(self->base_, name, file->real, flags, outFlags);
+        if (rc != SQLITE_OK || !file->real->pMethods) {
+            file->base.pMethods = nullptr;
+            return rc;
+        }
+        static sqlite3_io_methods methods = [&] {
+            sqlite3_io_methods m = *file->real->pMethods;
+            m.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+                return real(f)->pMethods->xRead(real(f), b, n, at);
+            };
+            m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+                if (reinterpret_cast<File*>(f)->log)
+                    unsynced() = true;
+                return real(f)->pMethods->xWrite(real(f), b, n, at);
+            };
+            m.xTruncate
+                = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
+            m.xSync = [](sqlite3_file* f, int flags) {
+                const int rc = real(f)->pMethods->xSync(real(f), flags);
+                if (rc == SQLITE_OK && reinterpret_cast<File*>(f)->log)
+                    unsynced() = false;
+                return rc;
+            };
+            m.xFileSize
+                = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
+            m.xLock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
+            m.xUnlock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
+            m.xCheckReservedLock
+                = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
+            m.xFileControl
+                = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
+            m.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            m.xDeviceCharacteristics
+                = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+            m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+                return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+            };
+            m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+                return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+            };
+            m.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+            m.xShmUnmap
+                = [](sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+                return real(f)->pMethods->xFetch(real(f), at, n, out);
+            };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+                return real(f)->pMethods->xUnfetch(real(f), at, p);
+            };
+            return m;
+        }();
+        file->base.pMethods = &methods;
+        return rc;
+    }
+
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_ {};
+};
 
 } // namespace
 
@@ -222,4 +327,21 @@ TEST_F(MessageStoreFailureTest, AMessageFromAnUnknownSenderIsAcknowledgedOnlyOnc
     EXPECT_FALSE(acknowledged(*server, kMe, fp)) << "not stored yet, so not acknowledged yet";
     ASSERT_TRUE(testsupport::runUntil([&] { return acknowledged(*server, kMe, fp); }, 10000));
     EXPECT_EQ(storedCount(kStranger), 1);
+}
+
+// The server will not send an acknowledged message again: what the store
+// committed is on the disk, not only in the system's cache.
+TEST_F(MessageStoreFailureTest, WhatIsAcknowledgedIsOnTheDisk)
+{
+    LogSyncWatch watch;
+    loginMe();
+    QStringList fps;
+    for (int i = 0; i < 20; ++i)
+        fps << receive(QStringLiteral("burst %1").arg(i));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return std::all_of(fps.begin(), fps.end(), [&](const QString& fp) { return acknowledged(*server, kMe, fp); });
+    }));
+    MyDataBase::waitForWrites();
+    EXPECT_EQ(storedCount(kFriend), 20);
+    EXPECT_FALSE(LogSyncWatch::logHasUnsyncedWrites()) << "committed frames wait in the cache for a later sync";
 }

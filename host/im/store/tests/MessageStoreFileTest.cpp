@@ -82,12 +82,29 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
     const QByteArray tornAtTheEnd = open.wal + QByteArray(kFrame / 2, '\x33');
     QByteArray lastTorn = open.wal + open.wal.mid(32 + (frames - 1) * kFrame, kFrame);
     lastTorn.replace(lastTorn.size() - 100, 100, QByteArray(100, '\x01'));
+    // The last committed frame is as much committed as one in the middle.
+    QByteArray lastOverwritten = open.wal;
+    lastOverwritten.replace(open.wal.size() - 1024, 1024, QByteArray(1024, '\x7f'));
+    // What a stop while writing leaves after the last frame: a frame header alone.
+    const QByteArray lastHeaderAlone = open.wal + open.wal.mid(32 + (frames - 1) * kFrame, 24);
     const struct {
         const char* what;
         QByteArray wal;
         bool damaged;
+        bool withIndex = true;
+        int rows = 20; // those SQLite reads when the store is kept; -1: those of the frames left
     } cases[] = {
         { "as left", open.wal, false },
+        { "as left, without its index", open.wal, false, false },
+        { "the last frame overwritten", lastOverwritten, true },
+        { "the last frame overwritten, without its index", lastOverwritten, true, false },
+        { "log cut in half, without its index", open.wal.left(open.wal.size() / 2), true, false },
+        { "log cut inside a frame header, without its index", open.wal.left(32 + (frames / 2) * kFrame + 10), true,
+            false },
+        // Whole frames alone look like a log of fewer writes.
+        { "log cut at a frame's end, without its index", open.wal.left(32 + (frames / 2) * kFrame), false, false, -1 },
+        { "a frame header alone at the end, without its index", lastHeaderAlone, false, false },
+        { "a frame torn at the end, without its index", tornAtTheEnd, false, false },
         { "log emptied", QByteArray(), true },
         { "log cut short", open.wal.left(open.wal.size() / 2), true },
         { "log header damaged", badHeader, true },
@@ -103,7 +120,8 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
         const QString path = dir + QStringLiteral("/wal-%1.db").arg(++n);
         ASSERT_TRUE(testsupport::writeFile(path, open.db));
         ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral("-wal"), c.wal));
-        ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral("-shm"), open.shm));
+        if (c.withIndex)
+            ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral("-shm"), open.shm));
         MessageStoreFile::keepAsideIfDamaged(path);
         const QString kept = MessageStoreFile::keptAs(path);
         EXPECT_EQ(!kept.isEmpty(), c.damaged) << c.what;
@@ -112,12 +130,14 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
             ASSERT_TRUE(db);
             auto rs = db->executeQuery(QStringLiteral("SELECT COUNT(*) FROM ") + ChatHistoryTable::getTableName());
             ASSERT_TRUE(rs && rs->next());
-            EXPECT_EQ(rs->longForColumn(0), 20) << "the recent rows are read from the log";
+            if (c.rows >= 0)
+                EXPECT_EQ(rs->longForColumn(0), c.rows) << c.what << ": the recent rows are read from the log";
             continue;
         }
         EXPECT_EQ(testsupport::readFile(kept), open.db) << c.what;
         EXPECT_EQ(testsupport::readFile(kept + QStringLiteral("-wal")), c.wal) << c.what << ": the log goes with it";
-        EXPECT_EQ(testsupport::readFile(kept + QStringLiteral("-shm")), open.shm) << c.what;
+        EXPECT_EQ(testsupport::readFile(kept + QStringLiteral("-shm")), c.withIndex ? open.shm : QByteArray())
+            << c.what;
         for (const char* suffix : { "", "-wal", "-shm" })
             EXPECT_FALSE(QFile::exists(path + QLatin1String(suffix))) << c.what << suffix;
     }

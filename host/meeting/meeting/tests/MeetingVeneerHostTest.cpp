@@ -9,6 +9,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "im/providers/FriendsListProvider.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/live/LiveStreamHandoff.h"
@@ -196,8 +197,27 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
     call(QStringLiteral("clearKeepScreenOn"));
     EXPECT_TRUE(runUntil([] { return !IdleTimer::isDisabled(); }));
 
-    // The invitation list of a meeting opened here: the friends, as the Mine host gives them.
-    EXPECT_TRUE(call(QStringLiteral("getFriends")).value.toMap().contains(QStringLiteral("friends")));
+    // The invitation list of a meeting opened here: the friends, as the Mine
+    // host gives them, in the contact list's order.
+    if (!IMClientManager::sharedInstance().getFriendsListProvider())
+        IMClientManager::sharedInstance().initQuorvalink();
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    ASSERT_TRUE(roster);
+    const auto friendNamed = [](const QString& uid, const QString& nickname) {
+        auto user = std::make_shared<UserEntity>();
+        user->setUser_uid(uid);
+        user->setNickname(nickname);
+        return user;
+    };
+    roster->putFriends(QList<std::shared_ptr<UserEntity>> { friendNamed(QStringLiteral("51"), QStringLiteral("Zoe")),
+        friendNamed(QStringLiteral("52"), QStringLiteral("Bea")) });
+    const QVariantList invitable = call(QStringLiteral("getFriends")).value.toMap().value("friends").toList();
+    roster->putFriends(QList<std::shared_ptr<UserEntity>> {});
+    ASSERT_EQ(invitable.size(), 2);
+    EXPECT_EQ(invitable[0].toMap().value("uid"), QStringLiteral("52"));
+    EXPECT_EQ(invitable[0].toMap().value("nickname"), QStringLiteral("Bea"));
+    EXPECT_EQ(invitable[0].toMap().value("firstLetter"), QStringLiteral("B"));
+    EXPECT_EQ(invitable[1].toMap().value("uid"), QStringLiteral("51"));
 
     // A push makes one publisher, a stop drops it; the host's end takes the
     // publisher (and its camera and microphone) with it.
