@@ -189,6 +189,35 @@ void FakeImRest::addOfflineMessage(const QString& toUid, const QJsonObject& mess
     offline_[toUid].append(message);
 }
 
+void FakeImRest::keepOfflinePacket(const QString& toUid, const QJsonObject& packet)
+{
+    // The row the offline pull answers for a chat packet: the body's fields
+    // under the row's names, the packet's fingerprint, the time it was kept.
+    const int typeu = packet.value("typeu").toInt();
+    const QJsonObject body = QJsonDocument::fromJson(text(packet.value("dataContent")).toUtf8()).object();
+    const QString from = body.contains("f") ? text(body.value("f")) : text(packet.value("from"));
+    const bool group = typeu == 45;
+    QJsonObject row { { "user_uid", from },
+        { "nickName", body.contains("nickName") ? body.value("nickName") : users_.value(from).value("nickname") },
+        { "friend_user_uid", toUid }, { "msg_type", body.value("ty").toVariant().toInt() },
+        { "msg_content", body.value("m") }, { "history_time2", QString::number(QDateTime::currentMSecsSinceEpoch()) },
+        { "chat_type", group ? QStringLiteral("2") : QString::number(body.value("cy").toVariant().toInt()) },
+        { "msg_content2", packet.value("fp") } };
+    if (group) {
+        const QString gid = text(body.value("t"));
+        row.insert("group_id", gid);
+        row.insert("group_name", groups_.value(gid).value("g_name"));
+        row.insert("parent_fp", body.value("parentFp"));
+        row.insert("be_at", body.value("at").isArray() ? body.value("at") : QJsonArray());
+    }
+    for (const char* quote :
+        { "quote_fp", "quote_sender_uid", "quote_sender_nick", "quote_status", "quote_content", "quote_type" }) {
+        if (body.contains(QLatin1String(quote)))
+            row.insert(QLatin1String(quote), body.value(QLatin1String(quote)));
+    }
+    offline_[toUid].append(row);
+}
+
 void FakeImRest::addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs, const QString& greeting)
 {
     QJsonArray& pending = friendRequests_[toUid];
@@ -440,13 +469,19 @@ RestReply FakeImRest::answer(const RestCall& call)
         return RestReply::ok(QJsonValue::Null);
     }
     if (key == "1008/4/8") {
+        // Each row once, in the order kept; the fingerprint only when asked for.
         const QString from = text(data.value("from_user_uid"));
+        const bool withFp = text(data.value("include_fp")) == QLatin1String("1");
         QJsonArray kept, sent;
         for (const QJsonValue& m : offline_.value(actor)) {
-            if (from.isEmpty() || text(m.toObject().value("user_uid")) == from)
-                sent.append(m);
-            else
+            if (from.isEmpty() || text(m.toObject().value("user_uid")) == from) {
+                QJsonObject row = m.toObject();
+                if (!withFp)
+                    row.remove("msg_content2");
+                sent.append(row);
+            } else {
                 kept.append(m);
+            }
         }
         offline_.insert(actor, kept);
         return RestReply::ok(compact(sent));

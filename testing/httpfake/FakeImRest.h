@@ -58,6 +58,9 @@ public:
     void addFriends(const QString& uid, const QString& otherUid);
     void addGroup(const QJsonObject& group, const QStringList& memberUids);
     void addOfflineMessage(const QString& toUid, const QJsonObject& message);
+    // A chat packet (typeu 3, 43 or 45, as the IM server relays it) kept for
+    // toUid, who had no connection: a row of toUid's next offline pull.
+    void keepOfflinePacket(const QString& toUid, const QJsonObject& packet);
     void addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs, const QString& greeting = {});
     // The answer of toUid to a pending request of fromUid: an acceptance makes
     // them friends. False (nothing changes) when no such request is pending.

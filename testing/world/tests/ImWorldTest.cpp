@@ -1,0 +1,251 @@
+// The world's IM server and its REST endpoint called from outside, as the app
+// calls them: the REST login, the socket login with the token it issued,
+// messages to users with and without a connection, the offline pull.
+#include "harness/LocalWorldTest.h"
+#include "harness/TestSupport.h"
+#include "imserver/FakeImServer.h"
+#include "imserver/PeerClient.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The world's demo users, their friendship and their group.
+const QString kDemo = QStringLiteral("10001");
+const QString kFriend = QStringLiteral("10002");
+const QString kGroup = QStringLiteral("20001");
+
+QString compact(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+class ImWorldTest : public testsupport::LocalWorldTest {
+protected:
+    quint16 imPort() const { return quint16(world().config().value("im.port").toInt()); }
+
+    // One REST call as the app makes it: the envelope, newData as JSON text.
+    // The reply's envelope; empty when none came.
+    QJsonObject rest(int processor, int job, int action, const QString& token, const QJsonValue& data)
+    {
+        const QString imRest = world().config().value("imrest.baseUrl").toString();
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(imRest + QStringLiteral("/sparrowtalk-pro/rest_post")) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QString newData = data.isObject() ? compact(data.toObject()) : data.toString();
+        const QJsonObject envelope { { "processorId", processor }, { "jobDispatchId", job }, { "actionId", action },
+            { "token", token }, { "newData", newData } };
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(envelope).toJson()));
+        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+    // The IM token the REST login issues for the address; empty when refused.
+    QString logIn(const QString& mail)
+    {
+        const QJsonObject reply = rest(1017, -1, -1, {},
+            QJsonObject { { "loginName", mail }, { "loginPsw", "product-token" }, { "loginType", "0" } });
+        const QJsonObject value = QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).object();
+        const QJsonObject authed = QJsonDocument::fromJson(value.value("authed_info").toString().toUtf8()).object();
+        return authed.value("token").toString();
+    }
+    // A connection logged in with the token; the login's code, or -1 when none came.
+    int connect(PeerClient& peer, const QString& uid, const QString& token)
+    {
+        peer.login(imPort(), uid, token);
+        testsupport::runUntil([&] { return peer.loginCode().has_value(); }, 20000);
+        return peer.loginCode().value_or(-1);
+    }
+    // The offline pull of the user (1008/4/8 as the app asks it), rows until
+    // `count` came or the wait ran out: what the world kept may still be on its
+    // way from the socket server to the REST endpoint.
+    QJsonArray pull(const QString& uid, const QString& token, int count)
+    {
+        QJsonArray rows;
+        testsupport::runUntil(
+            [&] {
+                const QJsonObject reply = rest(1008, 4, 8, token, QJsonObject { { "user_uid", uid }, { "include_fp", "1" } });
+                for (const QJsonValue& row : QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).array())
+                    rows.append(row);
+                return rows.size() >= count;
+            },
+            20000);
+        return rows;
+    }
+    // A friend's chat body, as the app sends it.
+    static QString friendBody(const QString& from, const QString& to, const QString& text)
+    {
+        return compact({ { "f", from }, { "t", to }, { "m", text }, { "cy", 0 }, { "ty", 0 } });
+    }
+    static QString groupBody(const QString& from, const QString& gid, const QString& text)
+    {
+        return compact({ { "f", from }, { "t", gid }, { "m", text }, { "cy", 2 }, { "ty", 0 }, { "nickName", "Demo" },
+            { "parentFp", "" }, { "at", QJsonArray() } });
+    }
+    // Sends a packet from `peer` and waits for the server's acknowledgement.
+    static QString sendAcknowledged(PeerClient& peer, const QString& to, const QString& content, int typeu)
+    {
+        const QString fp = peer.sendCommonData(to, content, typeu);
+        EXPECT_TRUE(testsupport::runUntil([&] { return peer.acks().contains(fp); }, 20000)) << "no ACK of " << fp.toStdString();
+        return fp;
+    }
+    // The chat messages (typeu 3 and 45) the peer received, by their text.
+    static QStringList chatTexts(const PeerClient& peer)
+    {
+        QStringList texts;
+        for (const QJsonObject& p : peer.messages()) {
+            const int typeu = p.value("typeu").toInt();
+            if (typeu == 3 || typeu == 45)
+                texts << QJsonDocument::fromJson(p.value("dataContent").toString().toUtf8())
+                             .object()
+                             .value("m")
+                             .toString();
+        }
+        return texts;
+    }
+};
+
+// A friend's messages and a group message to a user without a connection are
+// acknowledged to the sender and handed over by the user's offline pull after
+// the login, once and in the order sent, as rows of the pull; a group notice
+// kept meanwhile comes over the socket at the login.
+TEST_F(ImWorldTest, WhatAUserWithoutAConnectionIsSentIsHandedOverAfterTheLoginOnceAndInOrder)
+{
+    const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
+    const QString friendToken = logIn(QStringLiteral("friend@tolvana.app"));
+    ASSERT_FALSE(demoToken.isEmpty());
+    ASSERT_FALSE(friendToken.isEmpty());
+    PeerClient demo;
+    ASSERT_EQ(connect(demo, kDemo, demoToken), 0);
+
+    const QString first = sendAcknowledged(demo, kFriend, friendBody(kDemo, kFriend, "first"), 3);
+    const QString second = sendAcknowledged(demo, kFriend, friendBody(kDemo, kFriend, "second"), 3);
+    sendAcknowledged(demo, QStringLiteral("0"), groupBody(kDemo, kGroup, "to the group"), 44);
+    // A group the friend is invited to meanwhile: its notice (typeu 46) waits too.
+    const QJsonObject made = rest(1016, 24, 7, demoToken,
+        QJsonObject { { "owner_uid", kDemo }, { "owner_nickname", "Demo" },
+            { "members",
+                QString::fromUtf8(QJsonDocument(QJsonArray { QJsonObject { { "user_uid", kDemo } },
+                                                    QJsonObject { { "user_uid", kFriend } } })
+                        .toJson(QJsonDocument::Compact)) } });
+    ASSERT_TRUE(made.value("success").toBool()) << QJsonDocument(made).toJson().toStdString();
+
+    const QJsonArray rows = pull(kFriend, friendToken, 3);
+    ASSERT_EQ(rows.size(), 3) << QJsonDocument(rows).toJson().toStdString();
+    const QJsonObject one = rows.at(0).toObject();
+    EXPECT_EQ(one.value("user_uid").toString(), kDemo);
+    EXPECT_EQ(one.value("friend_user_uid").toString(), kFriend);
+    EXPECT_EQ(one.value("msg_content").toString(), "first");
+    EXPECT_EQ(one.value("msg_content2").toString(), first) << "the fingerprint, asked for with include_fp";
+    EXPECT_EQ(one.value("msg_type").toInt(-1), 0);
+    EXPECT_NE(one.value("chat_type").toString(), "2");
+    EXPECT_GT(one.value("history_time2").toString().toLongLong(), 1700000000000LL);
+    EXPECT_EQ(rows.at(1).toObject().value("msg_content").toString(), "second");
+    EXPECT_EQ(rows.at(1).toObject().value("msg_content2").toString(), second);
+    const QJsonObject group = rows.at(2).toObject();
+    EXPECT_EQ(group.value("chat_type").toString(), "2");
+    EXPECT_EQ(group.value("group_id").toString(), kGroup);
+    EXPECT_EQ(group.value("group_name").toString(), "Tolvana Fans");
+    EXPECT_EQ(group.value("msg_content").toString(), "to the group");
+    EXPECT_EQ(group.value("user_uid").toString(), kDemo);
+    EXPECT_EQ(group.value("nickName").toString(), "Demo");
+    EXPECT_FALSE(group.value("msg_content2").toString().isEmpty());
+
+    // Once: the next pull is empty, and the login brings none of them again,
+    // only the notice kept for the friend.
+    const QJsonObject again = rest(1008, 4, 8, friendToken, QJsonObject { { "user_uid", kFriend }, { "include_fp", "1" } });
+    EXPECT_TRUE(again.value("success").toBool());
+    EXPECT_EQ(QJsonDocument::fromJson(again.value("returnValue").toString().toUtf8()).array().size(), 0);
+    PeerClient buddy;
+    ASSERT_EQ(connect(buddy, kFriend, friendToken), 0);
+    // What was kept comes right after the login, before anything sent later.
+    sendAcknowledged(demo, kFriend, friendBody(kDemo, kFriend, "now online"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chatTexts(buddy).contains("now online"); }, 20000));
+    EXPECT_EQ(chatTexts(buddy), QStringList { "now online" }) << chatTexts(buddy).join(" | ").toStdString();
+    ASSERT_EQ(buddy.messagesOfTypeu(46).size(), 1) << "the invitation kept while the friend had no connection";
+    const QJsonObject invited
+        = QJsonDocument::fromJson(buddy.messagesOfTypeu(46).at(0).value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(invited.value("g_id").toString(),
+        QJsonDocument::fromJson(made.value("returnValue").toString().toUtf8()).object().value("g_id").toString());
+}
+
+// A packet relayed to a connection that closed before acknowledging it comes
+// again at the user's next login, and only once it is acknowledged is it gone.
+TEST_F(ImWorldTest, APacketLeftUnacknowledgedComesAgainAtTheNextLogin)
+{
+    const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
+    const QString friendToken = logIn(QStringLiteral("friend@tolvana.app"));
+    PeerClient demo;
+    ASSERT_EQ(connect(demo, kDemo, demoToken), 0);
+    auto careless = std::make_unique<PeerClient>();
+    careless->setAutoAck(false);
+    ASSERT_EQ(connect(*careless, kFriend, friendToken), 0);
+    const QString fp = sendAcknowledged(demo, kFriend, friendBody(kDemo, kFriend, "did it arrive?"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chatTexts(*careless).contains("did it arrive?"); }, 20000));
+    careless.reset();
+
+    for (int login = 0; login < 2; ++login) {
+        PeerClient buddy;
+        ASSERT_EQ(connect(buddy, kFriend, friendToken), 0);
+        sendAcknowledged(demo, kFriend, friendBody(kDemo, kFriend, QStringLiteral("marker %1").arg(login)), 3);
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] { return chatTexts(buddy).contains(QStringLiteral("marker %1").arg(login)); }, 20000));
+        if (login == 0) {
+            ASSERT_EQ(chatTexts(buddy), (QStringList { "did it arrive?", "marker 0" }))
+                << chatTexts(buddy).join(" | ").toStdString();
+            EXPECT_EQ(buddy.messages().at(0).value("fp").toString(), fp) << "the same packet, not a copy";
+        } else {
+            EXPECT_EQ(chatTexts(buddy), QStringList { "marker 1" })
+                << "acknowledged the last time, so gone: " << chatTexts(buddy).join(" | ").toStdString();
+        }
+    }
+}
+
+// The socket login takes only the IM token the REST login issued to that user
+// (1025 otherwise), and a second login of the user kicks the first connection
+// out with the other-device notice and closes it; the second one gets the
+// user's messages.
+TEST_F(ImWorldTest, TheSocketLoginTakesOnlyTheUsersOwnTokenAndTheNewestLoginKicksTheOlderOut)
+{
+    const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
+    const QString friendToken = logIn(QStringLiteral("friend@tolvana.app"));
+    const struct {
+        const char* what;
+        QString uid;
+        QString token;
+        int code;
+    } cases[] = {
+        { "a made-up token", kDemo, QStringLiteral("not-a-token"), 1025 },
+        { "no token", kDemo, QString(), 1025 },
+        { "another user's token", kDemo, friendToken, 1025 },
+        { "the user's own token", kDemo, demoToken, 0 },
+    };
+    for (const auto& c : cases) {
+        PeerClient peer;
+        EXPECT_EQ(connect(peer, c.uid, c.token), c.code) << c.what;
+    }
+
+    PeerClient phone;
+    ASSERT_EQ(connect(phone, kDemo, demoToken), 0);
+    PeerClient tablet;
+    ASSERT_EQ(connect(tablet, kDemo, logIn(QStringLiteral("demo@tolvana.app"))), 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !phone.kickouts().isEmpty(); }, 20000));
+    const QJsonObject info
+        = QJsonDocument::fromJson(phone.kickouts().at(0).value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(info.value("code").toInt(), 1);
+    EXPECT_EQ(info.value("reason").toString(), QStringLiteral("账号已在其它设备登陆"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !phone.isConnected(); }, 20000)) << "the kicked connection is closed";
+    EXPECT_TRUE(tablet.kickouts().isEmpty());
+
+    PeerClient buddy;
+    ASSERT_EQ(connect(buddy, kFriend, friendToken), 0);
+    sendAcknowledged(buddy, kDemo, friendBody(kFriend, kDemo, "to the tablet"), 3);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chatTexts(tablet).contains("to the tablet"); }, 20000));
+    EXPECT_TRUE(tablet.isConnected());
+}
+
+} // namespace
