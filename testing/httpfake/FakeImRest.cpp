@@ -642,6 +642,12 @@ RestReply FakeImRest::answer(const RestCall& call)
             groups_.remove(gid);
             members_.remove(gid);
         }
+        if (key == "1016/24/27") {
+            const QString flag = text(data.value("no_add_friend"));
+            if (flag != QLatin1String("0") && flag != QLatin1String("1"))
+                return RestReply::refused(QStringLiteral("no_add_friend is 1 or 0"));
+            groups_[gid].insert("g_no_add_friend", flag);
+        }
         noticeMembers(key, gid, actor, before,
             key == "1016/24/23"       ? named
                 : key == "1016/24/24" ? invited
@@ -670,6 +676,17 @@ RestReply FakeImRest::answer(const RestCall& call)
             if (it.key() != actor && (sex == QLatin1String("-1") || text(it->value("user_sex")) == sex))
                 list.append(publicUser(it.key()));
         return RestReply::ok(compact(list));
+    }
+    if (key == "1008/1/9") {
+        // "2": the old password is not the account's. An account that logs
+        // in with the product token alone has none to check: it gets one.
+        const auto known = passwords_.constFind(actor);
+        if (known != passwords_.constEnd() && *known != passwordHash(text(data.value("old_psw"))))
+            return RestReply::ok(QStringLiteral("2"));
+        if (text(data.value("psw")).isEmpty())
+            return RestReply::ok(QStringLiteral("0"));
+        passwords_.insert(actor, passwordHash(text(data.value("psw"))));
+        return RestReply::ok(QStringLiteral("1"));
     }
     // Profile edits land in the record others get of the user.
     if (key == "1008/1/8") {
@@ -721,6 +738,11 @@ void FakeImRest::noticeMembers(const QString& key, const QString& gid, const QSt
             groupNotice_(uid, 50, systemLine(QStringLiteral("有成员被群主移出本群")));
         } else if (key == "1016/24/23" && removed == QStringList { actor }) {
             groupNotice_(uid, 50, systemLine(QStringLiteral("\"%1\"已退出本群").arg(actorName)));
+        } else if (key == "1016/24/27") {
+            groupNotice_(uid, 47,
+                systemLine(text(data.value("no_add_friend")) == QLatin1String("1")
+                        ? QStringLiteral("群主已禁止群内添加好友")
+                        : QStringLiteral("群主已允许群内添加好友")));
         } else if (key == "1016/24/25") {
             groupNotice_(
                 uid, 47, systemLine(QStringLiteral("\"%1\"已成为新群主").arg(text(data.value("new_owner_nickname")))));

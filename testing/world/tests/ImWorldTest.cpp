@@ -248,4 +248,74 @@ TEST_F(ImWorldTest, TheSocketLoginTakesOnlyTheUsersOwnTokenAndTheNewestLoginKick
     EXPECT_TRUE(tablet.isConnected());
 }
 
+// The password change does what it answers: "2" for an old password that is
+// not the account's, which changes nothing; "1" keeps the new one, with which
+// the account logs in from then on, and no more with the old one.
+TEST_F(ImWorldTest, APasswordChangeIsRefusedForAWrongOldPasswordAndKeptWhenItIsAnswered)
+{
+    const QJsonObject registered = rest(1008, 1, 7, {},
+        QJsonObject { { "neadPhone", false }, { "user_mail", "pia@tolvana.app" }, { "nickname", "Pia" },
+            { "user_psw", "piaSecret1" }, { "user_sex", "0" } });
+    const QString uid
+        = QJsonDocument::fromJson(registered.value("returnValue").toString().toUtf8()).object().value("new_uid").toString();
+    ASSERT_GT(uid.toLongLong(), 0) << QJsonDocument(registered).toJson().toStdString();
+    const auto passwordLogin = [&](const QString& password) {
+        const QJsonObject reply = rest(1017, -1, -1, {},
+            QJsonObject { { "loginName", "pia@tolvana.app" }, { "loginPsw", password }, { "loginType", "0" } });
+        const QJsonObject value = QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).object();
+        return QJsonDocument::fromJson(value.value("authed_info").toString().toUtf8()).object().value("token").toString();
+    };
+    const QString token = passwordLogin("piaSecret1");
+    ASSERT_FALSE(token.isEmpty());
+    const auto change = [&](const QString& old, const QString& password) {
+        return rest(1008, 1, 9, token, QJsonObject { { "uid", uid }, { "old_psw", old }, { "psw", password } })
+            .value("returnValue")
+            .toString();
+    };
+    EXPECT_EQ(change("notMySecret", "piaSecret2"), "2");
+    EXPECT_FALSE(passwordLogin("piaSecret1").isEmpty()) << "a refused change leaves the password";
+    EXPECT_TRUE(passwordLogin("piaSecret2").isEmpty());
+    EXPECT_EQ(change("piaSecret1", "piaSecret2"), "1");
+    EXPECT_FALSE(passwordLogin("piaSecret2").isEmpty()) << "the new password logs in";
+    EXPECT_TRUE(passwordLogin("piaSecret1").isEmpty()) << "the old one no more";
+}
+
+// The owner's switch against adding friends inside the group is kept in the
+// group's record every member is given, and the members are told of it with
+// the notice the app reads (typeu 47); only the owner may set it.
+TEST_F(ImWorldTest, TheGroupsNoAddFriendSwitchIsKeptInItsRecordAndToldToTheMembers)
+{
+    const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
+    const QString friendToken = logIn(QStringLiteral("friend@tolvana.app"));
+    PeerClient buddy;
+    ASSERT_EQ(connect(buddy, kFriend, friendToken), 0);
+    const auto recordFor = [&](const QString& uid, const QString& token) {
+        const QJsonObject reply = rest(1016, 25, 8, token, QJsonObject { { "gid", kGroup }, { "my_user_id", uid } });
+        return QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).object();
+    };
+    const auto noticeTexts = [&] {
+        QStringList texts;
+        for (const QJsonObject& p : buddy.messagesOfTypeu(47))
+            texts << QJsonDocument::fromJson(p.value("dataContent").toString().toUtf8()).object().value("m").toString();
+        return texts;
+    };
+    const struct {
+        const char* flag;
+        const char* notice;
+    } switches[] = { { "1", "群主已禁止群内添加好友" }, { "0", "群主已允许群内添加好友" } };
+    for (const auto& s : switches) {
+        const QJsonObject answer = rest(
+            1016, 24, 27, demoToken, QJsonObject { { "owner_uid", kDemo }, { "gid", kGroup }, { "no_add_friend", s.flag } });
+        EXPECT_EQ(answer.value("returnValue").toString(), "1") << QJsonDocument(answer).toJson().toStdString();
+        EXPECT_EQ(recordFor(kFriend, friendToken).value("g_no_add_friend").toString(), s.flag) << "a member's record";
+        EXPECT_EQ(recordFor(kDemo, demoToken).value("g_no_add_friend").toString(), s.flag) << "the owner's record";
+        EXPECT_TRUE(testsupport::runUntil([&] { return noticeTexts().contains(QString::fromUtf8(s.notice)); }, 20000))
+            << noticeTexts().join(" | ").toStdString();
+    }
+    const QJsonObject byMember = rest(
+        1016, 24, 27, friendToken, QJsonObject { { "owner_uid", kFriend }, { "gid", kGroup }, { "no_add_friend", "1" } });
+    EXPECT_FALSE(byMember.value("success").toBool()) << "a member who is not the owner";
+    EXPECT_EQ(recordFor(kFriend, friendToken).value("g_no_add_friend").toString(), "0");
+}
+
 } // namespace
