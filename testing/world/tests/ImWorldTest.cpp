@@ -6,10 +6,14 @@
 #include "imserver/FakeImServer.h"
 #include "imserver/PeerClient.h"
 
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -68,13 +72,66 @@ protected:
         QJsonArray rows;
         testsupport::runUntil(
             [&] {
-                const QJsonObject reply = rest(1008, 4, 8, token, QJsonObject { { "user_uid", uid }, { "include_fp", "1" } });
-                for (const QJsonValue& row : QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).array())
+                const QJsonObject reply
+                    = rest(1008, 4, 8, token, QJsonObject { { "user_uid", uid }, { "include_fp", "1" } });
+                for (const QJsonValue& row :
+                    QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).array())
                     rows.append(row);
                 return rows.size() >= count;
             },
             20000);
         return rows;
+    }
+    // A whole-file upload as the app makes it: the form's text fields, then
+    // the file as "file"; the reply's status.
+    int upload(const QString& servlet, const QString& token, const QList<QPair<QString, QString>>& fields,
+        const QByteArray& data)
+    {
+        const QString imRest = world().config().value("imrest.baseUrl").toString();
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(imRest + QStringLiteral("/sparrowtalk-pro/") + servlet) };
+        request.setRawHeader("Authorization", token.toUtf8());
+        auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [name, value] : fields) {
+            QHttpPart part;
+            part.setHeader(
+                QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+            part.setBody(value.toUtf8());
+            form->append(part);
+        }
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+            QStringLiteral("form-data; name=\"file\"; filename=\"preview.jpg\""));
+        file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/jpeg"));
+        file.setBody(data);
+        form->append(file);
+        std::unique_ptr<QNetworkReply> reply(network.post(request, form));
+        form->setParent(reply.get());
+        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+    // A download as the app asks it; the body, empty unless the status was 200.
+    QByteArray download(const QString& servlet, const QString& token, const QUrlQuery& query)
+    {
+        QUrl url(world().config().value("imrest.baseUrl").toString() + QStringLiteral("/sparrowtalk-pro/") + servlet);
+        url.setQuery(query);
+        QNetworkAccessManager network;
+        QNetworkRequest request { url };
+        request.setRawHeader("Authorization", token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 ? reply->readAll()
+                                                                                         : QByteArray();
+    }
+    static QByteArray picture(const QColor& colour)
+    {
+        QImage image(120, 90, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 75);
+        return out;
     }
     // A friend's chat body, as the app sends it.
     static QString friendBody(const QString& from, const QString& to, const QString& text)
@@ -90,7 +147,8 @@ protected:
     static QString sendAcknowledged(PeerClient& peer, const QString& to, const QString& content, int typeu)
     {
         const QString fp = peer.sendCommonData(to, content, typeu);
-        EXPECT_TRUE(testsupport::runUntil([&] { return peer.acks().contains(fp); }, 20000)) << "no ACK of " << fp.toStdString();
+        EXPECT_TRUE(testsupport::runUntil([&] { return peer.acks().contains(fp); }, 20000))
+            << "no ACK of " << fp.toStdString();
         return fp;
     }
     // The chat messages (typeu 3 and 45) the peer received, by their text.
@@ -129,8 +187,8 @@ TEST_F(ImWorldTest, WhatAUserWithoutAConnectionIsSentIsHandedOverAfterTheLoginOn
     const QJsonObject made = rest(1016, 24, 7, demoToken,
         QJsonObject { { "owner_uid", kDemo }, { "owner_nickname", "Demo" },
             { "members",
-                QString::fromUtf8(QJsonDocument(QJsonArray { QJsonObject { { "user_uid", kDemo } },
-                                                    QJsonObject { { "user_uid", kFriend } } })
+                QString::fromUtf8(QJsonDocument(
+                    QJsonArray { QJsonObject { { "user_uid", kDemo } }, QJsonObject { { "user_uid", kFriend } } })
                         .toJson(QJsonDocument::Compact)) } });
     ASSERT_TRUE(made.value("success").toBool()) << QJsonDocument(made).toJson().toStdString();
 
@@ -157,7 +215,8 @@ TEST_F(ImWorldTest, WhatAUserWithoutAConnectionIsSentIsHandedOverAfterTheLoginOn
 
     // Once: the next pull is empty, and the login brings none of them again,
     // only the notice kept for the friend.
-    const QJsonObject again = rest(1008, 4, 8, friendToken, QJsonObject { { "user_uid", kFriend }, { "include_fp", "1" } });
+    const QJsonObject again
+        = rest(1008, 4, 8, friendToken, QJsonObject { { "user_uid", kFriend }, { "include_fp", "1" } });
     EXPECT_TRUE(again.value("success").toBool());
     EXPECT_EQ(QJsonDocument::fromJson(again.value("returnValue").toString().toUtf8()).array().size(), 0);
     PeerClient buddy;
@@ -238,7 +297,8 @@ TEST_F(ImWorldTest, TheSocketLoginTakesOnlyTheUsersOwnTokenAndTheNewestLoginKick
         = QJsonDocument::fromJson(phone.kickouts().at(0).value("dataContent").toString().toUtf8()).object();
     EXPECT_EQ(info.value("code").toInt(), 1);
     EXPECT_EQ(info.value("reason").toString(), QStringLiteral("账号已在其它设备登陆"));
-    EXPECT_TRUE(testsupport::runUntil([&] { return !phone.isConnected(); }, 20000)) << "the kicked connection is closed";
+    EXPECT_TRUE(testsupport::runUntil([&] { return !phone.isConnected(); }, 20000))
+        << "the kicked connection is closed";
     EXPECT_TRUE(tablet.kickouts().isEmpty());
 
     PeerClient buddy;
@@ -256,14 +316,19 @@ TEST_F(ImWorldTest, APasswordChangeIsRefusedForAWrongOldPasswordAndKeptWhenItIsA
     const QJsonObject registered = rest(1008, 1, 7, {},
         QJsonObject { { "neadPhone", false }, { "user_mail", "pia@tolvana.app" }, { "nickname", "Pia" },
             { "user_psw", "piaSecret1" }, { "user_sex", "0" } });
-    const QString uid
-        = QJsonDocument::fromJson(registered.value("returnValue").toString().toUtf8()).object().value("new_uid").toString();
+    const QString uid = QJsonDocument::fromJson(registered.value("returnValue").toString().toUtf8())
+                            .object()
+                            .value("new_uid")
+                            .toString();
     ASSERT_GT(uid.toLongLong(), 0) << QJsonDocument(registered).toJson().toStdString();
     const auto passwordLogin = [&](const QString& password) {
         const QJsonObject reply = rest(1017, -1, -1, {},
             QJsonObject { { "loginName", "pia@tolvana.app" }, { "loginPsw", password }, { "loginType", "0" } });
         const QJsonObject value = QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).object();
-        return QJsonDocument::fromJson(value.value("authed_info").toString().toUtf8()).object().value("token").toString();
+        return QJsonDocument::fromJson(value.value("authed_info").toString().toUtf8())
+            .object()
+            .value("token")
+            .toString();
     };
     const QString token = passwordLogin("piaSecret1");
     ASSERT_FALSE(token.isEmpty());
@@ -304,18 +369,51 @@ TEST_F(ImWorldTest, TheGroupsNoAddFriendSwitchIsKeptInItsRecordAndToldToTheMembe
         const char* notice;
     } switches[] = { { "1", "群主已禁止群内添加好友" }, { "0", "群主已允许群内添加好友" } };
     for (const auto& s : switches) {
-        const QJsonObject answer = rest(
-            1016, 24, 27, demoToken, QJsonObject { { "owner_uid", kDemo }, { "gid", kGroup }, { "no_add_friend", s.flag } });
+        const QJsonObject answer = rest(1016, 24, 27, demoToken,
+            QJsonObject { { "owner_uid", kDemo }, { "gid", kGroup }, { "no_add_friend", s.flag } });
         EXPECT_EQ(answer.value("returnValue").toString(), "1") << QJsonDocument(answer).toJson().toStdString();
         EXPECT_EQ(recordFor(kFriend, friendToken).value("g_no_add_friend").toString(), s.flag) << "a member's record";
         EXPECT_EQ(recordFor(kDemo, demoToken).value("g_no_add_friend").toString(), s.flag) << "the owner's record";
         EXPECT_TRUE(testsupport::runUntil([&] { return noticeTexts().contains(QString::fromUtf8(s.notice)); }, 20000))
             << noticeTexts().join(" | ").toStdString();
     }
-    const QJsonObject byMember = rest(
-        1016, 24, 27, friendToken, QJsonObject { { "owner_uid", kFriend }, { "gid", kGroup }, { "no_add_friend", "1" } });
+    const QJsonObject byMember = rest(1016, 24, 27, friendToken,
+        QJsonObject { { "owner_uid", kFriend }, { "gid", kGroup }, { "no_add_friend", "1" } });
     EXPECT_FALSE(byMember.value("success").toBool()) << "a member who is not the owner";
     EXPECT_EQ(recordFor(kFriend, friendToken).value("g_no_add_friend").toString(), "0");
+}
+
+// What the sender of a location message or a short video uploads as its
+// preview is what its receiver downloads: the location's map under its file
+// name ("location_d"), the video's first frame, uploaded as "<md5>.jpg" and
+// asked for under the receiver's own name for it with the video's MD5.
+TEST_F(ImWorldTest, LocationAndShortVideoPreviewsAreServedAsTheReceiverAsksForThem)
+{
+    const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
+    const QString friendToken = logIn(QStringLiteral("friend@tolvana.app"));
+    const QByteArray map = picture(QColor(30, 160, 90));
+    ASSERT_EQ(upload("LocationPreviewUploader", demoToken,
+                  { { "user_uid", kDemo }, { "file_name", "loc_1700000000000.jpg" }, { "token", demoToken } }, map),
+        200);
+    QUrlQuery location;
+    for (const auto& [key, value] : QList<QPair<QString, QString>> { { "action", "location_d" },
+             { "user_uid", kFriend }, { "file_name", "loc_1700000000000.jpg" }, { "need_dump", "0" } })
+        location.addQueryItem(key, value);
+    EXPECT_EQ(download("BinaryDownloader", friendToken, location), map) << "the location's preview, as uploaded";
+
+    const QString md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QByteArray frame = picture(QColor(200, 60, 160));
+    ASSERT_EQ(upload("ShortVideoThumbUploader", demoToken,
+                  { { "user_uid", kDemo }, { "file_name", md5 + ".jpg" }, { "token", demoToken } }, frame),
+        200);
+    QUrlQuery preview;
+    for (const auto& [key, value] : QList<QPair<QString, QString>> {
+             { "user_uid", kFriend }, { "thumb_image_file_name", "4000_" + md5 + ".jpg" }, { "video_file_md5", md5 } })
+        preview.addQueryItem(key, value);
+    EXPECT_EQ(download("ShortVideoThumbDownloader", friendToken, preview), frame) << "the video's preview, as uploaded";
+    preview.removeAllQueryItems("video_file_md5");
+    preview.addQueryItem("video_file_md5", QStringLiteral("fedcba9876543210fedcba9876543210"));
+    EXPECT_TRUE(download("ShortVideoThumbDownloader", friendToken, preview).isEmpty()) << "another video has none";
 }
 
 } // namespace
