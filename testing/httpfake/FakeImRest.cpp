@@ -430,7 +430,8 @@ RestReply FakeImRest::answer(const RestCall& call)
         const QString loginName = text(data.value("loginName"));
         signUpOnFirstLogin(loginName);
         for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
-            if (text(it->value("user_mail")) != loginName && it.key() != loginName)
+            // An address is one whatever the letter case it is typed in.
+            if (text(it->value("user_mail")).compare(loginName, Qt::CaseInsensitive) != 0 && it.key() != loginName)
                 continue;
             const QString expected = productTokens_.value(it.key());
             if (!expected.isEmpty() && text(data.value("loginPsw")) != expected)
@@ -462,7 +463,9 @@ RestReply FakeImRest::answer(const RestCall& call)
     if (key == "1008/3/8") {
         const bool byMail = text(data.value("use_mail")) == "1";
         for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
-            if (byMail ? text(it->value("user_mail")) == text(data.value("friend_mail"))
+            if (byMail ? !text(data.value("friend_mail")).isEmpty()
+                        && text(it->value("user_mail")).compare(text(data.value("friend_mail")), Qt::CaseInsensitive)
+                            == 0
                        : it.key() == text(data.value("friend_uid")))
                 return RestReply::ok(compact(publicUser(it.key())));
         }

@@ -416,4 +416,21 @@ TEST_F(ImWorldTest, LocationAndShortVideoPreviewsAreServedAsTheReceiverAsksForTh
     EXPECT_TRUE(download("ShortVideoThumbDownloader", friendToken, preview).isEmpty()) << "another video has none";
 }
 
+// An address is the same account whatever the letter case it is typed in:
+// the REST login gives its own user's token, and the search by mail finds it.
+TEST_F(ImWorldTest, AnAddressInAnotherLetterCaseIsTheSameAccount)
+{
+    const QString token = logIn(QStringLiteral("Demo@Tolvana.App"));
+    ASSERT_FALSE(token.isEmpty()) << "the REST login of the address in capitals";
+    PeerClient demo;
+    EXPECT_EQ(connect(demo, kDemo, token), 0) << "the token is the demo user's";
+    const QJsonObject found = rest(1008, 3, 8, token,
+        QJsonObject {
+            { "use_mail", "1" }, { "friend_mail", "FRIEND@tolvana.app" }, { "friend_uid", "" }, { "my_uid", kDemo } });
+    EXPECT_EQ(
+        QJsonDocument::fromJson(found.value("returnValue").toString().toUtf8()).object().value("user_uid").toString(),
+        kFriend)
+        << QJsonDocument(found).toJson().toStdString();
+}
+
 } // namespace
