@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -363,6 +365,22 @@ void FakeImRest::handle(const Request& request, const HttpServer::Answer& answer
             call.newData = inner.array();
     }
     calls_.append(call);
+    if (call.processor == 1017 && needsProductToken(call.newData.toObject())) {
+        checkProductToken(call.newData.toObject(), [this, call, answer](bool live) {
+            const QJsonObject login = call.newData.toObject();
+            const QString name = text(login.value("loginName"));
+            const QString uid = users_.contains(name) ? name : uidForMail(name);
+            const bool withPassword = !uid.isEmpty() && passwords_.contains(uid);
+            // An account with a password of its own is also let in by the
+            // live product token of its address; otherwise its password's
+            // refusal stands.
+            if (withPassword)
+                answer(respond(live ? authed(uid) : this->answer(call)));
+            else
+                answer(respond(live ? this->answer(call) : RestReply::refused(QStringLiteral("login refused"))));
+        });
+        return;
+    }
     const RestReply reply = this->answer(call);
     if (!reply.later) {
         answer(respond(reply));
@@ -370,6 +388,43 @@ void FakeImRest::handle(const Request& request, const HttpServer::Answer& answer
     }
     redPackets_.create(call.actorUid, call.newData.toObject(),
         [this, answer](const QJsonObject& made) { answer(respond(RestReply::ok(compact(made)))); });
+}
+
+bool FakeImRest::needsProductToken(const QJsonObject& login) const
+{
+    // An account with a password of this server's logs in with it; the
+    // e-mail login carries the product token of the account service instead.
+    if (productAccounts_.isEmpty() || text(login.value("loginType")) == QLatin1String("1"))
+        return false;
+    const QString name = text(login.value("loginName"));
+    const QString uid = users_.contains(name) ? name : uidForMail(name);
+    if (uid.isEmpty() || !passwords_.contains(uid))
+        return true;
+    const QString crypt = text(login.value("loginPswCrypt"));
+    const QString known = passwords_.value(uid);
+    return crypt.isEmpty() ? passwordHash(text(login.value("loginPsw"))) != known : crypt != known;
+}
+
+void FakeImRest::checkProductToken(const QJsonObject& login, std::function<void(bool)> done)
+{
+    const QString name = text(login.value("loginName"));
+    const QString token = text(login.value("loginPsw"));
+    if (token.isEmpty()) {
+        done(false);
+        return;
+    }
+    QUrl url = productAccounts_;
+    url.setPath(url.path() + QStringLiteral("/api/user/usertoken"));
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = accountsNetwork_.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, name, done = std::move(done)] {
+        reply->deleteLater();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QString owner = answer.value("data").toObject().value("email").toString();
+        done(reply->error() == QNetworkReply::NoError && answer.value("code").toInt() == 200 && !owner.isEmpty()
+            && owner.compare(name, Qt::CaseInsensitive) == 0);
+    });
 }
 
 Response FakeImRest::respond(RestReply reply) const

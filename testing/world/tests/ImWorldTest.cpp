@@ -16,6 +16,7 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,11 +49,30 @@ protected:
         testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
         return QJsonDocument::fromJson(reply->readAll()).object();
     }
-    // The IM token the REST login issues for the address; empty when refused.
-    QString logIn(const QString& mail)
+    // The product token of the address: its login to the account service
+    // with the code the world mails every time.
+    QString productToken(const QString& mail)
     {
-        const QJsonObject reply = rest(1017, -1, -1, {},
-            QJsonObject { { "loginName", mail }, { "loginPsw", "product-token" }, { "loginType", "0" } });
+        const QString finance = world().config().value("finance.apiBaseUrl").toString();
+        QNetworkAccessManager network;
+        QUrl code(finance + QStringLiteral("/api/email/code"));
+        code.setQuery(QUrlQuery { { QStringLiteral("email"), mail } });
+        std::unique_ptr<QNetworkReply> mailed(network.get(QNetworkRequest(code)));
+        testsupport::runUntil([&] { return mailed->isFinished(); }, 20000);
+        QNetworkRequest request { QUrl(finance + QStringLiteral("/api/user/register/login")) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(QJsonObject { { "email", mail }, { "captcha", "123456" } }).toJson()));
+        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
+        return QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject().value("token").toString();
+    }
+    // The IM token the REST login issues for the address with the product
+    // token given (the address's own when none); empty when refused.
+    QString logIn(const QString& mail, const std::optional<QString>& withProductToken = std::nullopt)
+    {
+        const QString product = withProductToken ? *withProductToken : productToken(mail);
+        const QJsonObject reply = rest(
+            1017, -1, -1, {}, QJsonObject { { "loginName", mail }, { "loginPsw", product }, { "loginType", "0" } });
         const QJsonObject value = QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).object();
         const QJsonObject authed = QJsonDocument::fromJson(value.value("authed_info").toString().toUtf8()).object();
         return authed.value("token").toString();
@@ -414,6 +434,25 @@ TEST_F(ImWorldTest, LocationAndShortVideoPreviewsAreServedAsTheReceiverAsksForTh
     preview.removeAllQueryItems("video_file_md5");
     preview.addQueryItem("video_file_md5", QStringLiteral("fedcba9876543210fedcba9876543210"));
     EXPECT_TRUE(download("ShortVideoThumbDownloader", friendToken, preview).isEmpty()) << "another video has none";
+}
+
+// The e-mail login takes the product token the account service issued to
+// that address, live, and nothing else.
+TEST_F(ImWorldTest, TheRestLoginTakesOnlyALiveProductTokenOfTheAddress)
+{
+    const QString own = productToken(QStringLiteral("demo@tolvana.app"));
+    ASSERT_FALSE(own.isEmpty());
+    const struct {
+        const char* what;
+        QString token;
+    } refused[] = { { "none", QString() }, { "a made-up one", QStringLiteral("product-token") },
+        { "another address's", productToken(QStringLiteral("friend@tolvana.app")) } };
+    for (const auto& r : refused)
+        EXPECT_TRUE(logIn(QStringLiteral("demo@tolvana.app"), r.token).isEmpty()) << r.what;
+    const QString token = logIn(QStringLiteral("demo@tolvana.app"), own);
+    ASSERT_FALSE(token.isEmpty());
+    PeerClient demo;
+    EXPECT_EQ(connect(demo, kDemo, token), 0);
 }
 
 // An address is the same account whatever the letter case it is typed in:
