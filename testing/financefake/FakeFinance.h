@@ -111,6 +111,12 @@ public:
     void failNext(const QString& path, int status, const QByteArray& body = {}, int times = 1);
     // Whether the code request needs "Authorization: Bearer <an issued token>".
     void setRequireBearer(bool on) { requireBearer_ = on; }
+    // Whether a request acting on an account needs a live token: without one
+    // (none, one never issued, revoked, or past its "exp") it gets 401, as the
+    // operator's server answers, instead of acting for defaultEmail().
+    void setRequireToken(bool on) { requireToken_ = on; }
+    // Whether the token was issued here, is not revoked and has not expired.
+    bool isLive(const QString& token) const;
     // Issues a token pair as a login of this address would.
     QJsonObject issueTokens(const QString& email);
     // Makes a token unusable (the server then answers 401 to it).
@@ -163,6 +169,7 @@ private:
     qint64 lifetime_ = 7 * 24 * 3600;
     bool omitRefresh_ = false;
     bool requireBearer_ = false;
+    bool requireToken_ = false;
     QHash<QString, FailureRule> failures_;
     QHash<QString, QString> codes_; // email (lower case) -> code
     QHash<QString, int> users_; // email (lower case) -> user id

@@ -96,14 +96,24 @@ QString FakeFinance::userOf(const fakehttp::Request& request, bool* allowed) con
     if (auth.startsWith("Bearer "))
         auth = auth.mid(7);
     const QString token = QString::fromLatin1(auth);
-    const bool valid = validTokens_.contains(token);
-    *allowed = valid || !requireBearer_;
+    const bool valid = isLive(token);
+    *allowed = valid || (!requireBearer_ && !requireToken_);
     if (!valid)
         return defaultEmail();
     const QByteArray payload
         = QByteArray::fromBase64(token.section(QLatin1Char('.'), 1, 1).toLatin1(), QByteArray::Base64UrlEncoding);
     const QString email = QJsonDocument::fromJson(payload).object().value("account").toString();
     return email.isEmpty() ? defaultEmail() : email;
+}
+
+bool FakeFinance::isLive(const QString& token) const
+{
+    if (!validTokens_.contains(token))
+        return false;
+    const QByteArray payload
+        = QByteArray::fromBase64(token.section(QLatin1Char('.'), 1, 1).toLatin1(), QByteArray::Base64UrlEncoding);
+    const QJsonValue exp = QJsonDocument::fromJson(payload).object().value("exp");
+    return !exp.isDouble() || qint64(exp.toDouble()) > QDateTime::currentSecsSinceEpoch();
 }
 
 void FakeFinance::serve(const QByteArray& method, const QString& path, Handler handler)

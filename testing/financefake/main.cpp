@@ -37,8 +37,15 @@ int main(int argc, char** argv)
     parser.addOption(configOption);
     QCommandLineOption balanceOption("balance",
         "Start the account of EMAIL with AMOUNT of CURRENCY (repeatable; a kept state wins).", "EMAIL=CURRENCY:AMOUNT");
+    QCommandLineOption requireTokenOption("require-token",
+        "Requests acting on an account answer 401 without a live token (none, unknown, revoked or expired), "
+        "as the operator's server does.");
+    QCommandLineOption lifetimeOption(
+        "token-lifetime", "Seconds an issued access token is valid (0: expired as it is issued).", "seconds");
     parser.addOption(stateOption);
     parser.addOption(balanceOption);
+    parser.addOption(requireTokenOption);
+    parser.addOption(lifetimeOption);
     parser.process(app);
 
     fakehttp::HttpServer server;
@@ -64,6 +71,16 @@ int main(int argc, char** argv)
         finance.restoreState(state->value("finance").toObject());
         fakehttp::FakeState::keep(
             server, path, [&finance] { return QJsonObject { { "finance", finance.saveState() } }; });
+    }
+    finance.setRequireToken(parser.isSet(requireTokenOption));
+    if (parser.isSet(lifetimeOption)) {
+        bool lifetimeOk = false;
+        const qint64 lifetime = parser.value(lifetimeOption).toLongLong(&lifetimeOk);
+        if (!lifetimeOk || lifetime < 0) {
+            std::fprintf(stderr, "--token-lifetime wants a number of seconds\n");
+            return 2;
+        }
+        finance.setTokenLifetime(lifetime);
     }
     if (parser.isSet(kycPageOption))
         finance.setVerificationPageBase(parser.value(kycPageOption));

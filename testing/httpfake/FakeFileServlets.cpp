@@ -71,10 +71,14 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
             return Response::make(200, it->first, "application/octet-stream");
         return it == binaries_.constEnd() ? serve(r, nullptr, {}) : serve(r, &it->first, it->second);
     });
-    // A short video's preview picture, under the name its sender uploaded it
-    // with (the video's MD5 and ".jpg").
+    // A short video's preview picture. Its sender uploads it as the video's
+    // MD5 and ".jpg"; a receiver asks with the name it keeps it under (the
+    // duration, "_", the MD5 and ".jpg") and the video's MD5, which finds it.
     server.route("GET", kBase + QStringLiteral("ShortVideoThumbDownloader"), [this](const Request& r) {
-        const auto it = videoPreviews_.constFind(r.query.queryItemValue("thumb_image_file_name", QUrl::FullyDecoded));
+        auto it = videoPreviews_.constFind(r.query.queryItemValue("thumb_image_file_name", QUrl::FullyDecoded));
+        const QString md5 = r.query.queryItemValue("video_file_md5", QUrl::FullyDecoded);
+        if (it == videoPreviews_.constEnd() && !md5.isEmpty())
+            it = videoPreviews_.constFind(md5 + QStringLiteral(".jpg"));
         return serve(r, it == videoPreviews_.constEnd() ? nullptr : &*it, {});
     });
     // A short video as the chunk uploads left it, whole, by its MD5.
@@ -181,7 +185,8 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
             rest_->addProfileMediaRow(owner, photo ? 0 : 1, name, u.data.size());
     } else if (servlet == QLatin1String("ShortVideoThumbUploader")) {
         videoPreviews_.insert(u.fields.value("file_name", u.fileName), u.data);
-    } else if (servlet == QLatin1String("MsgVoiceUploader")) {
+    } else if (servlet == QLatin1String("MsgVoiceUploader") || servlet == QLatin1String("LocationPreviewUploader")) {
+        // A voice, or a location's map preview ("location_d"), under its file_name.
         binaries_.insert(u.fields.value("file_name", u.fileName), { u.data, {} });
     }
     return ok();

@@ -62,7 +62,8 @@ public:
     // given, the reply suggests suggestedName as the file's name. A chat image
     // uploaded to "MsgImageUploader" is served the same way under its
     // file_name, and its thumbnail (at most 200 wide) under "th_" + file_name;
-    // a voice uploaded to "MsgVoiceUploader" under its file_name.
+    // a voice uploaded to "MsgVoiceUploader" and a location's preview uploaded
+    // to "LocationPreviewUploader" under their file_name.
     void putBinary(const QString& fileName, const QByteArray& content, const QString& suggestedName = {})
     {
         binaries_.insert(fileName, { content, suggestedName });

@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -189,6 +191,35 @@ void FakeImRest::addOfflineMessage(const QString& toUid, const QJsonObject& mess
     offline_[toUid].append(message);
 }
 
+void FakeImRest::keepOfflinePacket(const QString& toUid, const QJsonObject& packet)
+{
+    // The row the offline pull answers for a chat packet: the body's fields
+    // under the row's names, the packet's fingerprint, the time it was kept.
+    const int typeu = packet.value("typeu").toInt();
+    const QJsonObject body = QJsonDocument::fromJson(text(packet.value("dataContent")).toUtf8()).object();
+    const QString from = body.contains("f") ? text(body.value("f")) : text(packet.value("from"));
+    const bool group = typeu == 45;
+    QJsonObject row { { "user_uid", from },
+        { "nickName", body.contains("nickName") ? body.value("nickName") : users_.value(from).value("nickname") },
+        { "friend_user_uid", toUid }, { "msg_type", body.value("ty").toVariant().toInt() },
+        { "msg_content", body.value("m") }, { "history_time2", QString::number(QDateTime::currentMSecsSinceEpoch()) },
+        { "chat_type", group ? QStringLiteral("2") : QString::number(body.value("cy").toVariant().toInt()) },
+        { "msg_content2", packet.value("fp") } };
+    if (group) {
+        const QString gid = text(body.value("t"));
+        row.insert("group_id", gid);
+        row.insert("group_name", groups_.value(gid).value("g_name"));
+        row.insert("parent_fp", body.value("parentFp"));
+        row.insert("be_at", body.value("at").isArray() ? body.value("at") : QJsonArray());
+    }
+    for (const char* quote :
+        { "quote_fp", "quote_sender_uid", "quote_sender_nick", "quote_status", "quote_content", "quote_type" }) {
+        if (body.contains(QLatin1String(quote)))
+            row.insert(QLatin1String(quote), body.value(QLatin1String(quote)));
+    }
+    offline_[toUid].append(row);
+}
+
 void FakeImRest::addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs, const QString& greeting)
 {
     QJsonArray& pending = friendRequests_[toUid];
@@ -334,6 +365,22 @@ void FakeImRest::handle(const Request& request, const HttpServer::Answer& answer
             call.newData = inner.array();
     }
     calls_.append(call);
+    if (call.processor == 1017 && needsProductToken(call.newData.toObject())) {
+        checkProductToken(call.newData.toObject(), [this, call, answer](bool live) {
+            const QJsonObject login = call.newData.toObject();
+            const QString name = text(login.value("loginName"));
+            const QString uid = users_.contains(name) ? name : uidForMail(name);
+            const bool withPassword = !uid.isEmpty() && passwords_.contains(uid);
+            // An account with a password of its own is also let in by the
+            // live product token of its address; otherwise its password's
+            // refusal stands.
+            if (withPassword)
+                answer(respond(live ? authed(uid) : this->answer(call)));
+            else
+                answer(respond(live ? this->answer(call) : RestReply::refused(QStringLiteral("login refused"))));
+        });
+        return;
+    }
     const RestReply reply = this->answer(call);
     if (!reply.later) {
         answer(respond(reply));
@@ -341,6 +388,43 @@ void FakeImRest::handle(const Request& request, const HttpServer::Answer& answer
     }
     redPackets_.create(call.actorUid, call.newData.toObject(),
         [this, answer](const QJsonObject& made) { answer(respond(RestReply::ok(compact(made)))); });
+}
+
+bool FakeImRest::needsProductToken(const QJsonObject& login) const
+{
+    // An account with a password of this server's logs in with it; the
+    // e-mail login carries the product token of the account service instead.
+    if (productAccounts_.isEmpty() || text(login.value("loginType")) == QLatin1String("1"))
+        return false;
+    const QString name = text(login.value("loginName"));
+    const QString uid = users_.contains(name) ? name : uidForMail(name);
+    if (uid.isEmpty() || !passwords_.contains(uid))
+        return true;
+    const QString crypt = text(login.value("loginPswCrypt"));
+    const QString known = passwords_.value(uid);
+    return crypt.isEmpty() ? passwordHash(text(login.value("loginPsw"))) != known : crypt != known;
+}
+
+void FakeImRest::checkProductToken(const QJsonObject& login, std::function<void(bool)> done)
+{
+    const QString name = text(login.value("loginName"));
+    const QString token = text(login.value("loginPsw"));
+    if (token.isEmpty()) {
+        done(false);
+        return;
+    }
+    QUrl url = productAccounts_;
+    url.setPath(url.path() + QStringLiteral("/api/user/usertoken"));
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    QNetworkReply* reply = accountsNetwork_.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, name, done = std::move(done)] {
+        reply->deleteLater();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QString owner = answer.value("data").toObject().value("email").toString();
+        done(reply->error() == QNetworkReply::NoError && answer.value("code").toInt() == 200 && !owner.isEmpty()
+            && owner.compare(name, Qt::CaseInsensitive) == 0);
+    });
 }
 
 Response FakeImRest::respond(RestReply reply) const
@@ -401,7 +485,8 @@ RestReply FakeImRest::answer(const RestCall& call)
         const QString loginName = text(data.value("loginName"));
         signUpOnFirstLogin(loginName);
         for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
-            if (text(it->value("user_mail")) != loginName && it.key() != loginName)
+            // An address is one whatever the letter case it is typed in.
+            if (text(it->value("user_mail")).compare(loginName, Qt::CaseInsensitive) != 0 && it.key() != loginName)
                 continue;
             const QString expected = productTokens_.value(it.key());
             if (!expected.isEmpty() && text(data.value("loginPsw")) != expected)
@@ -433,20 +518,28 @@ RestReply FakeImRest::answer(const RestCall& call)
     if (key == "1008/3/8") {
         const bool byMail = text(data.value("use_mail")) == "1";
         for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
-            if (byMail ? text(it->value("user_mail")) == text(data.value("friend_mail"))
+            if (byMail ? !text(data.value("friend_mail")).isEmpty()
+                        && text(it->value("user_mail")).compare(text(data.value("friend_mail")), Qt::CaseInsensitive)
+                            == 0
                        : it.key() == text(data.value("friend_uid")))
                 return RestReply::ok(compact(publicUser(it.key())));
         }
         return RestReply::ok(QJsonValue::Null);
     }
     if (key == "1008/4/8") {
+        // Each row once, in the order kept; the fingerprint only when asked for.
         const QString from = text(data.value("from_user_uid"));
+        const bool withFp = text(data.value("include_fp")) == QLatin1String("1");
         QJsonArray kept, sent;
         for (const QJsonValue& m : offline_.value(actor)) {
-            if (from.isEmpty() || text(m.toObject().value("user_uid")) == from)
-                sent.append(m);
-            else
+            if (from.isEmpty() || text(m.toObject().value("user_uid")) == from) {
+                QJsonObject row = m.toObject();
+                if (!withFp)
+                    row.remove("msg_content2");
+                sent.append(row);
+            } else {
                 kept.append(m);
+            }
         }
         offline_.insert(actor, kept);
         return RestReply::ok(compact(sent));
@@ -607,6 +700,12 @@ RestReply FakeImRest::answer(const RestCall& call)
             groups_.remove(gid);
             members_.remove(gid);
         }
+        if (key == "1016/24/27") {
+            const QString flag = text(data.value("no_add_friend"));
+            if (flag != QLatin1String("0") && flag != QLatin1String("1"))
+                return RestReply::refused(QStringLiteral("no_add_friend is 1 or 0"));
+            groups_[gid].insert("g_no_add_friend", flag);
+        }
         noticeMembers(key, gid, actor, before,
             key == "1016/24/23"       ? named
                 : key == "1016/24/24" ? invited
@@ -635,6 +734,17 @@ RestReply FakeImRest::answer(const RestCall& call)
             if (it.key() != actor && (sex == QLatin1String("-1") || text(it->value("user_sex")) == sex))
                 list.append(publicUser(it.key()));
         return RestReply::ok(compact(list));
+    }
+    if (key == "1008/1/9") {
+        // "2": the old password is not the account's. An account that logs
+        // in with the product token alone has none to check: it gets one.
+        const auto known = passwords_.constFind(actor);
+        if (known != passwords_.constEnd() && *known != passwordHash(text(data.value("old_psw"))))
+            return RestReply::ok(QStringLiteral("2"));
+        if (text(data.value("psw")).isEmpty())
+            return RestReply::ok(QStringLiteral("0"));
+        passwords_.insert(actor, passwordHash(text(data.value("psw"))));
+        return RestReply::ok(QStringLiteral("1"));
     }
     // Profile edits land in the record others get of the user.
     if (key == "1008/1/8") {
@@ -686,6 +796,11 @@ void FakeImRest::noticeMembers(const QString& key, const QString& gid, const QSt
             groupNotice_(uid, 50, systemLine(QStringLiteral("有成员被群主移出本群")));
         } else if (key == "1016/24/23" && removed == QStringList { actor }) {
             groupNotice_(uid, 50, systemLine(QStringLiteral("\"%1\"已退出本群").arg(actorName)));
+        } else if (key == "1016/24/27") {
+            groupNotice_(uid, 47,
+                systemLine(text(data.value("no_add_friend")) == QLatin1String("1")
+                        ? QStringLiteral("群主已禁止群内添加好友")
+                        : QStringLiteral("群主已允许群内添加好友")));
         } else if (key == "1016/24/25") {
             groupNotice_(
                 uid, 47, systemLine(QStringLiteral("\"%1\"已成为新群主").arg(text(data.value("new_owner_nickname")))));

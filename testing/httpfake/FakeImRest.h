@@ -11,7 +11,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QNetworkAccessManager>
 #include <QSet>
+#include <QUrl>
 #include <optional>
 
 namespace fakehttp {
@@ -55,9 +57,16 @@ public:
     void addAccount(const QJsonObject& user, const QString& password);
     // New addresses sign up at their first login (off: refused).
     void setSignUpOnFirstLogin(bool on) { signUp_ = on; }
+    // The product account service (the finance API) that the e-mail login
+    // asks whether its product token is a live one of that address; without
+    // one, any product token is taken (or the one addUser gave).
+    void setProductAccounts(const QUrl& baseUrl) { productAccounts_ = baseUrl; }
     void addFriends(const QString& uid, const QString& otherUid);
     void addGroup(const QJsonObject& group, const QStringList& memberUids);
     void addOfflineMessage(const QString& toUid, const QJsonObject& message);
+    // A chat packet (typeu 3, 43 or 45, as the IM server relays it) kept for
+    // toUid, who had no connection: a row of toUid's next offline pull.
+    void keepOfflinePacket(const QString& toUid, const QJsonObject& packet);
     void addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs, const QString& greeting = {});
     // The answer of toUid to a pending request of fromUid: an acceptance makes
     // them friends. False (nothing changes) when no such request is pending.
@@ -145,6 +154,10 @@ public:
     QString uidForToken(const QString& imToken) const { return tokens_.value(imToken); }
 
 private:
+    // Whether the login's product token is the live one of its address, told
+    // to done once the account service answered.
+    void checkProductToken(const QJsonObject& login, std::function<void(bool)> done);
+    bool needsProductToken(const QJsonObject& login) const;
     void handle(const Request& request, const HttpServer::Answer& answer);
     Response respond(RestReply reply) const;
     RestReply answer(const RestCall& call);
@@ -190,6 +203,8 @@ private:
         const QStringList& changed, const QJsonObject& data);
     OddReply odd_ = OddReply::None;
     FakeRedPackets redPackets_;
+    QUrl productAccounts_;
+    QNetworkAccessManager accountsNetwork_;
 };
 
 } // namespace fakehttp

@@ -66,6 +66,19 @@ ImServerLink::ImServerLink(HttpServer& server, FakeImRest& rest)
         rest_.setOnline(uid, body.value("online").toBool());
         return reply({ { "friends", QJsonArray::fromStringList(rest_.roster(uid)) } });
     });
+    server.route("POST", QStringLiteral("/directory/token"), [this](const Request& r) {
+        const QJsonObject body = bodyOf(r);
+        const QString uid = body.value("uid").toString();
+        return reply({ { "valid", !uid.isEmpty() && rest_.uidForToken(body.value("token").toString()) == uid } });
+    });
+    server.route("POST", QStringLiteral("/directory/offline"), [this](const Request& r) {
+        const QJsonObject body = bodyOf(r);
+        const QString to = body.value("to").toString();
+        if (rest_.publicUser(to).isEmpty())
+            return reply({ { "error", "no such user" } }, 404);
+        rest_.keepOfflinePacket(to, body.value("packet").toObject());
+        return reply({});
+    });
     rest_.setGroupNotice([this](const QString& to, int typeu, const QString& content) {
         notify({ { "to", to }, { "typeu", typeu }, { "content", content } });
     });

@@ -15,6 +15,11 @@
 //                               logged in or its last one closed; records
 //                               carry it as "liveStatus"; the answer holds the
 //                               user's friends ({"friends": [uid, ...]})
+//   POST /directory/token       {"uid", "token"}: whether the IM token is one
+//                               the login call issued to the user ({"valid"})
+//   POST /directory/offline     {"to", "packet"}: a chat message (typeu 3, 43
+//                               or 45) the IM server kept for a user without a
+//                               connection, for the user's offline pull
 // Notices to the IM server: {"gid", "members"} after a group changed, and
 // {"to", "typeu", "content"} for a member invited into a group (typeu 46),
 // and for the members of a group its owner renamed (51), dismissed (48) or

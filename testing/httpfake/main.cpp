@@ -36,7 +36,9 @@ int main(int argc, char** argv)
         "A login under an e-mail address the IM REST fake does not know signs that "
         "address up, as the operator's server does for a new account.");
     QCommandLineOption financeOption("finance",
-        "Base URL of the finance API that pays red packets and credits their claims (none: paid at once).", "url");
+        "Base URL of the finance API that pays red packets and credits their claims (none: paid at once) and that the "
+        "e-mail login asks whether its product token is live (none: any is taken).",
+        "url");
     parser.addOption(financeOption);
     parser.addOption(portOption);
     parser.addOption(worldOption);
@@ -51,8 +53,10 @@ int main(int argc, char** argv)
     // The IM server of a local world reaches the same users and groups through this.
     fakehttp::ImServerLink imServer(server, rest);
     rest.setSignUpOnFirstLogin(parser.isSet(signUpOption));
-    if (parser.isSet(financeOption))
+    if (parser.isSet(financeOption)) {
         rest.redPackets().setFinance(QUrl(parser.value(financeOption)));
+        rest.setProductAccounts(QUrl(parser.value(financeOption)));
+    }
 
     std::optional<QJsonObject> state;
     if (parser.isSet(stateOption)) {

@@ -24,6 +24,12 @@ DirectoryLink::DirectoryLink(FakeImServer& server, const QUrl& directory)
     notices_.route("POST", QStringLiteral("/notice"), [this](const fakehttp::Request& r) { return notice(r); });
     server_.setCommonDataHandler(
         [this](const QString& fromUid, const QJsonObject& packet) { return take(fromUid, packet); });
+    // The IM token of a login is one the directory's login call issued to that user.
+    server_.setTokenCheck([this](const QString& uid, const QString& token, std::function<void(bool)> done) {
+        post(QStringLiteral("/directory/token"), { { "uid", uid }, { "token", token } },
+            [done = std::move(done)](const QJsonObject& answer) { done(answer.value("valid").toBool()); });
+    });
+    server_.setOfflineKeeper([this](const QString& uid, const QJsonObject& packet) { return keep(uid, packet); });
     // The directory keeps who is online for the records it gives out; the
     // user's friends who are connected hear of it at once (typeu 1 or 2).
     QObject::connect(&server_, &FakeImServer::presenceChanged, this, [this](const QString& uid, bool online) {
@@ -77,6 +83,32 @@ void DirectoryLink::post(const QString& path, const QJsonObject& body, std::func
         if (reply->error() != QNetworkReply::NoError)
             Log::warn(QStringLiteral("[FAKE-IM] the directory refused %1: %2").arg(path, reply->errorString()));
         done(QJsonDocument::fromJson(reply->readAll()).object());
+    });
+}
+
+bool DirectoryLink::keep(const QString& uid, const QJsonObject& packet)
+{
+    const int typeu = packet.value(QStringLiteral("typeu")).toInt();
+    // A friend request waits in the directory's list of the user's requests,
+    // which the user pulls after the login.
+    if (typeu == 7)
+        return true;
+    // Chat messages wait for the user's offline pull, in the order kept.
+    if (typeu != 3 && typeu != 43 && typeu != 45)
+        return false;
+    offlineQueue_.append({ { "to", uid }, { "packet", packet } });
+    if (offlineQueue_.size() == 1)
+        postNextOffline();
+    return true;
+}
+
+void DirectoryLink::postNextOffline()
+{
+    if (offlineQueue_.isEmpty())
+        return;
+    post(QStringLiteral("/directory/offline"), offlineQueue_.first(), [this](const QJsonObject&) {
+        offlineQueue_.removeFirst();
+        postNextOffline();
     });
 }
 

@@ -298,23 +298,78 @@ void FakeImServer::handleLogin(Connection& c, const QJsonObject& p)
         = QJsonDocument::fromJson(p.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
     const QString uid = info.value(QStringLiteral("loginUserId")).toString();
     const QString token = info.value(QStringLiteral("loginToken")).toString();
-    int code = 0;
     if (forcedLoginCode_)
-        code = *forcedLoginCode_;
-    else if (uid.isEmpty() || (tokens_.contains(uid) && tokens_.value(uid) != token))
-        code = 1025;
+        return answerLogin(c.id, uid, *forcedLoginCode_);
+    if (uid.isEmpty() || (tokens_.contains(uid) && tokens_.value(uid) != token))
+        return answerLogin(c.id, uid, 1025);
+    if (tokens_.contains(uid) || !tokenCheck_)
+        return answerLogin(c.id, uid, 0);
+    std::weak_ptr<bool> alive = alive_;
+    const int id = c.id;
+    tokenCheck_(uid, token, [this, alive, id, uid](bool valid) {
+        if (auto a = alive.lock(); a && *a)
+            answerLogin(id, uid, valid ? 0 : 1025);
+    });
+}
+
+void FakeImServer::answerLogin(int connectionId, const QString& uid, int code)
+{
+    auto it = connections_.find(connectionId);
+    if (it == connections_.end())
+        return;
     qint64 first = 0;
     if (code == 0) {
-        const bool wasOnline = isOnline(uid);
-        c.uid = uid;
+        // One connection per user: the one logged in before is told and closed.
+        QList<int> older;
+        for (auto& [id, other] : connections_) {
+            if (id != connectionId && other.uid == uid && other.socket)
+                older.append(id);
+        }
+        const bool wasOnline = !older.isEmpty();
+        it->second.uid = uid;
+        for (int id : older) {
+            auto o = connections_.find(id);
+            if (o == connections_.end())
+                continue;
+            // Not this user's any more: the kick-out is not one of the
+            // user's pending packets, and closing it changes no presence.
+            o->second.uid.clear();
+            const QJsonObject content { { QStringLiteral("code"), 1 },
+                { QStringLiteral("reason"), kOtherDeviceReason } };
+            sendTo(o->second, packet(kKickout, json(content), QStringLiteral("0"), uid, true, newFingerPrint()));
+            if (QTcpSocket* socket = o->second.socket)
+                socket->disconnectFromHost();
+        }
         if (!wasOnline)
             emit presenceChanged(uid, true);
         if (!firstLogins_.contains(uid))
             firstLogins_.insert(uid, Clock::current().nowMs());
         first = firstLoginTime_.value_or(firstLogins_.value(uid));
     }
+    // A slot of presenceChanged may have closed the connection.
+    it = connections_.find(connectionId);
+    if (it == connections_.end())
+        return;
     const QJsonObject response { { QStringLiteral("code"), code }, { QStringLiteral("firstLoginTime"), first } };
-    sendTo(c, packet(kLoginResponse, json(response), QStringLiteral("0"), uid, true, newFingerPrint()));
+    sendTo(it->second, packet(kLoginResponse, json(response), QStringLiteral("0"), uid, true, newFingerPrint()));
+    if (code != 0)
+        return;
+    // What an earlier connection did not acknowledge comes again, then what
+    // was kept while the user had none, each once and in order.
+    const QList<QJsonObject> pending = unacknowledged(uid);
+    for (const QJsonObject& p : pending) {
+        if (p.value(QStringLiteral("type")).toInt(-1) == kCommonData)
+            sendTo(it->second, p);
+    }
+    for (const QJsonObject& p : offline_.take(uid))
+        sendTo(it->second, p);
+}
+
+void FakeImServer::keepOffline(const QString& uid, const QJsonObject& p)
+{
+    if (offlineKeeper_ && offlineKeeper_(uid, p))
+        return;
+    offline_[uid].append(p);
 }
 
 void FakeImServer::handleCommonData(Connection& c, const QJsonObject& p)
@@ -347,7 +402,7 @@ void FakeImServer::handleCommonData(Connection& c, const QJsonObject& p)
     if (Connection* target = connectionOf(to))
         sendTo(*target, p);
     else
-        offline_[to].append(p);
+        keepOffline(to, p);
 }
 
 void FakeImServer::ack(int connectionId, const QJsonObject& p)
@@ -445,7 +500,7 @@ void FakeImServer::deliver(const QString& uid, const QJsonObject& p)
     if (Connection* target = connectionOf(uid))
         sendTo(*target, p);
     else
-        offline_[uid].append(p);
+        keepOffline(uid, p);
 }
 
 void FakeImServer::applyServerRules(const Connection& c, const QJsonObject& p)

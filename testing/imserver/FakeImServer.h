@@ -53,6 +53,12 @@ public:
     // 1025. A forced code answers every login with it. The first login time is
     // the configured one, else the time of the user's first accepted login.
     void setToken(const QString& uid, const QString& token);
+    // Asks whoever issued the tokens whether the token is the user's, for a
+    // user without a token registered here; done(false) refuses the login with
+    // 1025. Without a check every token of such a user is taken.
+    using TokenCheck
+        = std::function<void(const QString& uid, const QString& token, std::function<void(bool valid)> done)>;
+    void setTokenCheck(TokenCheck check) { tokenCheck_ = std::move(check); }
     void setForcedLoginCode(std::optional<int> code) { forcedLoginCode_ = code; }
     void setFirstLoginTime(std::optional<qint64> ms) { firstLoginTime_ = ms; }
     // Logins get no answer at all.
@@ -90,13 +96,23 @@ public:
     // A group system command (typeu 46 to 51) from "0" to every member but
     // exceptUid; returns how many were sent or kept.
     int sendGroupCommand(const QString& gid, int typeu, const QString& content, const QString& exceptUid = {});
-    // Packets kept for a user who was offline when they were relayed.
+    // Packets kept for a user who was offline when they were relayed. They go
+    // to the keeper when one is set and takes them (the offline pull hands them
+    // over then); the others are sent, in the order kept, right after the
+    // user's next accepted login, following the packets an earlier connection
+    // of the user left unacknowledged.
+    using OfflineKeeper = std::function<bool(const QString& uid, const QJsonObject& packet)>;
+    void setOfflineKeeper(OfflineKeeper keeper) { offlineKeeper_ = std::move(keeper); }
     QList<QJsonObject> offlineMessages(const QString& uid) const { return offline_.value(uid); }
     QList<QJsonObject> takeOfflineMessages(const QString& uid) { return offline_.take(uid); }
 
     // The receiver's ACK of a relayed packet goes on to its sender (as a peer
     // would acknowledge), besides the server's own ACK of the ack mode.
     void setRelayPeerAcks(bool relay) { relayPeerAcks_ = relay; }
+
+    // An accepted login of a user who is logged in on another connection
+    // kicks that older connection out (type 54, code 1) and closes it.
+    static inline const QString kOtherDeviceReason = QStringLiteral("账号已在其它设备登陆");
 
     // On demand, to a logged-in user. Each returns false when the user has no connection.
     // QoS packets sent to a user stay pending until that user acknowledges them.
@@ -151,6 +167,8 @@ private:
     void onReadyRead(int id);
     void onPacket(Connection& c, const QJsonObject& p);
     void handleLogin(Connection& c, const QJsonObject& p);
+    void answerLogin(int connectionId, const QString& uid, int code);
+    void keepOffline(const QString& uid, const QJsonObject& p);
     void handleCommonData(Connection& c, const QJsonObject& p);
     void applyServerRules(const Connection& c, const QJsonObject& p);
     // Sends to a connected user, else keeps it as an offline message.
@@ -172,6 +190,8 @@ private:
     AckMode ackMode_ = AckMode::Immediate;
     qint64 ackDelayMs_ = 0;
     CommonDataHandler commonDataHandler_;
+    TokenCheck tokenCheck_;
+    OfflineKeeper offlineKeeper_;
     bool relayPeerAcks_ = false;
     QHash<QString, QList<QJsonObject>> offline_;
     QHash<QString, QStringList> groupMembers_;

@@ -104,6 +104,8 @@ void PeerClient::onPacket(const QJsonObject& p)
     } else if (type == 4) {
         acks_.append(p.value(QStringLiteral("dataContent")).toString());
         return;
+    } else if (type == 54) {
+        kickouts_.append(p);
     } else if (type == 2) {
         received_.fetch_add(1);
         if (keepMessages_)

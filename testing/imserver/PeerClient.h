@@ -38,6 +38,10 @@ public:
     // How many common-data packets arrived; safe to read from any thread.
     int receivedCount() const { return received_.load(); }
     QList<QJsonObject> messagesOfTypeu(int typeu) const;
+    // Kick-outs (type 54) the server sent, oldest first.
+    QList<QJsonObject> kickouts() const { return kickouts_; }
+    // Whether the connection is still open.
+    bool isConnected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
     // Fingerprints the server acknowledged.
     QStringList acks() const { return acks_; }
     QString uid() const { return uid_; }
@@ -57,4 +61,5 @@ private:
     bool keepMessages_ = true;
     std::atomic<int> received_ { 0 };
     QStringList acks_;
+    QList<QJsonObject> kickouts_;
 };

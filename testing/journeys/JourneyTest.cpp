@@ -1001,19 +1001,34 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
     registerAndLogIn(nia, QStringLiteral("13700001111"), QStringLiteral("Nia"), QStringLiteral("nia@tolvana.app"));
     if (HasFatalFailure())
         return;
+    // The chat's own login is no login to the finance side: its home is
+    // refused and says so, instead of showing anybody's account.
+    ASSERT_TRUE(nia.waitForText("alertTitleLabel", [](const QString& t) { return t == QStringLiteral("登录已过期"); }))
+        << nia.error().toStdString();
+    ASSERT_TRUE(nia.shot("finance-wants-a-login"));
+    ASSERT_TRUE(nia.stop());
+    // She logs in by her address on the app's own login page: the same chat account.
+    JourneyApp& mailed
+        = *(app_ = std::make_unique<JourneyApp>(QStringLiteral("register-mail"), world().configPath(), home_.path()));
+    ASSERT_TRUE(mailed.start()) << mailed.error().toStdString();
+    logIn(mailed, QStringLiteral("nia@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(mailed.waitForText("balanceCard.amount", [](const QString& t) { return t == QStringLiteral("0.00"); }))
+        << "her own empty account: " << mailed.error().toStdString();
 
     // Another user finds her by the address she registered and adds her.
     JourneyApp& ada = launchAnother("register-ada");
     if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
         return;
-    befriend(ada, nia, QStringLiteral("nia@tolvana.app"), QStringLiteral("hi Nia, it's Ada"));
+    befriend(ada, mailed, QStringLiteral("nia@tolvana.app"), QStringLiteral("hi Nia, it's Ada"));
     if (HasFatalFailure())
         return;
 
     // The demo user's group, as its QR code shares it: the group, "_", the sharer.
     const QString picture = dir.filePath(QStringLiteral("invitation.png"));
     ASSERT_TRUE(media::makeQrImage(QStringLiteral("94qo_sparrowtalk://join_group/20001_10001"), 300).save(picture));
-    joinByInvitation(nia, picture, QStringLiteral("Tolvana Fans"));
+    joinByInvitation(mailed, picture, QStringLiteral("Tolvana Fans"));
 }
 
 // The shop's prices are in yuan; the order is paid in USDT at the rate the
@@ -1157,19 +1172,23 @@ TEST_F(AddressJourney, AnAddressWithoutProvinceOrCityIsSavedOnlyOnceTheAreaIsCho
         reply->deleteLater();
         return answer;
     };
-    QNetworkRequest add(QUrl(shop + "/address/add"));
+    // The other client is the same user's, logged in: the shop keeps a user's
+    // addresses for the token of a login only.
+    const QString token = FinanceBackEnd(world().configPath()).logIn(kDemoEmail);
+    ASSERT_FALSE(token.isEmpty());
+    const auto asTheUser = [&](const QString& path) {
+        QNetworkRequest request { QUrl(shop + path) };
+        request.setRawHeader("Authorization", token.toUtf8());
+        return request;
+    };
+    QNetworkRequest add = asTheUser("/address/add");
     add.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     const QUrlQuery form { { "contactName", "Ida" }, { "phone", "13900000000" }, { "province", "" }, { "city", "" },
         { "address", "Pier 3" } };
     ASSERT_EQ(call(other.post(add, form.toString(QUrl::FullyEncoded).toUtf8())).value("code").toInt(), 0);
     // The shop's list as another client reads it: "data" holds the "list".
-    const auto stored = [&] {
-        return call(other.get(QNetworkRequest(QUrl(shop + "/address/list"))))
-            .value("data")
-            .toObject()
-            .value("list")
-            .toArray();
-    };
+    const auto stored
+        = [&] { return call(other.get(asTheUser("/address/list"))).value("data").toObject().value("list").toArray(); };
 
     if (!startLoggedIn("address-without-area"))
         return;

@@ -365,6 +365,17 @@ fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
         { "payUrl", server_.baseUrl() + QStringLiteral("/pay/") + orderId } });
 }
 
+void FakeShop::routeForUser(const QByteArray& method, const QString& path, fakehttp::HttpServer::Handler handler)
+{
+    server_.route(method, path, [this, handler = std::move(handler)](const fakehttp::Request& r) {
+        bool allowed = false;
+        finance_.userOf(r, &allowed);
+        if (!allowed)
+            return fakehttp::Response::json(R"({"code":401,"msg":"Unauthorized"})", 401);
+        return handler(r);
+    });
+}
+
 void FakeShop::addRoutes()
 {
     server_.route("GET", "/category/get-all", [this](const fakehttp::Request&) { return reply(categories_); });
@@ -405,9 +416,9 @@ void FakeShop::addRoutes()
     server_.route("GET", "/address/pingku-region-list", [this](const fakehttp::Request& r) {
         return reply(regions_.value(r.query.queryItemValue("pid").toLongLong()));
     });
-    server_.route("GET", "/address/list",
+    routeForUser("GET", "/address/list",
         [this](const fakehttp::Request&) { return reply(QJsonObject { { "list", addresses_ } }); });
-    server_.route("GET", "/address/get-details", [this](const fakehttp::Request& r) {
+    routeForUser("GET", "/address/get-details", [this](const fakehttp::Request& r) {
         for (const QJsonValue& a : addresses_) {
             if (a.toObject().value("id").toString() == r.query.queryItemValue("id"))
                 return reply(a);
@@ -465,10 +476,9 @@ void FakeShop::addRoutes()
             addresses_.append(address);
         return reply(address.value("id"));
     };
-    server_.route("POST", "/address/add", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, false); });
-    server_.route(
-        "POST", "/address/update", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, true); });
-    server_.route("POST", "/address/delete", [this](const fakehttp::Request& r) {
+    routeForUser("POST", "/address/add", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, false); });
+    routeForUser("POST", "/address/update", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, true); });
+    routeForUser("POST", "/address/delete", [this](const fakehttp::Request& r) {
         const QString id = formBody(r).value("id").toString();
         for (int i = 0; i < addresses_.size(); ++i) {
             if (addresses_[i].toObject().value("id").toString() == id) {
@@ -493,8 +503,8 @@ void FakeShop::addRoutes()
         return reply(
             QJsonObject { { "expressFee", money(expressFeeCents_) }, { "totalPay", money(goods + expressFeeCents_) } });
     });
-    server_.route("POST", "/payment/tolvana/order", [this](const fakehttp::Request& r) { return createOrder(r); });
-    server_.route("GET", "/order/list", [this](const fakehttp::Request& r) {
+    routeForUser("POST", "/payment/tolvana/order", [this](const fakehttp::Request& r) { return createOrder(r); });
+    routeForUser("GET", "/order/list", [this](const fakehttp::Request& r) {
         const QString id = r.query.queryItemValue("id");
         const QString status = r.query.queryItemValue("status");
         QJsonArray list;
@@ -506,7 +516,7 @@ void FakeShop::addRoutes()
         }
         return reply(page(list, r));
     });
-    server_.route("GET", "/order/get-my-order-sub-list", [this](const fakehttp::Request& r) {
+    routeForUser("GET", "/order/get-my-order-sub-list", [this](const fakehttp::Request& r) {
         const QString express = r.query.queryItemValue("expressStatus");
         const QString orderId = r.query.queryItemValue("orderId");
         QJsonArray list;
@@ -521,11 +531,11 @@ void FakeShop::addRoutes()
         }
         return reply(page(list, r));
     });
-    server_.route("POST", "/order/query-order", [this](const fakehttp::Request& r) {
+    routeForUser("POST", "/order/query-order", [this](const fakehttp::Request& r) {
         const QJsonObject o = order(jsonBody(r).value("orderId").toString());
         return o.isEmpty() ? refusal(404, QStringLiteral("订单不存在")) : reply(o);
     });
-    server_.route("POST", "/order/apply-for-refund", [this](const fakehttp::Request& r) {
+    routeForUser("POST", "/order/apply-for-refund", [this](const fakehttp::Request& r) {
         const QJsonObject body = jsonBody(r);
         fakehttp::Response answer = refusal(404, QStringLiteral("订单不存在"));
         editSub(body.value("orderSubId").toVariant().toString(), [&](QJsonObject& order, QJsonObject& sub) {
@@ -552,7 +562,7 @@ void FakeShop::addRoutes()
         });
         return answer;
     });
-    server_.route("POST", "/order/cancel-apply-for-refund", [this](const fakehttp::Request& r) {
+    routeForUser("POST", "/order/cancel-apply-for-refund", [this](const fakehttp::Request& r) {
         fakehttp::Response answer = refusal(404, QStringLiteral("售后不存在"));
         editSub(QString::fromUtf8(r.body).trimmed(), [&](QJsonObject&, QJsonObject& sub) {
             const int state = sub.value("expressStatus").toInt();
@@ -563,7 +573,7 @@ void FakeShop::addRoutes()
         });
         return answer;
     });
-    server_.route("POST", "/order/add-express-after-refund-agree", [this](const fakehttp::Request& r) {
+    routeForUser("POST", "/order/add-express-after-refund-agree", [this](const fakehttp::Request& r) {
         const QJsonObject body = jsonBody(r);
         fakehttp::Response answer = refusal(404, QStringLiteral("订单不存在"));
         editSub(body.value("orderSubId").toVariant().toString(), [&](QJsonObject&, QJsonObject& sub) {
@@ -581,7 +591,7 @@ void FakeShop::addRoutes()
         });
         return answer;
     });
-    server_.route("POST", "/api/upload", [this](const fakehttp::Request& r) {
+    routeForUser("POST", "/api/upload", [this](const fakehttp::Request& r) {
         const auto parts = fakehttp::MultipartForm::parse(r.header("content-type"), r.body);
         if (!parts)
             return refusal(400, QStringLiteral("上传失败"));

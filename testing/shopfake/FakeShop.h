@@ -57,6 +57,10 @@ public:
 
 private:
     void addRoutes();
+    // A route of the user's own addresses, orders and after-sales: refused
+    // with 401 without the live token of a login, when the finance side wants
+    // one, as the operator's server refuses it.
+    void routeForUser(const QByteArray& method, const QString& path, fakehttp::HttpServer::Handler handler);
     // Runs edit on the sub-order and its order, and stores both; false when there is none.
     bool editSub(const QString& orderSubId, const std::function<void(QJsonObject& order, QJsonObject& sub)>& edit);
     void syncPayment(QJsonObject& order);

@@ -375,9 +375,10 @@ bool World::start(int timeoutMs)
         return false;
 
     // These need addresses of the first ones.
+    // Account calls need the token of a login, as the operator's server wants.
     QStringList financeArgs = portOption("finance")
         + QStringList { QStringLiteral("--code"), QStringLiteral("123456"), QStringLiteral("--kyc-page"),
-              url(QStringLiteral("webapp")) };
+              url(QStringLiteral("webapp")), QStringLiteral("--require-token") };
     if (!state.isEmpty())
         financeArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("finance.json"));
     // The demo user has money to pay the shop and send remittances with.

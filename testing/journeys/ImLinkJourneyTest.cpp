@@ -1,0 +1,118 @@
+// Journeys of the IM link: what a friend and a group say while the app is
+// closed is there when it starts again, and a second phone logging in to the
+// same account tells the first one.
+#include "JourneyFixture.h"
+#include "harness/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using journeys::JourneyApp;
+using namespace journeys;
+
+namespace {
+
+class ImLinkJourney : public journeys::Journey {
+protected:
+    // Starts the program again on its home: logged in still, or logged in again.
+    static void startAgain(JourneyApp& app, const QString& email)
+    {
+        ASSERT_TRUE(app.start()) << app.error().toStdString();
+        if (!app.waitFor("financeHeader", 15000)) {
+            if (app.waitFor("onboarding.skipButton", 2000))
+                ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
+            logIn(app, email);
+        }
+    }
+    // Opens the chat titled `title` from the Messages tab. What arrives as the
+    // program starts moves the list's rows while it is being read: a tap that
+    // opened another chat goes back and tries again.
+    static void openChatOnceSettled(JourneyApp& app, const QString& title)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            openChat(app, title);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            if (app.text("chat.title").startsWith(title))
+                return;
+            ASSERT_TRUE(app.tap("chat.back")) << app.error().toStdString();
+        }
+        FAIL() << "the chat " << title.toStdString() << " did not open";
+    }
+};
+
+TEST_F(ImLinkJourney, WhatAFriendAndAGroupSayWhileTheAppIsClosedIsThereWhenItStarts)
+{
+    const auto pair = startAdaAndBobInTheirChat("offline");
+    if (!pair)
+        return;
+    JourneyApp& ada = *pair->ada;
+    JourneyApp& bob = *pair->bob;
+    ASSERT_TRUE(bob.tap("chat.back")) << bob.error().toStdString();
+    ASSERT_TRUE(ada.tap("chat.back")) << ada.error().toStdString();
+    const QString group = makeGroup(ada, { "bob" });
+    if (HasFatalFailure())
+        return;
+    // Bob sees the group he was put in before he closes the app.
+    ASSERT_TRUE(bob.tap("tabItem3")) << bob.error().toStdString();
+    ASSERT_GE(bob.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == group; }),
+        0)
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.stop()) << bob.error().toStdString();
+
+    say(ada, QStringLiteral("the group met while you were away"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.tap("chat.back")) << ada.error().toStdString();
+    openChat(ada, QStringLiteral("bob"));
+    if (HasFatalFailure())
+        return;
+    say(ada, QStringLiteral("call me when you are back"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("said-while-bob-away"));
+
+    startAgain(bob, QStringLiteral("bob@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+    openChatOnceSettled(bob, QStringLiteral("ada"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding("call me when you are back")), 0) << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("friend-message-kept"));
+    EXPECT_EQ(rowTexts(bob, "chat.messageList").filter("call me when you are back").size(), 1)
+        << rowTexts(bob, "chat.messageList").join(" | ").toStdString();
+    ASSERT_TRUE(bob.tap("chat.back")) << bob.error().toStdString();
+    openChatOnceSettled(bob, group);
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding("the group met while you were away")), 0)
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("group-message-kept"));
+}
+
+TEST_F(ImLinkJourney, LoggingInOnASecondPhoneTellsTheFirstOneItWasLoggedInElsewhere)
+{
+    if (!startLoggedIn("twophones-first", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& first = *app_;
+    // The chat tab is where the first phone is connected to the IM server.
+    ASSERT_TRUE(first.tap("tabItem3")) << first.error().toStdString();
+    ASSERT_TRUE(first.waitFor("messages.list")) << first.error().toStdString();
+    JourneyApp& second = launchAnother("twophones-second");
+    if (!startLoggedIn(second, QStringLiteral("ada@tolvana.app")))
+        return;
+    ASSERT_TRUE(second.tap("tabItem3")) << second.error().toStdString();
+
+    ASSERT_TRUE(first.waitForText("alertTitleLabel", [](const QString& t) { return t == "你被踢了"; }))
+        << first.error().toStdString();
+    EXPECT_EQ(first.text("alertMessageLabel"), "账号已在其它设备登陆，当前会话已断开，请退出后重新登陆！");
+    ASSERT_TRUE(first.shot("kicked-out"));
+    // Its one button leads to the login page.
+    ASSERT_TRUE(first.tap("alertAction0")) << first.error().toStdString();
+    ASSERT_TRUE(first.waitFor("login.emailField")) << first.error().toStdString();
+    ASSERT_TRUE(first.shot("back-at-login"));
+    // The second phone is not told anything.
+    EXPECT_FALSE(second.find("alertTitleLabel").value("visible").toBool()) << second.text("alertTitleLabel").toStdString();
+}
+
+} // namespace
