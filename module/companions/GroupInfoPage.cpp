@@ -134,7 +134,7 @@ GroupInfoPage::GroupInfoPage(GroupInfoValues values, std::function<void()> onBac
     };
     // A list row: the title, then at the end the trailing text (grey, cut at
     // 160 points), the trailing element and a chevron; the row is the tap target.
-    const auto listRow = [&](const QString& name, QLabel*& title, QLabel** value, QWidget* trailing,
+    const auto listRow = [&](const QString& name, QLabel*& title, kit::ElidedLabel** value, QWidget* trailing,
                              std::function<void()> onTap, bool withChevron = true) -> QWidget* {
         auto* inner = new QWidget();
         auto* line = new QHBoxLayout(inner);
@@ -144,9 +144,11 @@ GroupInfoPage::GroupInfoPage(GroupInfoValues values, std::function<void()> onBac
         line->addWidget(title);
         line->addStretch(1);
         if (value) {
-            *value = label(name + QStringLiteral("Value"), theme.secondaryText(), kit::FontSize::callout);
+            *value = new kit::ElidedLabel;
+            (*value)->setObjectName(QStringLiteral("groupInfo.") + name + QStringLiteral("Value"));
+            (*value)->setStyleSheet(kit::textStyle(theme.secondaryText(), kit::FontSize::callout));
             (*value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            (*value)->setMaximumWidth(kTrailingWidth);
+            (*value)->setLimit(kTrailingWidth);
             line->addWidget(*value);
         }
         if (trailing)

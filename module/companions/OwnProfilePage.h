@@ -8,6 +8,7 @@
 // "ProfilePage"; widgets "ownProfile.<widget>", the edit sheet
 // "ownProfile.sheet.<widget>", its menus and dialogs "ownProfile.<menu>.*".
 #include "ProfileLibrary.h"
+#include "kit/ElidedLabel.h"
 
 #include <QPointer>
 
@@ -80,7 +81,8 @@ private:
     CachedAvatar* avatar_ = nullptr;
     QLabel* placeholder_ = nullptr;
     QLabel* badge_ = nullptr;
-    QLabel *name_ = nullptr, *id_ = nullptr, *headerWhatsUp_ = nullptr;
+    kit::ElidedLabel* name_ = nullptr;
+    QLabel *id_ = nullptr, *headerWhatsUp_ = nullptr;
     QHash<QString, QLabel*> labels_;
 };
 
