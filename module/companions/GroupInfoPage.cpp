@@ -521,7 +521,6 @@ QCoro::Task<std::optional<QString>> GroupInfoPage::showEditDialog(QString name, 
             .arg(kit::css(kit::CTheme::of(this).hairline()), kit::css(CompanionLook::get().accent)));
     auto typed = std::make_shared<QString>(text);
     connect(field, &QLineEdit::textChanged, field, [typed](const QString& now) { *typed = now; });
-    field->setFocus();
     const QVariant choice = co_await CompanionDialog::show(
         this, QStringLiteral("groupInfo.") + name, title, QString(), field, texts(t("cancel"), t("save")));
     if (!self || choice != QVariant(1))
@@ -593,7 +592,6 @@ QCoro::Task<void> GroupInfoPage::editGroupNotice()
     };
     connect(field, &QPlainTextEdit::textChanged, field, update);
     update();
-    field->setFocus();
     const QVariant choice = co_await CompanionDialog::show(this, QStringLiteral("groupInfo.noticeDialog"),
         t("noticeDialog"), QString(), box, texts(t("cancel"), t("save")));
     if (!self || choice != QVariant(1))
