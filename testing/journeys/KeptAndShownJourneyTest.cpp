@@ -16,6 +16,31 @@
 using namespace journeys;
 
 namespace {
+
+const QString kPassword = QStringLiteral("123456");
+
+// The wallet names of the wallet store in the home, as its rows hold them.
+QStringList storedWalletNames(const QTemporaryDir& home)
+{
+    QStringList names;
+    const QByteArray path = home.filePath(QStringLiteral("Documents/wallet-db.sqlite")).toUtf8();
+    sqlite3* db = nullptr;
+    if (LIBSQLITE(sqlite3_open_v2)(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        LIBSQLITE(sqlite3_close_v2)(db);
+        return { QStringLiteral("(no wallet store)") };
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (LIBSQLITE(sqlite3_prepare_v2)(db, "SELECT account_name FROM accounts ORDER BY account_id", -1, &statement,
+            nullptr)
+        == SQLITE_OK) {
+        while (LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(statement, 0)));
+    }
+    LIBSQLITE(sqlite3_finalize)(statement);
+    LIBSQLITE(sqlite3_close_v2)(db);
+    return names;
+}
+
 // The widget lies inside the phone's window, as wide as it is at most.
 ::testing::AssertionResult insideTheWindow(JourneyApp& app, const QString& name)
 {
@@ -29,6 +54,102 @@ namespace {
 }
 
 using KeptAndShownJourney = journeys::Journey;
+
+// A new wallet is renamed on its page, then its password changed on the same
+// visit; the wallet language is set to Thai in the preferences. The name shows
+// on the page, the home and the settings at once; after a restart the wallet
+// is still named so (in its store's row too), takes the new password, and
+// shows itself in Thai.
+TEST_F(KeptAndShownJourney, AWalletsNameOutlivesItsPasswordChangeAndItsLanguageARestart)
+{
+    if (!startLoggedIn(QStringLiteral("wallet-kept"), QStringLiteral("wren@tolvana.app")))
+        return;
+    JourneyApp& app = *app_;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    ASSERT_TRUE(must(app.tap("financeHeader.web3Tab")));
+    createWallet(app, kPassword);
+    if (HasFatalFailure())
+        return;
+
+    // The wallet's page from the home's wallet row and the list.
+    ASSERT_TRUE(must(app.tap("walletHome.wallet")));
+    const int row = app.waitForRow(QStringLiteral("walletManager.list"),
+        [](const QString&, const QStringList& parts) { return parts.contains(QLatin1String("title")); });
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("walletManager.list"), row, QStringLiteral("title"))));
+    ASSERT_TRUE(must(app.waitFor("accountManager.name")));
+    ASSERT_TRUE(must(app.tap("accountManager.name")));
+    ASSERT_TRUE(must(app.type("accountManager.rename", QStringLiteral("Savings"))));
+    ASSERT_TRUE(must(app.tap("accountManager.rename.confirm")));
+    ASSERT_TRUE(must(app.waitGone("accountManager.rename.confirm")));
+    ASSERT_TRUE(must(app.waitForText("accountManager.name", [](const QString& t) { return t.contains("Savings"); })));
+    EXPECT_EQ(storedWalletNames(home_), QStringList { QStringLiteral("Savings") });
+
+    // The password, on the same visit.
+    ASSERT_TRUE(must(app.tap("accountManager.password")));
+    ASSERT_TRUE(must(app.type("accountManager.current", kPassword)));
+    ASSERT_TRUE(must(app.type("accountManager.new", QStringLiteral("654321"))));
+    ASSERT_TRUE(must(app.type("accountManager.repeat", QStringLiteral("654321"))));
+    ASSERT_TRUE(must(app.tap("accountManager.changePassword.confirm")));
+    ASSERT_TRUE(must(app.waitGone("accountManager.changePassword.confirm")));
+    ASSERT_TRUE(app.shot("renamed-and-new-password"));
+    EXPECT_TRUE(app.text("accountManager.name").contains("Savings"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return storedWalletNames(home_) == QStringList { QStringLiteral("Savings") }; }, 10000))
+        << "the wallet's row after the password change: " << storedWalletNames(home_).join(", ").toStdString();
+
+    // The list, the home and the settings name it at once.
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_GE(app.waitForRow(QStringLiteral("walletManager.list"), holding(QStringLiteral("Savings"))), 0)
+        << app.error().toStdString();
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitForText("walletHome.walletName", [](const QString& t) { return t == "Savings"; })));
+    ASSERT_TRUE(must(app.tap("walletHome.settings")));
+    ASSERT_TRUE(must(app.waitForText("setting.walletName", [](const QString& t) { return t.contains("Savings"); })));
+
+    // Thai, from the preferences.
+    ASSERT_TRUE(must(app.tap("setting.item2")));
+    ASSERT_TRUE(must(app.waitFor("preference.language")));
+    ASSERT_TRUE(must(app.tap("preference.language")));
+    ASSERT_TRUE(must(app.waitFor("language_th")));
+    const QString thai = app.text("language_th");
+    ASSERT_TRUE(must(app.tap("language_th")));
+    ASSERT_TRUE(must(app.waitForText("preference.language.value", [&](const QString& t) { return t == thai; })));
+    const QString preferencesInThai = app.text("setting.item2");
+    ASSERT_TRUE(app.shot("wallet-in-thai"));
+    ASSERT_TRUE(must(app.stop()));
+
+    JourneyApp& again = launch(QStringLiteral("wallet-kept-again"));
+    const auto still = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << again.error().toStdString();
+    };
+    ASSERT_TRUE(still(again.start()));
+    ASSERT_TRUE(still(again.waitFor("financeHeader")));
+    ASSERT_TRUE(still(again.tap("financeHeader.web3Tab")));
+    ASSERT_TRUE(still(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "Savings"; })));
+    EXPECT_EQ(storedWalletNames(home_), QStringList { QStringLiteral("Savings") });
+    ASSERT_TRUE(still(again.tap("walletHome.settings")));
+    ASSERT_TRUE(still(again.waitForText("setting.walletName", [](const QString& t) { return t.contains("Savings"); })));
+    ASSERT_TRUE(still(again.tap("setting.item2")));
+    ASSERT_TRUE(still(again.waitFor("preference.language.value")));
+    ASSERT_TRUE(again.shot("wallet-language-after-restart"));
+    EXPECT_EQ(again.text("preference.language.value"), thai) << "the wallet's language after the restart";
+    ASSERT_TRUE(still(again.tap("appBar.back")));
+    ASSERT_TRUE(still(again.waitFor("setting.item2")));
+    EXPECT_EQ(again.text("setting.item2"), preferencesInThai) << "the settings speak Thai";
+
+    // The new password is the one the wallet takes.
+    ASSERT_TRUE(still(again.tap("setting.wallet")));
+    const int listed = again.waitForRow(QStringLiteral("walletManager.list"), holding(QStringLiteral("Savings")));
+    ASSERT_GE(listed, 0) << again.error().toStdString();
+    ASSERT_TRUE(still(again.tapRow(QStringLiteral("walletManager.list"), listed, QStringLiteral("title"))));
+    ASSERT_TRUE(still(again.waitFor("accountManager.name")));
+    ASSERT_TRUE(again.text("accountManager.name").contains("Savings"));
+    ASSERT_TRUE(again.shot("wallet-page-after-restart"));
+    EXPECT_TRUE(again.stop());
+}
 
 // A 14-character nickname on the Mine home: one line cut at its end, the QR
 // button and the chevrons in the window, nothing scrolls sideways.
