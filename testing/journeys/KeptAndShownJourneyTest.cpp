@@ -30,8 +30,8 @@ QStringList storedWalletNames(const QTemporaryDir& home)
         return { QStringLiteral("(no wallet store)") };
     }
     sqlite3_stmt* statement = nullptr;
-    if (LIBSQLITE(sqlite3_prepare_v2)(db, "SELECT account_name FROM accounts ORDER BY account_id", -1, &statement,
-            nullptr)
+    if (LIBSQLITE(sqlite3_prepare_v2)(
+            db, "SELECT account_name FROM accounts ORDER BY account_id", -1, &statement, nullptr)
         == SQLITE_OK) {
         while (LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW)
             names << QString::fromUtf8(reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(statement, 0)));
@@ -39,6 +39,16 @@ QStringList storedWalletNames(const QTemporaryDir& home)
     LIBSQLITE(sqlite3_finalize)(statement);
     LIBSQLITE(sqlite3_close_v2)(db);
     return names;
+}
+
+// The texts the window shows now that hold `text`.
+QStringList shownTexts(JourneyApp& app, const QString& text)
+{
+    QStringList found;
+    for (const QJsonValue& t : app.texts())
+        if (t[QStringLiteral("text")].toString().contains(text))
+            found << t[QStringLiteral("name")].toString() + QStringLiteral(": ") + t[QStringLiteral("text")].toString();
+    return found;
 }
 
 // The widget lies inside the phone's window, as wide as it is at most.
@@ -151,6 +161,93 @@ TEST_F(KeptAndShownJourney, AWalletsNameOutlivesItsPasswordChangeAndItsLanguageA
     EXPECT_TRUE(again.stop());
 }
 
+// Clearing a group's history from its information, and a one-to-one chat's
+// from its own: the "working" indicator goes when the history is gone, the
+// back arrow works and the chat opens empty. The group's name dialog takes
+// typing without a tap, and a long group name is cut at its end.
+TEST_F(KeptAndShownJourney, ClearingAChatsHistoryLeavesTheScreenUsable)
+{
+    if (!startLoggedIn(QStringLiteral("clear-ada"), QStringLiteral("alma@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& cleo = launchAnother(QStringLiteral("clear-cleo"));
+    if (!startLoggedIn(cleo, QStringLiteral("cleo@tolvana.app")))
+        return;
+    befriend(ada, cleo, QStringLiteral("cleo@tolvana.app"), QStringLiteral("hi Cleo, it's Alma"));
+    if (HasFatalFailure())
+        return;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << ada.error().toStdString();
+    };
+    // Waits until the indicator has gone and the screen takes a tap again.
+    const auto usable = [&](const char* step) {
+        ASSERT_TRUE(testsupport::runUntil([&] { return shownTexts(ada, QStringLiteral("处理中")).isEmpty(); }, 20000))
+            << step << ": " << shownTexts(ada, QStringLiteral("处理中")).join(" | ").toStdString();
+        // The toast that says so goes by itself.
+        ASSERT_TRUE(ada.waitGone("progressHUD", 20000)) << step << ": " << ada.error().toStdString();
+    };
+
+    const QString group = makeGroup(ada, { QStringLiteral("cleo") });
+    if (HasFatalFailure())
+        return;
+    say(ada, QStringLiteral("a line to clear"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(ada.tap("chat.groupInfo")));
+    ASSERT_TRUE(must(ada.waitFor("groupInfo.nameRow")));
+
+    // The name dialog: typing goes to its field at once.
+    ASSERT_TRUE(must(ada.tap("groupInfo.nameRow")));
+    ASSERT_TRUE(must(ada.waitFor("groupInfo.nameDialog.field")));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return ada.find("groupInfo.nameDialog.field").value("focused").toBool(); }, 5000))
+        << "the name field has no focus when its dialog shows";
+    ASSERT_TRUE(ada.shot("group-name-dialog"));
+    const QString longName = QStringLiteral("The choir's Thursday evening rehearsal group END");
+    ASSERT_TRUE(must(ada.type("groupInfo.nameDialog.field", longName)));
+    ASSERT_TRUE(must(ada.tap("groupInfo.nameDialog.button1")));
+    ASSERT_TRUE(
+        must(ada.waitForText("groupInfo.nameValue", [](const QString& t) { return t.startsWith("The choir"); })));
+    const QString shownName = ada.text("groupInfo.nameValue");
+    EXPECT_TRUE(shownName.endsWith(QStringLiteral("…"))) << shownName.toStdString();
+    EXPECT_LE(ada.find("groupInfo.nameValue").value("geometry").toArray().at(2).toInt(), 160);
+    ASSERT_TRUE(ada.shot("group-long-name"));
+
+    // The group's history.
+    ASSERT_TRUE(must(ada.tap("groupInfo.clearRow")));
+    ASSERT_TRUE(must(ada.tap("groupInfo.clearDialog.button1")));
+    usable("the group's information after the clear");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("group-history-cleared"));
+    ASSERT_TRUE(must(ada.tap("groupInfo.back")));
+    ASSERT_TRUE(must(ada.waitFor("inputToolbar.composer")));
+    EXPECT_LT(ada.waitForRow("chat.messageList", holding(QStringLiteral("a line to clear")), 2000), 0)
+        << "the cleared line still shows";
+    ASSERT_TRUE(must(ada.tap("chat.back")));
+    Q_UNUSED(group);
+
+    // The one-to-one chat's history.
+    openChat(ada, QStringLiteral("cleo"));
+    if (HasFatalFailure())
+        return;
+    say(ada, QStringLiteral("another line to clear"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(ada.tap("chat.info")));
+    ASSERT_TRUE(must(ada.waitFor("chatInfo.clear")));
+    ASSERT_TRUE(must(ada.tap("chatInfo.clear")));
+    ASSERT_TRUE(must(ada.tap("chatInfo.clearDialog.button1")));
+    usable("the chat's information after the clear");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("chat-history-cleared"));
+    ASSERT_TRUE(must(ada.tap("chatInfo.back")));
+    ASSERT_TRUE(must(ada.waitFor("inputToolbar.composer")));
+    EXPECT_LT(ada.waitForRow("chat.messageList", holding(QStringLiteral("another line to clear")), 2000), 0);
+    ASSERT_TRUE(ada.shot("chat-after-clear"));
+}
+
 // A 14-character nickname on the Mine home: one line cut at its end, the QR
 // button and the chevrons in the window, nothing scrolls sideways.
 TEST_F(KeptAndShownJourney, ALongNicknameIsCutAtItsEndOnTheMineHome)
@@ -169,7 +266,8 @@ TEST_F(KeptAndShownJourney, ALongNicknameIsCutAtItsEndOnTheMineHome)
     ASSERT_TRUE(must(app.tap("ownProfile.nicknameRow")));
     ASSERT_TRUE(must(app.type("ownProfile.sheet.field", nickname)));
     ASSERT_TRUE(must(app.tap("ownProfile.sheet.save")));
-    ASSERT_TRUE(must(app.waitForText("ownProfile.name", [&](const QString& t) { return nickname.startsWith(t.chopped(1)); })));
+    ASSERT_TRUE(
+        must(app.waitForText("ownProfile.name", [&](const QString& t) { return nickname.startsWith(t.chopped(1)); })));
     ASSERT_TRUE(app.shot("profile-long-nickname"));
     EXPECT_EQ(app.sideways(), QStringList()) << "the profile scrolls sideways";
     ASSERT_TRUE(must(app.tap("ownProfile.back")));
