@@ -161,6 +161,73 @@ TEST_F(KeptAndShownJourney, AWalletsNameOutlivesItsPasswordChangeAndItsLanguageA
     EXPECT_TRUE(again.stop());
 }
 
+// Ada gives her friend Rhea a remark, a phone number and a description on
+// Rhea's card: the card and the chat's title show the remark. After a restart
+// the chat's row, its title and the card still do.
+TEST_F(KeptAndShownJourney, AFriendsRemarkOutlivesARestart)
+{
+    if (!startLoggedIn(QStringLiteral("remark-ada"), QStringLiteral("adele@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& rhea = launchAnother(QStringLiteral("remark-rhea"));
+    if (!startLoggedIn(rhea, QStringLiteral("rhea@tolvana.app")))
+        return;
+    befriend(ada, rhea, QStringLiteral("rhea@tolvana.app"), QStringLiteral("hi Rhea, it's Adele"));
+    if (HasFatalFailure())
+        return;
+    openChat(ada, QStringLiteral("rhea"));
+    if (HasFatalFailure())
+        return;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << ada.error().toStdString();
+    };
+    const QString remark = QStringLiteral("Rhea from choir");
+    const auto openCard = [](JourneyApp& app) {
+        ASSERT_TRUE(app.tap("chat.info")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("chatInfo.person")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("chatInfo.person")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("friendInfo.more")) << app.error().toStdString();
+    };
+    openCard(ada);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(ada.tap("friendInfo.more")));
+    ASSERT_TRUE(must(ada.tap("friendInfo.menu.button0")));
+    ASSERT_TRUE(must(ada.waitFor("friendRemark.remark")));
+    ASSERT_TRUE(must(ada.type("friendRemark.remark", remark)));
+    ASSERT_TRUE(must(ada.type("friendRemark.phone", QStringLiteral("5550101"))));
+    ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("alto, second row"))));
+    ASSERT_TRUE(must(ada.tap("friendRemark.save")));
+    ASSERT_TRUE(must(ada.waitForText("friendInfo.name", [&](const QString& t) { return t == remark; })));
+    ASSERT_TRUE(must(ada.waitForText("friendInfo.remarkValue", [&](const QString& t) { return t == remark; })));
+    ASSERT_TRUE(ada.shot("remark-set"));
+    ASSERT_TRUE(must(ada.stop()));
+
+    JourneyApp& again = launch(QStringLiteral("remark-ada-again"));
+    const auto still = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << again.error().toStdString();
+    };
+    ASSERT_TRUE(still(again.start()));
+    ASSERT_TRUE(still(again.waitFor("financeHeader")));
+    ASSERT_TRUE(still(again.tap("tabItem3")));
+    // The roster comes again from the server at the start: what it says of the remark is kept.
+    ASSERT_TRUE(still(again.waitFor("messages.list")));
+    const int row
+        = again.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == remark; });
+    ASSERT_TRUE(again.shot("remark-after-restart"));
+    ASSERT_GE(row, 0) << "the chats: " << rowTexts(again, "messages.list").join(" | ").toStdString();
+    ASSERT_TRUE(still(again.tapRow("messages.list", row)));
+    ASSERT_TRUE(still(again.waitFor("inputToolbar.composer")));
+    ASSERT_TRUE(still(again.waitForText("chat.title", [&](const QString& t) { return t == remark; })));
+    openCard(again);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(still(again.waitForText("friendInfo.remarkValue", [&](const QString& t) { return t == remark; })));
+    EXPECT_TRUE(again.find("friendInfo.remarkSection").value("visible").toBool());
+    EXPECT_EQ(again.text("friendInfo.descValue"), QStringLiteral("alto, second row"));
+    ASSERT_TRUE(again.shot("remark-card-after-restart"));
+}
+
 // Clearing a group's history from its information, and a one-to-one chat's
 // from its own: the "working" indicator goes when the history is gone, the
 // back arrow works and the chat opens empty. The group's name dialog takes
