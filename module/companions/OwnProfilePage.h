@@ -64,8 +64,18 @@ private:
     void viewAvatarLarge();
     void showUploadingDialog(const QString& text);
     void hideUploadingDialog();
-    void showNotice(const QString& text) { showMessage(text, false); }
-    void showError(const QString& text) { showMessage(text, true); }
+    // Neither shows once the page is no longer on screen (its screen was left
+    // before the answer came).
+    void showNotice(const QString& text)
+    {
+        if (isVisible())
+            showMessage(text, false);
+    }
+    void showError(const QString& text)
+    {
+        if (isVisible())
+            showMessage(text, true);
+    }
     void refresh();
     QWidget* buildContent();
 
