@@ -19,12 +19,17 @@ void ChatInfoViewController::clearHistory(
     int alarmType, const QString& dataId, QWidget* viewForHud, std::function<void(bool)> done)
 {
     QPointer<QWidget> view(viewForHud);
-    if (view)
-        ProgressHUD::showHUDAddedTo(view, true)->setLabelText(kWorking());
+    // This indicator, not the newest one of the view: the toast that says the
+    // history is gone is a HUD of the same view, shown before this one goes.
+    QPointer<ProgressHUD> progress;
+    if (view) {
+        progress = ProgressHUD::showHUDAddedTo(view, true);
+        progress->setLabelText(kWorking());
+    }
     // The chat's list is shared with an open chat screen, which reads it on
     // the main queue: it is emptied there, its stored rows on the database
     // queue by the provider.
-    DispatchQueue::main().async([alarmType, dataId, view, done] {
+    DispatchQueue::main().async([alarmType, dataId, view, progress, done] {
         bool cleared = false;
         const bool known = alarmType == AlarmDto::FriendChat || alarmType == AlarmDto::StrangerChat
             || alarmType == AlarmDto::GroupChat;
@@ -47,8 +52,8 @@ void ChatInfoViewController::clearHistory(
             BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kFailed(),
                 BasicTool::localizedString(QStringLiteral("general_confirm_btn")));
         }
-        if (view)
-            ProgressHUD::hideHUDForView(view, false);
+        if (progress)
+            progress->hideAnimated(false);
         if (done)
             done(cleared);
     });

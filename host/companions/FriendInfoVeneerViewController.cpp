@@ -185,6 +185,11 @@ void FriendInfoVeneerViewController::saveRemark(const QVariantMap& args, MethodR
                 user->setFriendRemark(remark);
                 user->setFriendMobileNum(mobile);
                 user->setFriendMoreDesc(more);
+                // Kept as the server now has it: the chat's row and a start
+                // before the next roster answer show the remark too.
+                roster->saveFriendToLocalDB(user, CompanionRecords::localUid());
+                if (const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider())
+                    alarms->updateAlarmTitle(AlarmDto::FriendChat, uid, user->getNickNameWithRemark(), true);
                 DispatchQueue::main().async([user] { NotificationCenterFactory::friendRemarkChanged_POST(user); });
             }
             reply.success(true);

@@ -299,8 +299,12 @@ void AlarmsViewController::attachProvider()
     alarms_ = current;
     avatars_.clear();
     avatarLoads_.clear();
-    if (alarms_)
+    if (alarms_) {
         alarms_->loadDatasOnce();
+        // Stored rows may predate the roster's answer of this start.
+        if (const auto roster = IMClientManager::sharedInstance().getFriendsListProvider())
+            alarms_->titleFriendChats(roster->getFriendsData().getDataList());
+    }
     // The model hears of a change first, so the screen sees the new rows.
     model_->setList(alarms_ ? &alarms_->getAlarmsData() : nullptr);
     if (alarms_)

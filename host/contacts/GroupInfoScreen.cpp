@@ -195,8 +195,13 @@ void GroupInfoScreen::switchNoAddFriend()
     HttpRestHelper::sharedInstance().submitSetNoAddFriendToServer(
         user ? user->user_uid() : QString(), groupInfoForInit_->g_id(), v ? 0 : 1,
         [weak, v](bool success, const QString& returnValue, RestOutcome outcome) {
-            if (!weak || !weak->groupInfoForInit_ || toldElsewhere(outcome))
+            if (!weak || !weak->groupInfoForInit_)
                 return;
+            // The REST layer told why; the box still goes back to what the server keeps.
+            if (toldElsewhere(outcome)) {
+                weak->showNoAddFriend(weak->groupInfoForInit_->isNoAddFriend());
+                return;
+            }
             if (success && returnValue == QLatin1String("1")) {
                 weak->groupInfoForInit_->setG_no_add_friend(v ? QStringLiteral("0") : QStringLiteral("1"));
                 showToast(

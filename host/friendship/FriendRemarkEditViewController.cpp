@@ -210,7 +210,8 @@ void FriendRemarkEditViewController::doSave()
     const QString friendUid = friendUidForInit_;
     HttpRestHelper::sharedInstance().submitRosterRemarkModifiyToServer(
         remark, mobileNum, moreDesc, me->user_uid(), friendUid,
-        [weak, remark, mobileNum, moreDesc](bool success, const QString& returned, RestOutcome outcome) {
+        [weak, remark, mobileNum, moreDesc, owner = me->user_uid()](
+            bool success, const QString& returned, RestOutcome outcome) {
             if (!weak || outcome == RestOutcome::Transport)
                 return;
             if (!success || returned != QLatin1String("1") || !weak->friendInfo_) {
@@ -223,6 +224,9 @@ void FriendRemarkEditViewController::doSave()
             entry->setFriendMoreDesc(moreDesc);
             if (const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider())
                 alarms->updateAlarmTitle(AlarmDto::FriendChat, entry->user_uid(), entry->getNickNameWithRemark(), true);
+            if (const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+                roster && roster->isUserInRoster2(entry->user_uid()))
+                roster->saveFriendToLocalDB(entry, owner);
             NotificationCenterFactory::friendRemarkChanged_POST(entry);
             NavigationController* nav = weak->navigationController();
             BasicTool::showUserDefintToast(text("remark_saved"), nav ? nav->view() : weak->view());

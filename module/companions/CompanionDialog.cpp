@@ -7,12 +7,62 @@
 #include "kit/ThemeColorData.h"
 #include "shell/Navigator.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace companions {
+
+namespace {
+
+// Focus given before the dialog has a window is lost when the overlay takes
+// the field: the field takes it when it first shows, so typing needs no tap.
+class FocusWhenShown : public QObject {
+public:
+    explicit FocusWhenShown(QWidget* field)
+        : QObject(field)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* field = static_cast<QWidget*>(watched);
+            field->removeEventFilter(this);
+            // After the show completes: the overlay's own focus handling runs first.
+            QTimer::singleShot(0, field, [field] {
+                field->window()->activateWindow();
+                field->setFocus(Qt::PopupFocusReason);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// The first text field of the extra widget (or the widget itself).
+QWidget* textFieldOf(QWidget* extra)
+{
+    if (!extra)
+        return nullptr;
+    if (qobject_cast<QLineEdit*>(extra) || qobject_cast<QPlainTextEdit*>(extra) || qobject_cast<QTextEdit*>(extra))
+        return extra;
+    if (auto* line = extra->findChild<QLineEdit*>())
+        return line;
+    if (auto* plain = extra->findChild<QPlainTextEdit*>())
+        return plain;
+    return extra->findChild<QTextEdit*>();
+}
+
+} // namespace
 
 QCoro::Task<QVariant> CompanionDialog::show(QWidget* context, QString prefix, QString title, QString text,
     QWidget* extra, QStringList buttons, int redButton, Style style)
@@ -43,6 +93,8 @@ QCoro::Task<QVariant> CompanionDialog::show(QWidget* context, QString prefix, QS
     if (extra) {
         extra->setParent(box);
         column->addWidget(extra);
+        if (QWidget* field = textFieldOf(extra))
+            new FocusWhenShown(field);
     }
     auto* row = new QBoxLayout(style == Style::sheet ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     row->setSpacing(10);

@@ -3,7 +3,8 @@
 // text, an optional extra widget (a message field) and buttons; yields the
 // index of the tapped button, invalid when the dialog was closed any other
 // way. Widgets are named "<prefix>.title", "<prefix>.text" and
-// "<prefix>.button<i>". Opened from a tap, over the page's own navigator.
+// "<prefix>.button<i>". Opened from a tap, over the page's own navigator. A
+// text field in the extra widget has the focus once the dialog shows.
 #include <QCoroTask>
 #include <QStringList>
 #include <QVariant>

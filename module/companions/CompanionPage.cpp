@@ -149,8 +149,11 @@ QWidget* CompanionPage::makeTitleBar(QList<QWidget*> actions, const QColor& barC
     back_->setFixedSize(44, 44);
     back_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title1) + QStringLiteral(" border: none;"));
     connect(back_, &QPushButton::clicked, this, [this] { handleBack(); });
-    title_ = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 500), this, Qt::AlignCenter,
-        screen_ + QStringLiteral(".title"));
+    // A title that names someone is cut at its end, never at both.
+    title_ = new kit::ElidedLabel(QString(), this);
+    title_->setObjectName(screen_ + QStringLiteral(".title"));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title3, 500));
     kit::AppBarOptions options;
     options.leading = back_;
     options.leadingWidth = 80;

@@ -6,6 +6,7 @@
 // without waiting, the back action ("close", or the page's variant), and the
 // title bar with its back arrow. Widgets are named "<screen>.<widget>".
 #include "CompanionValues.h"
+#include "kit/ElidedLabel.h"
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
 #include "veneer/MethodCall.h"
@@ -95,7 +96,7 @@ protected:
     veneer::MethodChannel channel() const;
 
     shell::EngineRef engine_ = shell::EngineRef::current();
-    QLabel* title_ = nullptr;
+    kit::ElidedLabel* title_ = nullptr;
     QPushButton* back_ = nullptr;
 
 private:

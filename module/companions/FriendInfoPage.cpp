@@ -104,13 +104,20 @@ FriendInfoPage::FriendInfoPage(FriendBasics basics, FriendInfoActions actions, Q
     avatarTap->setObjectName(QStringLiteral("friendInfo.avatarTap"));
     profileRow->addWidget(avatarTap, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout();
-    name_ = label(profile, "name", theme.mainText(), kit::FontSize::title3, 700);
-    nicknameLine_ = label(profile, "nicknameLine", theme.secondaryText(), kit::FontSize::subhead);
+    // The names: one line each, cut at the end.
+    const auto nameLine = [&](const char* name, const QColor& color, int size, int weight = 0) {
+        auto* l = new kit::ElidedLabel(QString(), profile);
+        l->setObjectName(QStringLiteral("friendInfo.") + QLatin1String(name));
+        l->setStyleSheet(kit::textStyle(color, size, weight));
+        return l;
+    };
+    name_ = nameLine("name", theme.mainText(), kit::FontSize::title3, 700);
+    nicknameLine_ = nameLine("nicknameLine", theme.secondaryText(), kit::FontSize::subhead);
     id_ = label(profile, "id", theme.secondaryText(), kit::FontSize::subhead);
     whatsUp_ = label(profile, "whatsUp", theme.secondaryText(), kit::FontSize::subhead);
     whatsUp_->setWordWrap(true);
     texts->setSpacing(4);
-    for (QLabel* l : { name_, nicknameLine_, id_, whatsUp_ })
+    for (QLabel* l : std::initializer_list<QLabel*> { name_, nicknameLine_, id_, whatsUp_ })
         texts->addWidget(l);
     profileRow->addLayout(texts, 1);
     profile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

@@ -52,7 +52,8 @@ private:
     QStringList messages_;
 
     CachedAvatar* avatar_ = nullptr;
-    QLabel *name_ = nullptr, *nicknameLine_ = nullptr, *id_ = nullptr, *whatsUp_ = nullptr;
+    kit::ElidedLabel *name_ = nullptr, *nicknameLine_ = nullptr;
+    QLabel *id_ = nullptr, *whatsUp_ = nullptr;
     QLabel *section_ = nullptr, *remarkLabel_ = nullptr, *remarkValue_ = nullptr, *phoneLabel_ = nullptr,
            *phoneValue_ = nullptr, *descLabel_ = nullptr, *descValue_ = nullptr, *mediaLabel_ = nullptr,
            *noPhotos_ = nullptr;

@@ -4,6 +4,7 @@
 #include "CompanionRows.h"
 #include "CompanionValues.h"
 #include "kit/CustomPop.h"
+#include "kit/ElidedLabel.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
@@ -96,9 +97,10 @@ FriendMomentsPage::FriendMomentsPage(
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 16, 16, 16);
     auto* texts = new QVBoxLayout();
-    QLabel* name = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 700), header, Qt::AlignRight,
-        QStringLiteral("friendMoments.name"));
-    name->setText(name_);
+    auto* name = new kit::ElidedLabel(name_, header);
+    name->setObjectName(QStringLiteral("friendMoments.name"));
+    name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    name->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title3, 700));
     QLabel* what = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), header,
         Qt::AlignRight, QStringLiteral("friendMoments.whatsUp"));
     what->setText(whatsUp_);

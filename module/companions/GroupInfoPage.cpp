@@ -134,7 +134,7 @@ GroupInfoPage::GroupInfoPage(GroupInfoValues values, std::function<void()> onBac
     };
     // A list row: the title, then at the end the trailing text (grey, cut at
     // 160 points), the trailing element and a chevron; the row is the tap target.
-    const auto listRow = [&](const QString& name, QLabel*& title, QLabel** value, QWidget* trailing,
+    const auto listRow = [&](const QString& name, QLabel*& title, kit::ElidedLabel** value, QWidget* trailing,
                              std::function<void()> onTap, bool withChevron = true) -> QWidget* {
         auto* inner = new QWidget();
         auto* line = new QHBoxLayout(inner);
@@ -144,9 +144,11 @@ GroupInfoPage::GroupInfoPage(GroupInfoValues values, std::function<void()> onBac
         line->addWidget(title);
         line->addStretch(1);
         if (value) {
-            *value = label(name + QStringLiteral("Value"), theme.secondaryText(), kit::FontSize::callout);
+            *value = new kit::ElidedLabel;
+            (*value)->setObjectName(QStringLiteral("groupInfo.") + name + QStringLiteral("Value"));
+            (*value)->setStyleSheet(kit::textStyle(theme.secondaryText(), kit::FontSize::callout));
             (*value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            (*value)->setMaximumWidth(kTrailingWidth);
+            (*value)->setLimit(kTrailingWidth);
             line->addWidget(*value);
         }
         if (trailing)
@@ -519,7 +521,6 @@ QCoro::Task<std::optional<QString>> GroupInfoPage::showEditDialog(QString name, 
             .arg(kit::css(kit::CTheme::of(this).hairline()), kit::css(CompanionLook::get().accent)));
     auto typed = std::make_shared<QString>(text);
     connect(field, &QLineEdit::textChanged, field, [typed](const QString& now) { *typed = now; });
-    field->setFocus();
     const QVariant choice = co_await CompanionDialog::show(
         this, QStringLiteral("groupInfo.") + name, title, QString(), field, texts(t("cancel"), t("save")));
     if (!self || choice != QVariant(1))
@@ -591,7 +592,6 @@ QCoro::Task<void> GroupInfoPage::editGroupNotice()
     };
     connect(field, &QPlainTextEdit::textChanged, field, update);
     update();
-    field->setFocus();
     const QVariant choice = co_await CompanionDialog::show(this, QStringLiteral("groupInfo.noticeDialog"),
         t("noticeDialog"), QString(), box, texts(t("cancel"), t("save")));
     if (!self || choice != QVariant(1))

@@ -8,6 +8,7 @@
 // Widgets "groupInfo.<widget>"; dialogs "groupInfo.<dialog>.*".
 #include "CompanionPage.h"
 #include "GroupInfoState.h"
+#include "kit/ElidedLabel.h"
 
 #include <functional>
 
@@ -78,10 +79,11 @@ private:
     QWidget* expandLine_ = nullptr;
     QPushButton* expand_ = nullptr;
     QLabel *basicLabel_ = nullptr, *noticeLabel_ = nullptr, *historyLabel_ = nullptr, *ownerActionsLabel_ = nullptr;
-    QLabel *nameTitle_ = nullptr, *nameValue_ = nullptr, *qrTitle_ = nullptr, *notice_ = nullptr,
-           *noticeChevron_ = nullptr, *nicknameTitle_ = nullptr, *nicknameValue_ = nullptr, *ownerTitle_ = nullptr,
-           *ownerName_ = nullptr, *ownerInitial_ = nullptr, *searchTitle_ = nullptr, *clearTitle_ = nullptr,
-           *transferTitle_ = nullptr, *disbandTitle_ = nullptr, *leaveTitle_ = nullptr;
+    kit::ElidedLabel *nameValue_ = nullptr, *nicknameValue_ = nullptr;
+    QLabel *nameTitle_ = nullptr, *qrTitle_ = nullptr, *notice_ = nullptr, *noticeChevron_ = nullptr,
+           *nicknameTitle_ = nullptr, *ownerTitle_ = nullptr, *ownerName_ = nullptr, *ownerInitial_ = nullptr,
+           *searchTitle_ = nullptr, *clearTitle_ = nullptr, *transferTitle_ = nullptr, *disbandTitle_ = nullptr,
+           *leaveTitle_ = nullptr;
     QLabel *showNickTitle_ = nullptr, *muteTitle_ = nullptr, *pinTitle_ = nullptr, *noAddFriendTitle_ = nullptr;
     QAbstractButton *showNick_ = nullptr, *mute_ = nullptr, *pin_ = nullptr, *noAddFriend_ = nullptr;
     QWidget *noAddFriendRow_ = nullptr, *ownerActions_ = nullptr, *leaveCard_ = nullptr;

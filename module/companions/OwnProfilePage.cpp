@@ -219,6 +219,14 @@ QWidget* ProfilePage::buildContent()
         labels_.insert(name, l);
         return l;
     };
+    // A line that shows what a person typed: one line, cut at its end.
+    const auto nameLine = [this](QWidget* parent, const QString& name, const QColor& colour, int size, int weight = 0) {
+        auto* l = new kit::ElidedLabel(QString(), parent);
+        l->setObjectName(QStringLiteral("ownProfile.") + name);
+        l->setStyleSheet(kit::textStyle(colour, size, weight));
+        labels_.insert(name, l);
+        return l;
+    };
     const auto card = [content] {
         auto* box = new kit::DecoratedBox(content);
         box->setDecoration(kit::BoxDecoration { palette::white, std::nullopt, 0, double(kit::Radius::box) });
@@ -260,12 +268,12 @@ QWidget* ProfilePage::buildContent()
     headerRow->addWidget(avatarTap, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    name_ = label(header, QStringLiteral("name"), palette::text, kit::FontSize::title3, 700);
+    name_ = nameLine(header, QStringLiteral("name"), palette::text, kit::FontSize::title3, 700);
     id_ = label(header, QStringLiteral("id"), palette::grey53, kit::FontSize::subhead);
     headerWhatsUp_ = label(header, QStringLiteral("headerWhatsUp"), palette::grey53, kit::FontSize::subhead);
     headerWhatsUp_->setWordWrap(true);
     headerWhatsUp_->setMaximumHeight(2 * headerWhatsUp_->fontMetrics().lineSpacing() + 2);
-    for (QLabel* l : { name_, id_, headerWhatsUp_ })
+    for (QLabel* l : std::initializer_list<QLabel*> { name_, id_, headerWhatsUp_ })
         texts->addWidget(l);
     texts->addStretch();
     headerRow->addLayout(texts, 1);
@@ -292,9 +300,8 @@ QWidget* ProfilePage::buildContent()
             auto* line = new QHBoxLayout(inner);
             line->setContentsMargins(0, 14, 0, 14);
             line->addWidget(label(inner, rowName + QStringLiteral("Label"), palette::text, kit::FontSize::callout));
-            QLabel* value = label(inner, rowName + QStringLiteral("Value"), palette::grey53, kit::FontSize::callout);
+            QLabel* value = nameLine(inner, rowName + QStringLiteral("Value"), palette::grey53, kit::FontSize::callout);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             line->addWidget(value, 1);
             QWidget* out = inner;
             if (rows.at(i).second) {
@@ -355,8 +362,8 @@ void ProfilePage::refresh()
     headerWhatsUp_->setVisible(!whatsUp_.isEmpty());
     const QString notSet = pt(QStringLiteral("ownProfile.notSet"));
     const auto value = [this](const char* row, const QString& text) {
-        QLabel* l = labels_.value(key(row) + QStringLiteral("Value"));
-        l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, std::max(l->width(), 180)));
+        auto* l = static_cast<kit::ElidedLabel*>(labels_.value(key(row) + QStringLiteral("Value")));
+        l->setText(text);
         l->setToolTip(text);
     };
     value("nickname", nickname_);

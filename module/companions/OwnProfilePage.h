@@ -8,6 +8,7 @@
 // "ProfilePage"; widgets "ownProfile.<widget>", the edit sheet
 // "ownProfile.sheet.<widget>", its menus and dialogs "ownProfile.<menu>.*".
 #include "ProfileLibrary.h"
+#include "kit/ElidedLabel.h"
 
 #include <QPointer>
 
@@ -63,8 +64,18 @@ private:
     void viewAvatarLarge();
     void showUploadingDialog(const QString& text);
     void hideUploadingDialog();
-    void showNotice(const QString& text) { showMessage(text, false); }
-    void showError(const QString& text) { showMessage(text, true); }
+    // Neither shows once the page is no longer on screen (its screen was left
+    // before the answer came).
+    void showNotice(const QString& text)
+    {
+        if (isVisible())
+            showMessage(text, false);
+    }
+    void showError(const QString& text)
+    {
+        if (isVisible())
+            showMessage(text, true);
+    }
     void refresh();
     QWidget* buildContent();
 
@@ -80,7 +91,8 @@ private:
     CachedAvatar* avatar_ = nullptr;
     QLabel* placeholder_ = nullptr;
     QLabel* badge_ = nullptr;
-    QLabel *name_ = nullptr, *id_ = nullptr, *headerWhatsUp_ = nullptr;
+    kit::ElidedLabel* name_ = nullptr;
+    QLabel *id_ = nullptr, *headerWhatsUp_ = nullptr;
     QHash<QString, QLabel*> labels_;
 };
 

@@ -80,6 +80,15 @@ QLabel* label(const QString& name, int size, QColor colour, bool bold = false)
     return mineLabel(name, {}, size, colour, bold);
 }
 
+// A line that shows what a person typed: one line, cut at its end.
+kit::ElidedLabel* nameLine(const QString& name, int size, QColor colour, bool bold = false)
+{
+    auto* line = new kit::ElidedLabel;
+    line->setObjectName(name);
+    finance::styleLabel(line, colour, size, bold ? 700 : 400);
+    return line;
+}
+
 QLabel* glyphIcon(const QString& glyph, QColor colour)
 {
     auto* icon = label({}, 18, colour, true);
@@ -195,9 +204,9 @@ QWidget* ServiceTab::header()
     layout->addWidget(avatar);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
-    nickname_ = label(QStringLiteral("mine.nickname"), 20, palette::text, true);
+    nickname_ = nameLine(QStringLiteral("mine.nickname"), 20, palette::text, true);
     id_ = label(QStringLiteral("mine.id"), 13, kGrey);
-    email_ = label(QStringLiteral("mine.email"), 13, kGrey);
+    email_ = nameLine(QStringLiteral("mine.email"), 13, kGrey);
     text->addStretch();
     text->addWidget(nickname_);
     text->addWidget(id_);

@@ -4,6 +4,7 @@
 // refresh. It holds no data of its own: the home hands it the values to show
 // on every rebuild and the actions its taps run. Widgets are named
 // "mine.<part>" ("mine.header", "mine.qr", "mine.kycRow", "mine.logout").
+#include "kit/ElidedLabel.h"
 #include "mine/MineUser.h"
 
 #include <QCoroTask>
@@ -42,7 +43,8 @@ private:
     ServiceTabActions actions_;
     QScrollArea* scroll_;
     QLabel* spinner_;
-    QLabel *nickname_, *id_, *email_;
+    kit::ElidedLabel *nickname_, *email_;
+    QLabel* id_;
     QLabel *kycTitle_, *kycBadge_, *kycIcon_;
     QLabel *meetings_, *orders_, *addresses_, *service_, *update_, *version_;
     QLabel *inviteTitle_, *inviteSubtitle_, *inviteTag_, *logout_;

@@ -145,6 +145,18 @@ void Toast::relayout()
         return;
     const int maxWidth = qMax(100, view->width() - 2 * kSideGap);
     setMaximumWidth(maxWidth);
+    // A wrapping label picks a narrow width of its own, and a Chinese text
+    // breaks between any two characters: a text that fits the room keeps to
+    // one line, a longer one wraps at the room's width.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = maxWidth - margins.left() - margins.right();
+    for (QLabel* label : { titleLabel_, textLabel_ }) {
+        label->ensurePolished();
+        int widest = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(line) + 1);
+        label->setMinimumWidth(qMin(widest, room));
+    }
     adjustSize();
     const QSize size = sizeHint().boundedTo(QSize(maxWidth, view->height()));
     resize(size);

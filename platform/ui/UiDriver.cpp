@@ -140,6 +140,8 @@ void addRowsOf(const QAbstractItemView* view, QJsonObject& state)
         state.insert(QStringLiteral("parts"), parts);
 }
 
+QWidget* keyTarget(QWidget* w);
+
 QJsonObject stateOf(QWidget* w)
 {
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
@@ -152,6 +154,8 @@ QJsonObject stateOf(QWidget* w)
     return { { QStringLiteral("ok"), true }, { QStringLiteral("found"), true },
         { QStringLiteral("visible"), w->isVisible() }, { QStringLiteral("uncovered"), w->isVisible() && uncovered(w) },
         { QStringLiteral("enabled"), w->isEnabled() },
+        // What typing goes to in its window, without a tap first.
+        { QStringLiteral("focused"), w->isVisible() && w->window()->focusWidget() == keyTarget(w) },
         { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
         { QStringLiteral("text"), textOf(w) },
         { QStringLiteral("geometry"), QJsonArray { at.x(), at.y(), w->width(), w->height() } } };

@@ -7,7 +7,7 @@
 // One JSON object per line each way; every request gets exactly one reply, in
 // order: {"id": <as sent>, "ok": true, ...} or {"id", "ok": false, "error"}.
 // Requests ("op"):
-//   find        {name, within?}         found, visible, enabled, class, text, geometry
+//   find        {name, within?}         found, visible, enabled, focused, class, text, geometry
 //                                       (and an item view's rows, as display texts or
 //                                       the texts their painter draws, with the names of
 //                                       the parts drawn in each row; ui/DrawnRows.h)

@@ -6,6 +6,7 @@
 #include "contacts/GroupInfoViewController.h"
 #include "contacts/GroupInfoViewControllerV2.h"
 #include "contacts/GroupMemberGridModel.h"
+#include "contacts/GroupMemberViewController.h"
 #include "contacts/SwitchButton.h"
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
@@ -360,6 +361,62 @@ TEST_F(GroupInfoScreens, FirstScreenCountsRolesAndTheServersRefusals)
     choose(QStringLiteral("确认解散"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->isUserInGroupList(kMyGroup); }));
     EXPECT_EQ(nav->topViewController(), screen);
+}
+
+// The owner's tap on the first screen's no-add-friend box shows at once,
+// while the server has not answered; a request that never reaches the server
+// leaves the box at what the group keeps. The owner's view-members button
+// opens the member screen, also while adding friends is forbidden.
+TEST_F(GroupInfoScreens, FirstScreenShowsTheTapAtOnceAndTheStoredValueAfterATransportFailure)
+{
+    loginMe();
+    GroupInfoViewController::install();
+    GroupMemberViewController::install();
+    auto mine = myGroup();
+    showWindow();
+    ViewControllerFactory::goGroupInfoViewController(nav, mine);
+    settle();
+    auto* screen = qobject_cast<GroupInfoViewController*>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    const auto box
+        = [&] { return find<QLabel>(screen, "groupInfo.noAddFriend.box")->property("imageName").toString(); };
+    const QString checked = QStringLiteral("main_more_switch_msgtone_checkbtn_checked");
+    const QString unchecked = QStringLiteral("main_more_switch_msgtone_checkbtn_unchecked");
+    ASSERT_EQ(box(), unchecked);
+
+    http->holdAnswers(fakehttp::FakeImRest::kPath);
+    tap(find(screen, "groupInfo.noAddFriend"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(fakehttp::FakeImRest::kPath) == 1; }));
+    EXPECT_EQ(box(), checked) << "the tap shows before the answer";
+    http->releaseAnswers(fakehttp::FakeImRest::kPath);
+    ASSERT_TRUE(testsupport::runUntil([&] { return mine->isNoAddFriend(); }));
+    EXPECT_EQ(box(), checked);
+
+    // Forbidding friends among members does not keep the owner from the member screen.
+    find<QPushButton>(screen, "groupInfo.viewMembers")->click();
+    settle();
+    EXPECT_TRUE(qobject_cast<GroupMemberViewController*>(nav->topViewController()))
+        << nav->topViewController()->metaObject()->className();
+    nav->popViewController(false);
+    settle();
+    ASSERT_EQ(nav->topViewController(), screen);
+
+    for (const fakehttp::Failure failure : { fakehttp::Failure::Drop, fakehttp::Failure::Http500 }) {
+        // Until the check is done: the network layer may try a dropped call again.
+        http->setFailure(fakehttp::FakeImRest::kPath, failure);
+        const int before = http->requestCount(fakehttp::FakeImRest::kPath);
+        tap(find(screen, "groupInfo.noAddFriend"));
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return http->requestCount(fakehttp::FakeImRest::kPath) > before && box() == checked;
+        })) << "the box goes back to what the group keeps, failure "
+            << int(failure);
+        EXPECT_TRUE(mine->isNoAddFriend());
+        http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
+        settle();
+        // Whatever the REST layer said about the failure is put away.
+        while (AlertController* alert = topAlert())
+            choose(alert->actions().first().title);
+    }
 }
 
 TEST_F(GroupInfoScreens, MemberAvatarsArriveFromTheAvatarServletIntoTheirCellsOnly)

@@ -1,6 +1,7 @@
 #include "im/client/ChatBaseEventImpl.h"
 
 #include "im/base/BasicTool.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
@@ -9,6 +10,7 @@
 #include "im/core/ClientCoreSDK.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileDownloadHelper.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/store/MyDataBase.h"
@@ -71,7 +73,14 @@ void ChatBaseEventImpl::afterStoreOpen(const QString& uid)
     };
     if (auto roster = manager.getFriendsListProvider()) {
         roster->loadFriendsFromLocalDB(uid);
-        roster->refreshFriendsDataAsync([pullOffline](bool) { pullOffline(); });
+        roster->refreshFriendsDataAsync([pullOffline, session](bool ok) {
+            // The recent chats name each friend as the roster now does (a
+            // remark set here or on another device).
+            IMClientManager& im = IMClientManager::sharedInstance();
+            if (ok && im.isCurrentSession(session))
+                titleChatsByRoster();
+            pullOffline();
+        });
     } else {
         pullOffline();
     }
@@ -79,6 +88,17 @@ void ChatBaseEventImpl::afterStoreOpen(const QString& uid)
         groups->refreshGroupsList({});
     QueryOfflineBeAddFriendsReqAsync::doIt(nullptr);
     syncLocalUserAvatar();
+}
+
+void ChatBaseEventImpl::titleChatsByRoster()
+{
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    const auto roster = manager.getFriendsListProvider();
+    const auto alarms = manager.getAlarmsProvider();
+    if (!roster || !alarms)
+        return;
+    for (const auto& user : alarms->titleFriendChats(roster->getFriendsData().getDataList()))
+        NotificationCenterFactory::friendRemarkChanged_POST(user);
 }
 
 void ChatBaseEventImpl::syncLocalUserAvatar()

@@ -15,6 +15,8 @@ public:
     void afterLinkSucess();
     void syncLocalUserAvatar();
     static void syncAvatarByUid(const QString& uid);
+    // The recent chats' friend rows take the roster's names (remark or nickname).
+    static void titleChatsByRoster();
 
     ObserverCallback loginOkForLaunchObserver() const { return loginOkForLaunchObserver_; }
     void setLoginOkForLaunchObserver(ObserverCallback observer) { loginOkForLaunchObserver_ = std::move(observer); }

@@ -36,9 +36,19 @@ void QueryFriendInfoAsync::doIt(bool useMail, const QString& mail, const QString
             if (ok && user) {
                 IMClientManager& manager = IMClientManager::sharedInstance();
                 const auto roster = manager.getFriendsListProvider();
-                if (roster && roster->isUserInRoster2(user->user_uid()))
+                if (roster && roster->isUserInRoster2(user->user_uid())) {
+                    // The lookup answers who the user is, not what this
+                    // account noted of them: the roster's remark stays.
+                    if (const auto known = roster->getFriendInfoByUid2(user->user_uid())) {
+                        if (user->friendRemark().isNull())
+                            user->setFriendRemark(known->friendRemark());
+                        if (user->friendMobileNum().isNull())
+                            user->setFriendMobileNum(known->friendMobileNum());
+                        if (user->friendMoreDesc().isNull())
+                            user->setFriendMoreDesc(known->friendMoreDesc());
+                    }
                     roster->putFriend(user);
-                else if (const auto alarms = manager.getAlarmsProvider())
+                } else if (const auto alarms = manager.getAlarmsProvider())
                     alarms->updateAlarmTitleAndExtra1(
                         AlarmDto::StrangerChat, user->user_uid(), user->nickname(), user->userAvatarFileName(), true);
                 ui.goFriendInfoViewController(navigation.data(), user, canOpenChat);

@@ -522,6 +522,30 @@ AlarmsProvider::Row AlarmsProvider::updateAlarmTitle(int index, const QString& t
     return row;
 }
 
+QList<std::shared_ptr<UserEntity>> AlarmsProvider::titleFriendChats(const QList<std::shared_ptr<UserEntity>>& friends)
+{
+    QList<std::shared_ptr<UserEntity>> changed;
+    // One pass over the rows: a long list of chats meets a long roster at login.
+    QHash<QString, Row> chats;
+    for (const Row& r : alarmMessageData_.getDataList())
+        if (r && r->alarmType() == AlarmDto::FriendChat && !r->dataId().isEmpty())
+            chats.insert(r->dataId(), r);
+    for (const std::shared_ptr<UserEntity>& user : friends) {
+        if (!user || user->user_uid().isEmpty())
+            continue;
+        const QString name = user->getNickNameWithRemark();
+        if (BasicTool::trim(name).isEmpty())
+            continue;
+        const Row row = chats.value(user->user_uid());
+        if (!row || row->title() == name)
+            continue;
+        row->setTitle(name);
+        saveAlarmToSqlite(row, QStringLiteral("titleFriendChats"));
+        changed << user;
+    }
+    return changed;
+}
+
 void AlarmsProvider::updateAlarmTitle(int alarmType, const QString& dataId, const QString& title, bool needUpdateSqlite)
 {
     const Row row = updateAlarmTitle(getAlarmIndex(alarmType, dataId), title);

@@ -17,6 +17,7 @@
 #include <memory>
 
 class SqliteConnection;
+class UserEntity;
 
 class AlarmsProvider {
 public:
@@ -78,6 +79,9 @@ public:
     void addSystemDefineAlarm(int alarmType, const QString& title, const QString& content);
     void addSystemQAndAAlarm();
     void addFirstUseSystemAlarm();
+    // Friend chat rows take the name the roster gives each friend (the remark
+    // when one is set), in memory and stored; the friends whose row changed.
+    QList<std::shared_ptr<UserEntity>> titleFriendChats(const QList<std::shared_ptr<UserEntity>>& friends);
 
     Row updateAlarmTitle(int index, const QString& title);
     void updateAlarmTitle(int alarmType, const QString& dataId, const QString& title, bool needUpdateSqlite);

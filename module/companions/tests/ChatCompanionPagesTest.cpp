@@ -5,6 +5,8 @@
 #include "companions/ChatSearchPage.h"
 #include "companions/ForwardTargetPage.h"
 #include "companions/ForwardTargets.h"
+#include "shell/Navigator.h"
+#include "shell/ShellContext.h"
 
 #include <QAbstractButton>
 #include <gtest/gtest.h>
@@ -332,4 +334,66 @@ TEST(ChatSearchPage, SearchesOnSubmitOnceAKeywordAndListsTheMatches)
     EXPECT_FALSE(page->hasSearched());
     run.click("back");
     EXPECT_TRUE(run.waitFor("close"));
+}
+
+// The back arrow when the host cannot close the screen: the wrappers of the
+// friend's and the group's information log it and go back one route, the
+// group QR page goes back one route, the chat information page asks once more
+// through its wrapper, which only logs. When the host closes the screen, no
+// page goes back on its own.
+TEST(CompanionBack, WhenTheHostCannotCloseTheScreenEachPageFallsBackItsOwnWay)
+{
+    struct Case {
+        const char *entry, *channel, *page, *back;
+        bool closes;
+        int closeCalls;
+        bool popped;
+        const char* logged;
+    };
+    for (const Case c : {
+             Case { "friendInfoMain", "friendinfo", "friendInfoWrapper", "friendInfo.back", false, 1, true,
+                 "关闭好友资料页面失败: " },
+             Case { "groupInfoMain", "groupinfo", "groupInfoWrapper", "groupInfo.back", false, 1, true,
+                 "关闭群聊信息页面失败: " },
+             Case { "groupQRMain", "groupqr", "groupQr", "groupQr.back", false, 1, true, nullptr },
+             Case { "chatInfoMain", "chatinfo", "chatInfoWrapper", "chatInfo.back", false, 2, false, "close error: " },
+             Case { "friendInfoMain", "friendinfo", "friendInfoWrapper", "friendInfo.back", true, 1, false, nullptr },
+             Case { "groupInfoMain", "groupinfo", "groupInfoWrapper", "groupInfo.back", true, 1, false, nullptr },
+             Case { "groupQRMain", "groupqr", "groupQr", "groupQr.back", true, 1, false, nullptr },
+             Case { "chatInfoMain", "chatinfo", "chatInfoWrapper", "chatInfo.back", true, 1, false, nullptr },
+         }) {
+        SCOPED_TRACE(std::string(c.entry) + (c.closes ? " closed by the host" : " not closed"));
+        Screen run(c.entry, c.channel, c.page, [&](shelltest::FakeHost& host, const QString& ch) {
+            host.serve(ch, "close", [closes = c.closes](const QVariant&, veneer::MethodReply reply) {
+                if (closes)
+                    reply.success();
+                else
+                    reply.error("CLOSE_FAILED", "the screen stays");
+            });
+        });
+        auto* back = inView<QAbstractButton>(run, c.back);
+        ASSERT_TRUE(testsupport::runUntil([&] { return (back = inView<QAbstractButton>(run, c.back)) != nullptr; }));
+        testsupport::drainEvents();
+        // A route over the page: what going back one route closes.
+        shell::Navigator* nav = shell::ShellContext::navigator(*run.engine->context());
+        ASSERT_TRUE(nav);
+        auto* over = new QWidget;
+        over->setObjectName(QStringLiteral("routeOver"));
+        nav->push(over);
+        testsupport::drainEvents();
+        ASSERT_EQ(nav->depth(), 2);
+
+        back->click();
+        ASSERT_TRUE(run.waitFor("close", c.closeCalls));
+        testsupport::drainEvents(3);
+        EXPECT_EQ(run.count("close"), c.closeCalls);
+        EXPECT_EQ(nav->depth(), c.popped ? 1 : 2);
+        auto* page = static_cast<companions::CompanionPage*>(run.page());
+        if (c.logged)
+            EXPECT_TRUE(page->logLines().join('\n').contains(QString::fromUtf8(c.logged)))
+                << page->logLines().join('\n').toStdString();
+        else
+            EXPECT_FALSE(page->logLines().join('\n').contains(QStringLiteral("close")))
+                << page->logLines().join('\n').toStdString();
+    }
 }

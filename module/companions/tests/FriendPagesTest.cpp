@@ -429,3 +429,61 @@ TEST(MomentsFeed, ReadsTimesAndOrdersNewestFirst)
                   { map({ { "url", "a" } }), map({ { "url", "" } }), map({ { "url", "a" } }) }),
         QStringList({ "a", "a" }));
 }
+
+namespace {
+
+// The label shows what fits it: its drawn text is no wider than its room, it
+// starts where the name starts, and it lies inside the window.
+::testing::AssertionResult showsItsStart(const QLabel* label, const QString& name)
+{
+    if (!label)
+        return ::testing::AssertionFailure() << "no label";
+    const QString shown = label->text();
+    const int wide = label->fontMetrics().horizontalAdvance(shown);
+    const QRect inWindow(label->mapTo(label->window(), QPoint(0, 0)), label->size());
+    if (shown.isEmpty() || !name.startsWith(shown.endsWith(QStringLiteral("…")) ? shown.chopped(1) : shown))
+        return ::testing::AssertionFailure() << label->objectName().toStdString() << " shows " << shown.toStdString();
+    if (wide > label->contentsRect().width())
+        return ::testing::AssertionFailure()
+            << label->objectName().toStdString() << " draws " << wide << " points in " << label->contentsRect().width();
+    if (inWindow.left() < 0 || inWindow.right() >= label->window()->width())
+        return ::testing::AssertionFailure()
+            << label->objectName().toStdString() << " lies at " << inWindow.left() << ".." << inWindow.right();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// A long nickname on the friend's information, moments and remark pages: one
+// line each, cut at its end, the first character shown, nothing wider than
+// the window.
+TEST(FriendInfoPage, ALongNicknameIsCutAtItsEndOnEachPage)
+{
+    const QString name = QStringLiteral("星期四晚上合唱团第二排女低音歌手小组长");
+    FriendInfoRun run(map({ { "remark", "" } }));
+    run.host->serveValue(run.channel, "getFriendInfo",
+        map({ { "friendId", "42" }, { "nickname", name }, { "avatarUrl", "" }, { "whatsUp", "" } }));
+    run.host->call(run.channel, "reloadFriendInfo");
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* l = run.in<QLabel>("friendInfo.name");
+        return run.info() && !run.info()->isMediaLoading() && l && l->text().startsWith(name.left(1));
+    }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(showsItsStart(run.in<QLabel>("friendInfo.name"), name));
+
+    run.tap("friendInfo.mediaRow");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendMoments") != nullptr; }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(showsItsStart(run.in<QLabel>("friendMoments.title"), name));
+    EXPECT_TRUE(showsItsStart(run.in<QLabel>("friendMoments.name"), name));
+    EXPECT_EQ(run.host->call(run.channel, "onBackPressed")->value, QVariant(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendMoments") == nullptr; }));
+
+    run.tap("friendInfo.remarkRow");
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        auto* e = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+        return e && !e->isLoading();
+    }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(showsItsStart(run.in<QLabel>("friendRemark.title"), name + QStringLiteral("的备注")));
+}

@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using companiontest::map;
 using companiontest::Screen;
@@ -225,6 +226,32 @@ TEST(OwnProfile, TextEditsSendTheTrimmedTextAndReload)
     EXPECT_EQ(run.screen->lastArgs("updateUserProfile").value("sex"), "1");
     ASSERT_TRUE(testsupport::runUntil([&] { return page->sex() == "1"; }));
     EXPECT_EQ(run.label("genderValue"), "Male");
+}
+
+// A change the host confirms after the profile was left shows no message
+// over whatever is on screen then; nor does a refusal.
+TEST(OwnProfile, AnAnswerAfterTheProfileWasLeftShowsNoMessage)
+{
+    for (const bool success : { true, false }) {
+        SCOPED_TRACE(success ? "confirmed" : "refused");
+        ProfileRun run;
+        run.full = map({ { "uid", "123" }, { "nickname", "Neo" }, { "sex", "0" } });
+        run.open("en");
+        std::optional<veneer::MethodReply> held;
+        run.screen->host->serve(run.screen->channel, "updateUserProfile",
+            [&](const QVariant&, veneer::MethodReply r) { held = std::move(r); });
+        run.tap("ownProfile.nicknameRow");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.w<QLineEdit>("ownProfile.sheet.field"); }));
+        run.w<QLineEdit>("ownProfile.sheet.field")->setText("Ann");
+        run.click("ownProfile.sheet.save");
+        ASSERT_TRUE(testsupport::runUntil([&] { return held.has_value(); }));
+        QWidget* window = run.screen->engine->view()->window();
+        // The host's screen goes; the page's engine stays.
+        run.screen->engine->view()->hide();
+        held->success(map({ { "success", success } }));
+        testsupport::drainEvents(5);
+        EXPECT_TRUE(window->findChildren<::Toast*>().isEmpty()) << run.toast().toStdString();
+    }
 }
 
 TEST(OwnProfile, AvatarIsPickedSquareUploadedAndReloaded)

@@ -76,11 +76,12 @@ TEST(MineHome, ShowsTheCardFromTheHostAndTheFinanceAccount)
     EXPECT_EQ(s.text("mine.kycRow.trailing"), "Verified");
     EXPECT_EQ(s.text("mine.meetingsRow.title"), "My Meetings");
     EXPECT_EQ(s.text("mine.updateRow.title"), "Check for Updates");
-    EXPECT_EQ(s.text("mine.addressesRow.title"), "Address Management");
+    EXPECT_EQ(s.text("mine.addressesRow.title"), "地址管理") << "the same in every language";
     EXPECT_EQ(s.text("mine.logout.title"), "Log Out");
     s.useLanguage(QStringLiteral("ko"));
     EXPECT_EQ(s.text("mine.inviteTag"), s.inEngine([] { return shell::S().inviteNow(); }));
     EXPECT_EQ(s.text("mine.meetingsRow.title"), "내 회의");
+    EXPECT_EQ(s.text("mine.addressesRow.title"), "地址管理");
 }
 
 TEST(MineHome, KeepsItsDefaultsWhenTheSourcesFail)

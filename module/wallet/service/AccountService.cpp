@@ -45,6 +45,30 @@ QCoro::Task<void> AccountService::refreshAccount()
     const std::shared_ptr<AccountService> keep = shared_from_this();
     accounts_ = co_await dataSource_.loadAccounts();
     Log::info(QStringLiteral("初始化钱包 一共 ") + QString::number(accounts_.size()));
+    tellReloaded();
+}
+
+void AccountService::addReloadListener(std::weak_ptr<void> owner, std::function<void()> listener)
+{
+    reloadListeners_.append({ std::move(owner), std::move(listener) });
+}
+
+void AccountService::tellReloaded()
+{
+    reloadListeners_.removeIf([](const auto& entry) { return entry.first.expired(); });
+    // A copy: a listener may add another one.
+    const auto listeners = reloadListeners_;
+    for (const auto& [owner, listener] : listeners)
+        if (!owner.expired() && listener)
+            listener();
+}
+
+std::optional<AccountBean> AccountService::accountOf(qint64 accountId) const
+{
+    for (const AccountBean& a : accounts_)
+        if (a.accountId == accountId)
+            return a;
+    return std::nullopt;
 }
 
 AccountBean* AccountService::find(qint64 accountId)
@@ -131,6 +155,20 @@ QCoro::Task<void> AccountService::update(AccountBean account)
 {
     const std::shared_ptr<AccountService> keep = shared_from_this();
     co_await dataSource_.updateAccount(account);
+    co_await refreshAccount();
+}
+
+QCoro::Task<void> AccountService::rename(qint64 accountId, QString name)
+{
+    const std::shared_ptr<AccountService> keep = shared_from_this();
+    co_await dataSource_.updateAccountName(accountId, name);
+    co_await refreshAccount();
+}
+
+QCoro::Task<void> AccountService::changePassword(qint64 accountId, QString pwd)
+{
+    const std::shared_ptr<AccountService> keep = shared_from_this();
+    co_await dataSource_.persistPasswordHashUpgrade(accountId, pwd);
     co_await refreshAccount();
 }
 

@@ -13,6 +13,8 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class BalanceService;
 class DaoManager;
@@ -44,6 +46,14 @@ public:
     QCoro::Task<bool> checkPwd(qint64 accountId, QString password);
     QCoro::Task<void> refreshValution(MarketService& marketService);
     QCoro::Task<void> update(AccountBean account);
+    // Each writes only its own column of the wallet's row, then reloads the
+    // list: a rename and a password change of one visit never undo each other.
+    QCoro::Task<void> rename(qint64 accountId, QString name);
+    QCoro::Task<void> changePassword(qint64 accountId, QString pwd);
+    // The listed wallet with that id, as its row stands; none when not listed.
+    std::optional<AccountBean> accountOf(qint64 accountId) const;
+    // Told after each reload of the list; dropped once its owner has gone.
+    void addReloadListener(std::weak_ptr<void> owner, std::function<void()> listener);
     QCoro::Task<void> deleteAccount(AccountBean account);
     // The wallet's secret material decoded (mnemonic entropy or key hex).
     QString revealContent(const AccountBean& account) const;
@@ -52,6 +62,7 @@ public:
 
 private:
     AccountBean* find(qint64 accountId);
+    void tellReloaded();
 
     DaoManager& daoManager_;
     DaoAccountServiceDataSource dataSource_;
@@ -59,4 +70,5 @@ private:
     CoinCatalog coins_;
     std::weak_ptr<veneer::EngineContext> engine_;
     QList<AccountBean> accounts_;
+    QList<std::pair<std::weak_ptr<void>, std::function<void()>>> reloadListeners_;
 };

@@ -43,6 +43,13 @@ QCoro::Task<void> DaoAccountServiceDataSource::updateAccount(AccountBean account
     co_await daoManager_->accountDao().updateAccount(account.accountId, values);
 }
 
+QCoro::Task<void> DaoAccountServiceDataSource::updateAccountName(qint64 accountId, QString name)
+{
+    AccountsCompanion values;
+    values.setAccountName(name);
+    co_await daoManager_->accountDao().updateAccount(accountId, values);
+}
+
 QCoro::Task<void> DaoAccountServiceDataSource::deleteAccount(qint64 accountId)
 {
     co_await daoManager_->accountDao().deleteAccount(accountId);

@@ -24,6 +24,8 @@ public:
     QCoro::Task<void> persistPasswordHashUpgrade(qint64 accountId, QString pwd);
     // Writes only the name and the check value of the account's row.
     QCoro::Task<void> updateAccount(AccountBean account);
+    // Writes only the name of one accounts row.
+    QCoro::Task<void> updateAccountName(qint64 accountId, QString name);
     QCoro::Task<void> deleteAccount(qint64 accountId);
     QCoro::Task<void> deleteMultiSignAccountsByOwner(qint64 accountId);
 

@@ -36,6 +36,37 @@ TEST(Toast, StaysThreeSecondsCentredOverItsView)
     EXPECT_TRUE(toast.isNull());
 }
 
+// A short message keeps to one line (a Chinese text breaks between any two
+// characters, so the label must not pick a narrower width than the text's);
+// a long one wraps inside the window.
+TEST(Toast, AShortMessageKeepsToOneLineAndALongOneWrapsInsideTheWindow)
+{
+    VirtualTime time;
+    QWidget view;
+    view.resize(390, 844);
+    view.show();
+    for (const QString& text : { QStringLiteral("处理中，请稍候.."), QStringLiteral("加载中"),
+             QStringLiteral("已清空聊天记录"), QStringLiteral("修改成功"), QStringLiteral("Updated successfully"),
+             QStringLiteral("网络连接中，请稍后再试") }) {
+        SCOPED_TRACE(text.toStdString());
+        QPointer<Toast> toast = Toast::showText(text, &view);
+        ASSERT_FALSE(toast.isNull());
+        const auto* shown = toast->findChild<QLabel*>("toastText");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LT(shown->height(), 2 * shown->fontMetrics().lineSpacing()) << "width " << shown->width();
+        EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(text));
+        toast->dismiss();
+        testsupport::drainEvents();
+    }
+    const QString longText = QString(60, QChar(0x4e2d));
+    QPointer<Toast> toast = Toast::showText(longText, &view);
+    ASSERT_FALSE(toast.isNull());
+    const auto* shown = toast->findChild<QLabel*>("toastText");
+    EXPECT_GE(shown->height(), 2 * shown->fontMetrics().lineSpacing()) << "it wraps";
+    EXPECT_GE(toast->geometry().left(), 0);
+    EXPECT_LE(toast->geometry().right(), view.width());
+}
+
 TEST(Toast, GoesToTheKeyWindowWhenNoViewIsGiven)
 {
     EXPECT_EQ(Toast::showText(QStringLiteral("x")), nullptr) << "no window yet";

@@ -123,6 +123,20 @@ WalletHandler::WalletHandler(std::shared_ptr<WalletStore> store, Ports ports)
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->weak_from_this();
+    // A wallet renamed or given a new password elsewhere (its own page) shows
+    // as its row now stands, without waiting for the next choice of wallet.
+    ports_.accountService.addReloadListener(reloadToken_, [this] {
+        const std::optional<AccountBean> shown = store_->state().account;
+        if (!shown)
+            return;
+        const std::optional<AccountBean> stored = ports_.accountService.accountOf(shown->accountId);
+        if (!stored || (stored->accountName == shown->accountName && stored->accountPwd == shown->accountPwd))
+            return;
+        AccountBean next = *shown;
+        next.accountName = stored->accountName;
+        next.accountPwd = stored->accountPwd;
+        store_->dispatch(WalletChangeAccount { next });
+    });
 }
 
 WalletHandler::~WalletHandler()

@@ -85,6 +85,8 @@ private:
     // Cleared when the handler goes: a load it started without awaiting (a
     // changed account) ends at its next step instead of touching the handler.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Held only by the handler: the account service's reload listener goes with it.
+    std::shared_ptr<int> reloadToken_ = std::make_shared<int>(0);
     // The coin table of the last load and its coins by name, made again only
     // when the table has changed.
     struct CoinNames;

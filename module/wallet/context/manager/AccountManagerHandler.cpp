@@ -45,10 +45,10 @@ QCoro::Task<bool> AccountManagerHandler::changeName(QString name)
         co_return false;
     }
     std::shared_ptr<AccountManagerStore> store = store_;
-    AccountBean copy = AccountBean::clone(store->state().accountBean.value());
-    copy.accountName = name;
+    const qint64 accountId = store->state().accountBean.value().accountId;
     store->dispatch(UpdateAccountName { name });
-    co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
+    co_await walletengine::within(engine_, [&] { return accountService_.rename(accountId, name); });
+    followStoredRow(accountId);
     // text-check: allow (the wallet catalogue's source key)
     toast_(QStringLiteral("修改成功"));
     co_return true;
@@ -71,16 +71,22 @@ QCoro::Task<bool> AccountManagerHandler::changePWD(QString current, QString next
     if (!right)
         co_return false;
     std::shared_ptr<AccountManagerStore> store = store_;
-    AccountBean copy = AccountBean::clone(store->state().accountBean.value());
-    copy.accountPwd
+    const QString pwd
         = co_await walletengine::within(engine_, [&] { return PasswordHashCodec::hashForStorageAsync(next); });
     AccountBean held = store->state().accountBean.value();
-    held.accountPwd = copy.accountPwd;
+    held.accountPwd = pwd;
     store->dispatch(UpdateAccount { held });
-    co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
+    co_await walletengine::within(engine_, [&] { return accountService_.changePassword(held.accountId, pwd); });
+    followStoredRow(held.accountId);
     // text-check: allow (the wallet catalogue's source key)
     toast_(QStringLiteral("修改成功"));
     co_return true;
+}
+
+void AccountManagerHandler::followStoredRow(qint64 accountId)
+{
+    if (const std::optional<AccountBean> stored = accountService_.accountOf(accountId))
+        store_->dispatch(UpdateAccount { *stored });
 }
 
 QCoro::Task<bool> AccountManagerHandler::deleteAccount(QString password)

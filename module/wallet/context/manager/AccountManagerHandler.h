@@ -34,6 +34,10 @@ public:
     QCoro::Task<bool> deleteAccount(QString password);
 
 private:
+    // The state's wallet becomes its row as written, so that the next change
+    // starts from what is stored.
+    void followStoredRow(qint64 accountId);
+
     std::shared_ptr<AccountManagerStore> store_;
     AccountService& accountService_;
     HandlerToast toast_;

@@ -55,6 +55,12 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
             << c.toast.toStdString();
         EXPECT_EQ(toasts.value(0), c.toast);
     }
+    // The password changes of the same visit keep the name it was given, in
+    // the stored row and in the wallet the handler holds.
+    await(in([&] { return accounts->refreshAccount(); }));
+    EXPECT_EQ(accounts->accountList().first().accountName, QStringLiteral("钱包"));
+    EXPECT_EQ(h->state().accountBean.value().accountName, QStringLiteral("钱包"));
+    EXPECT_EQ(h->state().accountBean.value().accountPwd, accounts->accountList().first().accountPwd);
 
     // Deleting takes the password in the handler itself.
     EXPECT_FALSE(await(in([&] { return h->deleteAccount(QStringLiteral("123456")); })));

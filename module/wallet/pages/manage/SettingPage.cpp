@@ -40,9 +40,9 @@ SettingPage::SettingPage(WalletHandler* handler, WalletScreenPorts ports, QStrin
     auto* nameLayout = new QHBoxLayout(nameRow);
     nameLayout->setContentsMargins(0, 0, 0, 0);
     nameLayout->addStretch(1);
-    nameLayout->addWidget(
-        screenparts::label(i18n(QStringLiteral("@的钱包"), account ? account->walletName() : QString()), 17,
-            theme.mainText(), nameRow, QStringLiteral("setting.walletName"), 500));
+    name_ = screenparts::label(i18n(QStringLiteral("@的钱包"), account ? account->walletName() : QString()), 17,
+        theme.mainText(), nameRow, QStringLiteral("setting.walletName"), 500);
+    nameLayout->addWidget(name_);
     nameLayout->addWidget(screenparts::label(QStringLiteral("›"), 18, theme.secondaryText(), nameRow));
     nameLayout->addStretch(1);
     auto* name = new kit::CellGestureDetector(
@@ -56,6 +56,18 @@ SettingPage::SettingPage(WalletHandler* handler, WalletScreenPorts ports, QStrin
             i18n(items[i].title), QStringLiteral("assets/img/setting/") + items[i].icon + QStringLiteral(".png"),
             [this, i] { tapItem(i); }, QStringLiteral("setting.item%1").arg(i), QString(), std::nullopt, this));
     column->addStretch(1);
+}
+
+void SettingPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showName();
+}
+
+void SettingPage::showName()
+{
+    const std::optional<AccountBean> account = handler_ ? handler_->state().account : std::nullopt;
+    name_->setText(i18nIn(this, QStringLiteral("@的钱包"), account ? account->walletName() : QString()));
 }
 
 QString SettingPage::helpCenterUrl(const QString& base, AppLanguage language)
@@ -122,6 +134,7 @@ QCoro::Task<void> SettingPage::openWalletList()
     // The flow belongs to the route: a new language builds this page again meanwhile.
     QWidget* routeWidget = kit::CustomPop::routeOf(this);
     QPointer<QWidget> route(routeWidget ? routeWidget : this);
+    QPointer<SettingPage> self(this);
     WalletHandler* handler = handler_;
     if (!handler || !handler->state().account)
         co_return;
@@ -136,6 +149,8 @@ QCoro::Task<void> SettingPage::openWalletList()
     const bool any = co_await handler->checkAccount(account);
     if (!route)
         co_return;
+    if (self)
+        self->showName();
     if (!any) {
         // No wallet is left: the settings close and the root shows the intro.
         kit::CustomPop::pop(route);

@@ -20,7 +20,12 @@ public:
     // and the language's key ("en" for a language the wallet does not offer).
     static QString helpCenterUrl(const QString& base, AppLanguage language);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The header names the wallet as the home's state has it now.
+    void showName();
     void tapItem(int position);
     QCoro::Task<void> openWalletList();
     QCoro::Task<void> openNetworks();
@@ -28,4 +33,5 @@ private:
     WalletHandler* handler_;
     WalletScreenPorts ports_;
     QString helpCenterBase_;
+    class QLabel* name_ = nullptr;
 };

@@ -24,20 +24,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-bool listed(const QList<AccountBean>& accounts, const std::optional<AccountBean>& account)
-{
-    if (!account)
-        return false;
-    for (const AccountBean& a : accounts)
-        if (a.accountId == account->accountId)
-            return true;
-    return false;
-}
-
-} // namespace
-
 WalletManagerPage::WalletManagerPage(std::shared_ptr<WalletManagerHandler> handler, std::shared_ptr<ChainBean> filter,
     WalletScreenPorts ports, ChainLookup chainOf, QWidget* parent)
     : QWidget(parent)
@@ -125,11 +111,15 @@ int WalletManagerPage::initialScroll(int selectedIndex, int count, int boxHeight
 
 void WalletManagerPage::leave()
 {
+    // The wallet as listed now: renamed on its own page, it goes back under its new name.
     const QList<AccountBean>& accounts = handler_->state().accountList;
-    if (listed(accounts, handler_->currentAccount))
-        kit::CustomPop::pop(this, QVariant::fromValue(*handler_->currentAccount));
-    else
-        kit::CustomPop::pop(this);
+    if (handler_->currentAccount)
+        for (const AccountBean& a : accounts)
+            if (a.accountId == handler_->currentAccount->accountId) {
+                kit::CustomPop::pop(this, QVariant::fromValue(a));
+                return;
+            }
+    kit::CustomPop::pop(this);
 }
 
 QCoro::Task<void> WalletManagerPage::openWallet(int row)

@@ -91,11 +91,13 @@ QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletApp
     co_await within(engine, [] { return WalletEngine::current().secureKeyManager().initialize(); });
     within(engine, [] { initializeKeyLibrary(); });
     co_await within(engine, [] { return SpUtil::getInstance(); });
+    const std::optional<AppLanguage> stored
+        = co_await within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
     within(engine, [&] {
-        // The wallet shows itself in the app's language, whatever it stored
-        // the last time: the app's language may have changed while the wallet
-        // was closed.
-        WalletLocale::setCurrentLanguage(NimboWalletAppBridge::appLanguage());
+        // The language picked in the wallet stays; the app's is taken only
+        // while the wallet has none stored. A later switch of the app's
+        // language is followed (and stored) while the wallet runs.
+        WalletLocale::setCurrentLanguage(stored.value_or(NimboWalletAppBridge::appLanguage()));
         NimboWalletAppBridge::followAppLanguage();
         ++slot().backClaims;
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());

@@ -50,8 +50,11 @@ QCoro::Task<void> SdkRuntime::openWallet(
     });
     std::shared_ptr<WalletDependencies> deps
         = co_await within(engine, [] { return SdkBootstrap::createDependencies(); });
+    const std::optional<AppLanguage> stored
+        = co_await within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
     co_await within(engine, [&] {
-        WalletLocale::setCurrentLanguage(NimboWalletAppBridge::appLanguage());
+        // The language picked in the wallet; the app's only while none is stored.
+        WalletLocale::setCurrentLanguage(stored.value_or(NimboWalletAppBridge::appLanguage()));
         NimboWalletAppBridge::followAppLanguage();
         setAppBridge(std::make_shared<NimboWalletAppBridge>());
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());

@@ -17,6 +17,7 @@
 #include "wallet/service/sdk/SdkBootstrap.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/service/sdk/WalletEngine.h"
+#include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
@@ -328,19 +329,27 @@ TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
     EXPECT_TRUE(seen[0].time.isValid());
 }
 
-TEST_F(BootstrapTest, TheWalletShowsItselfInTheAppsLanguageAndFollowsItsChanges)
+TEST_F(BootstrapTest, TheWalletShowsItselfInItsStoredLanguageOrTheAppsAndFollowsTheAppsChanges)
 {
     in([] {
         SdkRuntime::setPresenter(
             [](QPointer<QWidget>, std::shared_ptr<WalletDependencies>) -> QCoro::Task<void> { co_return; });
     });
-    // English stored by the wallet earlier does not hold against a Chinese app.
-    await(SpUtil::writeString(QStringLiteral("nimbo_wallet_app_language"), QStringLiteral("en"), engine.get()));
+    // With nothing stored the wallet starts in the app's language.
     shell::LanguageService* app = in([] { return &shell::ShellContext::languageService(); });
-    app->syncLanguage(QStringLiteral("zh"));
+    app->syncLanguage(QStringLiteral("ja"));
     await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
-    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::zh);
-    EXPECT_EQ(in([] { return i18n(QStringLiteral("取消")); }), QStringLiteral("取消"));
+    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::ja);
+
+    // Thai picked in the wallet later holds against a Chinese app, at the
+    // core's next start and at the next opening.
+    app->syncLanguage(QStringLiteral("zh"));
+    await(SpUtil::writeString(
+        QStringLiteral("nimbo_wallet_app_language"), LanguageUtil::getLanguageKey(AppLanguage::th), engine.get()));
+    await(in([] { return SdkBootstrap::initializeSdkCore(std::make_shared<NimboWalletAppBridge>()); }));
+    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::th);
+    await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::th);
 
     // The app's switch comes from a tap, with no engine current.
     for (const auto& [code, language, cancel] : { std::tuple { "en", AppLanguage::en, "Cancel" },
