@@ -417,3 +417,20 @@ TEST_F(DappBrowserJourney, AnAddressTypedOnTheDiscoverTabOpensOnTheFirstTryBesid
     ASSERT_TRUE(app_->shot("typed-after-restart"));
     EXPECT_TRUE(app_->stop());
 }
+
+// Words typed into a new tab's address go to the search engine, which the
+// local world stands in for: the results page for the words, not a dead end.
+TEST_F(DappBrowserJourney, WordsTypedInANewTabOpenTheSearchEnginesResults)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-search")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.type("urlInput.field", QStringLiteral("tolvana wallet"))));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(
+        must(app.waitForText("browser.address", [](const QString& t) { return t == "tolvana wallet - Search"; })));
+    ASSERT_TRUE(must(journeys::foundOnPage(app, QStringLiteral("Results for"))));
+    ASSERT_TRUE(app.shot("search-results"));
+    EXPECT_TRUE(app.stop());
+}
