@@ -247,6 +247,28 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
             << "; a style sheet without a selector on the finance host colours these labels like their background";
 }
 
+TEST_F(Journey, TheFirstStartsSlidesTurnByADrag)
+{
+    JourneyApp& app = launch("onboarding");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title0")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("first-slide"));
+    // The finger drags the first slide to the left: the second slide takes its place.
+    ASSERT_TRUE(app.swipe("onboarding.pager", -200)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("onboarding.title0")) << app.error().toStdString();
+    EXPECT_EQ(app.text("onboarding.title1"), QStringLiteral("极速兑换"));
+    ASSERT_TRUE(app.shot("dragged-to-the-second"));
+    // 继续 goes on from there; a drag to the right comes back.
+    ASSERT_TRUE(app.tap("onboarding.actionButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title2")) << app.error().toStdString();
+    ASSERT_TRUE(app.swipe("onboarding.pager", 200)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("onboarding.title2")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("onboarding.pager")) << app.error().toStdString();
+}
+
 // Sends the picture at `path` from the album, through the chat's "+" panel
 // and the file dialog the album opens.
 void sendPicture(JourneyApp& app, const QString& path)
