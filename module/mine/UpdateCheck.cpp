@@ -76,4 +76,15 @@ QString UpdateCheck::newestLabel() const
     return QStringLiteral("v%1 (%2)").arg(serverName).arg(serverCode);
 }
 
+bool UpdateCheck::trustedWithoutDigest(const QUrl& asked, const QUrl& answered, const QUrl& updateAddress)
+{
+    const QString host = updateAddress.host();
+    if (host.isEmpty())
+        return false;
+    for (const QUrl& url : { asked, answered })
+        if (url.scheme() != QLatin1String("https") || url.host().compare(host, Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 } // namespace mine

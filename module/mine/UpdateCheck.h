@@ -3,6 +3,7 @@
 // follows, the version labels, and the size text of the download dialog. The
 // host decides everything about versions; this only reads its reply.
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 namespace mine {
@@ -19,8 +20,8 @@ struct UpdateCheck {
     QString updateUrl;
     qint64 fileSize = 0;
     QString message; // with "check_failed"
-    // The package's SHA-256 (hex) as the host announces it; a download that
-    // does not match it, or comes without it, is never offered for install.
+    // The package's SHA-256 (hex) when the host announces one; a download
+    // that does not match it is never offered for install.
     QString sha256;
 
     static UpdateCheck read(const QVariantMap& reply);
@@ -28,6 +29,11 @@ struct UpdateCheck {
     static qint64 readInteger(const QVariant& value);
     // "512 B", "1.5 KB", ... up to GB.
     static QString formatFileSize(qint64 bytes);
+    // Whether a package without an announced checksum may be installed: it
+    // came (asked for and, after any redirect, answered) over https from the
+    // host of the configured update address. Plain http could have been
+    // changed on the way, and another host is not the operator's.
+    static bool trustedWithoutDigest(const QUrl& asked, const QUrl& answered, const QUrl& updateAddress);
 
     QString installedLabel() const; // "v1.2.0 (12)"
     QString newestLabel() const;

@@ -9,6 +9,7 @@
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
 #include "os/Clock.h"
+#include "os/Config.h"
 #include "os/Log.h"
 #include "os/Network.h"
 #include "shell/AppStrings.h"
@@ -101,6 +102,11 @@ UpdateFlow::~UpdateFlow()
     }
     dialog_ = nullptr;
     isDialogShowing_ = false;
+}
+
+QUrl UpdateFlow::updateAddress()
+{
+    return QUrl(Config::instance().string(QStringLiteral("update.versionUrl")));
 }
 
 QString UpdateFlow::text(const char* key) const
@@ -428,19 +434,25 @@ void UpdateFlow::onFinished(qint64 fileSize)
         fail(s.downloadIncompleteRetry());
         return;
     }
-    // Only a package that is exactly the one the host announced is offered.
-    QFile file(path);
-    QString digest;
-    if (file.open(QIODevice::ReadOnly)) {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(&file);
-        digest = QString::fromLatin1(hash.result().toHex());
-    }
-    if (expectedSha256_.isEmpty() || digest != expectedSha256_) {
-        Log::warn(QStringLiteral("更新包校验失败: ")
-            + (expectedSha256_.isEmpty() ? QStringLiteral("no checksum announced")
-                                         : QStringLiteral("SHA-256 mismatch")));
-        fail(s.downloadFailed() + QStringLiteral(": SHA-256"));
+    // A package with an announced checksum is offered only when it matches
+    // it; one without, only when it came whole over https from the update
+    // server itself.
+    if (!expectedSha256_.isEmpty()) {
+        QFile file(path);
+        QString digest;
+        if (file.open(QIODevice::ReadOnly)) {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(&file);
+            digest = QString::fromLatin1(hash.result().toHex());
+        }
+        if (digest != expectedSha256_) {
+            Log::warn(QStringLiteral("更新包校验失败: SHA-256 mismatch"));
+            fail(s.downloadFailed() + QStringLiteral(": ") + text("update.digestMismatch"));
+            return;
+        }
+    } else if (!UpdateCheck::trustedWithoutDigest(QUrl(updateUrl_), reply->url(), updateAddress())) {
+        Log::warn(QStringLiteral("更新包无法确认: no checksum and not over https from the update server"));
+        fail(s.downloadFailed() + QStringLiteral(": ") + text("update.unverifiable"));
         return;
     }
     updateDownloadState([&] {
@@ -487,11 +499,12 @@ QCoro::Task<void> UpdateFlow::installDownloadedFile()
 {
     QPointer<UpdateFlow> self(this);
     showToast(shell::S(page_).installing());
-    if (!(downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_))
-        && expectedSha256_.isEmpty()) {
-        // Without the announced checksum the host could not verify what it
-        // fetches, so nothing unverified is handed over.
-        Log::warn(QStringLiteral("安装更新失败: no checksum announced"));
+    if (!(downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_)) && expectedSha256_.isEmpty()
+        && !UpdateCheck::trustedWithoutDigest(QUrl(updateUrl_), QUrl(updateUrl_), updateAddress())) {
+        // Without a checksum the host could verify a package only by where it
+        // comes from: nothing from elsewhere than the update server over https
+        // is handed over.
+        Log::warn(QStringLiteral("安装更新失败: no checksum and not over https from the update server"));
         showToast(shell::S(page_).installFailedRetry());
         co_return;
     }

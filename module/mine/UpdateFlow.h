@@ -2,8 +2,9 @@
 // The update row of the mine home: asks the host for the installed and the
 // newest version, shows the answer in a dialog, downloads the installer
 // package into the temporary folder behind a progress dialog, checks its size
-// and its SHA-256 against what the host announced, and hands a checked file
-// to the host for installation. The app never opens or runs the package. Owned
+// and its SHA-256 against what the host announced (without one, that it came
+// over https from the update server), and hands a checked file to the host
+// for installation. The app never opens or runs the package. Owned
 // by the home page; going with it cancels a running download without touching
 // any state (a partly written file stays). Main thread only. Dialog parts are
 // named "update.<part>".
@@ -13,6 +14,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <optional>
 
 class QFile;
@@ -58,6 +60,8 @@ private:
     void dropRequest();
     void showToast(const QString& message);
     QString text(const char* key) const;
+    // The configured address of the update server's version file.
+    static QUrl updateAddress();
 
     QPointer<QWidget> page_;
     shell::EngineRef engine_;

@@ -153,11 +153,29 @@ fakehttp::Response FakeFinance::refresh(const fakehttp::Request& request)
 
 QJsonObject FakeFinance::saveState() const
 {
+    QJsonObject orders;
+    for (auto it = orders_.cbegin(); it != orders_.cend(); ++it)
+        orders.insert(it.key(),
+            QJsonObject { { "email", it->email }, { "amount", Money::format(it->amount) }, { "currency", it->currency },
+                { "status", it->status }, { "tradeNo", it->tradeNo }, { "created", it->created } });
+    QJsonObject packets;
+    for (auto it = packets_.cbegin(); it != packets_.cend(); ++it)
+        packets.insert(it.key(),
+            QJsonObject { { "payer", it->payer }, { "currency", it->currency }, { "left", Money::format(it->left) },
+                { "claimers", fakehttp::FakeState::fromSet(it->claimers) } });
     return QJsonObject {
         { "users", fakehttp::FakeState::fromHash(users_) },
         { "refreshTokens", fakehttp::FakeState::fromHash(refreshTokens_) },
         { "validTokens", fakehttp::FakeState::fromSet(validTokens_) },
         { "serial", serial_ },
+        { "ledger", ledger_.saveState() },
+        { "orders", orders },
+        { "packets", packets },
+        { "remittances", fakehttp::FakeState::fromHash(remittances_) },
+        { "remittanceOrder", QJsonArray::fromStringList(remittanceOrder_) },
+        { "remittanceRequests", fakehttp::FakeState::fromHash(remittanceRequests_) },
+        { "transfers", fakehttp::FakeState::fromHash(transfers_) },
+        { "moveSerial", moveSerial_ },
     };
 }
 
@@ -167,6 +185,38 @@ void FakeFinance::restoreState(const QJsonObject& state)
     refreshTokens_ = fakehttp::FakeState::toHash<QString>(state.value("refreshTokens"));
     validTokens_ = fakehttp::FakeState::toSet(state.value("validTokens"));
     serial_ = std::max(serial_, state.value("serial").toInt());
+    // States kept before the ledger was kept hold none: the ledger stays as
+    // the start made it.
+    ledger_.restoreState(state.value("ledger").toObject());
+    const QJsonObject orders = state.value("orders").toObject();
+    for (auto it = orders.constBegin(); it != orders.constEnd(); ++it) {
+        const QJsonObject kept = it.value().toObject();
+        ShopOrder order;
+        order.email = kept.value("email").toString();
+        order.amount = Money::parse(kept.value("amount").toString()).value_or(0);
+        order.currency = kept.value("currency").toString();
+        order.status = kept.value("status").toString(order.status);
+        order.tradeNo = kept.value("tradeNo").toString();
+        order.created = kept.value("created").toInt();
+        orders_.insert(it.key(), order);
+        servePayLink(it.key());
+    }
+    const QJsonObject packets = state.value("packets").toObject();
+    for (auto it = packets.constBegin(); it != packets.constEnd(); ++it) {
+        const QJsonObject kept = it.value().toObject();
+        packets_.insert(it.key(),
+            PacketEscrow { kept.value("payer").toString(), kept.value("currency").toString(),
+                Money::parse(kept.value("left").toString()).value_or(0),
+                fakehttp::FakeState::toSet(kept.value("claimers")) });
+    }
+    remittances_ = fakehttp::FakeState::toHash<QJsonObject>(state.value("remittances"));
+    remittanceOrder_.clear();
+    for (const QJsonValue& no : state.value("remittanceOrder").toArray())
+        if (remittances_.contains(no.toString()))
+            remittanceOrder_.append(no.toString());
+    remittanceRequests_ = fakehttp::FakeState::toHash<QString>(state.value("remittanceRequests"));
+    transfers_ = fakehttp::FakeState::toHash<QJsonObject>(state.value("transfers"));
+    moveSerial_ = std::max(moveSerial_, state.value("moveSerial").toInt());
 }
 
 } // namespace fakefinance

@@ -122,8 +122,9 @@ public:
     // Makes a token unusable (the server then answers 401 to it).
     void revoke(const QString& token) { validTokens_.remove(token); }
 
-    // Registered addresses and live tokens as JSON, for a later run to start
-    // from; restoring replaces them.
+    // Registered addresses, live tokens and the money (the ledger, shop
+    // payments, red packets, remittances and transfers) as JSON, for a later
+    // run to start from; restoring replaces them.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject& state);
 
@@ -142,7 +143,8 @@ private:
     void serve(const QByteArray& method, const QString& path, Handler handler);
     void addAccountRoutes();
     void addCardRoutes();
-    // The card pages' routes (FakeFinanceCards.cpp), over those of addCardRoutes.
+    // The card moves and remarks (addCardRoutes), the catalogue, card opening,
+    // card list, security data and statements (FakeFinanceCards.cpp).
     void addCardCatalogueRoutes();
     void addMoveRoutes();
     void addRemittanceRoutes();

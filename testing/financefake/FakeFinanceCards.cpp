@@ -38,22 +38,7 @@ QString idText(const QJsonValue& v)
 
 QJsonArray FakeFinance::cardTypes()
 {
-    return {
-        QJsonObject { { "card_type_id", "111028" }, { "card_type", "virtual" }, { "organization", "VISA" },
-            { "fiat_currency", "USD" }, { "card_bin", "483317" }, { "country", "HK" }, { "transaction_fee", "1.5" },
-            { "price", "10" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "20" },
-            { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", true },
-            { "withdraw_fee_rate", "1" } },
-        QJsonObject { { "card_type_id", "111031" }, { "card_type", "VIRTUAL" }, { "organization", "visa signature" },
-            { "fiat_currency", "USD" }, { "card_bin", "428852" }, { "transaction_fee", "1" }, { "price", "5" },
-            { "price_currency", "USDT" }, { "currency_code", "USD" }, { "enable_withdraw", false },
-            { "withdraw_fee_rate", "2" } },
-        QJsonObject { { "card_type_id", "111039" }, { "card_type", "physical" }, { "organization", "VISA" },
-            { "fiat_currency", "USD" }, { "card_bin", "489514" }, { "country", "SG" }, { "transaction_fee", "1.2" },
-            { "price", "50" }, { "price_currency", "USDT" }, { "currency_code", "USD" } },
-        QJsonObject { { "card_type_id", "2" }, { "card_type", "physical" }, { "organization", "MASTERCARD WORLD" },
-            { "card_bin", "522981" }, { "price", "50" }, { "currency_code", "USD" } },
-    };
+    return FakeLedger::cardTypes();
 }
 
 void FakeFinance::addCardCatalogueRoutes()
@@ -111,19 +96,13 @@ void FakeFinance::addCardCatalogueRoutes()
     serve("GET", "/api/user/card/list", [this](const fakehttp::Request&, const QString& email) {
         QJsonArray cards;
         for (const FakeLedger::Card& c : ledger_.account(email).cards) {
+            // The list gives the fees in percent, the detail as fractions.
             QJsonObject card = ledger_.cardJson(c);
-            for (const QJsonValue& t : cardTypes()) {
-                const QJsonObject type = t.toObject();
-                if (type.value("card_type_id").toString() != QString::number(c.typeId))
-                    continue;
-                card.insert("card_scheme", type.value("organization").toString().section(' ', 0, 0).toUpper());
-                card.insert("transaction_fee", type.value("transaction_fee"));
-                card.insert("enable_withdraw", type.value("enable_withdraw").toBool(false));
-            }
             card.insert("holder_name",
                 ledger_.account(email).nickname.isEmpty() ? email.section('@', 0, 0) : ledger_.account(email).nickname);
             card.insert("month_quota", "10000");
-            card.insert("recharge_fee", Money::format(FakeLedger::kRechargeFeePercent));
+            card.insert("recharge_fee", Money::format(FakeLedger::rechargeFeePercent(c)));
+            card.insert("withdraw_fee", Money::format(FakeLedger::withdrawFeePercent(c)));
             cards.append(card);
         }
         return answer(200, QStringLiteral("success"), cards);

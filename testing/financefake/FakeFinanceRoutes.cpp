@@ -56,20 +56,25 @@ QString textOf(const QJsonValue& v)
     return v.toString();
 }
 
-// A payout currency the remittance offers, with its terms.
+// A payout currency the remittance offers, with its terms; its rate is the
+// world's (FakeLedger::convert), as the exchange and the shop use it.
 struct Payout {
     const char* code;
-    const char* rate; // payout units per USD
     const char* fixedFee; // USD
     const char* feeRate; // percent of the USD principal
     int method;
     const char* methodName;
+    // Payout units one USD buys, as the rate queries state it.
+    QString rate() const
+    {
+        return Money::format(FakeLedger::convert(Money::kScale, QStringLiteral("USD"), QLatin1String(code)));
+    }
 };
 
 const QList<Payout>& payouts()
 {
-    static const QList<Payout> all { { "PHP", "56.10", "2.00", "0.5", 1, "Bank account" },
-        { "CNY", "7.20", "2.00", "0.5", 2, "Bank card" }, { "HKD", "7.80", "2.00", "0.5", 1, "Bank account" } };
+    static const QList<Payout> all { { "PHP", "2.00", "0.5", 1, "Bank account" },
+        { "CNY", "2.00", "0.5", 2, "Bank card" }, { "HKD", "2.00", "0.5", 1, "Bank account" } };
     return all;
 }
 
@@ -185,40 +190,9 @@ void FakeFinance::addAccountRoutes()
 
 void FakeFinance::addCardRoutes()
 {
-    serve("GET", "/api/user/card/list", [this](const fakehttp::Request&, const QString& email) {
-        QJsonArray cards;
-        for (const FakeLedger::Card& c : ledger_.account(email).cards)
-            cards.append(ledger_.cardJson(c));
-        return ok(cards);
-    });
-    serve("POST", "/api/card/type", [](const fakehttp::Request&, const QString&) {
-        return ok(QJsonArray {
-            QJsonObject { { "id", 1 }, { "name", "Virtual" }, { "price", "10.00" }, { "fee", "1.00" },
-                { "bin", "483317" }, { "network", "VISA" } },
-            QJsonObject { { "id", 2 }, { "name", "Platinum" }, { "price", "50.00" }, { "fee", "2.00" },
-                { "bin", "522981" }, { "network", "MASTERCARD" } },
-        });
-    });
     serve("GET", "/api/user/card/detail", [this](const fakehttp::Request& r, const QString& email) {
         const FakeLedger::Card* c = ledger_.card(email, queryValue(r, "id").toInt());
         return c ? ok(ledger_.cardJson(*c)) : refuse(QStringLiteral("卡片不存在"));
-    });
-    serve("POST", "/api/card/create", [this](const fakehttp::Request& r, const QString& email) {
-        const QJsonObject body = bodyOf(r);
-        const int typeId = textOf(body.value("card_type_id")).toInt();
-        if (typeId != 1 && typeId != 2)
-            return refuse(QStringLiteral("卡片类型不存在"));
-        const QString kwo = textOf(body.value("kwo_amount"));
-        const auto units = Money::parse(kwo.isEmpty() ? QStringLiteral("0") : kwo);
-        if (!units)
-            return refuse(QStringLiteral("金额无效"));
-        if (*units > 0) {
-            if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("KWO"), *units, FakeLedger::CardMove,
-                    QStringLiteral("开卡")))
-                return refuse(*error);
-        }
-        ledger_.addCard(email, typeId);
-        return ok();
     });
     const auto move = [this](bool recharge) {
         return [this, recharge](const fakehttp::Request& r, const QString& email) {
@@ -238,13 +212,18 @@ void FakeFinance::addCardRoutes()
                 // The amount leaves the USDT account; the card gets it less the fee.
                 if (auto error = ledger_.debit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe))
                     return refuse(*error);
-                onCard -= Money::times(*units, FakeLedger::kRechargeFeePercent) / 100;
+                onCard -= Money::times(*units, FakeLedger::rechargeFeePercent(*c)) / 100;
                 c->balance += onCard;
             } else {
+                if (!c->type().value("enable_withdraw").toBool())
+                    return refuse(QStringLiteral("该卡暂不支持提现"));
                 if (c->balance < *units)
                     return refuse(QStringLiteral("卡片余额不足"));
+                // The amount leaves the card; the account gets it less the fee.
                 c->balance -= *units;
-                ledger_.credit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe);
+                ledger_.credit(owner, QStringLiteral("USDT"),
+                    *units - Money::times(*units, FakeLedger::withdrawFeePercent(*c)) / 100, FakeLedger::CardMove,
+                    describe);
             }
             c->records.prepend({ { "amount", Money::format(onCard) }, { "type", recharge ? "recharge" : "withdraw" },
                 { "create_time", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") } });
@@ -253,15 +232,6 @@ void FakeFinance::addCardRoutes()
     };
     serve("POST", "/api/card/recharge", move(true));
     serve("POST", "/api/card/withdraw", move(false));
-    serve("GET", "/api/card/cvv/query", [this](const fakehttp::Request& r, const QString& email) {
-        const FakeLedger::Card* c = ledger_.card(email, queryValue(r, "card_id").toInt());
-        if (!c)
-            return refuse(QStringLiteral("卡片不存在"));
-        const QString expected = codes_.value(email.toLower());
-        if (expected.isEmpty() || queryValue(r, "captcha") != expected)
-            return refuse(QStringLiteral("验证码错误或已过期"));
-        return ok(QJsonObject { { "cvv", c->cvv } });
-    });
     serve("POST", "/api/user/card/remark", [this](const fakehttp::Request& r, const QString& email) {
         const QJsonObject body = bodyOf(r);
         FakeLedger::Card* c = ledger_.card(email, textOf(body.value("id")).toInt());
@@ -269,14 +239,6 @@ void FakeFinance::addCardRoutes()
             return refuse(QStringLiteral("卡片不存在"));
         c->remark = body.value("remark").toString();
         return ok();
-    });
-    serve("GET", "/api/user/card/transaction/history", [this](const fakehttp::Request& r, const QString& email) {
-        const FakeLedger::Card* c = ledger_.card(email, queryValue(r, "id").toInt());
-        if (!c)
-            return refuse(QStringLiteral("卡片不存在"));
-        return ok(QJsonObject { { "list",
-            FakeLedger::page(c->records, queryInt(r, "page", 1), queryInt(r, "size", 50), {},
-                queryValue(r, "begin_time"), queryValue(r, "end_time")) } });
     });
 }
 
@@ -289,10 +251,13 @@ void FakeFinance::addMoveRoutes()
         const auto units = Money::parse(textOf(body.value("amount")));
         if (!units || *units <= 0 || from.isEmpty() || to.isEmpty() || from == to)
             return refuse(QStringLiteral("参数错误"));
-        const qint64 rate = Money::divide(FakeLedger::rateToUsd(from), FakeLedger::rateToUsd(to));
-        const qint64 gross = Money::times(*units, rate);
-        const qint64 fee = gross / 100; // one per cent
-        const QJsonObject quote { { "rate", Money::format(rate) }, { "to_amount", Money::format(gross - fee) },
+        const qint64 rate = FakeLedger::convert(Money::kScale, from, to);
+        // One per cent of what is paid, in the currency paid, as the
+        // confirmation states it; the rest is converted.
+        const qint64 fee = *units / 100;
+        const qint64 gross = FakeLedger::convert(*units, from, to);
+        const qint64 received = FakeLedger::convert(*units - fee, from, to);
+        const QJsonObject quote { { "rate", Money::format(rate) }, { "to_amount", Money::format(received) },
             { "converted_amount", Money::format(gross) }, { "fee", Money::format(fee) } };
         if (body.value("pre_transfer").toBool(true))
             return ok(quote);
@@ -300,7 +265,7 @@ void FakeFinance::addMoveRoutes()
         const QString describe = from + QStringLiteral(" 兑换 ") + to;
         if (auto error = ledger_.debit(owner, from, *units, FakeLedger::Exchange, describe))
             return refuse(*error);
-        ledger_.credit(owner, to, gross - fee, FakeLedger::Exchange, describe);
+        ledger_.credit(owner, to, received, FakeLedger::Exchange, describe);
         return ok(quote);
     });
     serve("POST", "/api/coin/transfer", [this](const fakehttp::Request& r, const QString& email) {
@@ -401,7 +366,7 @@ void FakeFinance::addRemittanceRoutes()
     serve("GET", "/api/template/availablecurrencies/query", [](const fakehttp::Request&, const QString&) {
         QJsonArray offered;
         for (const Payout& p : payouts())
-            offered.append(QJsonObject { { "payoutCurrency", p.code }, { "exchangeRate", p.rate },
+            offered.append(QJsonObject { { "payoutCurrency", p.code }, { "exchangeRate", p.rate() },
                 { "fixedFee", p.fixedFee }, { "feeRate", p.feeRate }, { "minQuota", 100 }, { "maxQuota", 50000 },
                 { "transferType", QJsonObject { { "valueId", 1 }, { "value", "B2C" } } },
                 { "payoutMethod", QJsonObject { { "valueId", p.method }, { "value", p.methodName } } } });
@@ -450,7 +415,7 @@ void FakeFinance::addRemittanceRoutes()
         const std::optional<Payout> p = payoutOf(queryValue(r, "payout_currency"));
         if (!p)
             return refuse(QStringLiteral("币种不支持"));
-        return ok(QJsonObject { { "exchangeRate", p->rate }, { "rate", p->rate }, { "feeRate", p->feeRate },
+        return ok(QJsonObject { { "exchangeRate", p->rate() }, { "rate", p->rate() }, { "feeRate", p->feeRate },
             { "fixedFee", p->fixedFee }, { "fee", p->fixedFee } });
     });
     serve("POST", "/api/transaction/create", [this](const fakehttp::Request& r, const QString& email) {
@@ -466,7 +431,8 @@ void FakeFinance::addRemittanceRoutes()
             return refuse(QStringLiteral("币种不支持"));
         // The receiver gets the amount in the payout currency; the sender pays
         // its USD value at the rate, the fixed fee and the fee rate on top.
-        const qint64 principal = Money::divide(*units, *Money::parse(p->rate));
+        const qint64 principal
+            = FakeLedger::convert(*units, body.value("payout_currency").toString(), QStringLiteral("USD"));
         const qint64 fee
             = toCents(*Money::parse(p->fixedFee) + Money::times(principal, *Money::parse(p->feeRate)) / 100);
         const qint64 paid = toCents(principal) + fee;
@@ -476,7 +442,7 @@ void FakeFinance::addRemittanceRoutes()
         const QString no = QStringLiteral("GT%1").arg(++moveSerial_, 8, 10, QLatin1Char('0'));
         body.insert("send_amount", Money::format(paid));
         body.insert("fee_amount", Money::format(fee));
-        body.insert("exchange_rate", p->rate);
+        body.insert("exchange_rate", p->rate());
         body.insert("order_no", no);
         body.insert("email", email);
         body.insert("status", "PENDING");

@@ -6,23 +6,38 @@
 namespace fakefinance {
 namespace {
 
-const QHash<QString, qint64>& usdRates()
+// The world's one rate table: what so many units of a currency are worth in
+// USD, each as it is quoted (a payout currency by the units a dollar buys,
+// the rest by the dollars a unit is worth), so that every conversion of the
+// world, the exchange, the shop's prices in yuan and the remittance's payout
+// rates, works from the same figures without a rounded reciprocal between.
+struct Quote {
+    qint64 units; // scaled by 10^8
+    qint64 usd; // scaled by 10^8
+};
+
+const QHash<QString, Quote>& rateTable()
 {
-    // USD per unit, scaled by 10^8.
-    static const QHash<QString, qint64> rates {
-        { "USD", 100'000'000 },
-        { "USDT", 100'000'000 },
-        { "HKD", 12'800'000 },
-        { "SGD", 74'000'000 },
-        { "EUR", 108'000'000 },
-        { "GBP", 127'000'000 },
-        { "CNY", 14'000'000 },
-        { "JPY", 670'000 },
-        { "AUD", 65'000'000 },
-        { "CAD", 74'000'000 },
-        { "KWO", 68'000'000 },
+    static const QHash<QString, Quote> rates {
+        { "USD", { 100'000'000, 100'000'000 } },
+        { "USDT", { 100'000'000, 100'000'000 } },
+        { "HKD", { 100'000'000, 12'800'000 } },
+        { "SGD", { 100'000'000, 74'000'000 } },
+        { "EUR", { 100'000'000, 108'000'000 } },
+        { "GBP", { 100'000'000, 127'000'000 } },
+        { "CNY", { 100'000'000, 14'000'000 } },
+        { "JPY", { 100'000'000, 670'000 } },
+        { "AUD", { 100'000'000, 65'000'000 } },
+        { "CAD", { 100'000'000, 74'000'000 } },
+        { "KWO", { 100'000'000, 68'000'000 } },
+        { "PHP", { 5'610'000'000, 100'000'000 } },
     };
     return rates;
+}
+
+Quote quoteOf(const QString& currency)
+{
+    return rateTable().value(currency.toUpper(), Quote { Money::kScale, Money::kScale });
 }
 
 QString channelName(FakeLedger::Channel channel)
@@ -155,13 +170,75 @@ void FakeLedger::credit(Account& owner, const QString& currency, qint64 units, C
     list.prepend(record(code, channel, true, units, describe, now_()));
 }
 
+QJsonArray FakeLedger::cardTypes()
+{
+    return {
+        QJsonObject { { "card_type_id", "111028" }, { "card_type", "virtual" }, { "organization", "VISA" },
+            { "fiat_currency", "USD" }, { "card_bin", "483317" }, { "country", "HK" }, { "transaction_fee", "1.5" },
+            { "price", "10" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "20" },
+            { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", true },
+            { "withdraw_fee_rate", "1" } },
+        QJsonObject { { "card_type_id", "111031" }, { "card_type", "VIRTUAL" }, { "organization", "visa signature" },
+            { "fiat_currency", "USD" }, { "card_bin", "428852" }, { "country", "HK" }, { "transaction_fee", "1" },
+            { "price", "5" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "5" },
+            { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", false },
+            { "withdraw_fee_rate", "2" } },
+        QJsonObject { { "card_type_id", "111039" }, { "card_type", "physical" }, { "organization", "VISA" },
+            { "fiat_currency", "USD" }, { "card_bin", "489514" }, { "country", "SG" }, { "transaction_fee", "1.2" },
+            { "price", "50" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "50" },
+            { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", true },
+            { "withdraw_fee_rate", "1" } },
+        QJsonObject { { "card_type_id", "2" }, { "card_type", "physical" }, { "organization", "MASTERCARD WORLD" },
+            { "fiat_currency", "USD" }, { "card_bin", "522981" }, { "country", "HK" }, { "transaction_fee", "1" },
+            { "price", "50" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "20" },
+            { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", false },
+            { "withdraw_fee_rate", "1.5" } },
+    };
+}
+
+QJsonObject FakeLedger::cardType(int typeId)
+{
+    const QJsonArray types = cardTypes();
+    for (const QJsonValue& t : types)
+        if (t.toObject().value("card_type_id").toString() == QString::number(typeId))
+            return t.toObject();
+    QJsonObject first = types.first().toObject();
+    first.insert("card_type_id", QString::number(typeId));
+    return first;
+}
+
+namespace {
+
+// A fee term of a type ("1%", "1.5") in percent, scaled; 0 when absent.
+qint64 percentOf(const QJsonValue& term)
+{
+    QString text = term.isDouble() ? QString::number(term.toDouble()) : term.toString();
+    text.remove(QLatin1Char('%'));
+    return Money::parse(text).value_or(0);
+}
+
+} // namespace
+
+qint64 FakeLedger::rechargeFeePercent(const Card& card)
+{
+    return percentOf(card.type().value("recharge_fee_rate"));
+}
+
+qint64 FakeLedger::withdrawFeePercent(const Card& card)
+{
+    const QJsonObject type = card.type();
+    return type.value("enable_withdraw").toBool() ? percentOf(type.value("withdraw_fee_rate")) : 0;
+}
+
 FakeLedger::Card& FakeLedger::addCard(const QString& email, int typeId)
 {
     Account& owner = account(email);
     Card made;
     made.id = ++cardSerial_;
     made.typeId = typeId;
-    made.cardNo = QStringLiteral("4833170000%1").arg(1000 + made.id, 6, 10, QLatin1Char('0'));
+    // Sixteen digits under the type's BIN.
+    const QString bin = made.type().value("card_bin").toString();
+    made.cardNo = bin + QStringLiteral("%1").arg(1000 + made.id, 16 - int(bin.size()), 10, QLatin1Char('0'));
     made.cvv = QStringLiteral("%1").arg(100 + made.id * 7 % 900, 3, 10, QLatin1Char('0'));
     owner.cards.append(made);
     return owner.cards.last();
@@ -179,7 +256,16 @@ FakeLedger::Card* FakeLedger::card(const QString& email, int id)
 
 qint64 FakeLedger::rateToUsd(const QString& currency)
 {
-    return usdRates().value(currency.toUpper(), Money::kScale);
+    return convert(Money::kScale, currency, QStringLiteral("USD"));
+}
+
+qint64 FakeLedger::convert(qint64 units, const QString& from, const QString& to)
+{
+    // units x (usd of from / units of from) x (units of to / usd of to), in one
+    // step so that only the result is truncated.
+    const Quote a = quoteOf(from);
+    const Quote b = quoteOf(to);
+    return qint64((__int128(units) * a.usd * b.units) / (__int128(a.units) * b.usd));
 }
 
 QJsonObject FakeLedger::userInfo(const QString& email)
@@ -223,16 +309,113 @@ QJsonArray FakeLedger::page(const QList<QJsonObject>& records, int page, int siz
 
 QJsonObject FakeLedger::cardJson(const Card& c) const
 {
+    const QJsonObject type = c.type();
     QJsonObject card { { "id", c.id }, { "card_no", c.cardNo.left(6) + QStringLiteral("******") + c.cardNo.right(4) },
-        { "balance", Money::format(c.balance) }, { "currency", QStringLiteral("USD") }, { "name_remark", c.remark },
-        { "card_type_id", c.typeId },
-        { "card_type_name", c.typeId == 2 ? QStringLiteral("Platinum") : QStringLiteral("Virtual") },
-        { "card_scheme", c.typeId == 2 ? QStringLiteral("MASTERCARD") : QStringLiteral("VISA") },
-        { "enable_recharge", true }, { "enable_withdraw", true },
-        { "recharge_fee", Money::format(kRechargeFeePercent / 100) }, { "withdraw_fee", QStringLiteral("0.00") } };
+        { "balance", Money::format(c.balance) }, { "currency", type.value("currency_code").toString("USD") },
+        { "name_remark", c.remark }, { "card_type_id", c.typeId }, { "card_type_name", type.value("card_type") },
+        { "card_scheme", type.value("organization").toString().section(' ', 0, 0).toUpper() },
+        { "transaction_fee", type.value("transaction_fee") }, { "enable_recharge", true },
+        { "enable_withdraw", type.value("enable_withdraw").toBool() },
+        { "recharge_fee", Money::format(rechargeFeePercent(c) / 100) },
+        { "withdraw_fee", Money::format(withdrawFeePercent(c) / 100) } };
     if (c.rechargeMin > 0)
         card.insert("recharge_min", Money::format(c.rechargeMin));
     return card;
+}
+
+namespace {
+
+QJsonArray arrayOf(const QList<QJsonObject>& rows)
+{
+    QJsonArray out;
+    for (const QJsonObject& row : rows)
+        out.append(row);
+    return out;
+}
+
+QList<QJsonObject> rowsOf(const QJsonValue& value)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue& row : value.toArray())
+        if (row.isObject())
+            out.append(row.toObject());
+    return out;
+}
+
+qint64 unitsOf(const QJsonValue& value)
+{
+    return Money::parse(value.toString()).value_or(0);
+}
+
+// Balances may be below zero nowhere, but a kept one is read as written.
+qint64 signedUnitsOf(const QJsonValue& value)
+{
+    QString text = value.toString();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const qint64 units = Money::parse(text).value_or(0);
+    return negative ? -units : units;
+}
+
+} // namespace
+
+QJsonObject FakeLedger::saveState() const
+{
+    QJsonObject accounts;
+    for (auto it = accounts_.cbegin(); it != accounts_.cend(); ++it) {
+        const Account& a = it.value();
+        QJsonObject balances;
+        for (auto b = a.balances.cbegin(); b != a.balances.cend(); ++b)
+            balances.insert(b.key(), Money::format(b.value()));
+        QJsonArray cards;
+        for (const Card& c : a.cards)
+            cards.append(QJsonObject { { "id", c.id }, { "typeId", c.typeId }, { "cardNo", c.cardNo },
+                { "remark", c.remark }, { "balance", Money::format(c.balance) }, { "cvv", c.cvv },
+                { "rechargeMin", Money::format(c.rechargeMin) }, { "records", arrayOf(c.records) } });
+        accounts.insert(it.key(),
+            QJsonObject { { "email", a.email }, { "nickname", a.nickname }, { "inviteCode", a.inviteCode },
+                { "isKyc", a.isKyc }, { "balances", balances }, { "cash", arrayOf(a.cash) }, { "kwo", arrayOf(a.kwo) },
+                { "cards", cards } });
+    }
+    return { { "accounts", accounts }, { "recordSerial", recordSerial_ }, { "cardSerial", cardSerial_ } };
+}
+
+void FakeLedger::restoreState(const QJsonObject& state)
+{
+    if (!state.contains("accounts"))
+        return;
+    accounts_.clear();
+    const QJsonObject accounts = state.value("accounts").toObject();
+    for (auto it = accounts.constBegin(); it != accounts.constEnd(); ++it) {
+        const QJsonObject kept = it.value().toObject();
+        Account a;
+        a.email = kept.value("email").toString(it.key());
+        a.nickname = kept.value("nickname").toString();
+        a.inviteCode = kept.value("inviteCode").toString();
+        a.isKyc = kept.value("isKyc").toBool();
+        const QJsonObject balances = kept.value("balances").toObject();
+        for (auto b = balances.constBegin(); b != balances.constEnd(); ++b)
+            a.balances.insert(b.key(), signedUnitsOf(b.value()));
+        a.cash = rowsOf(kept.value("cash"));
+        a.kwo = rowsOf(kept.value("kwo"));
+        for (const QJsonValue& v : kept.value("cards").toArray()) {
+            const QJsonObject c = v.toObject();
+            Card card;
+            card.id = c.value("id").toInt();
+            card.typeId = c.value("typeId").toInt();
+            card.cardNo = c.value("cardNo").toString();
+            card.remark = c.value("remark").toString();
+            card.balance = signedUnitsOf(c.value("balance"));
+            card.cvv = c.value("cvv").toString();
+            card.rechargeMin = unitsOf(c.value("rechargeMin"));
+            card.records = rowsOf(c.value("records"));
+            a.cards.append(card);
+        }
+        accounts_.insert(it.key().toLower(), a);
+    }
+    recordSerial_ = std::max(recordSerial_, state.value("recordSerial").toInt());
+    cardSerial_ = std::max(cardSerial_, state.value("cardSerial").toInt());
 }
 
 } // namespace fakefinance

@@ -41,6 +41,8 @@ public:
         QString cvv;
         // The least a recharge may bring (its type's minimum deposit); 0 for none.
         qint64 rechargeMin = 0;
+        // The card's terms, those of its type in the catalogue.
+        QJsonObject type() const { return cardType(typeId); }
         QList<QJsonObject> records; // newest first
     };
     struct Account {
@@ -81,14 +83,26 @@ public:
         Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
     void credit(Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
 
-    // The fee of a card recharge in percent, scaled: taken from the amount
-    // debited, the rest reaches the card. A card's detail gives it as a
-    // fraction ("0.01"), the card list in percent ("1.00"), as the card
-    // transfer and the card recharge pages read them.
-    static constexpr qint64 kRechargeFeePercent = Money::kScale;
+    // The card types the catalogue offers, each with every term the card
+    // pages read; a card follows its type in number, network and fees.
+    static QJsonArray cardTypes();
+    // The type of this id; for an id the catalogue lacks, the first type's
+    // terms under that id.
+    static QJsonObject cardType(int typeId);
+    // The fees of a card in percent, scaled, as its type states them: a
+    // recharge's is taken from the amount debited, the rest reaches the
+    // card; a withdrawal's from the amount leaving the card, the rest reaches
+    // the account. A card's detail gives them as fractions ("0.01"), the card
+    // list in percent ("1.00"), as the card transfer and the card recharge
+    // pages read them.
+    static qint64 rechargeFeePercent(const Card& card);
+    static qint64 withdrawFeePercent(const Card& card);
 
     // Value of one unit in USD, scaled (1.0 for an unknown code).
     static qint64 rateToUsd(const QString& currency);
+    // An amount of one currency in another, at the world's one rate table,
+    // truncated to 10^-8 (an unknown code counts as USD).
+    static qint64 convert(qint64 units, const QString& from, const QString& to);
 
     // The user record as getUserInfo answers it.
     QJsonObject userInfo(const QString& email);
@@ -97,6 +111,12 @@ public:
     static QJsonArray page(const QList<QJsonObject>& records, int page, int size, const QString& channel,
         const QString& begin, const QString& end);
     QJsonObject cardJson(const Card& card) const;
+
+    // Every account with its balances, statements and cards as JSON, for a
+    // later run of the world to start from; restoring replaces them (an
+    // empty object leaves the ledger as it is).
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject& state);
 
 private:
     QJsonObject record(const QString& currency, Channel channel, bool income, qint64 units, const QString& describe,

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
         "(for TOLVANA_CONFIG).",
         "file");
     QCommandLineOption stateOption("state",
-        "JSON file the fake keeps its users and tokens in: read at the start and "
+        "JSON file the fake keeps its users, tokens, money and shop orders in: read at the start and "
         "rewritten after every request.",
         "file");
     QCommandLineOption kycPageOption(
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         }
         finance.ledger().setBalance(m.captured(1), m.captured(2), m.captured(3));
     }
+    std::optional<QJsonObject> keptShop;
     if (parser.isSet(stateOption)) {
         const QString path = parser.value(stateOption);
         QString error;
@@ -69,8 +71,10 @@ int main(int argc, char** argv)
             return 2;
         }
         finance.restoreState(state->value("finance").toObject());
-        fakehttp::FakeState::keep(
-            server, path, [&finance] { return QJsonObject { { "finance", finance.saveState() } }; });
+        keptShop = state->value("shop").toObject();
+        fakehttp::FakeState::keep(server, path, [&finance, &shop] {
+            return QJsonObject { { "finance", finance.saveState() }, { "shop", shop.saveState() } };
+        });
     }
     finance.setRequireToken(parser.isSet(requireTokenOption));
     if (parser.isSet(lifetimeOption)) {
@@ -99,6 +103,8 @@ int main(int argc, char** argv)
     }
     // The catalogue names its pictures by this server's address.
     shop.seed();
+    if (keptShop)
+        shop.restoreState(*keptShop);
     std::printf("finance API at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {

@@ -170,15 +170,15 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.shot("card-transfer-done"));
     ASSERT_TRUE(app.tap("cardTransferResult.button1")) << fail();
     ASSERT_TRUE(app.waitGone("cardTransfer.submit")) << fail();
-    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110);
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110.4) << "the 40 less the card's withdrawal fee";
     EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 98.8);
 
     // The exchange from the finance home: quote, estimate, trial, booking.
     ASSERT_TRUE(app.tap("funcButtons.exchange")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.rateLine", [](const QString& t) { return is("1 USDT = 1.0000 USD", t); }))
         << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4890.00 USDT", t); }))
-        << "the card fee and the card's net 100 left the account: " << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4889.60 USDT", t); }))
+        << "the card fee, the card's net 100 and the withdrawal fee left the account: " << fail();
     ASSERT_TRUE(app.type("exchange.amount", "100")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.expected", [](const QString& t) { return is("100.00", t); })) << fail();
     ASSERT_TRUE(app.shot("exchange"));
@@ -189,11 +189,30 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.waitFor("exchangeResult.continue")) << fail();
     ASSERT_TRUE(app.shot("exchange-done"));
     ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4790.00 USDT", t); }))
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4789.60 USDT", t); }))
         << fail();
     ASSERT_TRUE(app.waitForText("exchange.toBalance", [](const QString& t) { return is("5099.00 USD", t); }))
         << "99 USD after the fee of one per cent: " << fail();
     ASSERT_TRUE(app.shot("exchange-balances"));
+
+    // Into another currency: the sheet's fee is in the currency paid, and the
+    // ledger takes exactly that, converting the rest at the rate shown.
+    ASSERT_TRUE(app.tap("exchange.to.HKD")) << fail();
+    ASSERT_TRUE(app.waitForText("exchange.rateLine", [](const QString& t) { return is("1 USDT = 7.8125 HKD", t); }))
+        << fail();
+    ASSERT_TRUE(app.type("exchange.amount", "100")) << fail();
+    ASSERT_TRUE(app.tap("exchange.submit")) << fail();
+    ASSERT_TRUE(app.waitFor("exchangeSheet.confirm")) << fail();
+    EXPECT_EQ(app.text("exchangeSheet.fee"), "1.00 USDT");
+    EXPECT_EQ(app.text("exchangeSheet.receive"), QStringLiteral("🇭🇰 773.44 HKD"));
+    ASSERT_TRUE(app.shot("exchange-confirm-hkd"));
+    const double usdtBeforeHkd = amountOf(backEnd.usdt(demo));
+    const double hkdBefore = amountOf(backEnd.balance(demo, "hkd"));
+    ASSERT_TRUE(app.tap("exchangeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("exchangeResult.continue")) << fail();
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), usdtBeforeHkd - 100) << "the amount paid, its fee within it";
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.balance(demo, "hkd")), hkdBefore + 773.4375) << "99 USDT at 7.8125";
+    ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
 
     // The bills' type filter offers "全部" once, beside the kinds of records.
     ASSERT_TRUE(app.tap("exchange.back")) << fail();

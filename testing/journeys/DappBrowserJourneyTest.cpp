@@ -1,7 +1,7 @@
 // The multi-tab browser through the real program on the local world: from
 // the wallet's discover tab a loopback dapp opens in the browser, a second
 // tab is added from the tab viewer, the search engine is changed, back on
-// the tab's first page leaves the browser with its tabs kept; after a
+// the tab's first page closes that tab and keeps the browser; after a
 // restart the same dapp brings back both tabs and the setting. A page's link
 // is shared from its long press and its picture saved from its own, the
 // members' page asks for a sign-in, and files the pages offer are
@@ -84,12 +84,13 @@ protected:
             && must(app_->waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; }));
     }
 
-    // After a restart, the demo dapp opened again beside the stored second
-    // tab, which is then shown.
+    // After a restart, the demo dapp opened again beside the two stored tabs
+    // (the last one has no site, so the dapp gets a tab of its own); the
+    // stored second tab is then shown.
     bool onTheSecondTabAgain(const QString& journey)
     {
         return started(journey, false) && discoverTab(false) && must(app_->tap("discover.group0.item0"))
-            && must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; }))
+            && must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "3"; }))
             && must(app_->tap("browser.tabCounter")) && must(app_->waitFor("browser.viewer.grid"))
             && must(app_->tapRow("browser.viewer.grid", 1)) && must(app_->waitGone("browser.viewer.grid"));
     }
@@ -143,22 +144,32 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
 
-    // Back on the second tab's first page leaves the browser with both
-    // tabs kept, as the dapp opened again shows.
+    // Back on the second tab's first page closes that tab: the browser stays
+    // on the first one.
     ASSERT_TRUE(must(app.tapRow("browser.viewer.grid", 1)));
     ASSERT_TRUE(must(app.waitGone("browser.viewer.grid")));
     ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(app.shot("second-tab"));
     ASSERT_TRUE(must(app.tap("appBar.back")));
-    ASSERT_TRUE(must(app.waitGone("browser.page")));
-    ASSERT_TRUE(must(app.waitFor("discover.group0.item0")));
-    ASSERT_TRUE(app.shot("left-the-browser"));
-    ASSERT_TRUE(must(app.tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "1"; })));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
     ASSERT_TRUE(must(app.waitFor("browser.page")));
+    ASSERT_TRUE(app.shot("back-closed-the-tab"));
+
+    // The second page again in a tab of its own; the first tab is the one shown when the program stops.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.type("urlInput.field", second)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
     ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tapRow("browser.viewer.grid", 0)));
+    ASSERT_TRUE(must(app.waitGone("browser.viewer.grid")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
     ASSERT_TRUE(must(app.stop()));
 
-    // After a restart the dapp brings back both tabs and shows its own, not
-    // the last one (both pages are on one host).
+    // After a restart the dapp brings back both tabs and shows the one that
+    // was shown, not the last one (both pages are on one host).
     ASSERT_TRUE(started(QStringLiteral("dapp-browser-again"), false));
     ASSERT_TRUE(discoverTab(false));
     ASSERT_TRUE(must(app_->tap("discover.group0.item0")));
@@ -400,20 +411,38 @@ TEST_F(DappBrowserJourney, AnUnreachableSiteShowsTheBrowsersOwnPageWithARetryAft
     EXPECT_TRUE(app_->stop());
 }
 
-TEST_F(DappBrowserJourney, AnAddressTypedOnTheDiscoverTabOpensOnTheFirstTryBesideAStoredTabOfItsHost)
+TEST_F(DappBrowserJourney, AnAddressTypedOnTheDiscoverTabOnTheLastStoredTabsHostShowsTheStoredTab)
 {
     ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-typed")));
     JourneyApp& app = *app_;
     ASSERT_TRUE(must(app.stop()));
 
-    // The stored tab is on the same host as the typed page.
+    // The last stored tab is on the typed page's host: it shows, and no tab is added.
     ASSERT_TRUE(started(QStringLiteral("dapp-browser-typed-again"), false));
     ASSERT_TRUE(discoverTab(false));
     ASSERT_TRUE(must(app_->type("discover.address", walletServer() + QStringLiteral("/dapp/second"))));
     ASSERT_TRUE(must(app_->tap("discover.go")));
     ASSERT_TRUE(must(app_->waitFor("browser.page")));
-    ASSERT_TRUE(must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
-    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
-    ASSERT_TRUE(app_->shot("typed-after-restart"));
+    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    EXPECT_EQ(app_->text("browser.tabCounter"), QStringLiteral("1"));
+    ASSERT_TRUE(app_->shot("same-host-after-restart"));
+
     EXPECT_TRUE(app_->stop());
+}
+
+// Words typed into a new tab's address go to the search engine, which the
+// local world stands in for: the results page for the words, not a dead end.
+TEST_F(DappBrowserJourney, WordsTypedInANewTabOpenTheSearchEnginesResults)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-search")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.type("urlInput.field", QStringLiteral("tolvana wallet"))));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(
+        must(app.waitForText("browser.address", [](const QString& t) { return t == "tolvana wallet - Search"; })));
+    ASSERT_TRUE(must(journeys::foundOnPage(app, QStringLiteral("Results for"))));
+    ASSERT_TRUE(app.shot("search-results"));
+    EXPECT_TRUE(app.stop());
 }

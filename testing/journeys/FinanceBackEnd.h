@@ -40,12 +40,14 @@ public:
             QJsonObject { { "email", email }, { "captcha", kCode } }, {});
         return reply.value("data").toObject().value("token").toString();
     }
-    QString usdt(const QString& token)
+    QString usdt(const QString& token) { return balance(token, "usdt"); }
+    // The balance of one currency ("usdt", "usd", "hkd", ...) as the user record gives it.
+    QString balance(const QString& token, const QString& currency)
     {
         return call("GET", QUrl(base_ + "/api/user/usertoken"), {}, token)
             .value("data")
             .toObject()
-            .value("usdt_amount")
+            .value(currency.toLower() + QStringLiteral("_amount"))
             .toString();
     }
     // Sends money from the token's user to another, as that user's app would.

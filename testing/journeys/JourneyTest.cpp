@@ -247,6 +247,28 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
             << "; a style sheet without a selector on the finance host colours these labels like their background";
 }
 
+TEST_F(Journey, TheFirstStartsSlidesTurnByADrag)
+{
+    JourneyApp& app = launch("onboarding");
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title0")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("first-slide"));
+    // The finger drags the first slide to the left: the second slide takes its place.
+    ASSERT_TRUE(app.swipe("onboarding.pager", -200)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("onboarding.title0")) << app.error().toStdString();
+    EXPECT_EQ(app.text("onboarding.title1"), QStringLiteral("极速兑换"));
+    ASSERT_TRUE(app.shot("dragged-to-the-second"));
+    // 继续 goes on from there; a drag to the right comes back.
+    ASSERT_TRUE(app.tap("onboarding.actionButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title2")) << app.error().toStdString();
+    ASSERT_TRUE(app.swipe("onboarding.pager", 200)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("onboarding.title1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("onboarding.title2")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("onboarding.pager")) << app.error().toStdString();
+}
+
 // Sends the picture at `path` from the album, through the chat's "+" panel
 // and the file dialog the album opens.
 void sendPicture(JourneyApp& app, const QString& path)
@@ -672,13 +694,13 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
     // The amount the receiver gets, in the first currency offered.
     ASSERT_TRUE(app.waitForText("remit.balance", showsAnAmount)) << app.error().toStdString();
     ASSERT_TRUE(app.type("remit.amount", "1000")) << app.error().toStdString();
-    // 1000 CNY at 7.20 a dollar, 2.00 and 0.5 % on top, also once the rate
+    // 1000 CNY at 0.14 USD a yuan, 2.00 and 0.5 % on top, also once the rate
     // query after the typing has come back with the rate of CNY.
-    ASSERT_TRUE(app.waitForText("remit.payment", [](const QString& t) { return t == "141.58 USD"; }))
+    ASSERT_TRUE(app.waitForText("remit.payment", [](const QString& t) { return t == "142.70 USD"; }))
         << app.error().toStdString();
     ASSERT_TRUE(app.waitGone("remit.calculating")) << app.error().toStdString();
-    EXPECT_EQ(app.text("remit.rate"), "1 USD = CNY 7.2000");
-    EXPECT_EQ(app.text("remit.payment"), "141.58 USD");
+    EXPECT_EQ(app.text("remit.rate"), "1 USD = CNY 7.1429");
+    EXPECT_EQ(app.text("remit.payment"), "142.70 USD");
     ASSERT_TRUE(app.shot("amount"));
     ASSERT_TRUE(app.tap("remit.next")) << app.error().toStdString();
     // A new sender, then a new receiver, each from its own form.
@@ -731,7 +753,7 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
     // The remittance is in the history, and its detail opens from there.
     ASSERT_TRUE(app.tap("remit.history")) << app.error().toStdString();
     // The row holds what was paid and shows the order's one status.
-    const int row = app.waitForRow("remitHistory.list", holding("141.58USD"));
+    const int row = app.waitForRow("remitHistory.list", holding("142.70USD"));
     ASSERT_GE(row, 0) << app.error().toStdString();
     const QString shown = app.find("remitHistory.list").value("rows").toArray().at(row).toString();
     EXPECT_TRUE(shown.contains("1000 CNY")) << shown.toStdString();
@@ -1032,7 +1054,8 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
 }
 
 // The shop's prices are in yuan; the order is paid in USDT at the rate the
-// app shows (0.14 USD a yuan), and the finance back end takes that much.
+// world converts everything at (0.14 USD a yuan), and the finance back end
+// takes that much.
 TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
 {
     FinanceBackEnd backEnd(world().configPath());

@@ -25,8 +25,33 @@ FakeKycPage::FakeKycPage(fakehttp::HttpServer& server)
     server_.setFallback([this](const fakehttp::Request& request) { return page(request); });
 }
 
+fakehttp::Response FakeKycPage::search(const fakehttp::Request& request)
+{
+    // "/search/<engine>/": the engine's home with its box, or with "q" (or
+    // Yahoo's "p") the results page for the words asked for.
+    const QString engine = request.path.section(QLatin1Char('/'), 2, 2);
+    QString words = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+    if (words.isEmpty())
+        words = request.query.queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded);
+    searches_.append(words);
+    const QString box = QStringLiteral("<form action=\"/search/%1/\"><input id=\"q\" name=\"q\" value=\"%2\">"
+                                       "<button type=\"submit\">Search</button></form>")
+                            .arg(engine.toHtmlEscaped(), words.toHtmlEscaped());
+    if (words.isEmpty())
+        return html(QStringLiteral("Search"),
+            box + QStringLiteral("<p>A local stand-in of the %1 search engine.</p>").arg(engine.toHtmlEscaped()));
+    return html(QStringLiteral("%1 - Search").arg(words),
+        box
+            + QStringLiteral("<p id=\"results\">Results for <b id=\"words\">%1</b> from the local stand-in of the "
+                             "%2 search engine.</p>")
+                .arg(words.toHtmlEscaped(), engine.toHtmlEscaped()));
+}
+
 fakehttp::Response FakeKycPage::page(const fakehttp::Request& request)
 {
+    if (request.method == "GET" && request.path.startsWith(QStringLiteral("/search/"))
+        && !request.path.section(QLatin1Char('/'), 2, 2).isEmpty())
+        return search(request);
     static const QString prefix = QStringLiteral("/verify/");
     const QString order = request.path.mid(prefix.size());
     if (request.method != "GET" || !request.path.startsWith(prefix) || order.isEmpty()

@@ -1,5 +1,6 @@
 #include "FakeShop.h"
 
+#include "httpfake/FakeState.h"
 #include "httpfake/MultipartForm.h"
 
 #include <QBuffer>
@@ -82,8 +83,7 @@ qint64 FakeShop::yuanIn(qint64 yuanCents, const QString& currency)
     using fakefinance::FakeLedger;
     using fakefinance::Money;
     const qint64 cent = Money::kScale / 100;
-    const qint64 usd = Money::times(yuanCents * cent, FakeLedger::rateToUsd(QStringLiteral("CNY")));
-    const qint64 units = Money::divide(usd, FakeLedger::rateToUsd(currency));
+    const qint64 units = FakeLedger::convert(yuanCents * cent, QStringLiteral("CNY"), currency);
     return (units + cent / 2) / cent;
 }
 
@@ -604,6 +604,32 @@ void FakeShop::addRoutes()
         }
         return refusal(400, QStringLiteral("上传失败"));
     });
+}
+
+QJsonObject FakeShop::saveState() const
+{
+    QJsonObject stock;
+    for (auto it = stock_.cbegin(); it != stock_.cend(); ++it)
+        stock.insert(it.key(), it.value());
+    return { { "addresses", addresses_ }, { "orders", fakehttp::FakeState::fromHash(orders_) },
+        { "orderIds", QJsonArray::fromStringList(orderIds_) }, { "stock", stock }, { "serial", serial_ } };
+}
+
+void FakeShop::restoreState(const QJsonObject& state)
+{
+    if (!state.contains("orders"))
+        return;
+    addresses_ = state.value("addresses").toArray();
+    orders_ = fakehttp::FakeState::toHash<QJsonObject>(state.value("orders"));
+    orderIds_.clear();
+    for (const QJsonValue& id : state.value("orderIds").toArray())
+        if (orders_.contains(id.toString()))
+            orderIds_.append(id.toString());
+    const QJsonObject stock = state.value("stock").toObject();
+    for (auto it = stock.constBegin(); it != stock.constEnd(); ++it)
+        if (stock_.contains(it.key()))
+            stock_.insert(it.key(), it.value().toInt());
+    serial_ = std::max(serial_, state.value("serial").toInt());
 }
 
 } // namespace fakeshop

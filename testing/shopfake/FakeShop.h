@@ -46,6 +46,11 @@ public:
     void refund(const QString& orderSubId);
     QList<QString> uploads() const { return uploads_; }
 
+    // The addresses, orders and stock as JSON, for a later run to start
+    // from; restoring (after seed) replaces them.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject& state);
+
     static qint64 cents(const QString& decimal);
     static QString decimal(qint64 cents);
     // The variant's price in hundredths of the currency when the product is

@@ -563,6 +563,14 @@ QJsonObject World::config() const
         { "conference.stunHost", "127.0.0.1" },
         { "conference.whiteboardUrl", conference + QStringLiteral("/whiteboard") },
     };
+    // The browser's search engines: a new tab and a typed search open the web
+    // app's stand-in of each.
+    for (const char* engine : { "google", "yahoo", "bing", "duckduckgo", "ecosia" }) {
+        const QString key = QStringLiteral("browser.search.") + QLatin1String(engine);
+        const QString home = webApp + QStringLiteral("/search/") + QLatin1String(engine) + QLatin1Char('/');
+        config.insert(key + QStringLiteral(".url"), home);
+        config.insert(key + QStringLiteral(".searchUrl"), home + QStringLiteral("?q="));
+    }
     // The participants' media uses the address the media server uses, in a
     // network that has one of its own for it; else every interface's.
     const QString iceAddress = ownnetwork::iceAddressHere();

@@ -365,10 +365,10 @@ QVariantMap VoiceRoomVeneerViewController::handleGetUserInfo() const
     const QString uid = user->user_uid();
     if (!uid.isEmpty())
         info.insert(QStringLiteral("uid"), uid);
-    info.insert(QStringLiteral("nickname"),
-        user->nickname().isEmpty()
-            ? LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_default_user_name")) + uid
-            : user->nickname());
+    // The room's own fallback, the same in every language.
+    // text-check: allow (the channel's fixed fallback name, not a catalogue text)
+    const QString fallback = QStringLiteral("用户") + uid;
+    info.insert(QStringLiteral("nickname"), user->nickname().isEmpty() ? fallback : user->nickname());
     if (!uid.isEmpty()) {
         QString origin = Config::instance().string(QStringLiteral("meeting.imOrigin"));
         while (origin.endsWith(QLatin1Char('/')))

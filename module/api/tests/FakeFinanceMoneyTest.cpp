@@ -1,6 +1,7 @@
 // The finance fake keeps exact balances that change as money moves, and its
 // statements page and filter as the server's do.
 #include "ApiRun.h"
+#include "FakeShop.h"
 
 #include <QJsonArray>
 
@@ -88,9 +89,9 @@ TEST(FakeFinanceMoney, TransfersConversionsAndCardsMoveExactAmounts)
 
     const QJsonObject user = dataOf(run.call([](auto& a) { return a.getUserInfo(); }));
     EXPECT_EQ(user.value("email").toString(), me);
-    EXPECT_EQ(user.value("usdt_amount").toString(), "101.032");
+    EXPECT_EQ(user.value("usdt_amount").toString(), "101.0217") << "the 1.03 drawn back less its fee of one per cent";
     EXPECT_EQ(user.value("kwo_amount").toString(), "25.00");
-    EXPECT_EQ(user.value("all_usd_amount").toString(), "118.032") << "USDT one to one, KWO at 0.68";
+    EXPECT_EQ(user.value("all_usd_amount").toString(), "118.0217") << "USDT one to one, KWO at 0.68";
 }
 
 TEST(FakeFinanceMoney, StatementsPageAndFilterByChannelAndDays)
@@ -160,8 +161,8 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
     fakefinance::FakeLedger& ledger = run.finance.ledger();
     ledger.setBalance("a@b.co", "USDT", "100");
     ledger.setBalance("a@b.co", "USD", "100");
-    // The rate of the currency asked for.
-    for (const auto& [code, rate] : { std::pair { "PHP", "56.10" }, { "CNY", "7.20" } }) {
+    // The rate of the currency asked for, the world's (a yuan is worth 0.14 USD).
+    for (const auto& [code, rate] : { std::pair { "PHP", "56.10" }, { "CNY", "7.14285714" } }) {
         const QJsonObject quote
             = dataOf(run.call([c = QString(code)](auto& a) { return a.getExchangeRate(c, "1", "1"); }));
         EXPECT_EQ(quote.value("exchangeRate").toString(), rate) << code;
@@ -196,4 +197,45 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
     ASSERT_EQ(codeOf(run.call([](auto& a) { return a.getEmailCode("a@b.co", "export"); })), 200);
     ASSERT_EQ(codeOf(run.call([](auto& a) { return a.walletWithdrawal("10", "TAddr", "TRC20", "246810"); })), 200);
     EXPECT_EQ(ledger.balance("a@b.co", "USDT"), "90.00");
+}
+
+// The world's servers quote one rate for each currency: what the exchange
+// converts at, what the remittance states as its payout rate and what the
+// shop charges for a price in yuan agree.
+TEST(FakeFinanceMoney, TheExchangeTheRemittanceAndTheShopQuoteOneRate)
+{
+    ApiRun run;
+    run.authTokens = { run.valid() };
+    for (const char* code : { "CNY", "HKD", "PHP" }) {
+        const QString c = QLatin1String(code);
+        const QString payout = dataOf(run.call([c](auto& a) { return a.getExchangeRate(c, "1", "1"); }))
+                                   .value("exchangeRate")
+                                   .toString();
+        const QString exchange
+            = dataOf(run.call([c](auto& a) { return a.convertCoin("USD", c, "1", true); })).value("rate").toString();
+        EXPECT_EQ(payout, exchange) << code;
+    }
+    // ¥45 at 0.14 USD a yuan, as the remittance's 7.14285714 yuan a dollar.
+    EXPECT_EQ(fakeshop::FakeShop::yuanIn(4500, QStringLiteral("USDT")), 630);
+    const QString yuanPerDollar
+        = dataOf(run.call([](auto& a) { return a.getExchangeRate("CNY", "1", "1"); })).value("exchangeRate").toString();
+    EXPECT_EQ(qRound(4500 / yuanPerDollar.toDouble()), 630) << yuanPerDollar.toStdString();
+}
+
+// The exchange takes its fee of one per cent in the currency paid, as its
+// confirmation states it beside the source code, and converts the rest.
+TEST(FakeFinanceMoney, TheExchangeFeeIsInTheCurrencyPaid)
+{
+    ApiRun run;
+    const QString me = QStringLiteral("fee@b.co");
+    run.authTokens = { run.finance.issueTokens(me).value("token").toString() };
+    fakefinance::FakeLedger& ledger = run.finance.ledger();
+    ledger.setBalance(me, "USDT", "100");
+    const QJsonObject trial = dataOf(run.call([](auto& a) { return a.convertCoin("USDT", "HKD", "100", true); }));
+    EXPECT_EQ(trial.value("fee").toString(), "1.00");
+    EXPECT_EQ(trial.value("rate").toString(), "7.8125");
+    EXPECT_EQ(trial.value("to_amount").toString(), "773.4375") << "99 USDT at 7.8125";
+    ASSERT_EQ(codeOf(run.call([](auto& a) { return a.convertCoin("USDT", "HKD", "100", false); })), 200);
+    EXPECT_EQ(ledger.balance(me, "USDT"), "0.00");
+    EXPECT_EQ(ledger.balance(me, "HKD"), trial.value("to_amount").toString());
 }

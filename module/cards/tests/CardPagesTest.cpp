@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace cardsrun;
 using cards::CardAccountPage;
@@ -91,6 +92,55 @@ TEST(CardAccountPage, FailuresAndTheExchangeShortcut)
     s.root->pop();
     testsupport::drainEvents();
     EXPECT_EQ(s.top<CardAccountPage>(), page);
+}
+
+// Each type of the catalogue opens a card that is what its opening page said:
+// the minimum deposit on it, a number under the type's BIN, and on the card's
+// benefits the withdrawal fee the opening page named.
+TEST(CardCatalogue, EachTypeOpensTheCardItsOpeningPageDescribes)
+{
+    for (int offer = 0; offer < 4; ++offer) {
+        SCOPED_TRACE(offer);
+        CardsScreen s;
+        s.finance.ledger().setBalance(kUser, "USDT", "1000");
+        auto* apply = s.start<cards::ApplyPage>();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !apply->loading(); }));
+        ASSERT_EQ(apply->cardTypes().size(), 4);
+        const QString bin = apply->cardTypes().at(offer).value("card_bin").toString();
+        ASSERT_FALSE(bin.isEmpty());
+        s.click(QStringLiteral("apply.applyNow%1").arg(offer));
+        auto* open = s.waitForTop<cards::CardOpenPage>();
+        ASSERT_NE(open, nullptr);
+        testsupport::drainEvents();
+        const QString minDeposit = s.text("cardOpen.minDeposit");
+        const QString withdrawFee = s.text("cardOpen.withdrawFee");
+        ASSERT_TRUE(minDeposit.endsWith(" USDT")) << minDeposit.toStdString();
+        s.click("cardOpen.kwoNo");
+        s.click("cardOpen.confirm");
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.top<cards::ApplyPage>() == apply; }));
+        ASSERT_EQ(s.finance.ledger().account(kUser).cards.size(), 1);
+        const int id = s.finance.ledger().account(kUser).cards.first().id;
+
+        auto* mine = s.start<cards::MyCardsPage>([id] { return new cards::MyCardsPage(QJsonObject { { "id", id } }); });
+        ASSERT_TRUE(testsupport::runUntil([&] { return mine->loaded(); }));
+        ASSERT_EQ(mine->cards().size(), 1);
+        const QJsonObject card = mine->cards().first();
+        EXPECT_EQ(card.value("balance").toString().toDouble(), minDeposit.section(' ', 0, 0).toDouble())
+            << "the card holds the minimum deposit its page named: " << minDeposit.toStdString();
+        EXPECT_TRUE(card.value("card_no").toString().startsWith(bin))
+            << card.value("card_no").toString().toStdString() << " under BIN " << bin.toStdString();
+        mine->cardPage(0)->findChild<QPushButton*>("myCards.benefits")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.find("benefits") != nullptr; }));
+        if (withdrawFee.endsWith('%')) {
+            const double named = withdrawFee.section(' ', -1).chopped(1).toDouble();
+            EXPECT_EQ(s.text("benefits.withdrawFee"), QStringLiteral("%1 %").arg(named, 0, 'f', 2))
+                << "the opening page said " << withdrawFee.toStdString();
+        }
+        if (offer == 0) {
+            testsupport::drainEvents();
+            testsupport::screenshot(s.find("benefits"), QStringLiteral("cards-benefits-as-opened"));
+        }
+    }
 }
 
 TEST(CardCatalogue, FiltersOffersAndOpensTheChosenType)

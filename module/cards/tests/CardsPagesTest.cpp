@@ -378,7 +378,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
         r.finance.ledger().setBalance(kUser, "USDT", "300");
         r.finance.ledger().setBalance(kUser, "USD", "80");
         r.finance.ledger().addCard(kUser, 1);
-        r.finance.ledger().addCard(kUser, 2).remark = QStringLiteral("Travel");
+        r.finance.ledger().addCard(kUser, 111039).remark = QStringLiteral("Travel");
     });
     run.open();
     ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); }));
@@ -404,7 +404,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     run.type("cardTransfer.amount", "25.50");
     run.click("cardTransfer.submit");
     ASSERT_TRUE(run.waitFor("cardTransferSheet"));
-    EXPECT_TRUE(run.text("cardTransferSheet.toTitle").startsWith("Travel (MASTERCARD ****"));
+    EXPECT_TRUE(run.text("cardTransferSheet.toTitle").startsWith("Travel (VISA ****"));
     EXPECT_EQ(run.text("cardTransferSheet.fromTitle"), "USDT账户");
     EXPECT_EQ(run.text("cardTransferSheet.fromBalance"), "余额: 300.00 USDT");
     EXPECT_EQ(run.text("cardTransferSheet.amount"), "25.50 USDT");
@@ -444,7 +444,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardTransferResult") != nullptr; }));
     EXPECT_EQ(run.text("cardTransferResult.title"), "提现成功");
     EXPECT_EQ(run.requestsTo("/api/card/withdraw"), 2);
-    EXPECT_EQ(run.balance(kUser, "USDT"), "279.50");
+    EXPECT_EQ(run.balance(kUser, "USDT"), "279.45") << "the 5 less the card's withdrawal fee of one per cent";
     run.click("cardTransferResult.button1");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.popped.has_value(); }));
 }

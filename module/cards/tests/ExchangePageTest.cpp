@@ -77,7 +77,7 @@ TEST(ExchangePage, QuotesEstimatesAndBooksOnlyWhenConfirmed)
     EXPECT_EQ(s.text("exchangeSheet.pay"), "🇺🇸 10 USDT");
     EXPECT_EQ(s.text("exchangeSheet.receive"), "🇭🇰 77.34 HKD");
     EXPECT_EQ(s.text("exchangeSheet.rate"), "1 USDT = 7.8125 HKD");
-    EXPECT_EQ(s.text("exchangeSheet.fee"), "0.78125 USDT");
+    EXPECT_EQ(s.text("exchangeSheet.fee"), "0.10 USDT") << "one per cent of what is paid, in its currency";
     testsupport::drainEvents();
     testsupport::screenshot(s.find("exchangeSheet"), QStringLiteral("cards-exchange-confirm"));
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace browser {
@@ -242,18 +243,65 @@ void WebViewTabAppBar::openTabViewer()
     scope_->browserModel()->setShowTabScroller(true);
 }
 
+namespace {
+
+// The tab menu's black icons: "cancel" (a crossed circle), "add" (a plus),
+// "incognito" (a hat over two lenses) and "search" (a magnifier), 24 points
+// at twice the pixels.
+QIcon tabMenuIcon(const QString& kind)
+{
+    const qreal s = 24;
+    QPixmap pixmap(48, 48);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor black = palette::black;
+    p.setPen(QPen(black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (kind == QLatin1String("cancel")) {
+        p.drawEllipse(QPointF(s / 2, s / 2), s * 0.4, s * 0.4);
+        p.drawLine(QPointF(s * 0.36, s * 0.36), QPointF(s * 0.64, s * 0.64));
+        p.drawLine(QPointF(s * 0.36, s * 0.64), QPointF(s * 0.64, s * 0.36));
+    } else if (kind == QLatin1String("add")) {
+        p.drawLine(QPointF(s / 2, s * 0.2), QPointF(s / 2, s * 0.8));
+        p.drawLine(QPointF(s * 0.2, s / 2), QPointF(s * 0.8, s / 2));
+    } else if (kind == QLatin1String("search")) {
+        p.drawEllipse(QPointF(s * 0.42, s * 0.42), s * 0.24, s * 0.24);
+        p.drawLine(QPointF(s * 0.6, s * 0.6), QPointF(s * 0.84, s * 0.84));
+    } else {
+        p.setBrush(black);
+        QPainterPath hat;
+        hat.moveTo(s * 0.3, s * 0.42);
+        hat.lineTo(s * 0.36, s * 0.14);
+        hat.lineTo(s * 0.64, s * 0.14);
+        hat.lineTo(s * 0.7, s * 0.42);
+        hat.closeSubpath();
+        p.drawPath(hat);
+        p.drawLine(QPointF(s * 0.1, s * 0.46), QPointF(s * 0.9, s * 0.46));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(s * 0.32, s * 0.7), s * 0.12, s * 0.12);
+        p.drawEllipse(QPointF(s * 0.68, s * 0.7), s * 0.12, s * 0.12);
+        p.drawLine(QPointF(s * 0.44, s * 0.7), QPointF(s * 0.56, s * 0.7));
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
 void WebViewTabAppBar::showTabMenu()
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("browser.tabMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* close = menu->addAction(QStringLiteral("Close tabs"));
+    QAction* close = menu->addAction(tabMenuIcon(QStringLiteral("cancel")), QStringLiteral("Close tabs"));
     close->setObjectName(QStringLiteral("browser.tabMenu.closeTabs"));
-    QAction* add = menu->addAction(QStringLiteral("New tab"));
+    QAction* add = menu->addAction(tabMenuIcon(QStringLiteral("add")), QStringLiteral("New tab"));
     add->setObjectName(QStringLiteral("browser.tabMenu.newTab"));
-    QAction* incognito = menu->addAction(QStringLiteral("New incognito tab"));
+    QAction* incognito = menu->addAction(tabMenuIcon(QStringLiteral("incognito")), QStringLiteral("New incognito tab"));
     incognito->setObjectName(QStringLiteral("browser.tabMenu.newIncognitoTab"));
-    QAction* find = menu->addAction(actions::text(this, QStringLiteral("browser.find.menu")));
+    // The menu's fourth entry opens the find bar, worded in English as the others are.
+    QAction* find = menu->addAction(
+        tabMenuIcon(QStringLiteral("search")), actions::text(this, QStringLiteral("browser.find.menu")));
     find->setObjectName(QStringLiteral("browser.tabMenu.findOnPage"));
     // The bar works on the tab's web view; without one there is nothing to search.
     const std::shared_ptr<WebViewModel> current = scope_->windowModel()->currentTabModel();
@@ -275,7 +323,12 @@ void WebViewTabAppBar::showTabMenu()
         if (self && self->showFind_)
             self->showFind_();
     });
-    menu->popup(counter_->mapToGlobal(QPoint(0, counter_->height())));
+    // Just under the counter, at its left edge, moved left as far as the
+    // window needs to hold it whole.
+    QPoint at = counter_->mapToGlobal(QPoint(0, counter_->height()));
+    const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - menu->sizeHint().width())));
+    menu->popup(at);
 }
 
 QCoro::Task<void> WebViewTabAppBar::openAddress(QPointer<WebViewTabAppBar> self)

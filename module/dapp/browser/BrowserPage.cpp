@@ -13,6 +13,7 @@
 #include "veneer/WebSurface.h"
 #include "wallet/screens/WalletText.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -38,16 +39,20 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
     tabColumn->setSpacing(0);
     bar_ = new BrowserAppBar(scope_, this, tabPage);
     tabColumn->addWidget(bar_);
-    progress_ = new QProgressBar(tabPage);
-    progress_->setObjectName(QStringLiteral("browser.progress"));
-    progress_->setFixedHeight(4);
-    progress_->setTextVisible(false);
-    progress_->setRange(0, 100);
-    tabColumn->addWidget(progress_);
     content_ = new QWidget(tabPage);
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
     tabColumn->addWidget(content_, 1);
+    // The progress line lies over the tab's top edge, outside the layout.
+    progress_ = new QProgressBar(content_);
+    progress_->setObjectName(QStringLiteral("browser.progress"));
+    progress_->setFixedHeight(4);
+    progress_->setTextVisible(false);
+    progress_->setRange(0, 100);
+    content_->installEventFilter(this);
+    tabPage_ = tabPage;
+    // A finger lifted anywhere on the tab page closes the keyboard of a field it left.
+    qApp->installEventFilter(this);
     QPointer<BrowserPage> self(this);
     auto* emptyBox = new QWidget(content_);
     emptyBox->setObjectName(QStringLiteral("browser.empty"));
@@ -161,19 +166,13 @@ QCoro::Task<void> BrowserPage::startUp(QPointer<BrowserPage> self, std::shared_p
 
 void BrowserPage::showAddress(const std::shared_ptr<BrowserScope>& scope, const QUrl& url)
 {
-    // The tab of that very address when one is open (several dapps may share
-    // a host), else a new tab for it.
-    const auto same = [&url](const QUrl& other) {
-        const QUrl::FormattingOptions loose = QUrl::RemoveFragment | QUrl::StripTrailingSlash;
-        return other.adjusted(loose) == url.adjusted(loose);
-    };
-    WindowModel& window = *scope->windowModel();
-    const QList<BrowserTab>& tabs = window.webViewTabs();
-    for (int i = int(tabs.size()) - 1; i >= 0; --i) {
-        if (tabs[i].model->url() && same(*tabs[i].model->url())) {
-            window.showTab(i);
+    // When the last tab (in tab order) is on the address's site, the stored
+    // current tab stays on screen; otherwise the address opens in a new tab.
+    const QList<BrowserTab>& tabs = scope->windowModel()->webViewTabs();
+    if (!tabs.isEmpty()) {
+        const std::optional<QUrl> last = tabs.last().model->url();
+        if (last && last->host() == url.host())
             return;
-        }
     }
     actions::openTab(scope, url);
 }
@@ -221,6 +220,21 @@ void BrowserPage::refresh()
     const double progress = scope_->webViewModel()->progress();
     progress_->setValue(int(progress * 100));
     progress_->setVisible(current && progress < 1.0);
+    progress_->raise();
+}
+
+bool BrowserPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && event->type() == QEvent::Resize)
+        progress_->setGeometry(0, 0, content_->width(), progress_->height());
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        QWidget* focused = tabPage_ ? tabPage_->focusWidget() : nullptr;
+        if (focused && tabPage_->isVisible() && tabPage_->isAncestorOf(target) && tabPage_->isAncestorOf(focused)
+            && focused != target && !focused->isAncestorOf(target) && !target->isAncestorOf(focused))
+            focused->clearFocus();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 WebViewTab* BrowserPage::currentTabView() const
@@ -240,9 +254,15 @@ bool BrowserPage::handleBack()
         current->controller->back();
         return false;
     }
-    // On a tab's first page back leaves the browser: the tabs stay, and a
-    // tab is closed only from its own close box.
-    return true;
+    // On a tab's first page back closes the tab (the last remaining one
+    // becomes current) and takes the keyboard away; with no tab it leaves.
+    if (current && current->tabIndex()) {
+        window.closeTab(*current->tabIndex());
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+        return false;
+    }
+    return window.webViewTabs().isEmpty();
 }
 
 void BrowserPage::showEvent(QShowEvent* event)

@@ -2,10 +2,12 @@
 // The multi-tab browser's screen, on the route "/global_browser". At its
 // first showing on a route it restores the stored browser and window, then
 // opens its address in a new tab unless the last stored tab is on the same
-// site. It shows the current tab under its bar with a progress line, the
-// empty tab when there is none, or the tab viewer while the browser model
-// asks for it. A back press goes back in the page, else closes the tab,
-// else leaves the browser. Named "browser.page"; "browser.progress",
+// site. It shows the current tab under its bar with a progress line over
+// the tab's top edge, the empty tab when there is none, or the tab viewer
+// while the browser model asks for it. A back press goes back in the page,
+// else closes the tab, else (no tab left) leaves the browser; on the tab
+// viewer it only hides the viewer. A finger lifted on the tab page outside
+// the field that has the keyboard closes it. Named "browser.page"; "browser.progress",
 // "browser.empty" (its button "status.button"), "browser.viewer".
 #include "dapp/browser/BrowserScope.h"
 
@@ -41,6 +43,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static QCoro::Task<void> startUp(QPointer<BrowserPage> self, std::shared_ptr<BrowserScope> scope, QUrl url);
@@ -55,6 +58,7 @@ private:
     QStackedWidget* layers_;
     BrowserAppBar* bar_;
     TabViewerAppBar* viewerBar_;
+    QWidget* tabPage_ = nullptr;
     QWidget* content_;
     QVBoxLayout* contentLayout_;
     QProgressBar* progress_;

@@ -19,7 +19,29 @@ TabListModel::TabListModel(std::shared_ptr<WindowModel> window, QObject* parent)
     : QAbstractListModel(parent)
     , window_(std::move(window))
     , count_(int(window_->webViewTabs().size()))
+    , http_(new net::AccessManager(this))
 {
+}
+
+void TabListModel::wantIcon(const QString& url) const
+{
+    if (url.isEmpty() || icons_.contains(url))
+        return;
+    icons_.insert(url, QPixmap());
+    net::Request request { QUrl(url) };
+    request.setTransferTimeout(30000);
+    net::Reply* reply = http_->get(request);
+    connect(reply, &net::Reply::finished, this, [this, reply, url] {
+        reply->deleteLater();
+        QPixmap icon;
+        if (reply->error() != net::Reply::NoError || !icon.loadFromData(reply->readAll()))
+            return;
+        icons_.insert(url, icon);
+        auto* model = const_cast<TabListModel*>(this);
+        for (int row = 0; row < count_; ++row)
+            if (data(index(row), IconRole).toString() == url)
+                emit model->dataChanged(index(row), index(row), { IconImageRole });
+    });
 }
 
 TabListModel::~TabListModel() = default;
@@ -57,6 +79,11 @@ QVariant TabListModel::data(const QModelIndex& index, int role) const
         const std::optional<QUrl> icon
             = address::iconFor(m.favicon() ? std::optional<QUrl>(m.favicon()->url) : std::nullopt, m.url());
         return icon ? icon->toString() : QString();
+    }
+    case IconImageRole: {
+        const QString icon = data(index, IconRole).toString();
+        wantIcon(icon);
+        return icons_.value(icon);
     }
     case ScreenshotRole:
         return m.screenshot.value_or(QByteArray());
@@ -112,10 +139,14 @@ void TabCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QColor soft = strong;
     soft.setAlphaF(current || incognito ? 0.6 : 0.54);
 
-    // The site icon's place: the icon is drawn from its first letter.
+    // The site icon; its first letter while none has loaded.
     const QRect icon(header.left() + 8, header.center().y() - 8, 16, 16);
     const QString iconUrl = index.data(TabListModel::IconRole).toString();
-    if (!iconUrl.isEmpty()) {
+    const QPixmap siteIcon = index.data(TabListModel::IconImageRole).value<QPixmap>();
+    if (!siteIcon.isNull()) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(icon, siteIcon);
+    } else if (!iconUrl.isEmpty()) {
         painter->setPen(soft);
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(icon);

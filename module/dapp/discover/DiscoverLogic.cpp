@@ -1,5 +1,6 @@
 #include "DiscoverLogic.h"
 
+#include "os/Config.h"
 #include "wallet/screens/HomePageLogic.h"
 
 #include <QJsonDocument>
@@ -33,7 +34,9 @@ std::optional<QString> forwardAddress(const QString& typed)
         return typed;
     if (typed.isEmpty())
         return std::nullopt;
-    return kSearchAddress + QString::fromUtf8(QUrl::toPercentEncoding(typed));
+    // The web search's host is configuration, as the browser's engines are.
+    return Config::instance().string(QStringLiteral("browser.search.google.searchUrl"), kSearchAddress)
+        + QString::fromUtf8(QUrl::toPercentEncoding(typed));
 }
 
 Tap itemTap(const std::optional<QString>& url, const std::optional<QString>& urlType, bool itemRow)

@@ -72,7 +72,7 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     auto* page = run.page;
     auto tap = [&](const QString& name) { run.tap(name); };
     EXPECT_EQ(page->model().payoutCurrency, "CNY");
-    EXPECT_EQ(run.text("remit.rate"), "1 USD = CNY 7.2000");
+    EXPECT_EQ(run.text("remit.rate"), "1 USD = CNY 7.1429");
     EXPECT_EQ(run.text("remit.fee"), "2.00 USD + 0.5%");
     EXPECT_EQ(run.text("remit.limit"), "100 - 50000 CNY");
     EXPECT_TRUE(run.text("remit.balance").startsWith("Available：250"));
@@ -87,15 +87,15 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     amount->setText("1");
     amount->setText("10");
     amount->setText("100");
-    EXPECT_EQ(run.text("remit.payment"), "15.96 USD");
+    EXPECT_EQ(run.text("remit.payment"), "16.07 USD");
     EXPECT_TRUE(page->isCalculating());
     const int before = run.requestsTo("/api/transaction/exchangerate/query");
     time.advance(300);
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->isCalculating(); }));
     EXPECT_EQ(run.requestsTo("/api/transaction/exchangerate/query"), before + 1);
     // The rate answered is that of the currency asked for.
-    EXPECT_EQ(run.text("remit.rate"), "1 USD = CNY 7.2000");
-    EXPECT_EQ(run.text("remit.payment"), "15.96 USD");
+    EXPECT_EQ(run.text("remit.rate"), "1 USD = CNY 7.1429");
+    EXPECT_EQ(run.text("remit.payment"), "16.07 USD");
     testsupport::screenshot(page, QStringLiteral("remit-wizard-amount"));
     tap("remit.next");
     EXPECT_EQ(page->step(), 1);
@@ -149,11 +149,11 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     const auto* drawn = dynamic_cast<const DrawnRows*>(list->itemDelegateForIndex(row));
     ASSERT_NE(drawn, nullptr);
     const QStringList shown = drawn->rowText(row).split('\n');
-    EXPECT_TRUE(shown.contains("Paid：15.96USD")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("Paid：16.07USD")) << shown.join(" | ").toStdString();
     EXPECT_TRUE(shown.contains("Pending")) << shown.join(" | ").toStdString();
     for (const char* other : { "Processing", "Bank Processing", "Failed" })
         EXPECT_FALSE(shown.contains(other)) << other;
-    EXPECT_EQ(run.finance.ledger().balance(kUser, "USD"), "234.04") << "the estimate is what left the USD account";
+    EXPECT_EQ(run.finance.ledger().balance(kUser, "USD"), "233.93") << "the estimate is what left the USD account";
     emit list->clicked(list->model()->index(0, 0));
     auto* detail = run.top<kyc::GlobalRemitDetailPage>();
     ASSERT_NE(detail, nullptr);
@@ -205,5 +205,5 @@ TEST(GlobalRemitPage, ARetryAfterATimeOutBooksOnce)
     EXPECT_FALSE(first.isEmpty());
     EXPECT_EQ(QJsonDocument::fromJson(orders.at(1).body).object().value("request_id").toString(), first);
     EXPECT_EQ(run.finance.remittanceOrders().size(), 1) << "one order booked";
-    EXPECT_EQ(run.finance.ledger().balance(kUser, "USD"), "234.04");
+    EXPECT_EQ(run.finance.ledger().balance(kUser, "USD"), "233.93");
 }

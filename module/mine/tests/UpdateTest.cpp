@@ -2,6 +2,7 @@
 #include "MineScreen.h"
 #include "mine/UpdateCheck.h"
 #include "mine/UpdateFlow.h"
+#include "os/Config.h"
 #include "os/Network.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QTcpServer>
 
 using mine::UpdateCheck;
 using minetest::kMine;
@@ -66,6 +68,11 @@ struct UpdateScreen : MineScreen {
     fakeupdate::FakeUpdateServer updates { updateHttp };
     net::AccessManager hostNetwork;
     QVariantMap installed { { "localName", "1.0.0" }, { "localCode", 100 } };
+    // What the host's answer says beside the version file: whether it gives
+    // the checksum, and another address or size of the package.
+    bool announceDigest = true;
+    QString packageUrl;
+    std::optional<qint64> announcedSize;
 
     UpdateScreen()
     {
@@ -82,9 +89,10 @@ struct UpdateScreen : MineScreen {
                 answer.insert("serverName", file.value("versionName").toString());
                 answer.insert("serverCode", file.value("versionCode").toInt());
                 answer.insert("description", file.value("description").toString());
-                answer.insert("updateUrl", file.value("url").toString());
-                answer.insert("fileSize", qlonglong(file.value("fileSize").toDouble()));
-                answer.insert("sha256", file.value("sha256").toString());
+                answer.insert("updateUrl", packageUrl.isEmpty() ? file.value("url").toString() : packageUrl);
+                answer.insert("fileSize", announcedSize.value_or(qlonglong(file.value("fileSize").toDouble())));
+                if (announceDigest)
+                    answer.insert("sha256", file.value("sha256").toString());
                 reply.success(answer);
             });
         });
@@ -92,7 +100,8 @@ struct UpdateScreen : MineScreen {
     }
     mine::UpdateFlow* flow() const { return home->updates(); }
     bool downloadEnded() const { return !flow()->isDownloading(); }
-    void startDownload()
+    // Taps the update row and 立即更新 in the dialog that follows.
+    void tapUpdateNow()
     {
         MineScreen::tap(find<QWidget>("mine.updateRow"));
         ASSERT_TRUE(until([&] { return find<QPushButton>("update.now") != nullptr; }));
@@ -101,7 +110,19 @@ struct UpdateScreen : MineScreen {
         EXPECT_EQ(text("update.description"), "修复若干问题");
         find<QPushButton>("update.now")->click();
         ASSERT_TRUE(until([&] { return find<QWidget>("update.progress") != nullptr; }));
+    }
+    void startDownload()
+    {
+        tapUpdateNow();
         ASSERT_TRUE(until([&] { return downloadEnded(); }, 3000));
+    }
+    QString downloadFailed()
+    {
+        return inEngine([] { return shell::S().downloadFailed(); });
+    }
+    QString mineText(const char* key)
+    {
+        return inEngine([key] { return shell::S().text(QStringLiteral("mine.") + QLatin1String(key)); });
     }
 };
 
@@ -244,6 +265,19 @@ TEST(UpdateFlow, ShowsWhatTheHostAnswers)
             EXPECT_EQ(s.text("update.message"), expected) << c.what;
         } else
             EXPECT_EQ(s.text("update.newest"), "v1.0 (3)") << c.what;
+        // The alerts (titled as the check) close on a tap outside; the
+        // already-latest dialog only by its button.
+        const bool alert = QString(c.dialog) == "update.alert";
+        if (alert)
+            EXPECT_EQ(s.text("update.title"), s.inEngine([] { return shell::S().checkUpdate(); })) << c.what;
+        QWidget* dialog = s.find<QWidget>(c.dialog);
+        MineScreen::tapAt(dialog->parentWidget(), QPointF(4, 4));
+        testsupport::drainEvents();
+        if (alert) {
+            EXPECT_TRUE(s.until([&] { return s.root->overlayCount() == 0; })) << c.what << ": a tap outside closes it";
+            continue;
+        }
+        EXPECT_EQ(s.root->overlayCount(), 1) << c.what << ": a tap outside leaves it";
         s.find<QPushButton>("update.confirm")->click();
         EXPECT_TRUE(s.until([&] { return s.root->overlayCount() == 0; })) << c.what;
     }
@@ -269,4 +303,127 @@ TEST(UpdateFlow, ClosingTheMineScreenStopsTheDownload)
     for (const QString& name : before)
         EXPECT_FALSE(temp.packages().contains(name))
             << "the part-downloaded package is removed: " << name.toStdString();
+}
+
+// A second 立即更新 while the package is coming only shows the running
+// download again, and 取消下载 removes what came so far.
+TEST(UpdateFlow, ASecondUpdateNowShowsTheRunningDownloadAndCancelRemovesIt)
+{
+    const OwnTempFolder temp;
+    ASSERT_EQ(QDir::tempPath(), temp.path);
+    UpdateScreen s;
+    s.updateHttp.setFailure(s.updates.packagePath(), fakehttp::Failure::Stall);
+    s.open();
+    s.tapUpdateNow();
+    ASSERT_TRUE(s.until([&] { return s.updateHttp.requestCount(s.updates.packagePath()) == 1; }, 2000));
+    ASSERT_EQ(temp.packages().size(), 1);
+
+    // Away from the dialog and back by 立即更新: the same download, shown again.
+    ASSERT_TRUE(s.root->maybePop());
+    ASSERT_TRUE(s.until([&] { return s.root->overlayCount() == 0; }));
+    EXPECT_TRUE(s.flow()->isDownloading());
+    s.tapUpdateNow();
+    ASSERT_NE(s.find<QPushButton>("update.action"), nullptr) << "the progress dialog again";
+    EXPECT_EQ(s.find<QPushButton>("update.action")->text(), s.inEngine([] { return shell::S().cancelDownload(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(s.updateHttp.requestCount(s.updates.packagePath()), 1) << "no second download";
+    EXPECT_EQ(temp.packages().size(), 1);
+
+    s.find<QPushButton>("update.action")->click();
+    ASSERT_TRUE(s.until([&] { return s.root->overlayCount() == 0; }));
+    EXPECT_EQ(s.flow()->downloadStatus(), s.inEngine([] { return shell::S().downloadCancelled(); }));
+    EXPECT_FALSE(s.flow()->isDownloading());
+    EXPECT_TRUE(temp.packages().isEmpty()) << "the part that came is removed";
+    s.updateHttp.closeStalled();
+}
+
+// The size test keeps only a package of at least 90 % of the announced
+// size: one just below is incomplete, one just above goes on to the checksum
+// (which a cut package then fails).
+TEST(UpdateFlow, APackageBelowNinetyPerCentOfItsSizeIsIncomplete)
+{
+    const qsizetype size = 300 * 1024;
+    for (const auto& [fraction, incomplete] : { std::pair { 0.89, true }, { 0.91, false } }) {
+        UpdateScreen s;
+        s.open();
+        s.updates.cutPackageAt(qsizetype(size * fraction));
+        s.startDownload();
+        EXPECT_FALSE(s.flow()->downloadComplete()) << fraction;
+        EXPECT_EQ(s.flow()->downloadStatus(),
+            incomplete ? s.inEngine([] { return shell::S().downloadIncompleteRetry(); })
+                       : s.downloadFailed() + QStringLiteral(": ") + s.mineText("update.digestMismatch"))
+            << fraction;
+    }
+}
+
+// The host's answer need not give a checksum. Then only a package that came
+// over https from the configured update server is installed; one over plain
+// http is refused, saying why, and never handed to the host.
+TEST(UpdateFlow, APackageWithoutAChecksumIsTakenOnlyOverHttpsFromTheUpdateServer)
+{
+    const QString configured = Config::instance().string(QStringLiteral("update.versionUrl"));
+    {
+        UpdateScreen s;
+        s.announceDigest = false;
+        Config::instance().set(QStringLiteral("update.versionUrl"), s.updates.versionUrl());
+        s.open();
+        s.startDownload();
+        EXPECT_FALSE(s.flow()->downloadComplete());
+        EXPECT_EQ(
+            s.flow()->downloadStatus(), s.downloadFailed() + QStringLiteral(": ") + s.mineText("update.unverifiable"));
+        EXPECT_EQ(s.text("update.status"), s.flow()->downloadStatus());
+        testsupport::screenshot(&s.window, QStringLiteral("mine-update-unverifiable"));
+        ASSERT_TRUE(s.flow()->downloadedFilePath().has_value());
+        EXPECT_FALSE(QFile::exists(*s.flow()->downloadedFilePath()));
+        // Nor does the host fetch it in the app's place.
+        s.host.serveValue(kMine, QStringLiteral("doAppUpdate"), QVariant());
+        s.inEngine([&] { s.flow()->installDownloadedFile(); });
+        EXPECT_TRUE(
+            s.until([&] { return s.toastText() == s.inEngine([] { return shell::S().installFailedRetry(); }); }));
+        EXPECT_EQ(s.count("doAppUpdate"), 0);
+        EXPECT_EQ(s.count("installDownloadedApk"), 0);
+    }
+    {
+        // Over https from the update server: the host fetches what the app
+        // could not (nothing answers https here).
+        UpdateScreen s;
+        s.announceDigest = false;
+        QTcpServer gone;
+        ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+        const quint16 port = gone.serverPort();
+        gone.close();
+        s.packageUrl = QStringLiteral("https://127.0.0.1:%1/packages/update-110.apk").arg(port);
+        Config::instance().set(QStringLiteral("update.versionUrl"), s.updates.versionUrl());
+        s.open();
+        s.startDownload();
+        EXPECT_FALSE(s.flow()->downloadComplete());
+        s.host.serveValue(kMine, QStringLiteral("doAppUpdate"), QVariant());
+        s.inEngine([&] { s.flow()->installDownloadedFile(); });
+        ASSERT_TRUE(s.until([&] { return s.count("doAppUpdate") == 1; }));
+        EXPECT_EQ(s.host.calls(kMine).last().arguments.toMap().value("url").toString(), s.packageUrl);
+    }
+    Config::instance().set(QStringLiteral("update.versionUrl"), configured);
+}
+
+TEST(UpdateCheck, APackageWithoutAChecksumIsTrustedOnlyOverHttpsFromTheUpdateHost)
+{
+    const QUrl update(QStringLiteral("https://updates.example.org/version.json"));
+    const struct {
+        const char* asked;
+        const char* answered;
+        bool trusted;
+    } cases[] = {
+        { "https://updates.example.org/p/1.apk", "https://updates.example.org/p/1.apk", true },
+        { "https://UPDATES.example.org/p/1.apk", "https://updates.example.org/p/1.apk", true },
+        { "http://updates.example.org/p/1.apk", "http://updates.example.org/p/1.apk", false },
+        { "https://mirror.example.org/p/1.apk", "https://mirror.example.org/p/1.apk", false },
+        { "https://updates.example.org/p/1.apk", "https://elsewhere.example.net/1.apk", false },
+        { "https://updates.example.org/p/1.apk", "http://updates.example.org/p/1.apk", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateCheck::trustedWithoutDigest(QUrl(c.asked), QUrl(c.answered), update), c.trusted)
+            << c.asked << " -> " << c.answered;
+    EXPECT_FALSE(UpdateCheck::trustedWithoutDigest(
+        QUrl("https://updates.example.org/p/1.apk"), QUrl("https://updates.example.org/p/1.apk"), QUrl()))
+        << "no update server configured";
 }

@@ -25,6 +25,7 @@ class BrandBackground : public QWidget {
 public:
     explicit BrandBackground(QWidget* parent = nullptr);
     void setGlow(const QColor& glow);
+    QColor glow() const { return glow_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,11 @@
 #pragma once
 // The second launch stage, shown on a first launch only: four slides with a
 // page indicator, an action button ("继续", "立即开始" on the last slide) and
-// "跳过". Finishing and skipping hand control back to the launch flow.
-// Widgets are named "onboarding.<widget>".
+// "跳过". The slides turn by a drag or the action button; the indicator
+// (300 ms) and the background glow (500 ms) follow the turn. Finishing and
+// skipping hand control back to the launch flow. Widgets are named
+// "onboarding.<widget>" ("onboarding.pager", "onboarding.dot<i>",
+// "onboarding.tile<i>" with its "scale", "onboarding.subtitle<i>").
 #include "Brand.h"
 #include "shell/AppStrings.h"
 #include "shell/ShellContext.h"
@@ -10,16 +13,20 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
+class QPainter;
 class QPushButton;
-class QStackedWidget;
+class QVariantAnimation;
 
 namespace shell {
 
+class SlidePager;
+
 struct OnboardingItem {
-    QString icon; // a symbol drawn in the tile
+    QString icon; // the symbol drawn in the tile: "wallet", "swap", "shield" or "globe"
     QString title;
     QString subtitle;
     QString description;
@@ -34,6 +41,8 @@ public:
     int currentPage() const { return current_; }
     // The pager's page-change report (a swipe or the action button).
     void onPageChanged(int index);
+    // The tile's drawing of an icon name, in white on a square of `size`.
+    static void paintIcon(QPainter& painter, const QString& icon, double size);
     void nextPage();
 
 private:
@@ -47,11 +56,13 @@ private:
     std::function<void()> onSkip_;
     QList<OnboardingItem> items_;
     int current_ = 0;
-    QStackedWidget* pager_ = nullptr;
+    SlidePager* pager_ = nullptr;
     QList<QLabel*> indicator_;
     QList<QLabel*> slideTexts_; // title, subtitle, description per slide
     QPushButton* skip_ = nullptr;
     QPushButton* action_ = nullptr;
+    QColor glowTo_;
+    QPointer<QVariantAnimation> glowTurn_;
 };
 
 } // namespace shell

@@ -94,6 +94,31 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
     EXPECT_EQ(languageLoads, 21);
 }
 
+// The companion pages' apps share one light theme with the green accent.
+TEST(EntryPoints, EveryCompanionAppHasTheGreenAccent)
+{
+    const QStringList companions { "contactsMain", "groupsMain", "createGroupMain", "transferOwnerMain",
+        "groupInfoMain", "groupQRMain", "forwardTargetMain", "chatInfoMain", "chatSearchMain", "memberSelectMain",
+        "mentionSelectMain", "friendInfoMain", "friendRequestsMain", "addFriendMain", "profileMain" };
+    int seen = 0;
+    for (const shell::EntrySpec& spec : shell::EntryTable::all()) {
+        if (!companions.contains(spec.entry))
+            continue;
+        ++seen;
+        testsupport::VirtualTime time;
+        veneer::Engine engine(spec.entry + QStringLiteral("_accent"));
+        FakeHost host(engine);
+        QVariantMap prefs;
+        host.servePreferences(kFinance, &prefs);
+        ASSERT_TRUE(engine.run(spec.entry)) << spec.entry.toStdString();
+        time.advance(100);
+        shell::RootApp* app = rootApp(engine, spec.rootApp);
+        ASSERT_NE(app, nullptr) << spec.entry.toStdString();
+        EXPECT_EQ(app->palette().color(QPalette::Highlight), QColor(0x07, 0xC1, 0x60)) << spec.entry.toStdString();
+    }
+    EXPECT_EQ(seen, companions.size());
+}
+
 TEST(EntryPoints, OnlyRootAppsWithThePaddingBuilderHideTheBottomInset)
 {
     Config::instance().set(QStringLiteral("shell.safeArea.bottom"), 34);

@@ -11,8 +11,12 @@
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 using shelltest::FakeHost;
@@ -279,4 +283,106 @@ TEST(LaunchFlow, TheSplashLogoIsDrawnOnceItGrows)
     const QColor grown = centre(1.0);
     EXPECT_EQ(grown.alpha(), 255) << "the tile covers the logo's middle";
     EXPECT_EQ(centre(1.0), grown) << "the same tile on every frame";
+}
+
+namespace {
+
+// A finger put down on `at`'s centre and lifted dx points to the side, as
+// the phone delivers it: to the widget under the finger, then up its parents.
+void drag(QWidget* at, int dx)
+{
+    const QPointF local = at->rect().center();
+    const auto send = [at](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, at->mapTo(at->window(), point), at->mapToGlobal(point), Qt::LeftButton, buttons,
+            Qt::NoModifier);
+        QApplication::sendEvent(at, &event);
+    };
+    send(QEvent::MouseButtonPress, local, Qt::LeftButton);
+    send(QEvent::MouseMove, local + QPointF(dx / 2.0, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, local + QPointF(dx, 0), Qt::NoButton);
+}
+
+// The running animations under `root` that last `ms`.
+int runningFor(QObject* root, int ms)
+{
+    int n = 0;
+    for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
+        n += a->state() == QAbstractAnimation::Running && a->duration() == ms;
+    return n;
+}
+
+} // namespace
+
+TEST(LaunchFlow, TheSlidesTurnByADragAndTheIndicatorGlowAndTileFollow)
+{
+    LaunchRun run;
+    run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), true);
+    ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
+    run.time.advance(600);
+    auto* onboarding = dynamic_cast<shell::OnboardingPage*>(run.stage());
+    ASSERT_NE(onboarding, nullptr);
+    onboarding->window()->resize(390, 844);
+    onboarding->window()->show();
+    testsupport::finishAnimations(onboarding);
+    const auto child = [&](const QString& name) { return onboarding->findChild<QWidget*>(name); };
+    const auto label = [&](const QString& name) {
+        auto* l = onboarding->findChild<QLabel*>(name);
+        return l ? l->text() : QStringLiteral("<none>");
+    };
+    const QStringList subtitles { "Multi-Currency Wallet", "Instant Exchange", "Bank-Level Security",
+        "Global Transfers" };
+    const QStringList titles { "多币种钱包", "极速兑换", "银行级安全", "全球转账" };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(label(QStringLiteral("onboarding.title%1").arg(i)), titles[i]) << i;
+        EXPECT_EQ(label(QStringLiteral("onboarding.subtitle%1").arg(i)), subtitles[i]) << i;
+    }
+    // The page as it settles on slide `page`: the bars, the tiles, the glow and what shows.
+    const auto settledOn = [&](int page) {
+        testsupport::finishAnimations(onboarding);
+        EXPECT_EQ(onboarding->currentPage(), page);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(child(QStringLiteral("onboarding.dot%1").arg(i))->width(), i == page ? 32 : 8)
+                << "bar " << i << " on slide " << page;
+            EXPECT_DOUBLE_EQ(
+                child(QStringLiteral("onboarding.tile%1").arg(i))->property("scale").toDouble(), i == page ? 1.0 : 0.8)
+                << "tile " << i << " on slide " << page;
+            EXPECT_EQ(child(QStringLiteral("onboarding.title%1").arg(i))->isVisible(), i == page)
+                << "slide " << i << " on slide " << page;
+        }
+        EXPECT_EQ(onboarding->glow(), shell::OnboardingPage::items().at(page).gradient.at(0)) << page;
+    };
+    settledOn(0);
+    const QImage first = testsupport::screenshot(onboarding, QStringLiteral("onboarding-first"));
+
+    // A drag to the left on the first slide's text turns to the second, sliding.
+    drag(child("onboarding.description0"), -150);
+    EXPECT_EQ(onboarding->currentPage(), 1) << "the page change is reported as the turn starts";
+    EXPECT_EQ(onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->property("label"),
+        QStringLiteral("继续"));
+    EXPECT_EQ(runningFor(child("onboarding.pager"), 400), 1) << "the slides move over 400 ms";
+    EXPECT_EQ(runningFor(onboarding, 300), 2) << "the old and the new bar change over 300 ms";
+    EXPECT_EQ(runningFor(onboarding, 500), 1) << "the glow moves over 500 ms";
+    EXPECT_EQ(child("onboarding.dot0")->width(), 32) << "not at once";
+    settledOn(1);
+    testsupport::screenshot(onboarding, QStringLiteral("onboarding-dragged"));
+
+    // Too short a drag, and a drag back past the first slide, stay; a drag to the right turns back.
+    drag(child("onboarding.title1"), -20);
+    settledOn(1);
+    drag(child("onboarding.title1"), 150);
+    settledOn(0);
+    drag(child("onboarding.title0"), 150);
+    settledOn(0);
+    for (int page = 1; page <= 3; ++page) {
+        drag(child(QStringLiteral("onboarding.title%1").arg(page - 1)), -150);
+        settledOn(page);
+    }
+    EXPECT_EQ(onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->property("label"),
+        QStringLiteral("立即开始"));
+    drag(child("onboarding.title3"), -150);
+    settledOn(3);
+    veneer::EngineContext::Scope scope(run.engine.context());
+    EXPECT_EQ(shell::ShellContext::haptics().impacts,
+        (QStringList { "light", "selection", "selection", "selection", "selection", "selection" }))
+        << "the splash's, then one for each page the pager reported";
 }

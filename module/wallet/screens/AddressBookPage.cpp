@@ -170,6 +170,7 @@ private:
         std::shared_ptr<AddressBookBean> entry = entry_;
         std::shared_ptr<ChainBean> chain = chain_;
         bool stored = false;
+        bool failed = false;
         try {
             stored = co_await engine.run([&] {
                 return entry ? handler->updateAddress(address, name, *entry, chain)
@@ -177,10 +178,15 @@ private:
             });
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("address book save failed: ") + QString::fromUtf8(e.what()));
+            failed = true;
         }
         if (!self)
             co_return;
         busy_ = false;
+        // The store refused the entry: said on the sheet, which stays open.
+        if (failed && ports_.toast)
+            // text-check: allow (the wallet catalogue's source key)
+            ports_.toast(QStringLiteral("保存失败"), QVariant());
         if (stored)
             kit::CustomPop::pop(this, QStringLiteral("success"));
     }
@@ -375,6 +381,9 @@ QCoro::Task<void> AddressBookPage::remove(qint64 entryId)
         co_await engine_.run([&] { return handler->deleteAddress(entryId); });
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("address book delete failed: ") + QString::fromUtf8(e.what()));
+        if (self && self->ports_.toast)
+            // text-check: allow (the wallet catalogue's source key)
+            self->ports_.toast(QStringLiteral("删除失败,请重试"), QVariant());
     }
     if (self)
         self->render();

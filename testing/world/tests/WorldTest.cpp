@@ -443,6 +443,104 @@ TEST(WorldStateTest, ServersKeepTheirAddressesFromOneWorldToTheNext)
         << "the IM REST fake behind its kept address: " << why.toStdString();
 }
 
+namespace {
+
+// The demo user's side of the world's finance API, as a client sees it.
+struct FinanceClient {
+    QString base;
+    QString token;
+    QNetworkAccessManager http;
+
+    explicit FinanceClient(const testsupport::LocalWorld& world)
+    {
+        QFile file(world.configPath());
+        if (file.open(QIODevice::ReadOnly))
+            base = QJsonDocument::fromJson(file.readAll()).object().value("finance.apiBaseUrl").toString();
+    }
+    QJsonObject call(const QByteArray& method, const QString& path, const QJsonObject& body = {})
+    {
+        QNetworkRequest request(QUrl(base + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(
+            http.sendCustomRequest(request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson()));
+        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+    bool logIn()
+    {
+        call("GET", QStringLiteral("/api/email/code?email=demo@tolvana.app&event=login"));
+        token = call("POST", QStringLiteral("/api/user/register/login"),
+            { { "email", "demo@tolvana.app" }, { "captcha", "123456" } })
+                    .value("data")
+                    .toObject()
+                    .value("token")
+                    .toString();
+        return !token.isEmpty();
+    }
+    QJsonObject user() { return call("GET", QStringLiteral("/api/user/usertoken")).value("data").toObject(); }
+    QJsonArray cards() { return call("GET", QStringLiteral("/api/user/card/list")).value("data").toArray(); }
+    QJsonArray statement() { return call("GET", QStringLiteral("/api/user/cash/history")).value("data").toArray(); }
+};
+
+} // namespace
+
+// The world's money outlives the world: started again on the same state (as
+// scripts/run does), its finance API holds the balances, cards and
+// statements the last run left, not the demo user's starting money.
+TEST(WorldStateTest, MoneyMovedInOneWorldIsThereInTheNext)
+{
+    const QString state = testsupport::home() + QStringLiteral("/world-money");
+    QJsonObject userBefore;
+    QJsonArray cardsBefore;
+    int recordsBefore = 0;
+    {
+        testsupport::LocalWorld world;
+        world.setStateDir(state);
+        ASSERT_TRUE(world.start()) << world.error().toStdString();
+        FinanceClient finance(world);
+        ASSERT_TRUE(finance.logIn());
+        EXPECT_EQ(finance.user().value("usdt_amount").toString(), "5000.00") << "the demo user's starting money";
+        ASSERT_EQ(finance
+                      .call("POST", QStringLiteral("/api/coin/convert"),
+                          { { "from_currency", "USDT" }, { "to_currency", "HKD" }, { "amount", "100" },
+                              { "pre_transfer", false } })
+                      .value("code")
+                      .toInt(),
+            200);
+        ASSERT_EQ(finance
+                      .call("POST", QStringLiteral("/api/card/create"),
+                          { { "card_type_id", "111028" }, { "kwo_amount", false } })
+                      .value("code")
+                      .toInt(),
+            200);
+        userBefore = finance.user();
+        cardsBefore = finance.cards();
+        recordsBefore = int(finance.statement().size());
+    }
+    EXPECT_EQ(userBefore.value("usdt_amount").toString(), "4870.00") << "100 exchanged, 10 and 20 for the card";
+    EXPECT_EQ(userBefore.value("hkd_amount").toString(), "773.4375");
+    ASSERT_EQ(cardsBefore.size(), 1);
+    EXPECT_GE(recordsBefore, 3);
+
+    testsupport::LocalWorld again;
+    again.setStateDir(state);
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    FinanceClient finance(again);
+    ASSERT_TRUE(finance.logIn());
+    const QJsonObject user = finance.user();
+    for (const char* key : { "usdt_amount", "usd_amount", "hkd_amount", "kwo_amount", "all_usd_amount" })
+        EXPECT_EQ(user.value(QLatin1String(key)), userBefore.value(QLatin1String(key))) << key;
+    const QJsonArray cards = finance.cards();
+    ASSERT_EQ(cards.size(), 1);
+    for (const char* key : { "id", "card_no", "balance", "card_type_id" })
+        EXPECT_EQ(
+            cards.at(0).toObject().value(QLatin1String(key)), cardsBefore.at(0).toObject().value(QLatin1String(key)))
+            << key;
+    EXPECT_EQ(finance.statement().size(), recordsBefore);
+}
+
 TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)
 {
     QString error;

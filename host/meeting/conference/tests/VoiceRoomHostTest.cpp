@@ -2,6 +2,7 @@
 // window, the voice-room channel as the module calls it, the room's
 // conference audio and its events, the mini window and the audio session.
 #include "ConferenceTestSupport.h"
+#include "app/LanguageManager.h"
 #include "conference/ConferaMeetView.h"
 #include "harness/ChannelCall.h"
 #include "httpfake/HttpServer.h"
@@ -123,7 +124,14 @@ TEST_F(VoiceRoomHostTest, OpensOneRoomAndAnswersTheChannel)
     EXPECT_EQ(info.value("avatar"),
         "https://im.example/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=100&enforceDawnload=1");
     IMClientManager::sharedInstance().setLocalUserInfo(user("42", ""));
-    EXPECT_EQ(ask("getUserInfo").value.toMap().value("nickname"), "用户42");
+    // The room's fallback name is the same in every language of the app.
+    LanguageManager& languages = LanguageManager::sharedManager();
+    const QString language = languages.currentLanguageCode();
+    for (const char* code : { "zh", "en", "ja", "ko" }) {
+        languages.setLanguageWithCode(QString::fromLatin1(code));
+        EXPECT_EQ(ask("getUserInfo").value.toMap().value("nickname"), "用户42") << code;
+    }
+    languages.setLanguageWithCode(language);
     IMClientManager::sharedInstance().setLocalUserInfo(nullptr);
     EXPECT_EQ(ask("getUserInfo").value, QVariantMap());
     IMClientManager::sharedInstance().setLocalUserInfo(ann);

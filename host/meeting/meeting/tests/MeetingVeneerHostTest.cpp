@@ -3,6 +3,7 @@
 // window, against the test module and the loopback meeting server.
 #include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
+#include "app/LanguageManager.h"
 #include "app/ScreenHostServices.h"
 #include "app/VeneerEngineManager.h"
 #include "harness/ChannelCall.h"
@@ -144,8 +145,16 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
     EXPECT_TRUE(info.value(QStringLiteral("avatar")).toString().contains("UserAvatarDownloader?action=ad&user_uid=42"));
     EXPECT_TRUE(info.value(QStringLiteral("avatar")).toString().endsWith("&enforceDawnload=1"));
     setUser(QStringLiteral("42"), QString());
+    // The fallback is the same in every language of the app.
+    LanguageManager& languages = LanguageManager::sharedManager();
+    const QString language = languages.currentLanguageCode();
+    for (const char* code : { "zh", "en", "ja", "ko" }) {
+        languages.setLanguageWithCode(QString::fromLatin1(code));
+        EXPECT_EQ(call(QStringLiteral("getUserInfo")).value.toMap().value(QStringLiteral("nickname")), "用户42")
+            << code;
+    }
+    languages.setLanguageWithCode(language);
     info = call(QStringLiteral("getUserInfo")).value.toMap();
-    EXPECT_EQ(info.value(QStringLiteral("nickname")), "用户42");
     EXPECT_FALSE(info.contains(QStringLiteral("email")));
     IMClientManager::sharedInstance().setLocalUserInfo(nullptr);
     EXPECT_TRUE(call(QStringLiteral("getUserInfo")).value.toMap().isEmpty());

@@ -1,6 +1,7 @@
 #include "SearchEngineModel.h"
 
 #include "dapp/browser/generated/search_engines_json.h"
+#include "os/Config.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,9 +14,15 @@ const QList<SearchEngineModel>& searchEngineList()
     static const QList<SearchEngineModel> list = [] {
         QList<SearchEngineModel> engines;
         for (const QJsonValue& v : QJsonDocument::fromJson(QByteArray(kSearchEnginesJson)).array()) {
+            // Where each engine lives is configuration ("browser.search.<name>"),
+            // so that a world of its own can stand in for it.
             const QJsonObject o = v.toObject();
-            engines.append({ o.value("name").toString(), o.value("assetIcon").toString(), o.value("url").toString(),
-                o.value("searchUrl").toString() });
+            const QString name = o.value("name").toString();
+            const QString key = QStringLiteral("browser.search.") + name.toLower() + QLatin1Char('.');
+            const Config& config = Config::instance();
+            engines.append({ name, o.value("assetIcon").toString(),
+                config.string(key + QStringLiteral("url"), o.value("url").toString()),
+                config.string(key + QStringLiteral("searchUrl"), o.value("searchUrl").toString()) });
         }
         return engines;
     }();

@@ -1,6 +1,7 @@
 #pragma once
 // The five search engines the browser knows; an engine is identified by its
-// position in searchEngineList() (its stored index).
+// position in searchEngineList() (its stored index). Their addresses come
+// from the configuration, the public ones unless it names others.
 #include <QList>
 #include <QString>
 

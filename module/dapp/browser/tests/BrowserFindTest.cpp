@@ -43,6 +43,25 @@ TEST_F(BrowserFixture, FindOnPageCountsAndWalksTheMatchesOfTheTab)
     emit counter->longPressed();
     QMenu* menu = nullptr;
     ASSERT_TRUE(testsupport::runUntil([&] { return (menu = page.findChild<QMenu*>("browser.tabMenu")); }));
+    // Under the counter, whole inside the window, every entry with its icon and
+    // its English label, whatever the app's language.
+    ASSERT_TRUE(testsupport::runUntil([&] { return menu->isVisible(); }));
+    const QRect window(page.mapToGlobal(QPoint(0, 0)), page.size());
+    EXPECT_TRUE(window.contains(menu->geometry()))
+        << menu->geometry().x() << "+" << menu->geometry().width() << " in " << window.width();
+    EXPECT_EQ(menu->geometry().top(), counter->mapToGlobal(QPoint(0, counter->height())).y());
+    const struct {
+        const char* name;
+        const char* label;
+    } entries[] = { { "browser.tabMenu.closeTabs", "Close tabs" }, { "browser.tabMenu.newTab", "New tab" },
+        { "browser.tabMenu.newIncognitoTab", "New incognito tab" }, { "browser.tabMenu.findOnPage", "Find on page" } };
+    EXPECT_EQ(menu->actions().size(), std::size(entries));
+    for (const auto& e : entries) {
+        auto* action = menu->findChild<QAction*>(e.name);
+        ASSERT_TRUE(action) << e.name;
+        EXPECT_EQ(action->text(), QLatin1String(e.label));
+        EXPECT_FALSE(action->icon().isNull()) << e.name;
+    }
     auto* entry = menu->findChild<QAction*>("browser.tabMenu.findOnPage");
     ASSERT_TRUE(entry);
     EXPECT_TRUE(entry->isEnabled());
@@ -60,6 +79,13 @@ TEST_F(BrowserFixture, FindOnPageCountsAndWalksTheMatchesOfTheTab)
     auto shows = [&](const char* text) {
         return testsupport::runUntil([&] { return count->text() == QLatin1String(text); }, 10000);
     };
+    // The field has the keyboard until a finger lifts elsewhere on the page.
+    field->setFocus();
+    ASSERT_EQ(page.focusWidget(), field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(page.focusWidget(), field) << "a tap in the field keeps it";
+    QTest::mouseClick(count, Qt::LeftButton);
+    EXPECT_EQ(page.focusWidget(), nullptr) << "a tap elsewhere closes the keyboard";
     QTest::keyClicks(field, "apple");
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(shows("1/3")) << count->text().toStdString();

@@ -6,12 +6,16 @@
 #include "BrowserFixture.h"
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/LongPressAlertDialog.h"
+#include "dapp/browser/TabViewer.h"
 #include "dapp/browser/WebViewTab.h"
 #include "httpfake/HttpServer.h"
+#include "kit/Palette.h"
 #include "veneer/WebSurface.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -36,6 +40,8 @@ protected:
                         "text/html");
                 });
         }
+        server.setFailure("/stall", fakehttp::Failure::Stall);
+        server.route("GET", "/stall", [](const fakehttp::Request&) { return fakehttp::Response::text("never"); });
         ASSERT_TRUE(server.listen(0));
     }
 
@@ -60,34 +66,108 @@ protected:
 
 } // namespace
 
-TEST_F(BrowserPageTest, ATabFollowsItsPageAndBackWalksItsHistoryThenLeavesTheBrowser)
+TEST_F(BrowserPageTest, ATabFollowsItsPageAndBackWalksItsHistoryThenClosesTheTab)
 {
     auto s = scope();
     auto page = open(s, at("/a"));
     ASSERT_TRUE(titled(s, "Page A"));
-    const std::shared_ptr<WebViewModel> tab = s->windowModel()->currentTabModel();
-    EXPECT_EQ(tab->url(), QUrl(at("/a")));
-    EXPECT_FALSE(tab->isSecure()) << "plain http";
-    EXPECT_TRUE(testsupport::runUntil([&] { return s->webViewModel()->progress() == 1.0; }));
-    ASSERT_TRUE(tab->controller);
+    const std::shared_ptr<WebViewModel> first = s->windowModel()->currentTabModel();
+    EXPECT_EQ(first->url(), QUrl(at("/a")));
+    EXPECT_FALSE(first->isSecure()) << "plain http";
+    auto* progress = page->findChild<QWidget*>("browser.progress");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s->webViewModel()->progress() == 1.0; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !progress->isVisible(); })) << "hidden at 100 %";
 
-    tab->controller->load(QUrl(at("/b")));
+    // A second tab whose page never finishes shows the line, over the tab's top edge.
+    actions::openTab(s, QUrl(at("/stall")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return progress->isVisible(); }, 30000)) << "shown while it loads";
+    const WebViewTab* view = page->currentTabView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(progress->mapTo(page.get(), QPoint(0, 0)), view->mapTo(page.get(), QPoint(0, 0)));
+    EXPECT_EQ(progress->width(), view->width());
+    EXPECT_EQ(progress->height(), 4);
+    testsupport::screenshot(page.get(), "dapp-browser-loading");
+
+    // Back on that tab's first page closes it: the last remaining tab is current again.
+    const std::shared_ptr<WebViewModel> second = s->windowModel()->currentTabModel();
+    ASSERT_TRUE(testsupport::runUntil([&] { return second->controller != nullptr; }));
+    EXPECT_FALSE(second->controller->canGoBack());
+    EXPECT_FALSE(page->handleBack()) << "the browser stays";
+    ASSERT_EQ(urls(*s->windowModel()), (QStringList { at("/a") }));
+    EXPECT_EQ(s->windowModel()->currentTabModel(), first);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->currentTabView() && page->currentTabView()->isVisible(); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !progress->isVisible(); }, 10000)) << "the tab shown has loaded";
+
+    ASSERT_TRUE(first->controller);
+    first->controller->load(QUrl(at("/b")));
     ASSERT_TRUE(titled(s, "Page B"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return tab->controller && tab->controller->canGoBack(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->controller && first->controller->canGoBack(); }));
     EXPECT_FALSE(page->handleBack()) << "back in the page";
     ASSERT_TRUE(titled(s, "Page A"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return tab->controller && !tab->controller->canGoBack(); }));
-    EXPECT_TRUE(page->handleBack()) << "the first page: the browser leaves";
-    ASSERT_EQ(s->windowModel()->webViewTabs().size(), 1) << "and keeps its tab";
-    EXPECT_EQ(s->windowModel()->currentTabModel(), tab);
-
-    // Closed from the tab viewer, the last tab leaves the empty tab; back leaves from there too.
-    s->windowModel()->closeTab(0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->controller && !first->controller->canGoBack(); }));
+    EXPECT_FALSE(page->handleBack()) << "the first page: the tab closes";
+    EXPECT_TRUE(s->windowModel()->webViewTabs().isEmpty());
     ASSERT_TRUE(testsupport::runUntil([&] { return page->findChild<QWidget*>("browser.empty")->isVisible(); }));
     EXPECT_TRUE(page->handleBack()) << "no tab: the browser leaves";
 }
 
-TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndShowsTheAddressAskedFor)
+TEST_F(BrowserPageTest, BackOnTheTabViewerOnlyHidesItAndItsCardsShowTheCurrentTabAndTheSitesIcon)
+{
+    // The site's icon, a red square, from the origin's "/favicon.ico".
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    server.route("GET", "/favicon.ico",
+        [png](const fakehttp::Request&) { return fakehttp::Response::make(200, png, "image/png"); });
+    auto s = scope();
+    auto page = open(s, at("/a"));
+    ASSERT_TRUE(titled(s, "Page A"));
+    actions::openTab(s, QUrl("about:blank"));
+    actions::openTab(s, QUrl(at("/b")));
+    ASSERT_TRUE(titled(s, "Page B"));
+    s->windowModel()->showTab(0);
+    s->browserModel()->setShowTabScroller(true);
+    auto* layers = page->findChild<QStackedWidget*>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return layers->currentWidget()->objectName() == "browser.viewer"; }));
+
+    auto* grid = page->findChild<QListView*>("browser.viewer.grid");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !grid->model()->index(0, 0).data(TabListModel::IconImageRole).value<QPixmap>().isNull(); }, 30000))
+        << "the icon loads";
+    testsupport::screenshot(page.get(), "dapp-browser-tab-viewer-icons");
+    const QImage shot = grid->viewport()->grab().toImage();
+    // Each card's header: blue for the current tab (the first), white for the others; the
+    // icon's middle red on the two http tabs, nothing drawn on about:blank's.
+    const auto headerAt = [&](int row) {
+        const QRect card = grid->visualRect(grid->model()->index(row, 0)).adjusted(8, 8, -8, -8);
+        return QPoint(card.left() + card.width() / 2, card.top() + 6);
+    };
+    const auto iconAt = [&](int row) {
+        const QRect card = grid->visualRect(grid->model()->index(row, 0)).adjusted(8, 8, -8, -8);
+        return QPoint(card.left() + 16, card.top() + TabCardDelegate::kHeaderHeight / 2);
+    };
+    const qreal dpr = shot.devicePixelRatio();
+    const auto pixel = [&](QPoint p) { return shot.pixelColor(QPoint(int(p.x() * dpr), int(p.y() * dpr))); };
+    EXPECT_EQ(pixel(headerAt(0)), QColor(palette::accent)) << "the current tab";
+    EXPECT_EQ(pixel(headerAt(1)), QColor(Qt::white));
+    EXPECT_EQ(pixel(headerAt(2)), QColor(Qt::white));
+    EXPECT_EQ(pixel(iconAt(0)), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(iconAt(2)), QColor(255, 0, 0));
+    EXPECT_EQ(pixel(iconAt(1)), QColor(Qt::white)) << "about:blank has no icon";
+
+    // Back on the viewer hides it; every tab stays, and the current one shows.
+    EXPECT_FALSE(page->handleBack());
+    EXPECT_FALSE(s->browserModel()->showTabScroller());
+    EXPECT_EQ(s->windowModel()->webViewTabs().size(), 3);
+    EXPECT_EQ(s->windowModel()->currentTabIndex(), 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return layers->currentIndex() == 0; }));
+}
+
+TEST_F(BrowserPageTest, OpeningAgainShowsTheStoredTabWhenTheLastTabIsOnTheSameSite)
 {
     {
         auto s = scope();
@@ -95,14 +175,15 @@ TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndShowsTheAddressAskedFor)
         ASSERT_TRUE(titled(s, "Page A"));
         actions::openTab(s, QUrl(at("/b")));
         ASSERT_TRUE(titled(s, "Page B"));
+        s->windowModel()->showTab(0);
         await(s->windowModel()->flushInfo());
         await(s->browserModel()->flush());
     }
     {
-        // The stored tabs come back; the one of the address asked for is shown,
-        // not the last one of the same site.
+        // The last tab is on the site of the address asked for: no tab is
+        // added and the stored current tab (not the last one) shows.
         auto s = scope();
-        auto page = open(s, at("/a"));
+        auto page = open(s, at("/c"));
         ASSERT_TRUE(testsupport::runUntil([&] { return page->ready(); }, 20000));
         EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b") }));
         EXPECT_EQ(s->windowModel()->currentTabIndex(), 0);
@@ -115,21 +196,13 @@ TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndShowsTheAddressAskedFor)
         await(s->windowModel()->flushInfo());
     }
     {
-        // Another page of the same site is a tab of its own.
-        auto s = scope();
-        auto page = open(s, at("/c"));
-        ASSERT_TRUE(testsupport::runUntil([&] { return page->ready(); }, 20000));
-        EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), at("/c") }));
-        EXPECT_EQ(s->windowModel()->currentTabIndex(), 2);
-        await(s->windowModel()->flushInfo());
-    }
-    {
+        // Another host is a new current tab.
         auto s = scope();
         const QString elsewhere = at("/a").replace("127.0.0.1", "localhost");
         auto page = open(s, elsewhere);
         ASSERT_TRUE(testsupport::runUntil([&] { return page->ready(); }, 20000));
-        EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), at("/c"), elsewhere }));
-        EXPECT_EQ(s->windowModel()->currentTabIndex(), 3);
+        EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), elsewhere }));
+        EXPECT_EQ(s->windowModel()->currentTabIndex(), 2);
         ASSERT_TRUE(titled(s, "Page A"));
     }
 }

@@ -1,5 +1,6 @@
 #include "dapp/discover/DiscoverLogic.h"
 
+#include "os/Config.h"
 #include "wallet/model/DappEntity.h"
 
 #include <QJsonArray>
@@ -31,6 +32,11 @@ TEST(DiscoverLogic, ForwardButtonOpensAddressesAsTypedAndSearchesTheRest)
     EXPECT_EQ(forwardAddress("https://x.test/a b"), "https://x.test/a b");
     EXPECT_EQ(forwardAddress("httpfoo"), "httpfoo");
     EXPECT_EQ(forwardAddress(""), std::nullopt);
+    // The search's address follows the configuration (a local world's stand-in).
+    Config::instance().set(
+        QStringLiteral("browser.search.google.searchUrl"), QStringLiteral("http://127.0.0.1:9/s?q="));
+    EXPECT_EQ(forwardAddress("token swap"), "http://127.0.0.1:9/s?q=token%20swap");
+    Config::instance().reload();
 }
 
 TEST(DiscoverLogic, TapsOpenLeaveOrAnnounceComingSoon)

@@ -188,6 +188,20 @@ TEST_F(WalletL10nTest, TextsOfTheOtherLanguages)
         EXPECT_EQ(table->msg05569(), QStringLiteral("Network\n"));
         EXPECT_EQ(table->msg04189(), QStringLiteral("__brand_slogen__"));
     }
+    // Rows of the payment and earn texts whose wording departs from the terms used elsewhere:
+    // ASCII quotes around the slogan, the third party as "3者"/"3자", the release as
+    // "解放"/"통과", the appeal as "이의 제기".
+    EXPECT_EQ(ja.msg05339(), QStringLiteral("\"定期的に積み立てて、コストを分散\""));
+    EXPECT_EQ(ko.msg05339(), QStringLiteral("\"스마트 DCA: 코인 자동 매수로 비용은 DOWN!\""));
+    EXPECT_EQ(
+        ja.msg06122(), QStringLiteral("3者が支払いを完了しました。速やかに入金を確認し、15分以内に解放してください"));
+    EXPECT_EQ(
+        ko.msg06122(), QStringLiteral("3자가 결제를 완료했습니다. 빨리 수금을 확인하고 15분 내에 통과를 완료하세요"));
+    EXPECT_EQ(ja.msg03256(), QStringLiteral("銀行カードなどの3者決済で暗号通貨を売却"));
+    EXPECT_EQ(ko.msg03256(), QStringLiteral("은행 카드 등 3자 결제로 암호화폐 판매"));
+    EXPECT_EQ(ko.msg01100(),
+        QStringLiteral("이의 제기 후 공식 고객 서비스가 개입합니다. 이의 제기 기능은 신중하게 사용해 주세요. 허위 이의 "
+                       "제기 시 계정이 동결될 수 있습니다"));
     // Through the lookup: the source text finds the row, the brand word shows as the product's.
     EXPECT_EQ(WalletL10n::translate(ja, QStringLiteral("@的钱包"), QStringLiteral("Selvane 1")),
         QStringLiteral("Selvane 1のウォレット"));

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace wallettest;
 
@@ -144,10 +145,38 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
     ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->entry(0).name == QLatin1String("Bobby"); }, 4000));
 
-    // A second entry on another network, deleted at once from its card.
+    // A store that refuses the entry: the sheet says so and stays open.
+    const QString carol = QStringLiteral("0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(core().daoManager().database().path().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                      "CREATE TRIGGER full_disk BEFORE INSERT ON address_books BEGIN "
+                      "SELECT RAISE(ABORT, 'database or disk is full'); END",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
     tap(QStringLiteral("addressBook.add"));
+    pickChain(QStringLiteral("Anvil"));
+    save(carol, QStringLiteral("Carol"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
+    EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("保存失败")) });
+    EXPECT_TRUE(live(QStringLiteral("addressBookSheet")));
+    EXPECT_EQ(page->model()->rowCount(), 1);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(core().daoManager().database().path().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER full_disk", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    // The network changed on the sheet itself is the one the entry is saved on;
+    // deleted at once from its card.
+    tap(QStringLiteral("addressBookSheet.chain"));
     pickChain(QStringLiteral("Anvil B"));
-    save(QStringLiteral("0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC"), QStringLiteral("Carol"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("addressBookSheet.chainName"))->text(), QStringLiteral("Anvil B"));
+    save(carol, QStringLiteral("Carol"));
     ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
     ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 2; }, 4000));
     EXPECT_EQ(page->model()->data(page->model()->index(1), AddressBookModel::ChainNameRole).toString(),

@@ -233,8 +233,9 @@ QVariantMap BridgeApiGateway::_buildVeskTxRequest(const VeskBridgeConfigItem& ro
 {
     const BigInt amount = _normalizeAmountRaw(amountRaw);
     const bool feeEnabled = response.feeEnabled.value_or(route.nativeFeeEnabled);
-    const BigInt feeAmount = _parseVeskFeeAmount(response.feeAmount)
-                                 .value_or(VeskDepositUsdtTxBuilder::decimalToWei(route.nativeFeeAmount));
+    // The route's fee text is read only when the answer gives no fee of its own.
+    const std::optional<BigInt> answeredFee = _parseVeskFeeAmount(response.feeAmount);
+    const BigInt feeAmount = answeredFee ? *answeredFee : VeskDepositUsdtTxBuilder::decimalToWei(route.nativeFeeAmount);
     QString builtData;
     if (response.data.isEmpty() && !response.txRequest && !route.contractAddress.isEmpty()
         && !response.signature.isEmpty()) {

@@ -394,3 +394,59 @@ TEST(LifiQuoteKey, KeyWinsElseTheToolInLowerCase)
     quote.key = QStringLiteral("stargateV2");
     EXPECT_EQ(quote.bridgeKey(), QStringLiteral("stargateV2"));
 }
+
+// What the order's answer gives is what the deposit sends: the server's gas
+// limit goes with the flat answer's call, and a route fee text that is no
+// number stops only what uses it (the server's own fee stands in for it).
+TEST_F(BridgeApiTest, TheServersGasLimitAndFeeAreUsedAndTheRoutesFeeOnlyWhereNeeded)
+{
+    const QString deposit
+        = VeskDepositUsdtTxBuilder::buildData(VeskDepositUsdtTxBuilder::BigInt("12500000000000000000"), 7, 56, 0, false,
+            QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 1, kTo, QStringLiteral("0x01"));
+    api.answerOnceWith(fakebridge::FakeBridgeApi::kCreateOrder,
+        { { "data",
+            QJsonObject { { "contractAddress", kEthBridge }, { "data", deposit }, { "value", "0x0" },
+                { "gasLimit", "0x30000" } } } });
+    QString failure;
+    std::optional<QVariantMap> request = order(&failure);
+    ASSERT_TRUE(request) << qPrintable(failure);
+    EXPECT_EQ(request->value(QStringLiteral("gasLimit")).toString(), QStringLiteral("0x30000"));
+    EXPECT_EQ(request->value(QStringLiteral("data")).toString(), deposit);
+
+    VeskBridgeConfigItem unpriced = ethToBsc();
+    unpriced.nativeFeeEnabled = false;
+    unpriced.nativeFeeAmount = QStringLiteral("free");
+    api.setOrderFee(false, QStringLiteral("0"), kFrom);
+    request = order(&failure, unpriced);
+    ASSERT_TRUE(request) << qPrintable(failure);
+    EXPECT_EQ(request->value(QStringLiteral("value")).toString(), QStringLiteral("0x0"));
+    // Where the route's fee is charged, its text must be a number.
+    unpriced.nativeFeeEnabled = true;
+    api.setOrderFee(true, QStringLiteral("0.001"), kFrom);
+    EXPECT_FALSE(order(&failure, unpriced));
+    EXPECT_EQ(failure, QStringLiteral("Invalid number: free"));
+}
+
+// A deposit is reported under the bridge's name of its network, the number
+// when the bridge has none.
+TEST_F(BridgeApiTest, ADepositIsReportedUnderItsNetworksBridgeName)
+{
+    const struct {
+        qint64 networkId;
+        const char* chain;
+    } cases[] = { { 1, "ETH" }, { 56, "BSC" }, { 42161, "ARBITRUM" }, { 31337, "31337" } };
+    for (const auto& c : cases) {
+        QString failure;
+        run(in([&] {
+            return [](qint64 networkId) -> QCoro::Task<bool> {
+                co_await BridgeApiGateway::notifyOrderCallback(networkId, QStringLiteral("0xabc"));
+                co_return true;
+            }(c.networkId);
+        }),
+            &failure);
+        EXPECT_TRUE(failure.isEmpty()) << c.chain << qPrintable(failure);
+        ASSERT_FALSE(api.callbacks().isEmpty());
+        EXPECT_EQ(api.callbacks().last().queryItemValue(QStringLiteral("chain")), QLatin1String(c.chain));
+        EXPECT_EQ(api.callbacks().last().queryItemValue(QStringLiteral("hash")), QStringLiteral("0xabc"));
+    }
+}
