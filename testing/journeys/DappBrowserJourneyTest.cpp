@@ -417,3 +417,69 @@ TEST_F(DappBrowserJourney, AnAddressTypedOnTheDiscoverTabOpensOnTheFirstTryBesid
     ASSERT_TRUE(app_->shot("typed-after-restart"));
     EXPECT_TRUE(app_->stop());
 }
+
+// The URL dialog keeps what was opened from it: two addresses submitted from
+// the address box are both listed, newest first, when it opens again; one is
+// removed with its row's box, and the rest cleared after the question, which
+// "取消" leaves as it was.
+TEST_F(DappBrowserJourney, TheUrlDialogRemembersTwoAddressesForgetsOneAndClearsTheRest)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("url-history")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.empty")));
+    ASSERT_TRUE(app.shot("url-dialog-first"));
+    const QString second = walletServer() + QStringLiteral("/dapp/second");
+    const QString demo = walletServer() + QStringLiteral("/dapp/demo");
+    ASSERT_TRUE(must(app.type("urlInput.field", second)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_GE(app.waitForRow("urlInput.history", journeys::holding(second)), 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.type("urlInput.field", demo)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+
+    // Opened again: both, the newer first.
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return journeys::rowTexts(app, "urlInput.history") == QStringList { demo, second }; },
+        JourneyApp::kWaitMs))
+        << journeys::rowTexts(app, "urlInput.history").join(" | ").toStdString();
+    EXPECT_FALSE(app.find("urlInput.empty").value("visible").toBool());
+    ASSERT_TRUE(app.shot("url-dialog-history"));
+
+    // One removed with its box; the page stays open, and the next opening agrees.
+    ASSERT_TRUE(must(app.tapRow("urlInput.history", 1, QStringLiteral("remove"))));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return journeys::rowTexts(app, "urlInput.history") == QStringList { demo }; }, JourneyApp::kWaitMs))
+        << journeys::rowTexts(app, "urlInput.history").join(" | ").toStdString();
+    ASSERT_TRUE(must(app.tap("urlInput.close")));
+    ASSERT_TRUE(must(app.waitGone("urlInput.field")));
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return journeys::rowTexts(app, "urlInput.history") == QStringList { demo }; }, JourneyApp::kWaitMs))
+        << journeys::rowTexts(app, "urlInput.history").join(" | ").toStdString();
+
+    // Clearing asks first: "取消" keeps the history, the red "清空" empties it.
+    ASSERT_TRUE(must(app.tap("urlInput.clear")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.clearDialog.cancel")));
+    EXPECT_EQ(app.text("urlInput.clearDialog.title"), QStringLiteral("清空历史记录"));
+    EXPECT_EQ(app.text("urlInput.clearDialog.cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(app.text("urlInput.clearDialog.confirm"), QStringLiteral("清空"));
+    EXPECT_LT(app.find("urlInput.clearDialog.cancel")["geometry"][0].toInt(),
+        app.find("urlInput.clearDialog.confirm")["geometry"][0].toInt())
+        << "取消 comes first";
+    ASSERT_TRUE(app.shot("url-dialog-clear-question"));
+    ASSERT_TRUE(must(app.tap("urlInput.clearDialog.cancel")));
+    ASSERT_TRUE(must(app.waitGone("urlInput.clearDialog.cancel")));
+    EXPECT_EQ(journeys::rowTexts(app, "urlInput.history"), QStringList { demo });
+    ASSERT_TRUE(must(app.tap("urlInput.clear")));
+    ASSERT_TRUE(must(app.tap("urlInput.clearDialog.confirm")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.empty")));
+    ASSERT_TRUE(app.shot("url-dialog-cleared"));
+    ASSERT_TRUE(must(app.tap("urlInput.close")));
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.empty")));
+    EXPECT_TRUE(app.stop());
+}
