@@ -174,6 +174,38 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     EXPECT_TRUE(app_->stop());
 }
 
+// A language picked from the address box's 文 sheet translates the page and
+// the pages opened after it (the translator reads the language the sheet
+// wrote in the page's cookie); "原始语言" gives the page back as it is.
+TEST_F(DappBrowserJourney, APageIsTranslatedIntoThePickedLanguageAndBack)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-translate")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.shot("untranslated"));
+    const auto pick = [&](const QString& code) {
+        return must(app.tap("browser.translate")) && must(app.waitFor("browser.language." + code))
+            && must(app.tap("browser.language." + code));
+    };
+    ASSERT_TRUE(pick(QStringLiteral("ja")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "デモ Dapp"; })))
+        << app.text("browser.address").toStdString();
+    ASSERT_TRUE(app.shot("japanese"));
+
+    // The next page comes translated too.
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.field")));
+    ASSERT_TRUE(must(app.type("urlInput.field", walletServer() + QStringLiteral("/dapp/second"))));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "2 ページ目"; })))
+        << app.text("browser.address").toStdString();
+
+    ASSERT_TRUE(pick(QStringLiteral("original")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })))
+        << app.text("browser.address").toStdString();
+    ASSERT_TRUE(app.shot("original"));
+    EXPECT_TRUE(app.stop());
+}
+
 TEST_F(DappBrowserJourney, FindOnPageAndTheSettingsDialogs)
 {
     ASSERT_TRUE(started(QStringLiteral("dapp-browser-dialogs"), true));
