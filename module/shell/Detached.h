@@ -14,8 +14,7 @@ namespace shell {
 
 namespace detail {
 
-template <typename T>
-QCoro::Task<void> runDetached(QCoro::Task<T> task, QString what)
+template <typename T> QCoro::Task<void> runDetached(QCoro::Task<T> task, QString what)
 {
     try {
         co_await std::move(task);
@@ -28,8 +27,7 @@ QCoro::Task<void> runDetached(QCoro::Task<T> task, QString what)
 
 } // namespace detail
 
-template <typename T>
-void detach(QCoro::Task<T> task, const QString& what)
+template <typename T> void detach(QCoro::Task<T> task, const QString& what)
 {
     [[maybe_unused]] QCoro::Task<void> running = detail::runDetached(std::move(task), what);
 }

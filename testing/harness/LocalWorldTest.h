@@ -26,9 +26,8 @@ protected:
     // sessions and records the tests before made in it.
     static void renewWorld()
     {
-        delete world_;
-        world_ = new LocalWorld;
-        started_ = world_->start();
+        LocalWorldTest::TearDownTestSuite();
+        LocalWorldTest::SetUpTestSuite();
     }
 
     static LocalWorld& world() { return *world_; }

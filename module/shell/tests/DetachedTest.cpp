@@ -36,7 +36,8 @@ TEST(Detached, WhatWorkNobodyAwaitsThrowsIsLogged)
     bool resumed = false;
     shell::detach(failsLater(&resumed), QStringLiteral("[Test] reading the history"));
     shell::detach(failsAtOnce(), QStringLiteral("[Test] saving"));
-    EXPECT_TRUE(log.contains(QStringLiteral("[Test] saving failed: no engine"))) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[Test] saving failed: no engine")))
+        << log.lines().join('\n').toStdString();
     ASSERT_TRUE(testsupport::runUntil([&] { return resumed; }));
     EXPECT_TRUE(log.contains(QStringLiteral("[Test] reading the history failed: the store was not there")))
         << log.lines().join('\n').toStdString();
