@@ -756,7 +756,8 @@ void ChatRootViewController::forwardBrowsedImage(int index)
     const CVXMessage::Ptr message = browser_.items.at(index).message;
     dismissViewController(false);
     automaticallyScrollsToMostRecentMessage_ignoreOnce = true;
-    textInput_->chooseForwardTarget(navigationController(), message);
+    // The native chooser, whose choice forwards the picture and says so.
+    textInput_->chooseForwardTargetNatively(navigationController(), message);
 }
 
 void ChatRootViewController::setHighlightOnceMsgFingerprint(const QString& fingerprint)

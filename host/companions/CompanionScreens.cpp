@@ -12,6 +12,7 @@
 #include "companions/GroupInfoVeneerViewController.h"
 #include "companions/GroupQRVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
+#include "companions/MentionSelectVeneerViewController.h"
 #include "companions/UserInfoVeneerViewController.h"
 #include "screens/ViewControllerFactory.h"
 
@@ -37,6 +38,21 @@ void installChatCompanions()
         });
     ViewControllerFactory::setForwardTargetMaker(
         [](ForwardTargetRequest request) { return ForwardTargetVeneerViewController::create(std::move(request)); });
+    // A card to send: the contacts or the groups in their selection mode.
+    ViewControllerFactory::setCardChooserMaker(
+        [](bool groups, int chatType, const QString& toId, ViewControllerFactory::CardChoice done) -> ViewController* {
+            auto chosen = [done = std::move(done)](const TargetEntity& target) {
+                if (done)
+                    done(target.targetId, target.targetName, target.targetChatType);
+            };
+            if (groups)
+                return GroupsVeneerViewController::createForSelection(chatType, toId, std::move(chosen));
+            return ContactsVeneerViewController::createForSelection(chatType, toId, std::move(chosen));
+        });
+    ViewControllerFactory::setMentionChooserMaker(
+        [](const QString& gid, bool needInsertAt, ViewControllerFactory::MentionChoice done) -> ViewController* {
+            return MentionSelectVeneerViewController::createWithGroupId(gid, needInsertAt, std::move(done));
+        });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "im/rest/HttpRestHelper.h"
 #include "os/DispatchQueue.h"
 #include "os/Network.h"
+#include "os/Paths.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
@@ -41,7 +42,10 @@ FriendInfoVeneerViewController* FriendInfoVeneerViewController::createWithFriend
 
 QString FriendInfoVeneerViewController::voiceCachePath(const QString& url)
 {
-    return QDir::temp().filePath(QStringLiteral("pvoice_%1.amr").arg(quint64(qHash(url, 0))));
+    // In the app's own cache, which only its user can read: a shared folder
+    // would let anyone read the voices, or plant one under the name.
+    return Paths::ensure(Paths::caches() + QStringLiteral("/profile-voices"))
+        + QStringLiteral("/pvoice_%1.amr").arg(quint64(qHash(url, 0)));
 }
 
 void FriendInfoVeneerViewController::addMethods(VeneerMethodTable& table)
@@ -151,6 +155,7 @@ void FriendInfoVeneerViewController::downloadVoiceFile(const QString& url, Metho
         }
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             file.write(download->readAll());
             file.commit();
         }

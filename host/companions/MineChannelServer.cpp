@@ -14,6 +14,7 @@
 #include "im/rest/HttpRestHelper.h"
 #include "media/CaptureDevice.h"
 #include "os/Log.h"
+#include "os/Paths.h"
 #include "os/UserDefaults.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
@@ -441,7 +442,8 @@ QString MineChannelServer::acceptedUploadPath(const QString& path)
     if (!file.isFile())
         return {};
     const QString canonical = file.canonicalFilePath();
-    const QStringList roots { QDir::tempPath(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
+    const QStringList roots { Paths::temporary(), Paths::caches(), QDir::tempPath(),
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
         QStandardPaths::writableLocation(QStandardPaths::TempLocation) };
     for (const QString& root : roots) {
         const QString dir = QFileInfo(root).canonicalFilePath();

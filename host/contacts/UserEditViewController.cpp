@@ -11,11 +11,14 @@
 #include "ui/LimitedTextView.h"
 #include "ui/NavigationController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 QString text(const QString& key)
@@ -131,6 +134,7 @@ QWidget* UserEditViewController::buildSexLayout(const UserEntity& me)
 void UserEditViewController::initGUI()
 {
     QWidget* root = view();
+    root->installEventFilter(this);
     root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @grey97B;")));
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -248,15 +252,18 @@ void UserEditViewController::submitBaseInfo(const QString& nick, const QString& 
     HttpRestHelper::sharedInstance().submitUserBaseInfoModifiyToServer(
         me->user_uid(), nick, sex,
         [weak, me, nick, sex](bool success, const QString& value, RestOutcome outcome) {
-            if (!weak || clientToldTheUser(outcome))
+            if (clientToldTheUser(outcome))
                 return;
             if (!confirmed(success, value)) {
-                weak->showInfo(QStringLiteral("general_save_failed_network"));
+                if (weak)
+                    weak->showInfo(QStringLiteral("general_save_failed_network"));
                 return;
             }
+            // The server has the change: the record follows, whether or not
+            // the screen is still there to close.
             me->setNickname(nick);
             me->setUser_sex(sex);
-            weak->savedAndBack();
+            savedAndBack(weak);
         },
         view());
 }
@@ -274,14 +281,15 @@ void UserEditViewController::doSaveForText(LimitedTextView* box, const QString& 
     }
     QPointer<UserEditViewController> weak(this);
     auto done = [weak, me, apply, newValue](bool success, const QString& value, RestOutcome outcome) {
-        if (!weak || clientToldTheUser(outcome))
+        if (clientToldTheUser(outcome))
             return;
         if (!confirmed(success, value)) {
-            weak->showInfo(QStringLiteral("general_save_failed_network"));
+            if (weak)
+                weak->showInfo(QStringLiteral("general_save_failed_network"));
             return;
         }
         apply(*me, newValue);
-        weak->savedAndBack();
+        savedAndBack(weak);
     };
     if (whatsUp)
         HttpRestHelper::sharedInstance().submitUserWhatsUpModifiyToServer(me->user_uid(), newValue, done, view());
@@ -304,14 +312,15 @@ void UserEditViewController::doSaveForChangepassword()
     HttpRestHelper::sharedInstance().submitUserPasswordModifiyToServer(
         me->user_uid(), editOldPsw_->text(), editNewPsw_->text(),
         [weak](bool success, const QString& value, RestOutcome outcome) {
-            if (!weak || clientToldTheUser(outcome))
+            if (clientToldTheUser(outcome))
                 return;
             const QString failure = UserEditRules::passwordReplyKey(success, value);
             if (!failure.isEmpty()) {
-                weak->showInfo(failure);
+                if (weak)
+                    weak->showInfo(failure);
                 return;
             }
-            weak->savedAndBack();
+            savedAndBack(weak);
         },
         view());
 }
@@ -321,11 +330,35 @@ void UserEditViewController::showInfo(const QString& key)
     BasicTool::showAlertInfo(text(key), this);
 }
 
-void UserEditViewController::savedAndBack()
+void UserEditViewController::savedAndBack(const QPointer<UserEditViewController>& screen)
 {
     if (AppDelegate* app = AppDelegate::sharedInstance())
         app->showUserDefineToast_OK(text(QStringLiteral("general_save_ok")));
-    doBack();
+    if (screen)
+        screen->doBack();
+}
+
+bool UserEditViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view())
+        return ViewController::eventFilter(watched, event);
+    // Presses that no control took come up to the view: a tap ends editing,
+    // a downward swipe puts the keyboard of a text field away.
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedAt_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    } else if (event->type() == QEvent::MouseButtonRelease && pressedAt_) {
+        const QPoint moved = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *pressedAt_;
+        pressedAt_.reset();
+        const bool tap = moved.manhattanLength() < kTapSlop;
+        const bool swipeDown = moved.y() >= kSwipeDistance && moved.y() > 2 * std::abs(moved.x());
+        const bool hasTextBox = changeType_ == UserEditRules::kNickname || changeType_ == UserEditRules::kWhatsUp
+            || changeType_ == UserEditRules::kOtherCaption;
+        if (tap || (swipeDown && hasTextBox)) {
+            if (QWidget* focused = QApplication::focusWidget(); focused && view()->isAncestorOf(focused))
+                focused->clearFocus();
+        }
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void UserEditViewController::doBack()

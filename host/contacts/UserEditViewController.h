@@ -9,10 +9,15 @@
 // "userEdit.whatsUp", "userEdit.otherCaption" (LimitedTextView),
 // "userEdit.oldPassword", "userEdit.newPassword", "userEdit.confirmPassword",
 // "userEdit.forgotPassword"; the save button is the navigation bar's right one.
+// A tap on the screen outside its controls ends editing; a downward swipe
+// puts away the keyboard of the nickname, what's-up and caption boxes.
 #include "contacts/UserEditRules.h"
 #include "ui/ViewController.h"
 
+#include <QPoint>
+#include <QPointer>
 #include <functional>
+#include <optional>
 
 class LimitedTextView;
 class QAbstractButton;
@@ -34,6 +39,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void initGUI();
@@ -50,10 +56,15 @@ private:
     // Sends a nickname and sex pair; on "1" applies it to the local record.
     void submitBaseInfo(const QString& nick, const QString& sex);
     void showInfo(const QString& key);
-    void savedAndBack();
+    // The toast of a confirmed save, and the screen closed if it is still there.
+    static void savedAndBack(const QPointer<UserEditViewController>& screen);
     void doBack();
 
+    static constexpr int kTapSlop = 10;
+    static constexpr int kSwipeDistance = 40;
+
     int changeType_;
+    std::optional<QPoint> pressedAt_;
     QLineEdit* editNickname_ = nullptr;
     QPushButton* btnSexMan_ = nullptr;
     QPushButton* btnSexWoman_ = nullptr;

@@ -28,6 +28,22 @@ QString friendNickname(const QString& uid)
     return friendInfo ? friendInfo->nickname() : QString();
 }
 
+QString friendShownName(const QString& uid)
+{
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    const auto friendInfo = roster && !uid.isEmpty() ? roster->getFriendInfoByUid2(uid) : nullptr;
+    if (!friendInfo)
+        return {};
+    return friendInfo->nickname().isEmpty() ? friendInfo->user_uid() : friendInfo->nickname();
+}
+
+QString friendAvatarFile(const QString& uid)
+{
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    const auto friendInfo = roster && !uid.isEmpty() ? roster->getFriendInfoByUid2(uid) : nullptr;
+    return friendInfo ? friendInfo->userAvatarFileName() : QString();
+}
+
 QString productToken(const QString& logTag, bool userDefault)
 {
     const QString token = ProductTokens::authToken(logTag);

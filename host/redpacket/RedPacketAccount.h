@@ -13,6 +13,12 @@ namespace redpacketaccount {
 QString ownUid();
 // Empty when the uid is no friend or the friend has no nickname.
 QString friendNickname(const QString& uid);
+// A friend's nickname, or the uid the friend's record holds when it has none;
+// empty when the uid is no friend.
+QString friendShownName(const QString& uid);
+// The avatar file a friend's record names; empty when the uid is no friend or
+// the record names none.
+QString friendAvatarFile(const QString& uid);
 // The current token unless empty or "N/A", else the stored one; with
 // userDefault also the user default "tolvana_jwt_token" after them (the open
 // view and the full pages). Logged by its length only, under the tag.

@@ -68,7 +68,9 @@ void RedPacketClaimDelegate::paint(QPainter* p, const QStyleOptionViewItem& opti
         p->setPen(hostpalette::white);
         p->drawText(badge, Qt::AlignCenter, redpackettexts::text("best_luck"));
     }
-    p->setPen(hostpalette::redpacket::divider);
-    p->drawLine(textLeft, r.bottom(), r.right(), r.bottom());
+    if (m_.divider) {
+        p->setPen(hostpalette::redpacket::divider);
+        p->drawLine(textLeft, r.bottom(), r.right(), r.bottom());
+    }
     p->restore();
 }

@@ -14,9 +14,11 @@ public:
         int amount;
         QSize badge;
         int badgeText;
+        // A hairline under each row (the sheet's; the page has none).
+        bool divider;
     };
-    static Metrics sheetMetrics() { return { 60, 40, 14, 11, 15, { 48, 14 }, 9 }; }
-    static Metrics pageMetrics() { return { 68, 44, 15, 12, 17, { 52, 16 }, 10 }; }
+    static Metrics sheetMetrics() { return { 60, 40, 14, 11, 15, { 48, 14 }, 9, true }; }
+    static Metrics pageMetrics() { return { 68, 44, 15, 12, 17, { 52, 16 }, 10, false }; }
 
     RedPacketClaimDelegate(const Metrics& metrics, QObject* parent);
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override;

@@ -55,9 +55,10 @@ int bestLuckyIndex(const QList<ClaimRecord>& records);
 QString formatTimestamp(const QString& millis, const QDateTime& now, const QTimeZone& zone);
 // The full page's lines, where they differ from the sheet's: the status line
 // ("status" 2 all taken with the count, 3 expired and refunded, else taken of
-// count with the claimed amount as received), the claimer's name (a friend's
-// nickname, else "用户" and the whole uid) and the sender's (a friend's
-// nickname, else "用户").
+// count with the claimed amount as received), the claimer's name (what
+// friendName gives for a friend: the nickname, or the uid of a friend without
+// one; else "用户" and the whole uid) and the sender's (a friend's nickname,
+// else "用户").
 QString pageStatusLine(const Header& header);
 QString pageClaimerName(const QString& uid, const FriendName& friendName);
 QString pageSenderLine(const QString& senderUid, const FriendName& friendName);

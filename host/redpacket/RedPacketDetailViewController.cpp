@@ -1,6 +1,7 @@
 #include "redpacket/RedPacketDetailViewController.h"
 
 #include "app/ProductTokens.h"
+#include "contacts/AlarmIcons.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsListProvider.h"
@@ -73,6 +74,11 @@ void RedPacketDetailViewController::viewDidLoad()
         lines->addWidget(l);
         return l;
     };
+    avatar_ = new QLabel(header);
+    avatar_->setObjectName(QStringLiteral("redPacketPage.avatar"));
+    avatar_->setFixedSize(kAvatarSize, kAvatarSize);
+    lines->addWidget(avatar_, 0, Qt::AlignHCenter);
+    lines->addSpacing(8);
     sender_ = line(text("detail_sender_placeholder"), "sender");
     message_ = line(text("greeting"), "message");
     line(text("page_total"), "totalTitle");
@@ -130,10 +136,30 @@ void RedPacketDetailViewController::handleStatusResponse(const QString& reply)
     message_->setText(h->greeting);
     total_->setText(h->total);
     status_->setText(pageStatusLine(*h));
+    loadSenderAvatar(h->senderUid);
     summary_->setText(text("detail_taken").arg(h->claimedCount).arg(h->count));
     if (!h->receiverUid.isEmpty() && h->receiverUid == redpacketaccount::ownUid() && h->alreadyClaimed)
         mine_->setText(redpacketamounts::leadingAmount(h->amount).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero)
             + QLatin1Char(' ') + h->currency);
+}
+
+void RedPacketDetailViewController::loadSenderAvatar(const QString& senderUid)
+{
+    if (senderUid.isEmpty())
+        return;
+    avatar_->setPixmap(redpacketaccount::round(
+        AlarmIcons::image(QStringLiteral("default_avatar_yuan_50_3x"), QSize(kAvatarSize, kAvatarSize)), kAvatarSize));
+    avatarShown_ = QStringLiteral("default_avatar_yuan_50_3x");
+    const QString file = redpacketaccount::friendAvatarFile(senderUid);
+    QPointer<QLabel> avatar(avatar_);
+    QPointer<RedPacketDetailViewController> self(this);
+    redpacketaccount::loadAvatar(
+        avatar_, file, senderUid, QStringLiteral("RedPacketDetail"), [self, avatar, file](const QImage& image) {
+            if (!self || !avatar)
+                return;
+            avatar->setPixmap(redpacketaccount::round(image, kAvatarSize));
+            self->avatarShown_ = file;
+        });
 }
 
 void RedPacketDetailViewController::handleRecordsResponse(const QString& reply)
@@ -143,7 +169,7 @@ void RedPacketDetailViewController::handleRecordsResponse(const QString& reply)
     if (!records)
         return;
     for (ClaimRecord& r : *records)
-        r.claimerName = pageClaimerName(r.claimerUid, redpacketaccount::friendNickname);
+        r.claimerName = pageClaimerName(r.claimerUid, redpacketaccount::friendShownName);
     model_->setRecords(*records, header_.currency);
     model_->loadAvatars(QStringLiteral("RedPacketClaimCell"));
     if (const std::optional<QString> own = pageOwnAmount(*records, redpacketaccount::ownUid(), header_.currency)) {

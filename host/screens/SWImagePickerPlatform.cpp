@@ -8,6 +8,7 @@
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "os/Paths.h"
 #include "ui/ViewController.h"
 
 #include <QDir>
@@ -111,8 +112,10 @@ public:
     }
     void exportVideo(const QString& videoItem, std::function<void(const VideoExport&)> done) override
     {
-        const QString out = QDir::temp().filePath(
-            QStringLiteral("video_%1.%2").arg(Clock::current().nowMs()).arg(QFileInfo(videoItem).suffix()));
+        const QString out
+            = QDir(Paths::temporary())
+                  .filePath(
+                      QStringLiteral("video_%1.%2").arg(Clock::current().nowMs()).arg(QFileInfo(videoItem).suffix()));
         if (!QFile::copy(videoItem, out)) {
             done({ {}, 0, QStringLiteral("cannot copy %1").arg(videoItem) });
             return;

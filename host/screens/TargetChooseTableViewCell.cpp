@@ -1,5 +1,6 @@
 #include "screens/TargetChooseTableViewCell.h"
 
+#include "contacts/RowPainting.h"
 #include "screens/TargetEntity.h"
 #include "screens/TargetListModel.h"
 #include "ui/HostPalette.h"
@@ -91,11 +92,17 @@ void TargetChooseTableViewCell::paint(
         QFontMetrics(nameFont).elidedText(
             index.data(TargetListModel::NameRole).toString(), Qt::ElideRight, nameRect.width()));
     if (!other.isEmpty()) {
-        painter->setPen(chatType == TargetEntity::MentionAll ? kOrange : kGrey);
-        painter->setFont(otherFont);
+        const QColor colour = chatType == TargetEntity::MentionAll ? kOrange : kGrey;
         const QRect otherRect(text.left(), row.top() + 30, text.width(), 18);
-        painter->drawText(otherRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(otherFont).elidedText(other, Qt::ElideRight, otherRect.width()));
+        // A recent chat's last message shows its face codes as the faces.
+        if (recentChats_) {
+            rowpaint::drawPreview(painter, otherRect, other, otherFont, colour);
+        } else {
+            painter->setPen(colour);
+            painter->setFont(otherFont);
+            painter->drawText(otherRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                QFontMetrics(otherFont).elidedText(other, Qt::ElideRight, otherRect.width()));
+        }
     }
 
     if (index.data(TargetListModel::SelectedRole).toBool()) {

@@ -98,6 +98,8 @@ void ViewControllerFactory::clearMakers()
 {
     makers().clear();
     setForwardTargetMaker({});
+    setCardChooserMaker({});
+    setMentionChooserMaker({});
 }
 
 bool ViewControllerFactory::hasMaker(const QString& screenName)
@@ -453,7 +455,51 @@ ViewControllerFactory::ForwardTargetMaker& forwardTargetMaker()
     return maker;
 }
 const QString kChatSearch = QStringLiteral("ChatSearchVeneerViewController");
+ViewControllerFactory::CardChooserMaker& cardChooserMaker()
+{
+    static ViewControllerFactory::CardChooserMaker maker;
+    return maker;
+}
+ViewControllerFactory::MentionChooserMaker& mentionChooserMaker()
+{
+    static ViewControllerFactory::MentionChooserMaker maker;
+    return maker;
+}
 } // namespace
+
+void ViewControllerFactory::setCardChooserMaker(CardChooserMaker maker)
+{
+    cardChooserMaker() = std::move(maker);
+}
+
+bool ViewControllerFactory::goCardChooser(
+    NavigationController* nav, bool groups, int chatType, const QString& toId, CardChoice done)
+{
+    if (!nav || !cardChooserMaker())
+        return false;
+    ViewController* vc = cardChooserMaker()(groups, chatType, toId, std::move(done));
+    if (!vc)
+        return false;
+    show(nav, vc);
+    return true;
+}
+
+void ViewControllerFactory::setMentionChooserMaker(MentionChooserMaker maker)
+{
+    mentionChooserMaker() = std::move(maker);
+}
+
+bool ViewControllerFactory::goMentionChooser(
+    NavigationController* nav, const QString& gid, bool needInsertAt, MentionChoice done)
+{
+    if (!nav || !mentionChooserMaker())
+        return false;
+    ViewController* vc = mentionChooserMaker()(gid, needInsertAt, std::move(done));
+    if (!vc)
+        return false;
+    show(nav, vc);
+    return true;
+}
 
 void ViewControllerFactory::setForwardTargetMaker(ForwardTargetMaker maker)
 {

@@ -135,6 +135,21 @@ public:
     using ForwardTargetMaker = std::function<ViewController*(ForwardTargetRequest request)>;
     static void setForwardTargetMaker(ForwardTargetMaker maker);
     static bool goForwardTargetViewController(NavigationController* nav, ForwardTargetRequest request);
+    // The hosted choosers the chat's companions install: a friend (or, with
+    // groups, a group) to send as a card into the open chat, told the chat's
+    // type and id; and a member of a group to mention. Each hands back its
+    // choice and is pushed; false while its host is not installed.
+    using CardChoice = std::function<void(const QString& id, const QString& name, int chatType)>;
+    using CardChooserMaker
+        = std::function<ViewController*(bool groups, int chatType, const QString& toId, CardChoice done)>;
+    static void setCardChooserMaker(CardChooserMaker maker);
+    static bool goCardChooser(
+        NavigationController* nav, bool groups, int chatType, const QString& toId, CardChoice done);
+    using MentionChoice = std::function<void(const QString& userId, const QString& name)>;
+    using MentionChooserMaker
+        = std::function<ViewController*(const QString& gid, bool needInsertAt, MentionChoice done)>;
+    static void setMentionChooserMaker(MentionChooserMaker maker);
+    static bool goMentionChooser(NavigationController* nav, const QString& gid, bool needInsertAt, MentionChoice done);
     // The hosted search of one chat's history: a one-to-one chat (uid and its
     // title) or a group (its record). False while its host is not installed.
     static bool goChatSearchViewController(NavigationController* nav, const QString& uid, const QString& chatTitle);

@@ -12,6 +12,7 @@
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "os/Network.h"
+#include "os/Paths.h"
 #include "os/Wakeup.h"
 
 #include <QDateTime>
@@ -412,8 +413,8 @@ QCoro::Task<void> ProfileVoicePage::toggleRecord()
         refresh();
         co_return;
     }
-    const QString path
-        = QDir::temp().filePath(QStringLiteral("voice_intro_%1.caf").arg(QDateTime::currentMSecsSinceEpoch()));
+    const QString path = QDir(Paths::temporary())
+                             .filePath(QStringLiteral("voice_intro_%1.caf").arg(QDateTime::currentMSecsSinceEpoch()));
     const bool written = recorder_ && recorder_->stopInto(path);
     recorder_.reset();
     recording_ = false;
@@ -494,7 +495,8 @@ QCoro::Task<QString> ProfileVoicePage::download(QString url)
     }
     // One file serves every playback of this page; it goes with the page.
     if (playbackFile_.isEmpty())
-        playbackFile_ = QDir::temp().filePath(QStringLiteral("voice_%1.amr").arg(QDateTime::currentMSecsSinceEpoch()));
+        playbackFile_ = QDir(Paths::temporary())
+                            .filePath(QStringLiteral("voice_%1.amr").arg(QDateTime::currentMSecsSinceEpoch()));
     QSaveFile file(playbackFile_);
     if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit())
         co_return QString();

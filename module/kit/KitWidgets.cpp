@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,7 +71,7 @@ NumberKeyboardWidget::NumberKeyboardWidget(
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    const QStringList keys { "1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "⌫" };
+    const QStringList keys { "1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "" };
     for (int i = 0; i < keys.size(); ++i) {
         auto* key = new QPushButton(keys.at(i), this);
         key->setFixedHeight(60);
@@ -82,6 +83,15 @@ NumberKeyboardWidget::NumberKeyboardWidget(
             key->setObjectName(QStringLiteral("keypad.blank"));
         } else if (i == 11) {
             key->setObjectName(QStringLiteral("keypad.delete"));
+            // The kit's delete picture, 12 high, in the digits' colour.
+            auto* picture = new SvgImage(QStringLiteral("assets/images/keyboard_delete_outlined.webp"), std::nullopt,
+                std::nullopt, 12, theme.mainText(), key);
+            picture->setFit(ImageFit::FitWidth);
+            picture->setObjectName(QStringLiteral("keypad.deletePicture"));
+            picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* centre = new QHBoxLayout(key);
+            centre->setContentsMargins(0, 0, 0, 0);
+            centre->addWidget(picture, 0, Qt::AlignCenter);
             connect(key, &QPushButton::clicked, this, [onDelete] {
                 if (onDelete)
                     onDelete();
@@ -150,8 +160,7 @@ UserCenterCell::UserCenterCell(
     auto* row = new QHBoxLayout();
     row->setContentsMargins(15, 12, 15, 12);
     row->setSpacing(0);
-    title_ = new QLabel(StringCommon::breakWord(title.value_or(QString())), this);
-    title_->setTextFormat(Qt::PlainText);
+    title_ = new ElidingLabel(StringCommon::breakWord(title.value_or(QString())), this);
     title_->setStyleSheet(textStyle(theme.mainText(), FontSize::body, 500));
     row->addWidget(title_);
     row->addSpacing(5);
@@ -167,6 +176,31 @@ UserCenterCell::UserCenterCell(
     setLayout(row);
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+ElidingLabel::ElidingLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+QString ElidingLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    return { 0, QLabel::minimumSizeHint().height() };
+}
+
+void ElidingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
 }
 
 BadgeNumberView::BadgeNumberView(int count, QWidget* parent)
@@ -236,15 +270,23 @@ SelectedPoint::SelectedPoint(const QColor& color, std::optional<QColor> ringColo
     setFixedSize(size, size);
 }
 
+void SelectedPoint::paint(QPainter& painter, const QRectF& box, const QColor& color, const QColor& ring)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ring);
+    painter.drawEllipse(box);
+    painter.setBrush(color);
+    painter.drawEllipse(
+        QRectF(box.left() + box.width() / 4.0, box.top() + box.height() / 4.0, box.width() / 2.0, box.height() / 2.0));
+    painter.restore();
+}
+
 void SelectedPoint::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ring_);
-    painter.drawEllipse(rect());
-    painter.setBrush(color_);
-    painter.drawEllipse(QRectF(width() / 4.0, height() / 4.0, width() / 2.0, height() / 2.0));
+    paint(painter, QRectF(rect()), color_, ring_);
 }
 
 QString SvgImage::packageFor(const QString& path, const std::optional<QString>& package)
@@ -261,9 +303,70 @@ QString SvgImage::assetFile(const QString& path, const std::optional<QString>& p
     return pkg.isEmpty() ? assets.filePath(path) : assets.filePath(pkg + QLatin1Char('/') + path);
 }
 
+QPixmap SvgImage::kitPicture(const QString& path, const std::optional<QString>& package)
+{
+    if (packageFor(path, package) != QLatin1String("ui_kit_base"))
+        return {};
+    const QColor grey(0xFFC9CDD4);
+    const QColor light(0xFFEEF0F3);
+    if (path == QLatin1String("assets/images/empty_data.webp")) {
+        // An open, empty tray under a blank sheet: nothing to show here.
+        QPixmap picture(160, 160);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(light);
+        p.drawEllipse(QRectF(20, 124, 120, 16));
+        p.setPen(QPen(grey, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(46, 22, 68, 84), 8, 8);
+        for (int y : { 44, 60, 76 })
+            p.drawLine(QPointF(60, y), QPointF(y == 76 ? 84 : 100, y));
+        QPainterPath tray;
+        tray.moveTo(24, 92);
+        tray.lineTo(48, 92);
+        tray.lineTo(58, 106);
+        tray.lineTo(102, 106);
+        tray.lineTo(112, 92);
+        tray.lineTo(136, 92);
+        tray.lineTo(136, 126);
+        tray.lineTo(24, 126);
+        tray.closeSubpath();
+        p.setBrush(light);
+        p.drawPath(tray);
+        return picture;
+    }
+    if (path == QLatin1String("assets/images/keyboard_delete_outlined.webp")) {
+        // A key pointing left with a cross: the outline of a delete key.
+        QPixmap picture(54, 36);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath key;
+        key.moveTo(18, 3);
+        key.lineTo(49, 3);
+        key.quadTo(52, 3, 52, 6);
+        key.lineTo(52, 30);
+        key.quadTo(52, 33, 49, 33);
+        key.lineTo(18, 33);
+        key.lineTo(3, 18);
+        key.closeSubpath();
+        p.drawPath(key);
+        p.drawLine(QPointF(26, 11), QPointF(40, 25));
+        p.drawLine(QPointF(40, 11), QPointF(26, 25));
+        return picture;
+    }
+    return {};
+}
+
 SvgImage::SvgImage(const QString& path, std::optional<QString> package, std::optional<int> width,
     std::optional<int> height, std::optional<QColor> color, QWidget* parent)
     : QLabel(parent)
+    , width_(width)
+    , height_(height)
 {
     setProperty("assetFile", assetFile(path, package));
     setAlignment(Qt::AlignCenter);
@@ -273,16 +376,61 @@ SvgImage::SvgImage(const QString& path, std::optional<QString> package, std::opt
         setFixedHeight(*height);
     QPixmap pixmap(assetFile(path, package));
     if (pixmap.isNull())
+        pixmap = kitPicture(path, package);
+    if (pixmap.isNull())
         return; // a missing asset shows nothing
     if (color) {
         QPainter painter(&pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(pixmap.rect(), *color);
     }
-    if (width || height)
-        pixmap = pixmap.scaled(width.value_or(pixmap.width()), height.value_or(pixmap.height()), Qt::KeepAspectRatio,
-            Qt::SmoothTransformation);
-    setPixmap(pixmap);
+    source_ = pixmap;
+    render();
+}
+
+void SvgImage::setFit(ImageFit fit)
+{
+    fit_ = fit;
+    render();
+}
+
+void SvgImage::render()
+{
+    if (source_.isNull())
+        return;
+    if (!width_ && !height_) {
+        setPixmap(source_);
+        return;
+    }
+    const QSize natural = source_.size();
+    // A side left free follows the picture's own proportions.
+    const int boxWidth
+        = width_.value_or(height_ ? natural.width() * *height_ / std::max(1, natural.height()) : natural.width());
+    const int boxHeight
+        = height_.value_or(width_ ? natural.height() * *width_ / std::max(1, natural.width()) : natural.height());
+    const QSize box(std::max(1, boxWidth), std::max(1, boxHeight));
+    QPixmap shown;
+    switch (fit_) {
+    case ImageFit::Contain:
+        shown = source_.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        break;
+    case ImageFit::Fill:
+        shown = source_.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        break;
+    case ImageFit::Cover: {
+        const QPixmap covering = source_.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        shown = covering.copy(
+            QRect(QPoint((covering.width() - box.width()) / 2, (covering.height() - box.height()) / 2), box));
+        break;
+    }
+    case ImageFit::FitWidth:
+        shown = source_.scaledToWidth(box.width(), Qt::SmoothTransformation);
+        break;
+    case ImageFit::FitHeight:
+        shown = source_.scaledToHeight(box.height(), Qt::SmoothTransformation);
+        break;
+    }
+    setPixmap(shown);
 }
 
 VerticalMirrorView::VerticalMirrorView(QWidget* child, QWidget* parent)

@@ -9,9 +9,12 @@
 #include "ThemeColorData.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 namespace kit {
 
@@ -61,15 +64,27 @@ public:
         std::function<void()> onButtonTap = {}, QWidget* parent = nullptr);
 };
 
+// A one-line label that cuts its text with an ellipsis where its room ends
+// instead of widening what holds it; text() keeps the whole text.
+class ElidingLabel : public QLabel {
+public:
+    explicit ElidingLabel(const QString& text, QWidget* parent = nullptr);
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class UserCenterCell : public CellGestureDetector {
 public:
     UserCenterCell(
         std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent = nullptr);
-    QLabel* titleLabel() const { return title_; }
+    ElidingLabel* titleLabel() const { return title_; }
     QLabel* valueLabel() const { return value_; }
 
 private:
-    QLabel* title_ = nullptr;
+    ElidingLabel* title_ = nullptr;
     QLabel* value_ = nullptr;
 };
 
@@ -95,9 +110,14 @@ private:
 
 class SelectedPoint : public QWidget {
 public:
+    // The size every list row gives it.
+    static constexpr int kSize = 16;
     // The ring is the accent colour unless given.
     SelectedPoint(
         const QColor& color, std::optional<QColor> ringColor = std::nullopt, int size = 16, QWidget* parent = nullptr);
+    // The dot in a box of a list row's own drawing: the ring filling it, the
+    // colour's dot of half its size in the middle.
+    static void paint(QPainter& painter, const QRectF& box, const QColor& color, const QColor& ring);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,16 +126,35 @@ private:
     QColor color_, ring_;
 };
 
-// A raster image asset, looked up in bundle/assets/<package>/<path>.
+// How an image fills its box: whole inside it (contain), covering it and cut
+// (cover), stretched to it (fill), or as wide or as high as the box.
+enum class ImageFit { Contain, Cover, Fill, FitWidth, FitHeight };
+
+// A raster image asset, looked up in bundle/assets/<package>/<path>. The
+// kit's own pictures (the empty state's, the keypad's delete key) are drawn
+// here when the bundle holds no file for them.
 class SvgImage : public QLabel {
 public:
     SvgImage(const QString& path, std::optional<QString> package = std::nullopt,
         std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt,
         std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+    // Contain until set.
+    void setFit(ImageFit fit);
+    ImageFit fit() const { return fit_; }
     // The package an asset is read from: the given one, the kit's own for
     // "assets/images/...", else the application's (empty).
     static QString packageFor(const QString& path, const std::optional<QString>& package);
     static QString assetFile(const QString& path, const std::optional<QString>& package);
+    // The kit's own drawing of one of its pictures; null for other paths.
+    static QPixmap kitPicture(const QString& path, const std::optional<QString>& package);
+
+private:
+    void render();
+
+    QPixmap source_;
+    std::optional<int> width_;
+    std::optional<int> height_;
+    ImageFit fit_ = ImageFit::Contain;
 };
 
 // Shows its child mirrored left to right in a right-to-left layout.

@@ -1,6 +1,7 @@
 #include "SubmitButton.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,6 +17,15 @@ SubmitButton::SubmitButton(SubmitButtonStyle style, QWidget* parent)
     setEnabled(bool(style_.onTap));
     setText(style_.title);
     setFlat(true);
+    if (style_.child) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(style_.child, 0, Qt::AlignCenter);
+        // The whole box answers the tap, over the child too.
+        style_.child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        for (QWidget* part : style_.child->findChildren<QWidget*>())
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     connect(this, &QPushButton::clicked, this, [this] {
         if (style_.onTap)
             style_.onTap();
@@ -78,6 +88,8 @@ void SubmitButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(style_.borderColor, borderWidth_));
         painter.drawPath(box);
     }
+    if (style_.child)
+        return;
     QFont f = font();
     f.setWeight(QFont::DemiBold);
     f.setPixelSize(shownSize_);

@@ -1,6 +1,7 @@
 #pragma once
 // The kit's submit button: a rounded box with a one-line title that shrinks in
-// steps of 1 (down to size 2) until it fits, then ends with an ellipsis. A
+// steps of 1 (down to size 2) until it fits, then ends with an ellipsis, or
+// with a content of the screen's own (its child) in place of the title. A
 // button without a tap callback is disabled and shows the disabled fill.
 // Colours left out come from the theme; the screen names each button.
 #include "ThemeColorData.h"
@@ -23,6 +24,8 @@ struct SubmitButtonStyle {
     double radius = Radius::box;
     bool showBorder = false;
     QColor borderColor = Qt::transparent;
+    // Shown centred in place of the title when given; the button owns it.
+    QWidget* child = nullptr;
 };
 
 class SubmitButton : public QPushButton {

@@ -12,6 +12,7 @@
 #include "os/Config.h"
 #include "os/Log.h"
 #include "os/Network.h"
+#include "os/Paths.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
@@ -340,11 +341,11 @@ void UpdateFlow::updateDownloadState(const std::function<void()>& change)
 
 void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QString& versionCode)
 {
-    // The temporary folder is shared: a file another download made in the same
+    // A file another download made in the same
     // millisecond is never opened over; the next millisecond's name is taken.
     qint64 stamp = Clock::current().nowMs();
     const auto pathAt = [&](qint64 ms) {
-        return QDir::tempPath() + QStringLiteral("/update_") + versionCode + QLatin1Char('_') + QString::number(ms)
+        return Paths::temporary() + QStringLiteral("/update_") + versionCode + QLatin1Char('_') + QString::number(ms)
             + QStringLiteral(".apk");
     };
     target_ = new QFile(pathAt(stamp), this);

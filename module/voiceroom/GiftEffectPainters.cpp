@@ -206,6 +206,29 @@ void drawCoinBubble(QPainter& p, QPointF pos, const QString& label, double o)
 
 } // namespace
 
+QList<FallingPacket> fallingPackets(QSizeF size, double pr, qint64 seed)
+{
+    QList<FallingPacket> packets;
+    if (pr < 0.22)
+        return packets;
+    const double W = size.width(), H = size.height();
+    Rng g(seed);
+    for (int i = 0; i < 48; ++i) {
+        const double r1 = g.next();
+        const double t = clamp(((pr - 0.22) / 0.78 - 0.4 * r1) * 1.5, 0, 1);
+        if (t <= 0)
+            continue;
+        const double r2 = g.next(), r3 = g.next(), r4 = g.next(), r5 = g.next();
+        const double x = W * (0.18 + 0.32 * (i % 3)) + (r2 - 0.5) * 0.14 * W;
+        const double y = t < 0.78 ? -0.12 * H + 1.04 * H * std::pow(t / 0.78, 2)
+                                  : 0.94 * H - 32 * std::sin(kPi * (t - 0.78) / 0.22);
+        packets.append(
+            { QPointF(x + 18 * (2 * r4 - 1) * std::sin(2 * kPi * t), y), (t * (2 + 2.5 * r3) - 1) * 0.3 * 180 / kPi,
+                0.78 + 0.4 * r5, clamp(t <= 0.86 ? 1 : 1 - (t - 0.86) / 0.14, 0, 1) });
+    }
+    return packets;
+}
+
 void paintRedPacketRain(QPainter& p, QSizeF size, double pr, qint64 seed)
 {
     const double W = size.width(), H = size.height();
@@ -218,26 +241,14 @@ void paintRedPacketRain(QPainter& p, QSizeF size, double pr, qint64 seed)
         if (R > 0 && a > 0)
             drawFuMedallion(p, QPointF(W / 2, 0.42 * H), R, a);
     }
-    if (pr >= 0.22) {
-        Rng g(seed);
-        for (int i = 0; i < 48; ++i) {
-            const double r1 = g.next();
-            const double t = clamp(((pr - 0.22) / 0.78 - 0.4 * r1) * 1.5, 0, 1);
-            if (t <= 0)
-                continue;
-            const double r2 = g.next(), r3 = g.next(), r4 = g.next(), r5 = g.next();
-            const double x = W * (0.18 + 0.32 * (i % 3)) + (r2 - 0.5) * 0.14 * W;
-            const double y = t < 0.78 ? -0.12 * H + 1.04 * H * std::pow(t / 0.78, 2)
-                                      : 0.94 * H - 32 * std::sin(kPi * (t - 0.78) / 0.22);
-            const double o = clamp(t <= 0.86 ? 1 : 1 - (t - 0.86) / 0.14, 0, 1);
-            p.save();
-            p.translate(x + 18 * (2 * r4 - 1) * std::sin(2 * kPi * t), y);
-            p.rotate((t * (2 + 2.5 * r3) - 1) * 0.3 * 180 / kPi);
-            p.scale(0.78 + 0.4 * r5, 0.78 + 0.4 * r5);
-            p.setOpacity(o);
-            drawPacket(p);
-            p.restore();
-        }
+    for (const FallingPacket& packet : fallingPackets(size, pr, seed)) {
+        p.save();
+        p.translate(packet.at);
+        p.rotate(packet.angleDegrees);
+        p.scale(packet.scale, packet.scale);
+        p.setOpacity(packet.opacity);
+        drawPacket(p);
+        p.restore();
     }
     if (pr > 0.55 && pr < 0.95) {
         Rng c(seed ^ 0xBEEF);

@@ -5,6 +5,7 @@
 #include "VoiceRoomGift.h"
 
 #include <QColor>
+#include <QList>
 #include <QPainter>
 #include <QPointF>
 #include <QSizeF>
@@ -40,6 +41,17 @@ void drawGlow(QPainter& p, QPointF centre, QColor colour, double radius, double 
 // Black over the canvas, rising to `maximum` until p = rise, held until p = hold, then falling to 0 at p = 1.
 double dimming(double p, double rise, double hold, double maximum);
 
+// One packet of the red-packet rain in one frame: where its centre is, its
+// turn, its size and its opacity.
+struct FallingPacket {
+    QPointF at;
+    double angleDegrees = 0;
+    double scale = 1;
+    double opacity = 1;
+};
+// The rain's packets that show in this frame, in drawing order: none before
+// 0.22 of the effect, at most 48.
+QList<FallingPacket> fallingPackets(QSizeF size, double progress, qint64 seed);
 void paintRedPacketRain(QPainter& p, QSizeF size, double progress, qint64 seed);
 void paintFireworks(QPainter& p, QSizeF size, double progress, qint64 seed);
 void paintAirplane(QPainter& p, QSizeF size, double progress, qint64 seed);

@@ -3,6 +3,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "os/Log.h"
+#include "shell/Detached.h"
 #include "shell/EntryStart.h"
 #include "shell/PushAndWait.h"
 #include "shell/ShellContext.h"
@@ -43,8 +44,8 @@ namespace {
 void storeEnterWeb3(const QWidget* widget, const QString& value)
 {
     const shell::EngineRef engine = shell::EngineRef::of(widget);
-    [[maybe_unused]] QCoro::Task<void> write
-        = putStringToLocalStorage(QStringLiteral("enterWeb3"), value, engine.get());
+    shell::detach(putStringToLocalStorage(QStringLiteral("enterWeb3"), value, engine.get()),
+        QStringLiteral("[MainApp] storing enterWeb3"));
 }
 
 } // namespace
@@ -278,7 +279,7 @@ WalletScreenPorts MainApp::screenPorts()
         if (!self)
             return;
         const shell::EngineRef engine = shell::EngineRef::of(self);
-        [[maybe_unused]] QCoro::Task<void> write = putStringToLocalStorage(key, value, engine.get());
+        shell::detach(putStringToLocalStorage(key, value, engine.get()), QStringLiteral("[MainApp] storing ") + key);
     };
     ports.toast = [self](QString text, QVariant args) {
         if (!self)

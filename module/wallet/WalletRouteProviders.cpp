@@ -6,6 +6,7 @@
 #include "dapp/dappbrowser/DappBrowserPage.h"
 #include "dapp/provider/DappWalletServices.h"
 #include "dapp/walletconnect/WalletConnectPage.h"
+#include "shell/Detached.h"
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -192,10 +193,12 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
             DappBrowserHandler::makeStore(plan.text, chain), [chains] { return chains->ChainList(); }, *plan.account,
             address);
         handler->setChainKept([engine = shell::EngineRef::current()](const ChainBean& chosen) {
-            [](shell::EngineRef engine, QString text) -> QCoro::Task<void> {
-                if (engine)
-                    co_await SpUtil::writeString(DappBrowserLogic::keptChainKey(), text, engine.get());
-            }(engine, DappBrowserLogic::keptChainText(chosen));
+            shell::detach(
+                [](shell::EngineRef engine, QString text) -> QCoro::Task<void> {
+                    if (engine)
+                        co_await SpUtil::writeString(DappBrowserLogic::keptChainKey(), text, engine.get());
+                }(engine, DappBrowserLogic::keptChainText(chosen)),
+                QStringLiteral("[DappBrowser] keeping the chain"));
         });
         DaoManager& dao = WalletEngine::current().daoManager();
         browser::BrowserScope::Services services;

@@ -22,6 +22,14 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(started_) << world_->error().toStdString(); }
 
+    // Ends the suite's world and starts a fresh one, with none of the users,
+    // sessions and records the tests before made in it.
+    static void renewWorld()
+    {
+        LocalWorldTest::TearDownTestSuite();
+        LocalWorldTest::SetUpTestSuite();
+    }
+
     static LocalWorld& world() { return *world_; }
 
 private:

@@ -113,10 +113,11 @@ TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest
         ASSERT_TRUE(ada.tap("inputToolbar.more")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("morePanel.item5")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("morePanel.item5")) << ada.error().toStdString();
-    const int bobRow = ada.waitForRow("targetChoose.list", holding(QStringLiteral("bob")));
+    // The card is picked on the contacts in their selection mode; the pick sends it.
+    const int bobRow = ada.waitForRow("contacts.list", holding(QStringLiteral("bob")));
     ASSERT_GE(bobRow, 0) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tapRow("targetChoose.list", bobRow)) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("navRightButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("card-chooser"));
+    ASSERT_TRUE(ada.tapRow("contacts.list", bobRow)) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("inputToolbar.composer")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("card-sent"));
     ASSERT_TRUE(ada.tap("chat.back")) << ada.error().toStdString();
@@ -159,6 +160,66 @@ TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest
         << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("own-profile-from-the-chat"));
     EXPECT_EQ(ada.text("ownProfile.emailValue"), QStringLiteral("ada@tolvana.app"));
+}
+
+} // namespace
+
+namespace {
+
+// Opens the "+" panel's item in the open chat, turning to its page if needed.
+void tapMoreItem(JourneyApp& app, int item)
+{
+    if (!app.find("morePanel").value("visible").toBool())
+        ASSERT_TRUE(app.tap("inputToolbar.more")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("morePanel.item0")) << app.error().toStdString();
+    const QString name = QStringLiteral("morePanel.item%1").arg(item);
+    if (!app.find(name).value("uncovered").toBool())
+        ASSERT_TRUE(app.swipe("morePanel.item0", -200)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap(name)) << app.error().toStdString();
+}
+
+// In a group's chat, each chooser of the "+" panel opens the screen made for
+// it: a friend's card the contacts, a group's card the groups (each in its
+// selection mode), "@某人" the group's mention chooser, whose pick lands in
+// the composer.
+TEST_F(ChatCompanionJourney, TheChatsChoosersOpenTheirOwnScreens)
+{
+    const auto trio = startAdaWithTwoFriends("choosers");
+    if (!trio)
+        return;
+    JourneyApp& ada = *trio->ada;
+    const QString group = makeGroup(ada, { QStringLiteral("bob") });
+    if (HasFatalFailure())
+        return;
+    const struct {
+        int item;
+        const char* list;
+        const char* back;
+        const char* shot;
+    } cards[] = { { 5, "contacts.list", "contacts.back", "friend-card-chooser" },
+        { 6, "groups.list", "groups.back", "group-card-chooser" } };
+    for (const auto& card : cards) {
+        tapMoreItem(ada, card.item);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ada.waitFor(QLatin1String(card.list))) << ada.error().toStdString();
+        EXPECT_FALSE(ada.find("targetChoose.list").value("visible").toBool()) << "the native chooser opened";
+        ASSERT_TRUE(ada.shot(card.shot));
+        ASSERT_TRUE(ada.tap(QLatin1String(card.back))) << ada.error().toStdString();
+        ASSERT_TRUE(ada.waitFor("inputToolbar.composer")) << ada.error().toStdString();
+    }
+    tapMoreItem(ada, 7);
+    if (HasFatalFailure())
+        return;
+    const int bob = ada.waitForRow("mentionSelect.list", holding(QStringLiteral("bob")));
+    ASSERT_GE(bob, 0) << ada.error().toStdString();
+    EXPECT_FALSE(ada.find("targetChoose.list").value("visible").toBool()) << "the native chooser opened";
+    ASSERT_TRUE(ada.shot("mention-chooser"));
+    ASSERT_TRUE(ada.tapRow("mentionSelect.list", bob)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("inputToolbar.composer", [](const QString& t) { return t.contains("@bob"); }))
+        << ada.text("inputToolbar.composer").toStdString();
+    ASSERT_TRUE(ada.shot("mention-inserted"));
+    EXPECT_TRUE(ada.text("chat.title").startsWith(group));
 }
 
 } // namespace

@@ -185,6 +185,38 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     EXPECT_TRUE(app_->stop());
 }
 
+// A language picked from the address box's 文 sheet translates the page and
+// the pages opened after it (the translator reads the language the sheet
+// wrote in the page's cookie); "原始语言" gives the page back as it is.
+TEST_F(DappBrowserJourney, APageIsTranslatedIntoThePickedLanguageAndBack)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-translate")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.shot("untranslated"));
+    const auto pick = [&](const QString& code) {
+        return must(app.tap("browser.translate")) && must(app.waitFor("browser.language." + code))
+            && must(app.tap("browser.language." + code));
+    };
+    ASSERT_TRUE(pick(QStringLiteral("ja")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "デモ Dapp"; })))
+        << app.text("browser.address").toStdString();
+    ASSERT_TRUE(app.shot("japanese"));
+
+    // The next page comes translated too.
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.field")));
+    ASSERT_TRUE(must(app.type("urlInput.field", walletServer() + QStringLiteral("/dapp/second"))));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "2 ページ目"; })))
+        << app.text("browser.address").toStdString();
+
+    ASSERT_TRUE(pick(QStringLiteral("original")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })))
+        << app.text("browser.address").toStdString();
+    ASSERT_TRUE(app.shot("original"));
+    EXPECT_TRUE(app.stop());
+}
+
 TEST_F(DappBrowserJourney, FindOnPageAndTheSettingsDialogs)
 {
     ASSERT_TRUE(started(QStringLiteral("dapp-browser-dialogs"), true));
@@ -444,5 +476,71 @@ TEST_F(DappBrowserJourney, WordsTypedInANewTabOpenTheSearchEnginesResults)
         must(app.waitForText("browser.address", [](const QString& t) { return t == "tolvana wallet - Search"; })));
     ASSERT_TRUE(must(journeys::foundOnPage(app, QStringLiteral("Results for"))));
     ASSERT_TRUE(app.shot("search-results"));
+    EXPECT_TRUE(app.stop());
+}
+
+// The URL dialog keeps what was opened from it: two addresses submitted from
+// the address box are both listed, newest first, when it opens again; one is
+// removed with its row's box, and the rest cleared after the question, which
+// "取消" leaves as it was.
+TEST_F(DappBrowserJourney, TheUrlDialogRemembersTwoAddressesForgetsOneAndClearsTheRest)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("url-history")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.empty")));
+    ASSERT_TRUE(app.shot("url-dialog-first"));
+    const QString second = walletServer() + QStringLiteral("/dapp/second");
+    const QString demo = walletServer() + QStringLiteral("/dapp/demo");
+    ASSERT_TRUE(must(app.type("urlInput.field", second)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_GE(app.waitForRow("urlInput.history", journeys::holding(second)), 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.type("urlInput.field", demo)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+
+    // Opened again: both, the newer first.
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return journeys::rowTexts(app, "urlInput.history") == QStringList { demo, second }; },
+        JourneyApp::kWaitMs))
+        << journeys::rowTexts(app, "urlInput.history").join(" | ").toStdString();
+    EXPECT_FALSE(app.find("urlInput.empty").value("visible").toBool());
+    ASSERT_TRUE(app.shot("url-dialog-history"));
+
+    // One removed with its box; the page stays open, and the next opening agrees.
+    ASSERT_TRUE(must(app.tapRow("urlInput.history", 1, QStringLiteral("remove"))));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return journeys::rowTexts(app, "urlInput.history") == QStringList { demo }; }, JourneyApp::kWaitMs))
+        << journeys::rowTexts(app, "urlInput.history").join(" | ").toStdString();
+    ASSERT_TRUE(must(app.tap("urlInput.close")));
+    ASSERT_TRUE(must(app.waitGone("urlInput.field")));
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return journeys::rowTexts(app, "urlInput.history") == QStringList { demo }; }, JourneyApp::kWaitMs))
+        << journeys::rowTexts(app, "urlInput.history").join(" | ").toStdString();
+
+    // Clearing asks first: "取消" keeps the history, the red "清空" empties it.
+    ASSERT_TRUE(must(app.tap("urlInput.clear")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.clearDialog.cancel")));
+    EXPECT_EQ(app.text("urlInput.clearDialog.title"), QStringLiteral("清空历史记录"));
+    EXPECT_EQ(app.text("urlInput.clearDialog.cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(app.text("urlInput.clearDialog.confirm"), QStringLiteral("清空"));
+    EXPECT_LT(app.find("urlInput.clearDialog.cancel")["geometry"][0].toInt(),
+        app.find("urlInput.clearDialog.confirm")["geometry"][0].toInt())
+        << "取消 comes first";
+    ASSERT_TRUE(app.shot("url-dialog-clear-question"));
+    ASSERT_TRUE(must(app.tap("urlInput.clearDialog.cancel")));
+    ASSERT_TRUE(must(app.waitGone("urlInput.clearDialog.cancel")));
+    EXPECT_EQ(journeys::rowTexts(app, "urlInput.history"), QStringList { demo });
+    ASSERT_TRUE(must(app.tap("urlInput.clear")));
+    ASSERT_TRUE(must(app.tap("urlInput.clearDialog.confirm")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.empty")));
+    ASSERT_TRUE(app.shot("url-dialog-cleared"));
+    ASSERT_TRUE(must(app.tap("urlInput.close")));
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.empty")));
     EXPECT_TRUE(app.stop());
 }

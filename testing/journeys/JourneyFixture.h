@@ -39,14 +39,24 @@ namespace journeys {
 inline const QString kDemoEmail = QStringLiteral("demo@tolvana.app");
 inline const QString kCode = QStringLiteral("123456");
 
-// One local world for the journeys of this program.
 inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting);
 inline void openChat(JourneyApp& app, const QString& title);
 
 class Journey : public testsupport::LocalWorldTest {
 protected:
+    // Each journey runs on a world of its own: one run after others in the
+    // same program would otherwise meet their users, friendships and groups
+    // (its new users already friends, its new groups not the only ones).
+    static void SetUpTestSuite()
+    {
+        LocalWorldTest::SetUpTestSuite();
+        fresh_ = true;
+    }
     void SetUp() override
     {
+        if (!fresh_)
+            renewWorld();
+        fresh_ = false;
         LocalWorldTest::SetUp();
         if (!HasFatalFailure())
             ASSERT_TRUE(home_.isValid());
@@ -197,6 +207,7 @@ protected:
 
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
+    static inline bool fresh_ = false;
     std::vector<std::unique_ptr<QTemporaryDir>> homes_;
     std::vector<std::unique_ptr<JourneyApp>> others_;
 };

@@ -104,6 +104,79 @@ void FakeWalletBackend::serveDappPages()
             "r=\"44\" fill=\"#0978FE\"/></svg>",
             "image/svg+xml");
     });
+    serveTranslator();
+}
+
+void FakeWalletBackend::serveTranslator()
+{
+    // What the public translation service's element script does to a page, for
+    // the pages served here: it reads the language from the "googtrans"
+    // cookie ("/auto/<code>"), puts the words of these pages in that
+    // language (title included), leaves them alone for a language it has no
+    // words for ("original" among them), adds its hidden menu frame, whose
+    // items change the language, and calls the page's callback named by "cb".
+    static const QByteArray script = QByteArray(R"JS((function () {
+  var words = {
+    'ja': { 'Demo Dapp': 'デモ Dapp', 'Second Page': '2 ページ目', 'A page served on loopback.': 'ループバックで配信されるページです。',
+            'Next': '次へ', 'Members area': '会員エリア', 'Download the guide': 'ガイドをダウンロード' },
+    'ko': { 'Demo Dapp': '데모 Dapp', 'Second Page': '두 번째 페이지', 'A page served on loopback.': '루프백으로 제공되는 페이지입니다.',
+            'Next': '다음', 'Members area': '회원 영역', 'Download the guide': '가이드 다운로드' },
+    'zh-CN': { 'Demo Dapp': '演示 Dapp', 'Second Page': '第二页', 'A page served on loopback.': '在本机回环地址上提供的页面。',
+               'Next': '下一页', 'Members area': '会员专区', 'Download the guide': '下载指南' }
+  };
+  var originals = [];
+  var originalTitle = document.title;
+  function cookieLanguage() {
+    var m = /(?:^|;\s*)googtrans=\/[^\/;]*\/([^;]+)/.exec(document.cookie);
+    return m ? decodeURIComponent(m[1]) : '';
+  }
+  function apply(lang) {
+    var table = words[lang] || {};
+    if (!originals.length) {
+      var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (var node = walker.nextNode(); node; node = walker.nextNode())
+        originals.push([node, node.nodeValue]);
+    }
+    for (var i = 0; i < originals.length; i++) {
+      var text = originals[i][1].trim();
+      originals[i][0].nodeValue = table[text] !== undefined ? table[text] : originals[i][1];
+    }
+    document.title = table[originalTitle] !== undefined ? table[originalTitle] : originalTitle;
+    document.documentElement.setAttribute('data-translated-to', table === words[lang] ? lang : '');
+  }
+  window.google = window.google || {};
+  google.translate = google.translate || {};
+  google.translate.TranslateElement = function (options, elementId) {
+    var frame = document.createElement('iframe');
+    frame.className = 'goog-te-menu-frame skiptranslate';
+    frame.style.display = 'none';
+    document.body.appendChild(frame);
+    var menu = frame.contentDocument;
+    var languages = String((options && options.includedLanguages) || '').split(',');
+    for (var i = 0; i < languages.length; i++) {
+      var item = menu.createElement('a');
+      item.className = 'goog-te-menu2-item';
+      item.setAttribute('lang', languages[i]);
+      item.textContent = languages[i];
+      item.onclick = (function (lang) {
+        return function () {
+          document.cookie = 'googtrans=/auto/' + lang + '; path=/';
+          apply(lang);
+        };
+      })(languages[i]);
+      menu.body.appendChild(item);
+    }
+    apply(cookieLanguage());
+  };
+  var source = document.currentScript ? new URL(document.currentScript.src) : null;
+  var callback = source ? source.searchParams.get('cb') : null;
+  if (callback && /^[A-Za-z_$][A-Za-z0-9_$]*$/.test(callback) && typeof window[callback] === 'function')
+    window[callback]();
+})();
+)JS");
+    server_.route("GET", QStringLiteral("/translate_a/element.js"), [](const fakehttp::Request&) {
+        return fakehttp::Response::make(200, script, "text/javascript; charset=utf-8");
+    });
 }
 
 void FakeWalletBackend::setAnswer(const QString& path, Answer answer, int times)

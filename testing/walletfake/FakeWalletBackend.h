@@ -83,6 +83,9 @@ public:
     // kMembersUser, password kMembersPassword), a file the page downloads
     // ("/dapp/files/guide.txt") and a picture ("/dapp/files/logo.svg").
     void serveDappPages();
+    // The translation service's element script ("/translate_a/element.js"),
+    // for these pages: served with them.
+    void serveTranslator();
     static constexpr char kMembersUser[] = "demo";
     static constexpr char kMembersPassword[] = "members";
 

@@ -543,6 +543,8 @@ QJsonObject World::config() const
         // Switched off in the app; pointed here all the same.
         { "wallet.lifi.host", url(QStringLiteral("bridge")) },
         { "wallet.web.url", webApp },
+        // The browser's translator: the wallet back end's stand-in.
+        { "wallet.browser.translateServiceUrl", wallet },
         // The wallet reads its assets by their path in its package ("assets/json/chain/chain.json").
         { "wallet.assetDir", QDir(options_.runDir).absolutePath() },
         { "maps.geocoder.url", geocoder },

@@ -249,6 +249,21 @@ void GroupChattingViewController::initToGroup()
     input->openMentionChooser = [weak](bool insertAt) {
         if (!weak || !weak->textInput())
             return;
+        // The hosted mention chooser, where the app has it: the member picked
+        // comes back as the native chooser's choice would.
+        ChatTextInput* input = weak->textInput();
+        std::weak_ptr<bool> alive = input->lifetime();
+        if (ViewControllerFactory::goMentionChooser(weak->navigationController(), weak->toId(), insertAt,
+                [input, alive, insertAt](const QString& userId, const QString& name) {
+                    if (!alive.lock())
+                        return;
+                    auto target = std::make_shared<TargetEntity>();
+                    target->targetId = userId;
+                    target->targetName = name;
+                    target->targetChatType = TargetEntity::Friend;
+                    input->processTargetChooseComplete(target, insertAt, UserChooseCompleteDelegate::MentionMember);
+                }))
+            return;
         TargetChooseRequest request;
         request.supportedTargetSource = TargetSource::GroupMember;
         request.groupMemberFilter = TargetSourceFilterFactory::createTargetSourceFilterGroupMember4At();

@@ -290,6 +290,11 @@ void ChatTextInput::chooseForwardTarget(NavigationController* nav, const CVXMess
         chooseForwardTarget(nav, QVariant::fromValue(message));
 }
 
+void ChatTextInput::chooseForwardTargetNatively(NavigationController* nav, const CVXMessage::Ptr& message)
+{
+    chooseForwardTarget(nav, QVariant::fromValue(message));
+}
+
 void ChatTextInput::chooseForwardTarget(
     NavigationController* nav, const QList<CVXMessage::Ptr>& messages, std::function<void()> done)
 {

@@ -102,6 +102,11 @@ public:
     // Opens the forward-target screen (the router's target chooser while the
     // hosted one is not installed) to forward the message.
     void chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message);
+    // The native target chooser (recent chats, friends and groups) for the
+    // message; its choice forwards it and says "转发完成".
+    void chooseForwardTargetNatively(NavigationController* nav, const CVXMessage::Ptr& message);
+    // Gone once this input is: for late answers of screens it opened.
+    std::weak_ptr<bool> lifetime() const { return alive_; }
     // Forwards them one by one, in this order, to each chosen target; done
     // (when given) runs when the hosted screen closes.
     void chooseForwardTarget(

@@ -2,6 +2,7 @@
 
 #include "chat/chat_root/ChatTextInput.h"
 #include "screens/SWImagePickerWrapper.h"
+#include "screens/TargetEntity.h"
 #include "screens/TargetSourceFilterFactory.h"
 #include "screens/ViewControllerFactory.h"
 
@@ -29,9 +30,24 @@ bool ChatMoreTargets::open(int actionId, NavigationController* nav)
     case GroupCard: {
         if (!input_)
             return false;
-        TargetChooseRequest request;
         const int chatType = input_->chatType();
         const QString toId = input_->toId();
+        // The hosted contacts or groups, where the app has them; the choice
+        // comes back as a chosen card would from the native chooser.
+        ChatTextInput* input = input_;
+        std::weak_ptr<bool> alive = input_->lifetime();
+        if (ViewControllerFactory::goCardChooser(nav, actionId == GroupCard, chatType, toId,
+                [input, alive](const QString& id, const QString& name, int targetChatType) {
+                    if (!alive.lock())
+                        return;
+                    auto target = std::make_shared<TargetEntity>();
+                    target->targetId = id;
+                    target->targetName = name;
+                    target->targetChatType = targetChatType;
+                    input->processTargetChooseComplete(target, {}, UserChooseCompleteDelegate::SendContactCard);
+                }))
+            return true;
+        TargetChooseRequest request;
         if (actionId == UserCard) {
             request.supportedTargetSource = TargetSource::Friend;
             request.friendFilter = TargetSourceFilterFactory::createTargetSourceFilter4UserContact(chatType, toId);

@@ -13,6 +13,7 @@
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "chat/tests/TargetChooserSteps.h"
+#include "companions/CompanionScreens.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
@@ -78,6 +79,9 @@ protected:
     void SetUp() override
     {
         FriendChatScreen::SetUp();
+        // The hosted screens the app installs beside the native ones, so that
+        // an opener reaching one of them is seen doing so.
+        CompanionScreens::install();
         SWImagePickerPlatform::setCurrent(&picker);
     }
     void TearDown() override

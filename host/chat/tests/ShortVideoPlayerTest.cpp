@@ -134,10 +134,13 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
     find<QPushButton>("shortVideoPlay.save")->click();
     EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + ShortVideoPlayViewController::kSaved());
     EXPECT_EQ(QDir(testsupport::home() + "/album").entryList(QDir::Files).size(), 2) << "two saves, two assets";
-    Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("denied"));
-    find<QPushButton>("shortVideoPlay.save")->click();
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNoPhotoAccess());
-    EXPECT_EQ(QDir(testsupport::home() + "/album").entryList(QDir::Files).size(), 2);
+    // Only full access saves: a limited album, given now or before, is asked for again.
+    for (const char* access : { "denied", "deniedNow", "limited", "limitedNow" }) {
+        Config::instance().set(QStringLiteral("media.photoAccess"), QString::fromLatin1(access));
+        find<QPushButton>("shortVideoPlay.save")->click();
+        EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNoPhotoAccess()) << access;
+        EXPECT_EQ(QDir(testsupport::home() + "/album").entryList(QDir::Files).size(), 2) << access;
+    }
 
     // Forwarding: an empty path is refused; a sent video is confirmed.
     auto target = std::make_shared<TargetEntity>();
@@ -200,6 +203,47 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player-failed"));
     find<QPushButton>("shortVideoPlay.save")->click();
     EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNotLoaded());
+}
+
+// Leaving the screen while its video downloads ends the download: nothing
+// is written when the server answers after, and the next opening starts again.
+TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
+{
+    loginMe();
+    const QByteArray video("a video the server holds back");
+    const QString md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
+    files->putBigFile(md5, video);
+    const QString path = fakehttp::FakeFileServlets::kBase + QStringLiteral("ShortVideoDownloader");
+    http->holdAnswers(path);
+    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
+        nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(name, md5));
+    QPointer<ShortVideoPlayViewController> player = top();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(path) == 1; }));
+    EXPECT_TRUE(player->isDownloading());
+
+    // Another screen over it: the player has gone from view.
+    nav->pushViewController(new ViewController, false);
+    EXPECT_FALSE(player->isDownloading());
+    http->releaseAnswers(path);
+    testsupport::drainEvents();
+    nav->popViewController(false);
+    ASSERT_EQ(top(), player.data());
+    EXPECT_TRUE(player->videoFileSavedPath().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name));
+}
+
+// The time labels read minutes and seconds, each of two digits.
+TEST(ShortVideoPlayerTime, MinutesAndSeconds)
+{
+    const struct {
+        qint64 seconds;
+        const char* shown;
+    } cases[] = { { 0, "00:00" }, { 9, "00:09" }, { 59, "00:59" }, { 60, "01:00" }, { 75, "01:15" }, { 600, "10:00" },
+        { 3599, "59:59" }, { 6000, "100:00" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(VideoPlayWrapper::strWithTime(c.seconds), QLatin1String(c.shown)) << c.seconds;
 }
 
 TEST_F(ShortVideoPlayer, ASourceItCannotPlayShowsWhy)

@@ -15,6 +15,7 @@
 #include "media/CaptureDevice.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Paths.h"
 #include "ui/HostPalette.h"
 
 #include <QDir>
@@ -360,8 +361,8 @@ void HoldToTalkController::doStartHoldToTalkRecording()
         Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
     // The phone sets the input gain to 1.0 here; the desktop's input has no
     // gain of its own to set, it records at the level the system gives.
-    path_ = QDir::temp().filePath(
-        QStringLiteral("holdtotalk_%1.caf").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    path_ = QDir(Paths::temporary())
+                .filePath(QStringLiteral("holdtotalk_%1.caf").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     holdToTalkRecorder_ = media::AudioRecorder::create();
     if (!holdToTalkRecorder_ || !holdToTalkRecorder_->start()) {
         Log::error(kTag + QStringLiteral("录音器创建失败"));

@@ -5,9 +5,12 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/store/MsgBody4Guest.h"
+#include "os/Paths.h"
 #include "ui/AlertController.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using veneer::MethodResponse;
 
@@ -117,9 +120,23 @@ TEST_F(FriendInfoHost, MediaVoicesChatAndCalls)
     EXPECT_TRUE(url.contains("action=pvoice_d") && url.contains("file_name=v%261.amr")) << url.toStdString();
 
     QFile::remove(FriendInfoVeneerViewController::voiceCachePath(url));
+    // A voice planted in the shared temporary folder under the name the
+    // address gives is not what the person hears.
+    const QString planted = QDir::temp().filePath(QStringLiteral("pvoice_%1.amr").arg(quint64(qHash(url, 0))));
+    ASSERT_TRUE(testsupport::writeFile(planted, "planted"));
     const MethodResponse first = call(info, "downloadVoiceFile", url);
+    QFile::remove(planted);
     ASSERT_TRUE(first.isSuccess()) << first.message.toStdString();
     EXPECT_EQ(first.value.toString(), FriendInfoVeneerViewController::voiceCachePath(url));
+    EXPECT_EQ(downloads, 1) << "downloaded, not taken from what lay there";
+    EXPECT_EQ(testsupport::readFile(first.value.toString()), QByteArray("AMR-bytes"));
+    // In the app's own cache, for its user's eyes only.
+    EXPECT_TRUE(first.value.toString().startsWith(Paths::caches() + QLatin1Char('/')))
+        << first.value.toString().toStdString();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(first.value.toString()).permissions() & others, QFileDevice::Permissions())
+        << "readable by others";
     EXPECT_EQ(call(info, "downloadVoiceFile", url).value, first.value);
     EXPECT_EQ(downloads, 1) << "the second answer comes from the cache";
     QFile::remove(first.value.toString());

@@ -8,8 +8,12 @@
 #include "im/client/IMClientManager.h"
 #include "ui/LimitedTextView.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 using fakehttp::RestCall;
 using fakehttp::RestReply;
@@ -209,4 +213,90 @@ TEST_F(UserEdit, APasswordChangeIsCheckedFirstAndNeverLogged)
     find<QPushButton>(screen, "userEdit.forgotPassword")->click();
     settle();
     EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("ForgetPasswordViewController"));
+}
+
+// The server confirms a save after the person has gone back: the record is
+// changed all the same (the own profile shows the new value when it shows
+// again), and no alert is left for a screen that is gone.
+TEST_F(UserEdit, ASaveConfirmedAfterTheScreenWasLeftIsKept)
+{
+    struct Case {
+        int changeType;
+        const char* field;
+        QString typed;
+        std::function<QString()> stored;
+    };
+    me()->setUser_sex(QStringLiteral("1"));
+    const Case cases[] = {
+        { UserEditRules::kNickname, "userEdit.nickname", "Late Name", [this] { return me()->nickname(); } },
+        { UserEditRules::kWhatsUp, "userEdit.whatsUp", "late news", [this] { return me()->whatsUp(); } },
+        { UserEditRules::kOtherCaption, "userEdit.otherCaption", "late words", [this] { return me()->userDesc(); } },
+        { UserEditRules::kSex, "userEdit.sexWoman", "0", [this] { return me()->user_sex(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        UserEditViewController* screen = edit(c.changeType);
+        ASSERT_TRUE(screen);
+        if (c.changeType == UserEditRules::kSex)
+            find<QPushButton>(screen, c.field)->click();
+        else if (auto* line = screen->view()->findChild<QLineEdit*>(QLatin1String(c.field)))
+            line->setText(c.typed);
+        else
+            find<LimitedTextView>(screen, c.field)->setPlainText(c.typed);
+        http->holdAnswers(fakehttp::FakeImRest::kPath);
+        save();
+        ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(fakehttp::FakeImRest::kPath) == 1; }));
+        auto* back = window->contentView()->findChild<QAbstractButton*>(QStringLiteral("navBackButton"));
+        ASSERT_TRUE(back && back->isVisible());
+        back->click();
+        QPointer<UserEditViewController> gone(screen);
+        ASSERT_TRUE(testsupport::runUntil([&] { return closed() && !gone; })) << "the screen left is deleted";
+        EXPECT_NE(c.stored(), c.typed) << "not before the server's answer";
+        http->releaseAnswers(fakehttp::FakeImRest::kPath);
+        EXPECT_TRUE(testsupport::runUntil([&] { return c.stored() == c.typed; })) << c.stored().toStdString();
+        settle();
+        EXPECT_EQ(topAlert(), nullptr) << "no alert for a screen that is gone";
+        EXPECT_TRUE(closed());
+    }
+}
+
+// A tap on the screen beside its boxes ends editing; a downward swipe puts
+// the keyboard of a text box away, and leaves the password boxes alone.
+TEST_F(UserEdit, ATapOrASwipeDownBesideTheBoxesPutsTheKeyboardAway)
+{
+    struct Case {
+        int changeType;
+        const char* field;
+        bool tap;
+        bool letsGo;
+    };
+    const Case cases[] = {
+        { UserEditRules::kNickname, "userEdit.nickname", true, true },
+        { UserEditRules::kNickname, "userEdit.nickname", false, true },
+        { UserEditRules::kWhatsUp, "userEdit.whatsUp", false, true },
+        { UserEditRules::kOtherCaption, "userEdit.otherCaption", true, true },
+        { UserEditRules::kPassword, "userEdit.oldPassword", true, true },
+        { UserEditRules::kPassword, "userEdit.oldPassword", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.tap ? " tap" : " swipe"));
+        UserEditViewController* screen = edit(c.changeType);
+        ASSERT_TRUE(screen);
+        QWidget* box = find<QWidget>(screen, c.field);
+        box->setFocus();
+        ASSERT_TRUE(testsupport::runUntil([&] { return box->hasFocus(); }));
+        // Well below the boxes, on the screen's own background.
+        QWidget* view = screen->view();
+        const QPoint from(view->width() / 2, view->height() - 200);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        if (!c.tap) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 60)),
+                view->mapToGlobal(QPointF(from + QPoint(0, 60))), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, c.tap ? from : from + QPoint(0, 120));
+        EXPECT_EQ(box->hasFocus(), !c.letsGo);
+        nav->popViewController(false);
+        settle();
+    }
 }

@@ -379,3 +379,55 @@ TEST_F(SendSheetWorld, TheFullDetailPageListsTheClaimsAndSaysTheUserHasNone)
     EXPECT_TRUE(nav->navigationBar()->styleSheet().contains(QStringLiteral("background-color: #00000000")))
         << nav->navigationBar()->styleSheet().toStdString();
 }
+
+// A packet Fay sent to the group, on the full page: her round avatar over the
+// sender line (the default picture first, then hers), and a claimer who is a
+// friend without a nickname listed under the uid the friend's record holds.
+// The rows have no dividers.
+TEST_F(SendSheetWorld, TheFullDetailPageShowsTheSendersAvatarAndAFriendWithoutANameByUid)
+{
+    // Otto is a friend whose record has no nickname.
+    rest->addUser(QJsonObject { { "user_uid", kOtherFriend }, { "nickname", "" }, { "user_mail", "otto@example.org" } },
+        "tok-" + kOtherFriend);
+    loginMe();
+    GroupChattingViewController* chat = openGroupChat();
+    ASSERT_TRUE(chat);
+    finance->ledger().setBalance(emailOf(kFriend), "USDT", "10");
+    const QString fayToken = finance->issueTokens(emailOf(kFriend)).value("token").toString();
+    QString id;
+    rest->redPackets().create(kFriend,
+        QJsonObject { { "group_id", kGroup }, { "type", 2 }, { "count", 2 }, { "amount", "2" },
+            { "message", "from Fay" }, { "tolvana_token", fayToken } },
+        [&](const QJsonObject& made) { id = made.value("packet_id").toString(); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !id.isEmpty(); }));
+    rest->redPackets().setPaid(id, true);
+    EXPECT_EQ(claimAs(kOtherFriend, id).value("code").toInt(), 0);
+
+    auto* page = RedPacketDetailViewController::viewControllerWithPacketId(id);
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 1; }));
+    auto* sender = page->view()->findChild<QLabel*>(QStringLiteral("redPacketPage.sender"));
+    EXPECT_EQ(sender->text(), QStringLiteral("Fay的红包"));
+    auto* avatar = page->view()->findChild<QLabel*>(QStringLiteral("redPacketPage.avatar"));
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->size(), QSize(60, 60));
+    EXPECT_LT(avatar->geometry().bottom(), sender->geometry().top()) << "the avatar sits over the sender line";
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->senderAvatarShown() == QStringLiteral("fay.png"); }))
+        << page->senderAvatarShown().toStdString();
+    // Fay's picture is all blue: the avatar's middle shows it, its corner stays clear (round).
+    settle();
+    const QImage shown = avatar->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(middle.blue(), 150);
+    EXPECT_LT(middle.red(), 60);
+    EXPECT_EQ(page->model()->index(0).data(RedPacketClaimModel::NameRole).toString(), kOtherFriend);
+
+    // No line under the row: the row's last line of pixels right of the avatar is white.
+    auto* list = page->view()->findChild<QListView*>(QStringLiteral("redPacketPage.records"));
+    ASSERT_TRUE(list);
+    const QImage rows = list->viewport()->grab().toImage();
+    const QRect row = list->visualRect(page->model()->index(0));
+    const QColor under = rows.pixelColor(row.center().x(), row.bottom() * rows.devicePixelRatio());
+    EXPECT_EQ(under, QColor(hostpalette::white)) << under.name().toStdString();
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-detail-page-sender"));
+}

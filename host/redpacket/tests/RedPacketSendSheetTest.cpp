@@ -10,6 +10,7 @@
 #include "chat/more/kmMoreMenuView.h"
 #include "financefake/FakeFinance.h"
 #include "harness/TestSupport.h"
+#include "im/client/IMClientManager.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "im/store/RedPacketMediaItem.h"
 #include "os/Config.h"
@@ -90,6 +91,52 @@ TEST_F(SendSheetWorld, TheFriendChatsItemOpensTheSheetAndAPaidPacketIsPostedOnce
     EXPECT_EQ(content.value("sender_uid").toString(), kMe);
     ASSERT_TRUE(testsupport::runUntil([&] { return posted->sendStatus == 1; }));
     testsupport::screenshot(window.get(), QStringLiteral("redpacket-bubble-friend"));
+}
+
+// Until the wallet's currencies come the strip says it loads them; then the
+// first currency is the chosen one and the only one highlighted, and a tap
+// moves the highlight and the amount's currency. Without an IM login the
+// send stops with its message and opens no confirmation.
+TEST_F(SendSheetWorld, TheCurrencyStripLoadsAndHighlightsTheChosenOneAndSendingWantsTheImLogin)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    const QString currencies = QStringLiteral("/api/user/usertoken");
+    financeServer.holdAnswers(currencies);
+    kmMoreMenuView* panel = chat->inputArea()->moreMenu();
+    panel->didSelecteMoreMenuItem(panel->shareMenuItems().last(), int(panel->shareMenuItems().size()) - 1);
+    ASSERT_TRUE(sheet());
+    ASSERT_TRUE(testsupport::runUntil([&] { return financeServer.heldCount(currencies) == 1; }));
+    auto* loading = part<QLabel>("currencyLoading");
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->text(), QStringLiteral("加载钱包..."));
+    EXPECT_TRUE(loading->isVisibleTo(sheet()));
+    financeServer.releaseAnswers(currencies);
+    ASSERT_TRUE(testsupport::runUntil([&] { return part<QPushButton>("currency1"); }));
+    EXPECT_FALSE(part<QLabel>("currencyLoading"));
+
+    const auto highlighted = [&] {
+        QStringList on;
+        for (const char* button : { "currency0", "currency1" })
+            if (part<QPushButton>(button)->property("chip") == QStringLiteral("on"))
+                on << part<QPushButton>(button)->text().section(QLatin1Char('\n'), 0, 0);
+        return on;
+    };
+    EXPECT_EQ(highlighted(), QStringList { "USDT" });
+    type("amount", QStringLiteral("2"));
+    EXPECT_EQ(part<QLabel>("total")->text(), QStringLiteral("2 USDT"));
+    tap("currency1");
+    EXPECT_EQ(highlighted(), QStringList { "HKD" });
+    EXPECT_EQ(part<QLabel>("total")->text(), QStringLiteral("2 HKD"));
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-send-currency"));
+
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    IMClientManager::sharedInstance().setLocalUserInfo(nullptr);
+    tap("send");
+    IMClientManager::sharedInstance().setLocalUserInfo(me);
+    EXPECT_EQ(toastText(), QStringLiteral("IM 用户未登录"));
+    EXPECT_FALSE(part<QWidget>("confirm"));
 }
 
 TEST_F(SendSheetWorld, AGroupOfThreeGetsALuckyAndANormalPacketAndAnExclusiveOneForAChosenMember)

@@ -1,9 +1,12 @@
 // The target record and its sources, the filters, and the chooser screen.
 #include "ScreenTestSupport.h"
 #include "im/base/AlarmDto.h"
+#include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"
+#include "im/client/IMClientUi.h"
 #include "im/files/tests/FilesTestSupport.h"
+#include "screens/TargetChooseTableViewCell.h"
 #include "screens/TargetChooseViewController.h"
 #include "screens/TargetChooser.h"
 #include "screens/TargetListModel.h"
@@ -12,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace screentest;
@@ -254,6 +260,49 @@ TEST_F(TargetChooseScreen, PicksFromTabsWithSearchAndHandsTheChoiceBack)
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().first()) << "the chooser closed";
 }
 
+// A tap on a friend's or a group's avatar asks for its information and
+// chooses nothing (offline, with no roster of the IM side here, the answer is
+// that the network is weak); a tap beside it chooses the row and asks
+// nothing. The current tab, tapped again, keeps its list and the choice.
+TEST_F(TargetChooseScreen, AnAvatarAsksForItsInformationAndTheCurrentTabKeepsTheChoice)
+{
+    struct Asking : IMClientUi {
+        void goFriendInfoViewController(NavigationController*, const std::shared_ptr<UserEntity>& user, bool) override
+        {
+            asked << QStringLiteral("user ") + user->user_uid();
+        }
+        void goGroupInfoViewControllerV2(NavigationController*, const std::shared_ptr<GroupEntity>& group) override
+        {
+            asked << QStringLiteral("group ") + group->g_id();
+        }
+        void showAlertWarn(const QString& content) override { asked << QStringLiteral("told ") + content; }
+        QStringList asked;
+    } ui;
+    IMClientUi::setCurrent(&ui);
+    const auto restore = qScopeGuard([] { IMClientUi::setCurrent(nullptr); });
+    auto* chooser = open(TargetSource::LatestChatting | TargetSource::Friend | TargetSource::Group);
+    ASSERT_EQ(names(chooser->chooser().shown()), QStringList({ "Fay", "Team", "好友请求" }));
+    const auto tapAvatar = [&](int row) {
+        QListView* view = list(chooser);
+        const QRect avatar = TargetChooseTableViewCell::avatarRect(view->visualRect(view->model()->index(row, 0)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, avatar.center());
+    };
+    const QString weak = QStringLiteral("told ") + BasicTool::localizedString(QStringLiteral("im_network_weak"));
+    tapAvatar(0);
+    tapAvatar(1);
+    EXPECT_EQ(ui.asked, QStringList({ weak, weak })) << "each avatar asks for its information";
+    EXPECT_FALSE(rightButton()->isEnabled()) << "an avatar chooses nothing";
+    tapRow(chooser, 1);
+    EXPECT_TRUE(rightButton()->isEnabled());
+    EXPECT_EQ(ui.asked.size(), 2) << "a row asks nothing";
+
+    chooser->view()->findChild<QPushButton*>("targetChoose.tab1")->click();
+    EXPECT_EQ(chooser->currentTab(), TargetSource::LatestChatting);
+    EXPECT_TRUE(rightButton()->isEnabled()) << "the choice stays";
+    rightButton()->click();
+    EXPECT_EQ(delegate.calls, QStringList({ "g1:the message:2" }));
+}
+
 TEST_F(TargetChooseScreen, OneSourceCollapsesTheTabsAndNoSourceIsRefused)
 {
     auto* chooser = open(TargetSource::Friend);
@@ -331,4 +380,35 @@ TEST_F(GroupMemberScreen, AFailedMemberQueryLeavesAnEmptyListAndSaysSo)
     chooser->view()->findChild<QLineEdit*>("targetChoose.search")->setText("a");
     EXPECT_TRUE(chooser->chooser().shown().isEmpty());
     EXPECT_FALSE(rightButton()->isEnabled());
+}
+
+// On the recent-chats tab a chat's last message shows its face codes as the
+// faces (coloured pictures); elsewhere the second line is drawn as it is.
+TEST(TargetChooseTableViewCell, RecentChatsShowFaceCodesAsFaces)
+{
+    QStandardItemModel model;
+    auto* item = new QStandardItem;
+    item->setData(QStringLiteral("Fay"), TargetListModel::NameRole);
+    item->setData(QStringLiteral("[/smile] hi"), TargetListModel::OtherInfoRole);
+    item->setData(int(TargetEntity::Friend), TargetListModel::ChatTypeRole);
+    model.appendRow(item);
+    const auto colouredPixels = [&](bool recentChats) {
+        TargetChooseTableViewCell cell;
+        cell.setRecentChatsTab(recentChats);
+        QImage row(390, TargetChooseTableViewCell::kRowHeight, QImage::Format_ARGB32);
+        row.fill(Qt::white);
+        QPainter painter(&row);
+        QStyleOptionViewItem option;
+        option.rect = row.rect();
+        cell.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        // The second line, right of the avatar.
+        int coloured = 0;
+        for (int y = 30; y < 48; ++y)
+            for (int x = 70; x < 300; ++x)
+                coloured += row.pixelColor(x, y).hsvSaturation() > 120 ? 1 : 0;
+        return coloured;
+    };
+    EXPECT_GT(colouredPixels(true), 20) << "the face is drawn";
+    EXPECT_EQ(colouredPixels(false), 0);
 }

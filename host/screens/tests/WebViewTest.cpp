@@ -1,13 +1,17 @@
 #include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
+#include "httpfake/HttpServer.h"
 #include "screens/WebViewController.h"
 #include "screens/WebViewPolicy.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "veneer/WebSurface.h"
 
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using Content = WebViewPolicy::Content;
@@ -185,4 +189,131 @@ TEST_F(WebViewPageTest, HtmlWinsConfirmAnswersAndNewWindowsStayInTheView)
     screen->webView()->runJavaScript("alert('hello')");
     EXPECT_TRUE(testsupport::runUntil([&] { return alerts == QStringList { "hello" }; }, 15000));
     EXPECT_TRUE(screen->webView()->url().scheme() != "https") << "the address was never loaded";
+}
+
+namespace {
+
+// Pages of their own on loopback: "/next" and "/script" name themselves in
+// their title; "/slow" does too, once the test lets its answer go.
+class WebViewLinksTest : public WebViewPageTest {
+protected:
+    void SetUp() override
+    {
+        WebViewPageTest::SetUp();
+        WebViewController::setDialogPresenters({}, {});
+        ASSERT_TRUE(server.listen());
+        for (const char* page : { "/next", "/script", "/slow" })
+            server.route("GET", QLatin1String(page), [page](const fakehttp::Request&) {
+                return fakehttp::Response::make(200,
+                    QByteArray("<html><head><title>") + (page + 1) + "</title></head><body>here</body></html>",
+                    "text/html");
+            });
+    }
+    QString address(const char* path) const { return server.baseUrl() + QLatin1String(path); }
+    // The web view's own input widget, where a finger's tap lands.
+    QWidget* touchTarget() const
+    {
+        QWidget* target = screen->webView();
+        while (target->focusProxy())
+            target = target->focusProxy();
+        return target;
+    }
+
+    fakehttp::HttpServer server;
+};
+
+} // namespace
+
+// The page's confirm is a native alert titled 确认 whose 取消 answers false
+// and 确定 true; its alert is titled 提示 with 确定 alone.
+TEST_F(WebViewLinksTest, TheRealDialogsAnswerThePage)
+{
+    screen->htmlContent = QStringLiteral("<html><head><title>ready</title></head><body></body></html>");
+    ASSERT_NO_FATAL_FAILURE(showLoaded());
+    struct Seen {
+        QString title;
+        QString message;
+        QStringList buttons;
+    };
+    QList<Seen> seen;
+    int tap = 0;
+    // The page waits inside the dialog: the answer comes from a timer that
+    // looks for it there.
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<AlertController*>(window.topMostViewController());
+        if (!dialog || dialog->objectName() != QLatin1String("web.dialog"))
+            return;
+        Seen s { dialog->alertTitle(), dialog->message(), {} };
+        for (const AlertAction& action : dialog->actions())
+            s.buttons << action.title;
+        seen << s;
+        dialog->triggerAction(tap);
+    });
+    answerer.start();
+
+    tap = 0;
+    EXPECT_EQ(titleAfter(
+                  [&] { screen->webView()->runJavaScript("document.title = confirm('sure?') ? 'yes' : 'no';"); }, "no"),
+        "no");
+    tap = 1;
+    EXPECT_EQ(
+        titleAfter(
+            [&] { screen->webView()->runJavaScript("document.title = confirm('really?') ? 'yes' : 'no';"); }, "yes"),
+        "yes");
+    tap = 0;
+    EXPECT_EQ(
+        titleAfter([&] { screen->webView()->runJavaScript("alert('hello'); document.title = 'after the alert';"); },
+            "after the alert"),
+        "after the alert");
+    answerer.stop();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].title, "确认");
+    EXPECT_EQ(seen[0].message, "sure?");
+    EXPECT_EQ(seen[0].buttons, (QStringList { "取消", "确定" }));
+    EXPECT_EQ(seen[1].message, "really?");
+    EXPECT_EQ(seen[2].title, "提示");
+    EXPECT_EQ(seen[2].message, "hello");
+    EXPECT_EQ(seen[2].buttons, QStringList { "确定" });
+}
+
+// A link meant for a new window, tapped, opens its page in this view; so
+// does a page's script that opens a window without a tap. While a page
+// loads, the indicator turns over the view, and goes when it has loaded.
+TEST_F(WebViewLinksTest, NewWindowsOpenHereAndTheIndicatorShowsWhileAPageLoads)
+{
+    screen->htmlContent = QStringLiteral(
+        "<html><head><title>ready</title></head><body style='margin:0'>"
+        "<a target='_blank' href='%1' style='position:fixed;left:0;top:0;right:0;bottom:0;display:block'>next</a>"
+        "</body></html>")
+                              .arg(address("/next"));
+    ASSERT_NO_FATAL_FAILURE(showLoaded());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !ProgressHUD::HUDForView(screen->webView()); }, 15000));
+
+    bool drawn = false;
+    screen->webView()->whenDrawn(15000, [&](bool d) { drawn = d; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return drawn; }, 20000));
+    QTest::mouseClick(touchTarget(), Qt::LeftButton, {}, touchTarget()->rect().center());
+    EXPECT_TRUE(testsupport::runUntil([&] { return screen->webView()->title() == "next"; }, 15000))
+        << screen->webView()->title().toStdString();
+    EXPECT_EQ(screen->webView()->url(), QUrl(address("/next")));
+
+    EXPECT_EQ(titleAfter(
+                  [&] {
+                      screen->webView()->runJavaScript(
+                          QStringLiteral("setTimeout(() => window.open('%1'), 0);").arg(address("/script")));
+                  },
+                  "script"),
+        "script");
+
+    server.holdAnswers(QStringLiteral("/slow"));
+    screen->webView()->runJavaScript(QStringLiteral("location.href = '%1';").arg(address("/slow")));
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.heldCount(QStringLiteral("/slow")) == 1; }, 15000));
+    EXPECT_TRUE(testsupport::runUntil([&] { return ProgressHUD::HUDForView(screen->webView()) != nullptr; }))
+        << "the indicator shows while the page loads";
+    server.releaseAnswers(QStringLiteral("/slow"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return screen->webView()->title() == "slow"; }, 15000));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !ProgressHUD::HUDForView(screen->webView()); }))
+        << "and goes once it has loaded";
 }

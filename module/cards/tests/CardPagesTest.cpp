@@ -191,6 +191,59 @@ TEST(CardCatalogue, FiltersOffersAndOpensTheChosenType)
     EXPECT_NE(s.find("apply.empty"), nullptr) << "an empty list is the empty view";
 }
 
+// A card opened from the catalogue brings the catalogue back loaded again;
+// each way a load fails shows its own text, in the app's language.
+TEST(CardCatalogue, AnOpenedCardReloadsAndEachFailureSaysWhy)
+{
+    {
+        CardsScreen s;
+        s.finance.ledger().setBalance(kUser, "USDT", "100");
+        auto* page = s.start<cards::ApplyPage>();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+        const int typeRequests = s.requestsTo("/api/card/type");
+        s.click("apply.applyNow0");
+        auto* open = s.waitForTop<cards::CardOpenPage>();
+        ASSERT_NE(open, nullptr);
+        s.click("cardOpen.kwoNo");
+        s.click("cardOpen.confirm");
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.top<cards::ApplyPage>() == page; }));
+        EXPECT_EQ(s.finance.ledger().account(kUser).cards.size(), 1);
+        EXPECT_TRUE(testsupport::runUntil([&] {
+            return s.requestsTo("/api/card/type") == typeRequests + 1 && !page->loading();
+        })) << "the catalogue loads again";
+        EXPECT_FALSE(page->error());
+    }
+    const struct {
+        const char* language;
+        int status;
+        const char* body;
+        const char* shown; // the whole text, or its start when it ends in ": "
+    } failures[] = {
+        { "en", 200, R"({"code": 500, "msg": "maintenance", "message": "other"})", "maintenance" },
+        { "en", 200, R"({"code": 500, "message": "closed tonight"})", "closed tonight" },
+        { "en", 200, R"({"code": 500})", "Failed to load card types" },
+        { "zh", 200, R"({"code": 500})", "获取卡片类型失败" },
+        { "ja", 200, R"({"code": 200})", "カード種類の取得に失敗しました" },
+        { "en", 200, R"({"code": 200, "data": {"card_type": "virtual"}})", "Network error: " },
+        { "zh", 502, "", "网络错误: " },
+        { "ko", 502, "", "네트워크 오류: " },
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.body);
+        CardsScreen s(QString::fromLatin1(f.language));
+        s.finance.failNext("/api/card/type", f.status, f.body);
+        auto* page = s.start<cards::ApplyPage>();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+        const QString shown = QString::fromUtf8(f.shown);
+        const QString text = s.text("apply.errorMessage");
+        if (shown.endsWith(QStringLiteral(": ")))
+            EXPECT_TRUE(text.startsWith(shown) && text.size() > shown.size()) << text.toStdString();
+        else
+            EXPECT_EQ(text, shown);
+        EXPECT_TRUE(s.find("apply.retry")->isVisible());
+    }
+}
+
 TEST(CardOpenPage, WithoutTypesOrWithAFailure)
 {
     CardsScreen s(QStringLiteral("zh"));

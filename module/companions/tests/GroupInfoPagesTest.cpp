@@ -257,6 +257,51 @@ TEST(GroupInfoPage, TheOwnerPagesMembersRemovesOneAndEditsTheGroup)
     ASSERT_TRUE(run.waitFor("close"));
 }
 
+// What the host refuses is not shown as done: a refused name leaves the old
+// one and a refused clear says nothing of a cleared history; once the host
+// accepts, both are.
+TEST(GroupInfoPage, WhatTheHostRefusesIsNotShownAsDone)
+{
+    auto refuse = std::make_shared<bool>(true);
+    Screen run = groupInfoScreen(true, [refuse](shelltest::FakeHost& host, const QString& ch) {
+        for (const char* m : { "setGroupName", "clearHistory" })
+            host.serve(ch, m, [refuse](const QVariant&, veneer::MethodReply reply) {
+                if (*refuse)
+                    reply.error(QStringLiteral("FAILED"), QStringLiteral("refused"));
+                else
+                    reply.success(QVariant());
+            });
+    });
+    companions::GroupInfoPage* page = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (page = infoPage(run)) && page->state().members.size() == 20; }));
+    const auto rename = [&] {
+        tapRow(run, "nameRow");
+        auto* field = run.engine->view()->findChild<QLineEdit*>("groupInfo.nameDialog.field");
+        ASSERT_TRUE(field);
+        field->setText("Ours");
+        answerDialog(run, "groupInfo.nameDialog", 1);
+    };
+    const auto clear = [&] {
+        tapRow(run, "clearRow");
+        answerDialog(run, "groupInfo.clearDialog", 1);
+    };
+
+    rename();
+    ASSERT_TRUE(run.waitFor("setGroupName"));
+    clear();
+    ASSERT_TRUE(run.waitFor("clearHistory"));
+    testsupport::drainEvents();
+    EXPECT_EQ(run.find<QLabel>("nameValue")->text(), "Mine");
+    EXPECT_EQ(page->state().v.groupName, "Mine");
+    EXPECT_FALSE(page->toasts().contains("已清空聊天记录"));
+
+    *refuse = false;
+    rename();
+    EXPECT_TRUE(testsupport::runUntil([&] { return run.find<QLabel>("nameValue")->text() == "Ours"; }));
+    clear();
+    EXPECT_TRUE(testsupport::runUntil([&] { return page->toasts().contains("已清空聊天记录"); }));
+}
+
 TEST(GroupInfoPage, AMemberIsRefusedTheNameAndOpensNoMemberWhereFriendsAreBarred)
 {
     Screen run = groupInfoScreen(false, [](shelltest::FakeHost& host, const QString& ch) {

@@ -26,7 +26,8 @@ void openTab(const std::shared_ptr<BrowserScope>& scope, const QUrl& url, bool i
 QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, std::shared_ptr<BrowserScope> scope)
 {
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
-    const QVariant result = co_await shell::pushAndWait(navigator, new UrlInputDialog(initial));
+    const QVariant result
+        = co_await shell::pushAndWait(navigator, new UrlInputDialog(initial, shell::EngineRef::of(context)));
     if (!result.isValid())
         co_return std::nullopt;
     co_return address::fromDialogText(result.toString(), scope->browserModel()->getSettings());

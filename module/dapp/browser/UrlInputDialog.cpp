@@ -3,15 +3,18 @@
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
 #include "dapp/browser/UrlHistory.h"
+#include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
+#include "shell/Detached.h"
 #include "ui/DrawnRows.h"
-#include "wallet/screens/WalletDialogs.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/utils/SpUtil.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -99,12 +102,84 @@ private:
     std::function<void(const QString&)> remove_;
 };
 
+// The wallet preferences of the dialog's engine; an engine that has ended
+// has none (the current engine, if any, is another's).
+QCoro::Task<SpUtil*> storeOf(shell::EngineRef engine)
+{
+    veneer::EngineContext* context = engine.get();
+    if (!context)
+        throw WalletCoreError(QStringLiteral("the URL dialog's engine has ended"));
+    co_return co_await SpUtil::getInstance(context);
+}
+
+// The magnifier at the start of the field.
+class SearchMark : public QWidget {
+public:
+    explicit SearchMark(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(20, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kit::CTheme::of(this).secondaryText(), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawEllipse(QRectF(3, 3, 10, 10));
+        painter.drawLine(QPointF(11.6, 11.6), QPointF(16.5, 16.5));
+    }
+};
+
+// The question before the history goes: a title, the question, and two text
+// buttons, "取消" and a red "清空". Closes with true for "清空" only.
+QWidget* clearQuestion(QWidget* context)
+{
+    auto* dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("urlInput.clearDialog"));
+    dialog->setFixedWidth(300);
+    actions::whitePage(dialog);
+    const kit::ThemeColorData& theme = kit::CTheme::of(context);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 12, 8);
+    column->setSpacing(12);
+    QLabel* title = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline, 600), dialog,
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("urlInput.clearDialog.title"));
+    title->setText(i18nIn(context, QStringLiteral("清空历史记录")));
+    column->addWidget(title);
+    QLabel* content = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::body), dialog,
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("urlInput.clearDialog.content"));
+    content->setText(i18nIn(context, QStringLiteral("确定要清空所有历史记录吗？")));
+    content->setWordWrap(true);
+    column->addWidget(content);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (const bool confirm : { false, true }) {
+        auto* button
+            = new QPushButton(i18nIn(context, confirm ? QStringLiteral("清空") : QStringLiteral("取消")), dialog);
+        button->setObjectName(
+            confirm ? QStringLiteral("urlInput.clearDialog.confirm") : QStringLiteral("urlInput.clearDialog.cancel"));
+        button->setFlat(true);
+        button->setMinimumHeight(40);
+        button->setStyleSheet(kit::textStyle(confirm ? theme.red() : theme.accent(), kit::FontSize::body, 600));
+        QObject::connect(button, &QPushButton::clicked, dialog,
+            [dialog, confirm] { kit::CustomPop::pop(dialog, confirm ? QVariant(true) : QVariant()); });
+        buttons->addWidget(button);
+    }
+    column->addLayout(buttons);
+    return dialog;
+}
+
 } // namespace
 
-UrlInputDialog::UrlInputDialog(const QString& initialUrl, QWidget* parent)
+UrlInputDialog::UrlInputDialog(const QString& initialUrl, shell::EngineRef engine, QWidget* parent)
     : TranslatedPage(parent)
+    , engine_(std::move(engine))
 {
     setObjectName(QStringLiteral("urlInput"));
+    if (engine_)
+        engine_.attach(this);
     actions::whitePage(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -124,6 +199,8 @@ UrlInputDialog::UrlInputDialog(const QString& initialUrl, QWidget* parent)
     box->setFixedHeight(40);
     auto* inBox = new QHBoxLayout(box);
     inBox->setContentsMargins(12, 0, 4, 0);
+    inBox->setSpacing(8);
+    inBox->addWidget(new SearchMark(box));
     field_ = new QLineEdit(initialUrl, box);
     field_->setObjectName(QStringLiteral("urlInput.field"));
     field_->setFrame(false);
@@ -156,8 +233,9 @@ UrlInputDialog::UrlInputDialog(const QString& initialUrl, QWidget* parent)
     clear_ = new QPushButton(header_);
     clear_->setObjectName(QStringLiteral("urlInput.clear"));
     clear_->setFlat(true);
-    connect(clear_, &QPushButton::clicked, this,
-        [this] { [[maybe_unused]] QCoro::Task<void> t = confirmClear(QPointer<UrlInputDialog>(this)); });
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        shell::detach(confirmClear(QPointer<UrlInputDialog>(this)), QStringLiteral("[UrlInput] clearing the history"));
+    });
     head->addWidget(clear_);
     column->addWidget(header_);
 
@@ -190,7 +268,8 @@ UrlInputDialog::UrlInputDialog(const QString& initialUrl, QWidget* parent)
     connect(field_, &QLineEdit::returnPressed, this, [this] { handleSubmit(field_->text()); });
     retranslate();
     showHistory();
-    [[maybe_unused]] QCoro::Task<void> t = loadSearchHistory(QPointer<UrlInputDialog>(this));
+    shell::detach(
+        loadSearchHistory(QPointer<UrlInputDialog>(this), engine_), QStringLiteral("[UrlInput] reading the history"));
 }
 
 void UrlInputDialog::retranslate()
@@ -226,15 +305,14 @@ void UrlInputDialog::showHistory()
     empty_->setVisible(!any);
 }
 
-QCoro::Task<void> UrlInputDialog::loadSearchHistory(QPointer<UrlInputDialog> self)
+QCoro::Task<void> UrlInputDialog::loadSearchHistory(QPointer<UrlInputDialog> self, shell::EngineRef engine)
 {
-    SpUtil* store = co_await SpUtil::getInstance();
+    SpUtil* store = co_await storeOf(engine);
     if (!self)
         co_return;
     // Entries removed or added before the read are kept as the user left them.
-    QStringList stored = store ? store->getStringList(UrlHistory::kKey) : QStringList();
     if (!self->loaded_)
-        self->searchHistory_ = stored;
+        self->searchHistory_ = store->getStringList(UrlHistory::kKey);
     self->loaded_ = true;
     self->showHistory();
 }
@@ -245,46 +323,50 @@ void UrlInputDialog::handleSubmit(const QString& text)
     if (!address)
         return;
     // The save runs on after the page has gone; before the stored list was
-    // read, it merges with the stored list rather than replacing it.
-    [[maybe_unused]] QCoro::Task<void> t = saveToHistory(*address, loaded_ ? searchHistory_ : QStringList());
-    if (!loaded_)
-        loaded_ = true;
+    // read, it adds to the stored list rather than replacing it.
+    shell::detach(saveToHistory(*address, loaded_ ? std::optional<QStringList>(searchHistory_) : std::nullopt, engine_),
+        QStringLiteral("[UrlInput] saving the history"));
+    loaded_ = true;
     kit::CustomPop::pop(this, *address);
 }
 
-QCoro::Task<void> UrlInputDialog::saveToHistory(QString address, QStringList history)
+QCoro::Task<void> UrlInputDialog::saveToHistory(
+    QString address, std::optional<QStringList> history, shell::EngineRef engine)
 {
-    SpUtil* store = co_await SpUtil::getInstance();
-    if (!store)
-        co_return;
-    if (history.isEmpty())
-        history = store->getStringList(UrlHistory::kKey);
-    store->putStringList(UrlHistory::kKey, UrlHistory::remember(history, address));
+    SpUtil* store = co_await storeOf(engine);
+    store->putStringList(
+        UrlHistory::kKey, UrlHistory::remember(history ? *history : store->getStringList(UrlHistory::kKey), address));
+}
+
+QCoro::Task<void> UrlInputDialog::writeHistory(QStringList history, shell::EngineRef engine)
+{
+    SpUtil* store = co_await storeOf(engine);
+    store->putStringList(UrlHistory::kKey, history);
 }
 
 void UrlInputDialog::removeHistoryItem(const QString& entry)
 {
     searchHistory_ = UrlHistory::forget(searchHistory_, entry);
     showHistory();
-    if (SpUtil* store = SpUtil::loaded())
-        store->putStringList(UrlHistory::kKey, searchHistory_);
+    shell::detach(writeHistory(searchHistory_, engine_), QStringLiteral("[UrlInput] removing a history entry"));
 }
 
 QCoro::Task<void> UrlInputDialog::confirmClear(QPointer<UrlInputDialog> self)
 {
-    const QVariant sure = co_await DialogUtil::showAlertWith2Button(self, i18nIn(self, QStringLiteral("清空")),
-        i18nIn(self, QStringLiteral("取消")), i18nIn(self, QStringLiteral("确定要清空所有历史记录吗？")),
-        i18nIn(self, QStringLiteral("清空历史记录")));
+    shell::Navigator* navigator = kit::CustomPop::rootNavigator(self);
+    if (!navigator)
+        co_return;
+    const QVariant sure = co_await kit::presentOverlay(navigator, clearQuestion(self), false, 0);
     if (!self || !sure.toBool())
         co_return;
-    co_await clearHistory(self);
+    // The alert closes at once; the history goes when the store answers.
+    shell::detach(clearHistory(self, self->engine_), QStringLiteral("[UrlInput] clearing the history"));
 }
 
-QCoro::Task<void> UrlInputDialog::clearHistory(QPointer<UrlInputDialog> self)
+QCoro::Task<void> UrlInputDialog::clearHistory(QPointer<UrlInputDialog> self, shell::EngineRef engine)
 {
-    SpUtil* store = co_await SpUtil::getInstance();
-    if (store)
-        store->putStringList(UrlHistory::kKey, {});
+    SpUtil* store = co_await storeOf(engine);
+    store->remove(UrlHistory::kKey);
     if (!self)
         co_return;
     self->searchHistory_.clear();

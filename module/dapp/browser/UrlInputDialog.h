@@ -5,12 +5,20 @@
 // other way it pops with nothing. Named "urlInput": its field
 // "urlInput.field", "urlInput.clearText", "urlInput.close", the history list
 // "urlInput.history" (rows painted, each with its remove box at the end),
-// "urlInput.clear" and "urlInput.empty".
+// "urlInput.clear" and "urlInput.empty"; the clear confirmation
+// "urlInput.clearDialog" with "urlInput.clearDialog.cancel" and
+// "urlInput.clearDialog.confirm".
+//
+// The history lives in the wallet's preferences of the engine the dialog was
+// made for: the dialog is made from a tap, where no engine is current, so
+// its maker hands it the engine and every read and write names it.
+#include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
 
 #include <QCoroTask>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 class QLabel;
@@ -23,7 +31,8 @@ namespace browser {
 class UrlInputDialog : public shell::TranslatedPage<QWidget> {
     Q_OBJECT
 public:
-    explicit UrlInputDialog(const QString& initialUrl = {}, QWidget* parent = nullptr);
+    explicit UrlInputDialog(const QString& initialUrl = {}, shell::EngineRef engine = shell::EngineRef::current(),
+        QWidget* parent = nullptr);
 
     const QStringList& searchHistory() const { return searchHistory_; }
     // Handles a submitted text: an empty one does nothing.
@@ -37,9 +46,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static QCoro::Task<void> loadSearchHistory(QPointer<UrlInputDialog> self);
-    static QCoro::Task<void> saveToHistory(QString address, QStringList history);
-    static QCoro::Task<void> clearHistory(QPointer<UrlInputDialog> self);
+    static QCoro::Task<void> loadSearchHistory(QPointer<UrlInputDialog> self, shell::EngineRef engine);
+    // `history` is the list shown, none when the stored one was not read yet.
+    static QCoro::Task<void> saveToHistory(
+        QString address, std::optional<QStringList> history, shell::EngineRef engine);
+    static QCoro::Task<void> writeHistory(QStringList history, shell::EngineRef engine);
+    static QCoro::Task<void> clearHistory(QPointer<UrlInputDialog> self, shell::EngineRef engine);
     static QCoro::Task<void> confirmClear(QPointer<UrlInputDialog> self);
     void showHistory();
 
@@ -51,6 +63,7 @@ private:
     QLabel* title_;
     QPushButton* clear_;
     QLabel* empty_;
+    shell::EngineRef engine_;
     QStringList searchHistory_;
     bool loaded_ = false;
     bool focused_ = false;

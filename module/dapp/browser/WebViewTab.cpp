@@ -4,6 +4,7 @@
 #include "dapp/browser/BrowserAddress.h"
 #include "dapp/browser/BrowserDownloads.h"
 #include "dapp/browser/LongPressAlertDialog.h"
+#include "dapp/browser/PageTranslation.h"
 #include "dapp/browser/WebViewSettings.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
@@ -11,6 +12,7 @@
 #include "os/Log.h"
 #include "os/Paths.h"
 #include "veneer/WebSurface.h"
+#include "wallet/context/dapp/DappBrowserHandler.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -105,6 +107,10 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
         m->setUrl(load.url);
         m->setFavicon(std::nullopt);
         m->setLoaded(true);
+        // With a language chosen, the page loads the translator, which
+        // translates it into the language of its cookie.
+        if (events->surface && s->handler() && s->handler()->state().translateLang)
+            events->surface->runJavaScript(translation::loaderScript(translation::serviceUrl()));
         if (veneer::WebSurface* page = events->surface) {
             m->setTitle(page->title());
             if (page->iconUrl().isValid())

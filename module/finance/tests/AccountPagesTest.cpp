@@ -130,6 +130,33 @@ TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
     EXPECT_EQ(kwo.requestsTo("/api/user/usertoken"), 1) << "coming back reloads nothing";
 }
 
+// The KWO page shows the records of a successful answer only: records that
+// come with another code are not the account's.
+TEST(AccountPages, KwoRecordsComeOnlyWithASuccess)
+{
+    const struct {
+        const char* body;
+        int shown;
+    } answers[] = {
+        { R"({"code": 200, "data": [{"amount": "5", "remark": "in"}]})", 1 },
+        { R"({"code": 500, "data": [{"amount": "5", "remark": "in"}]})", 0 },
+        { R"({"code": 401, "msg": "expired", "data": [{"amount": "5"}, {"amount": "6"}]})", 0 },
+        { R"({"data": [{"amount": "5", "remark": "in"}]})", 0 },
+    };
+    for (const auto& a : answers) {
+        AccountScreen<finance::KwoAccountPage> kwo(
+            [&](FinanceRun& s) { s.finance.failNext("/api/user/kwo/history", 200, a.body); });
+        ASSERT_TRUE(testsupport::runUntil([&] { return kwo.requestsTo("/api/user/kwo/history") == 1; })) << a.body;
+        // Records that are not to be shown are given the time to come wrongly;
+        // on a busy machine that time may pass first, never wrongly fail.
+        const bool came
+            = testsupport::runUntil([&] { return !kwo.page->recentRecords().isEmpty(); }, a.shown ? 5000 : 1000);
+        EXPECT_EQ(came, a.shown > 0) << a.body;
+        EXPECT_EQ(kwo.page->recentRecords().size(), a.shown) << a.body;
+        EXPECT_EQ(kwo.window.findChildren<QLabel*>("account.recordAmount").size(), a.shown) << a.body;
+    }
+}
+
 TEST(AllAccounts, SectionsTotalsAndSwitches)
 {
     AccountScreen<finance::AllAccountsPage> all([](FinanceRun& s) {
@@ -173,6 +200,43 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
     // may not have asked for the user record by then).
     EXPECT_TRUE(testsupport::runUntil([&] { return all.requestsTo("/api/user/card/list") >= 2; }))
         << "a return loads again";
+}
+
+// Each switch stores the flag of its own accounts, leaves the others', and
+// says what it did; a second tap shows the accounts on the home again.
+TEST(AllAccounts, EachSwitchStoresItsOwnAccountsAndSaysWhichWay)
+{
+    const QStringList keys { "card_account_visible", "fiat_account_visible", "usdt_account_visible",
+        "kwo_account_visible" };
+    const struct {
+        const char* toggle;
+        QStringList stored;
+        const char* hidden;
+        const char* shown;
+    } cases[] = {
+        { "allAccounts.cardSwitch", { "card_account_visible" }, "卡片账户已在主页隐藏", "卡片账户已在主页显示" },
+        { "allAccounts.fiatSwitch", { "fiat_account_visible" }, "法币账户已在主页隐藏", "法币账户已在主页显示" },
+        { "allAccounts.cryptoSwitch", { "usdt_account_visible", "kwo_account_visible" }, "加密货币账户已在主页隐藏",
+            "加密货币账户已在主页显示" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        AccountScreen<finance::AllAccountsPage> all;
+        const auto storedAs = [&](bool visible) {
+            for (const QString& key : keys)
+                if (all.prefs.value(key, true) != QVariant(c.stored.contains(key) ? visible : true))
+                    return false;
+            return true;
+        };
+        all.click(c.toggle);
+        EXPECT_TRUE(testsupport::runUntil([&] { return storedAs(false); }));
+        EXPECT_TRUE(testsupport::runUntil([&] { return all.toast() == QString::fromUtf8(c.hidden); }))
+            << all.toast().toStdString();
+        all.click(c.toggle);
+        EXPECT_TRUE(testsupport::runUntil([&] { return storedAs(true) && all.prefs.contains(c.stored.first()); }));
+        EXPECT_TRUE(testsupport::runUntil([&] { return all.toast() == QString::fromUtf8(c.shown); }))
+            << all.toast().toStdString();
+    }
 }
 
 TEST(AllAccounts, CardRowsFromSparseMaps)

@@ -17,6 +17,7 @@
 #include "veneer/EngineContext.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +124,99 @@ TEST(KitWidgets, KeypadStatusViewCellsAndImages)
     f.setPixelSize(20);
     label.setFont(f);
     EXPECT_EQ(label.sizeHint().height(), 22);
+}
+
+namespace {
+
+// Pixels of a picture that are not transparent.
+int drawnPixels(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+    return drawn;
+}
+
+} // namespace
+
+// The kit's pictures and parts as screens meet them: the empty state's
+// picture and the delete key's, drawn by the kit where the bundle has no
+// file, the key's in the digits' colour; a submit button's own content in
+// place of its title; an image in the fit it is given; a long settings
+// title cut with an ellipsis, not widening its row; the selection dot, the
+// accent ring round its colour.
+TEST(KitWidgets, TheKitsPicturesAndParts)
+{
+    UnusualStatusView empty(QStringLiteral("暂无数据"));
+    auto* emptyPicture = empty.findChild<SvgImage*>();
+    ASSERT_TRUE(emptyPicture);
+    EXPECT_EQ(emptyPicture->size(), QSize(80, 80));
+    EXPECT_GT(drawnPixels(emptyPicture->pixmap()), 800) << "a picture, not an empty box";
+
+    NumberKeyboardWidget keypad({}, {});
+    auto* deleteKey = keypad.findChild<QPushButton*>(QStringLiteral("keypad.delete"));
+    ASSERT_TRUE(deleteKey);
+    EXPECT_TRUE(deleteKey->text().isEmpty()) << "no glyph";
+    auto* deletePicture = keypad.findChild<SvgImage*>(QStringLiteral("keypad.deletePicture"));
+    ASSERT_TRUE(deletePicture);
+    EXPECT_EQ(deletePicture->pixmap().height(), 12);
+    EXPECT_GT(drawnPixels(deletePicture->pixmap()), 20);
+    const QImage key = deletePicture->pixmap().toImage();
+    const QColor digits = CTheme::of(nullptr).mainText();
+    for (int y = 0; y < key.height(); ++y)
+        for (int x = 0; x < key.width(); ++x)
+            if (const QColor at = key.pixelColor(x, y); at.alpha() == 255)
+                ASSERT_TRUE(std::abs(at.red() - digits.red()) <= 2 && std::abs(at.green() - digits.green()) <= 2
+                    && std::abs(at.blue() - digits.blue()) <= 2)
+                    << x << "," << y << ": " << at.name().toStdString();
+
+    int taps = 0;
+    auto* star = new QLabel(QStringLiteral("★"));
+    SubmitButtonStyle look { QStringLiteral("Go"), 16, 40, [&] { ++taps; } };
+    look.child = star;
+    SubmitButton withChild(look);
+    withChild.resize(200, 40);
+    withChild.show();
+    EXPECT_EQ(star->parentWidget(), &withChild);
+    EXPECT_TRUE(star->isVisible());
+    QTest::mouseClick(&withChild, Qt::LeftButton, {}, star->geometry().center());
+    EXPECT_EQ(taps, 1) << "a tap on the content is the button's";
+
+    const QString picture = QStringLiteral("assets/images/keyboard_delete_outlined.webp");
+    const struct {
+        ImageFit fit;
+        QSize shown;
+    } fits[]
+        = { { ImageFit::Contain, QSize(60, 40) }, { ImageFit::Fill, QSize(60, 60) }, { ImageFit::Cover, QSize(60, 60) },
+              { ImageFit::FitHeight, QSize(90, 60) }, { ImageFit::FitWidth, QSize(60, 40) } };
+    for (const auto& f : fits) {
+        SvgImage image(picture, std::nullopt, 60, 60);
+        image.setFit(f.fit);
+        EXPECT_EQ(image.pixmap().size(), f.shown) << int(f.fit);
+    }
+    EXPECT_EQ(SvgImage(picture).fit(), ImageFit::Contain);
+
+    UserCenterCell cell(
+        QStringLiteral("A very long settings title that goes on and on past the value"), QStringLiteral("v1.0"), {});
+    EXPECT_LE(cell.minimumSizeHint().width(), 390) << "the title does not widen the row";
+    cell.resize(390, 60);
+    cell.show();
+    testsupport::drainEvents();
+    EXPECT_TRUE(cell.titleLabel()->shownText().endsWith(QChar(0x2026))) << cell.titleLabel()->shownText().toStdString();
+    EXPECT_EQ(cell.valueLabel()->text(), "v1.0");
+    EXPECT_LE(cell.titleLabel()->geometry().right(), cell.valueLabel()->geometry().left());
+
+    QImage dot(16, 16, QImage::Format_ARGB32);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        SelectedPoint::paint(painter, QRectF(0, 0, 16, 16), Qt::white, QColor(0xFF0978FE));
+    }
+    EXPECT_EQ(dot.pixelColor(8, 8), QColor(Qt::white));
+    EXPECT_EQ(dot.pixelColor(2, 8).rgb(), QColor(0xFF0978FE).rgb());
+    EXPECT_EQ(dot.pixelColor(0, 0).alpha(), 0);
 }
 
 TEST(KitWidgets, AppBarLeadingFollowsTheRoute)

@@ -1,9 +1,12 @@
 #include "MineScreen.h"
 #include "kyc/KycPage.h"
 #include "mine/MineUser.h"
+#include "ui/PullToRefresh.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using minetest::kMine;
@@ -146,6 +149,50 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
         ASSERT_TRUE(s.until([&] { return s.root->top() == s.home; }));
     }
     EXPECT_TRUE(s.until([&] { return s.count("exitFullscreen") == 8; }));
+}
+
+// Pulling the list down reloads the IM identity, the finance account and the
+// version, and what changed shows; the return from the verification page
+// reloads the finance account alone, so that a verification made there shows.
+TEST(MineHome, APullReloadsAllAndTheVerificationPageTheAccount)
+{
+    MineScreen s;
+    s.open();
+    ASSERT_TRUE(s.until([&] {
+        return s.text("mine.id") == "ID:1001" && s.count("checkForUpdate") == 1
+            && s.server.requestCount(QStringLiteral("/api/user/usertoken")) >= 1;
+    }));
+    EXPECT_EQ(s.text("mine.kycRow.trailing"), "未认证");
+    const int identities = s.count("getUserInfo");
+
+    s.finance.ledger().account(fakefinance::FakeFinance::defaultEmail()).isKyc = true;
+    MineScreen::tap(s.find<QWidget>("mine.kycRow"));
+    ASSERT_TRUE(s.until([&] { return s.root->top()->objectName().endsWith(QLatin1String("KycPage")); }));
+    s.root->pop();
+    ASSERT_TRUE(s.until([&] { return s.root->top() == s.home; }));
+    EXPECT_TRUE(s.until([&] { return s.text("mine.kycRow.trailing") == "已认证"; }));
+    EXPECT_EQ(s.count("getUserInfo"), identities) << "the verification page changes no IM identity";
+    EXPECT_EQ(s.count("checkForUpdate"), 1);
+
+    s.host.serveValue(kMine, QStringLiteral("getUserInfo"),
+        QVariantMap { { "uid", "1001" }, { "nickname", "Alicia" }, { "avatarUrl", "" }, { "email", "" } });
+    s.finance.ledger().account(fakefinance::FakeFinance::defaultEmail()).isKyc = false;
+    QWidget* viewport = s.find<QAbstractScrollArea>("mine.list")->viewport();
+    const auto mouse = [viewport](QEvent::Type type, int y) {
+        QMouseEvent event(type, QPointF(40, y), viewport->mapToGlobal(QPointF(40, y)), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    s.inEngine([&] {
+        mouse(QEvent::MouseButtonPress, 10);
+        mouse(QEvent::MouseMove, 10 + PullToRefresh::kDistance + 4);
+        mouse(QEvent::MouseButtonRelease, 10 + PullToRefresh::kDistance + 4);
+    });
+    EXPECT_TRUE(s.until([&] {
+        return s.text("mine.nickname") == "Alicia" && s.text("mine.kycRow.trailing") == "未认证"
+            && s.count("checkForUpdate") == 2;
+    })) << s.text("mine.nickname").toStdString()
+        << " " << s.text("mine.kycRow.trailing").toStdString();
 }
 
 TEST(MineHome, LogsOutOnlyAfterConfirmingAndReportsAFailure)

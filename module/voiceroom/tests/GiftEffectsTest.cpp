@@ -142,6 +142,29 @@ TEST(GiftEffects, GeneratorSeedsAndFramesReplay)
     EXPECT_EQ(early.pixelColor(5, 150), QColor(Qt::black));
 }
 
+// The generator's draws are those of its multiplier and increment, the same
+// numbers on every phone; the rain has 48 packets, all falling by its end and
+// none before the fifth of it.
+TEST(GiftEffects, TheGeneratorsDrawsAndTheRainsPackets)
+{
+    constexpr double kTop = 2147483647.0;
+    EXPECT_EQ(effects::Rng(1).next(), 1103527590 / kTop);
+    effects::Rng g(42);
+    for (const qint64 state : { 1250496027LL, 1116302264LL, 1000676753LL })
+        EXPECT_EQ(g.next(), double(state) / kTop);
+
+    const QSizeF size(390, 844);
+    EXPECT_TRUE(effects::fallingPackets(size, 0.21, 7).isEmpty());
+    const QList<effects::FallingPacket> all = effects::fallingPackets(size, 1.0, 7);
+    EXPECT_EQ(all.size(), 48);
+    const qsizetype some = effects::fallingPackets(size, 0.4, 7).size();
+    EXPECT_GT(some, 0);
+    EXPECT_LT(some, 48) << "the later packets start later";
+    // Three columns across the screen, each packet near its own.
+    for (qsizetype i = 0; i < all.size(); ++i)
+        EXPECT_NEAR(all[i].at.x(), size.width() * (0.18 + 0.32 * double(i % 3)), 0.07 * size.width() + 18) << i;
+}
+
 TEST(GiftCatalog, NamesAreTheAppsTextsInItsLanguage)
 {
     const auto applause = voiceRoomGiftById(QStringLiteral("applause"));

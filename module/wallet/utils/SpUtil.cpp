@@ -121,6 +121,12 @@ bool SpUtil::putBool(const QString& key, bool value)
     return store_->synchronize();
 }
 
+bool SpUtil::remove(const QString& key)
+{
+    store_->removeObjectForKey(key);
+    return store_->synchronize();
+}
+
 QString SpUtil::readString(const QString& key, veneer::EngineContext* engine)
 {
     SpUtil* s = loaded(engine);

@@ -39,6 +39,7 @@ public:
     bool putString(const QString& key, const QString& value);
     bool putStringList(const QString& key, const QStringList& value);
     bool putBool(const QString& key, bool value);
+    bool remove(const QString& key);
 
     // Engine-level forms that never drop: reads give "" (or empty) before the
     // load; writes wait for it.

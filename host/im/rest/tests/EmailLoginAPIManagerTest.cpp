@@ -232,6 +232,64 @@ TEST_F(AccountTest, RefreshAcceptsBothReplyShapesAndKeepsThePairOnFailure)
     }
 }
 
+// Only a 200 that says so brings a new pair: a wrapped answer whose code is
+// not 200 is no success, nor is a 401 or 500 that carries a token.
+TEST_F(AccountTest, ARefreshTakesAPairOnlyFromASuccessfulAnswer)
+{
+    const struct {
+        const char* name;
+        int status;
+        const char* body;
+        const char* token; // none: the old pair stays
+    } cases[] = {
+        { "wrapped, code 200", 200, R"({"code": 200, "data": {"token": "t-200", "refresh_token": "r-200"}})", "t-200" },
+        { "wrapped, code 500", 200, R"({"code": 500, "data": {"token": "t-500", "refresh_token": "r-500"}})", nullptr },
+        { "wrapped, code 401 as text", 200, R"({"code": "401", "data": {"token": "t-401"}})", nullptr },
+        { "wrapped, no code", 200, R"({"data": {"token": "t-none"}})", nullptr },
+        { "HTTP 401 with a token", 401, R"({"token": "t-http401", "refresh_token": "r-http401"})", nullptr },
+        { "HTTP 500, wrapped", 500, R"({"code": 200, "data": {"token": "t-http500"}})", nullptr },
+    };
+    for (const auto& c : cases) {
+        const QByteArray body(c.body);
+        const int status = c.status;
+        server.route("POST", FakeProductAccount::kRefresh,
+            [body, status](const fakehttp::Request&) { return fakehttp::Response::json(body, status); });
+        EmailLoginAPIManager manager;
+        manager.setTokens("old-token", "old-refresh");
+        const QString token = refreshInBackground(manager, "old-refresh");
+        if (c.token) {
+            EXPECT_EQ(token, QLatin1String(c.token)) << c.name;
+            EXPECT_EQ(manager.getStoredToken(), QLatin1String(c.token)) << c.name;
+        } else {
+            EXPECT_TRUE(token.isNull()) << c.name << ": " << token.toStdString();
+            EXPECT_EQ(manager.getStoredToken(), "old-token") << c.name;
+            EXPECT_EQ(manager.getStoredRefreshToken(), "old-refresh") << c.name;
+        }
+    }
+}
+
+// A code the server did not send is reported as failed, with its status.
+TEST_F(AccountTest, ASendCodeTheServerRefusesFails)
+{
+    for (const int status : { 400, 429, 500 }) {
+        server.route("POST", QStringLiteral("/api/auth/send-code"),
+            [status](const fakehttp::Request&) { return fakehttp::Response::json("{}", status); });
+        EmailLoginAPIManager manager;
+        std::optional<bool> sent;
+        std::optional<EmailLoginError> error;
+        manager.sendVerificationCode("me@example.org", [&](bool ok, const auto& e) {
+            sent = ok;
+            error = e;
+        });
+        ASSERT_TRUE(testsupport::runUntil([&] { return sent.has_value(); })) << status;
+        EXPECT_FALSE(*sent) << status;
+        ASSERT_TRUE(error) << status;
+        EXPECT_EQ(error->domain, "EmailLoginError");
+        EXPECT_EQ(error->code, status);
+        EXPECT_EQ(error->localizedDescription, "发送验证码失败");
+    }
+}
+
 TEST_F(AccountTest, AsynchronousRefreshAnswersOnTheMainThreadAndNeverBlocksIt)
 {
     account.addRefreshToken("r0");

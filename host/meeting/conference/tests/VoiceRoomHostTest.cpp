@@ -273,6 +273,48 @@ TEST_F(VoiceRoomHostTest, ConferenceAudioAndItsEvents)
     EXPECT_TRUE(media::AudioSession::sharedInstance().isActive());
 }
 
+// What the conference reports reaches the room's page in the words the page
+// reads: the dominant speaker's id (empty when nobody), the levels as JSON
+// text, and a mute it reports is what the page hears when it asks, until a new
+// join starts unmuted.
+TEST_F(VoiceRoomHostTest, TheConferencesReportsReachThePageInItsWords)
+{
+    meeting.createRoom("vr1", "100", "Ann");
+    VR* room = open(roomData("100"));
+    ASSERT_TRUE(room);
+    const QVariantMap launch { { "roomId", "room-vr1" }, { "isVoiceRoomAudio", true }, { "isHost", true } };
+    ask("launchMeeting", launch);
+    ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("conferenceJoined"); }));
+    ConferaMeetManager* manager = room->voiceRoomManager();
+    ASSERT_TRUE(manager);
+
+    manager->dominantSpeakerChanged({ { "participantId", "p-bob" } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("dominantSpeakerChanged"); }));
+    EXPECT_EQ(lastEvent("dominantSpeakerChanged").value("userId"), "p-bob");
+    events.clear();
+    manager->dominantSpeakerChanged({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("dominantSpeakerChanged"); }));
+    EXPECT_EQ(lastEvent("dominantSpeakerChanged").value("userId"), "") << "nobody speaks";
+
+    manager->audioLevelChanged({ { "levels", QVariantMap { { "p-bob", 0.5 } } } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("audioLevelsChanged"); }));
+    EXPECT_EQ(lastEvent("audioLevelsChanged").value("levels"), R"({"p-bob":0.5})");
+
+    // The conference mutes her (a moderator, say): the page asking hears it.
+    manager->audioMutedChanged({ { "muted", true } });
+    EXPECT_EQ(ask("getVoiceRoomMuteState").value, (QVariantMap { { "muted", true } }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("muteChanged"); }));
+    EXPECT_EQ(lastEvent("muteChanged").value("muted"), true);
+
+    // A new join starts with the microphone on.
+    events.clear();
+    const void* first = manager;
+    ask("launchMeeting", launch);
+    ASSERT_TRUE(testsupport::runUntil([&] { return room->voiceRoomManager() && room->voiceRoomManager() != first; }));
+    EXPECT_EQ(ask("getVoiceRoomMuteState").value, (QVariantMap { { "muted", false } }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("conferenceJoined"); }));
+}
+
 TEST_F(VoiceRoomHostTest, ClosingTheRoomReleasesTheMicrophoneAndTheConference)
 {
     VR* room = open(roomData("100"));

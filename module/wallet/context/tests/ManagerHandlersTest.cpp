@@ -24,7 +24,7 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
         QString name;
         bool ok;
     } names[] = { { QString(), false }, { QStringLiteral("!!__"), false }, { QStringLiteral("-a-"), true },
-        { QStringLiteral("钱包"), true } };
+        { QStringLiteral("2024"), true }, { QStringLiteral("钱包"), true } };
     for (const NameCase& c : names) {
         toasts.clear();
         EXPECT_EQ(await(in([&] { return h->changeName(c.name); })), c.ok) << c.name.toStdString();
@@ -141,6 +141,15 @@ TEST_F(HandlerTest, WalletAndNetworkListsFollowTheServices)
     EXPECT_TRUE(testsupport::runUntil([&] { return wallets->refreshesRunning() == 0; }))
         << "the handler's own first refresh ends too";
 
+    // A catalogue that orders its networks against their rows: the list still goes by c_id.
+    QList<Chain> rows = await(in([&] { return core().daoManager().chainDao().getChainList(); }));
+    std::sort(rows.begin(), rows.end(), [](const Chain& a, const Chain& b) { return a.cId() > b.cId(); });
+    int order = 0;
+    for (const Chain& row : rows) {
+        const Chain reordered = row.copyWithOrderBy(order++);
+        await(in([&] { return chains().updateChain(reordered); }));
+    }
+    ASSERT_GT(chains().ChainList().first()->cId, chains().ChainList().last()->cId);
     ChainManagerHandler networks(ChainManagerHandler::makeStore(), chains());
     networks.refreshChainList();
     const auto& list = networks.state().chainList;

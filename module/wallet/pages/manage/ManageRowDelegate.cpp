@@ -1,5 +1,6 @@
 #include "ManageRowDelegate.h"
 
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/screens/ListParts.h"
@@ -41,7 +42,7 @@ QRect ManageRowDelegate::actionRect(const QRect& row, const QModelIndex& index) 
     f.setPixelSize(12);
     const int width = QFontMetrics(f).horizontalAdvance(action) + 16;
     const int right = content.right() - kSide - (index.data(ArrowRole).toBool() ? 18 : 0)
-        - (index.data(MarkedRole).toBool() ? 18 : 0);
+        - (index.data(MarkedRole).toBool() ? 24 : 0);
     return QRect(right - width, content.center().y() - 14, width, 28);
 }
 
@@ -51,7 +52,8 @@ QRect ManageRowDelegate::markRect(const QRect& row, const QModelIndex& index) co
         return QRect();
     const QRect content = contentRect(row, index);
     const int right = content.right() - kSide - (index.data(ArrowRole).toBool() ? 18 : 0);
-    return QRect(right - 10, content.center().y() - 5, 10, 10);
+    return QRect(right - kit::SelectedPoint::kSize, content.center().y() - kit::SelectedPoint::kSize / 2,
+        kit::SelectedPoint::kSize, kit::SelectedPoint::kSize);
 }
 
 QRect ManageRowDelegate::titleRect(const QRect& row, const QModelIndex& index) const
@@ -99,10 +101,8 @@ void ManageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         right -= 18;
     }
     if (marked) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(theme.mainText());
-        painter->drawEllipse(QRectF(markRect(option.rect, index)));
-        right -= 18;
+        kit::SelectedPoint::paint(*painter, QRectF(markRect(option.rect, index)), palette::white, theme.accent());
+        right -= 24;
     }
     const QRect action = actionRect(option.rect, index);
     if (!action.isNull()) {

@@ -597,6 +597,68 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     leave(app, finished);
 }
 
+// With biometric confirmation on and a phone that has a face, the owner is
+// the face, not the password: a passing face leads to the warning, a failing
+// one shows nothing of the key.
+TEST_F(WalletScreensTest, PrivateKeyAsksTheFaceWhenBiometricConfirmationIsOn)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    useLanguage(QStringLiteral("zh_CN"));
+    const AccountBean account = nodeWallet(app);
+    auto biometrics = std::make_shared<ScriptedBiometrics>();
+    biometrics->kinds = QStringList { QStringLiteral("face") };
+    in([&] { kit::BiometricUtil::setService(biometrics); });
+    ASSERT_TRUE(app->pushNamed(QStringLiteral("/security"), RouteArguments::of(account)));
+    auto* provider = live<AccountManagerProvider>(QStringLiteral("wallet/security.provider"));
+    ASSERT_TRUE(provider);
+    ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().accountBean.has_value(); }, 4000));
+    WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+
+    const auto exportOnce = [&](bool& ended) {
+        ended = false;
+        [](QPointer<QWidget> screen, AccountManagerHandler* handler, ChainService* chains, WalletScreenPorts ports,
+            bool* ended) -> QCoro::Task<void> {
+            co_await PrivateKeyExport::run(screen, handler, nullptr, chains, std::move(ports));
+            *ended = true;
+        }(live(QStringLiteral("WalletSecurityScreen")), &provider->handler(), deps.chainService, app->screenPorts(),
+                             &ended);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !absent(QStringLiteral("selectChain.row0")); }, 4000));
+        // On a busy machine the picker may show before its rows take taps.
+        for (int i = 0; i < 3 && !absent(QStringLiteral("selectChain.row0")); ++i) {
+            tap(QStringLiteral("selectChain.row0"));
+            testsupport::runUntil([&] { return absent(QStringLiteral("selectChain.row0")); }, 5000);
+        }
+    };
+    const auto warning = [&] { return !root->findChildren<QWidget*>(QStringLiteral("privateTip.ok")).isEmpty(); };
+
+    ASSERT_TRUE(evmtest::await(in([] { return BiometricConfigService::enableBiometric(); })));
+    bool ended = false;
+    biometrics->passes = false;
+    exportOnce(ended);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 4000)) << "a failed face ends the export";
+    EXPECT_EQ(biometrics->prompts, 1);
+    EXPECT_TRUE(absent(QStringLiteral("privateKey.password"))) << "no password asked";
+    EXPECT_FALSE(warning());
+    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty());
+
+    biometrics->passes = true;
+    exportOnce(ended);
+    std::optional<testsupport::VirtualTime> time(std::in_place);
+    ASSERT_TRUE(time->runUntil(warning)) << "the face passed";
+    time.reset();
+    EXPECT_EQ(biometrics->prompts, 2);
+    EXPECT_TRUE(absent(QStringLiteral("privateKey.password")));
+    tap(QStringLiteral("privateTip.ok"));
+    ASSERT_TRUE(live<QPlainTextEdit>(QStringLiteral("privateKey.text")));
+    tap(QStringLiteral("sheet.close"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 4000));
+
+    evmtest::await(in([] { return BiometricConfigService::disableBiometric(); }));
+    leave(app, finished);
+}
+
 TEST(PrivateKeyText, SolanaTakesTheAddressAndOthersTheHexKey)
 {
     const QByteArray key = QByteArray::fromHex("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");

@@ -402,6 +402,21 @@ TEST_F(ManagePagesTest, AWalletIsDeletedOnlyWithItsPasswordAndTheIntroFollows)
         },
         4000));
     testsupport::screenshot(app, QStringLiteral("wallet-list"));
+    {
+        // The chosen wallet's row ends with the kit's selection dot: the accent ring round a white dot.
+        auto* view = live<QListView>(QStringLiteral("walletManager.list"));
+        auto* delegate = dynamic_cast<ManageRowDelegate*>(view->itemDelegate());
+        ASSERT_TRUE(delegate);
+        const QModelIndex index = view->model()->index(0, 0);
+        QRect mark;
+        for (const auto& p : delegate->rowParts(view->visualRect(index), index))
+            if (p.first == QLatin1String("mark"))
+                mark = p.second;
+        ASSERT_EQ(mark.size(), QSize(16, 16));
+        const QImage shown = view->viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(mark.left() + 2, mark.top() + 8).rgb(), QColor(0xFF0978FE).rgb());
+        EXPECT_EQ(shown.pixelColor(mark.left() + 8, mark.top() + 8).rgb(), QColor(Qt::white).rgb());
+    }
     tapRow(QStringLiteral("walletManager.list"), 0, QStringLiteral("title"));
     ASSERT_TRUE(live(QStringLiteral("AccountManagerPage")));
     testsupport::screenshot(app, QStringLiteral("wallet-account"));
