@@ -669,6 +669,70 @@ TEST_F(Journey, AQuoteAddsNoSecondUsdtAndAWalletHoldingATwinOpens)
     ASSERT_TRUE(next.stop());
 }
 
+// The first page of the wallet's own tables overwritten, one table at a time,
+// with the header and the schema sound: found when the wallet opens, kept
+// aside, said, and the words imported again into a new file.
+TEST_F(Journey, AWalletFileWithADamagedTableIsKeptAsideAndItsWordsImportedAgain)
+{
+    if (!startLoggedIn("damaged-wallet-pages"))
+        return;
+    importDemoWallet(*app_, world().manifest());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app_->stop());
+    const QString wallet = documents(home_) + QStringLiteral("/wallet-db.sqlite");
+    int run = 0;
+    for (const char* table : { "accounts", "account_address", "chains" }) {
+        // The file as a clean exit leaves it, everything in the file itself; the table's first page.
+        int root = 0;
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(LIBSQLITE(sqlite3_open_v2)(wallet.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                SQLITE_OK);
+            const auto done = qScopeGuard([&] { LIBSQLITE(sqlite3_close_v2)(db); });
+            ASSERT_EQ(
+                LIBSQLITE(sqlite3_exec)(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_stmt* statement = nullptr;
+            ASSERT_EQ(LIBSQLITE(sqlite3_prepare_v2)(
+                          db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &statement, nullptr),
+                SQLITE_OK);
+            LIBSQLITE(sqlite3_bind_text)(statement, 1, table, -1, SQLITE_STATIC);
+            if (LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW)
+                root = LIBSQLITE(sqlite3_column_int)(statement, 0);
+            LIBSQLITE(sqlite3_finalize)(statement);
+        }
+        ASSERT_GT(root, 1) << table;
+        QByteArray bytes = testsupport::readFile(wallet);
+        const int page = pageSizeOf(bytes);
+        ASSERT_GE(bytes.size(), root * page) << table;
+        bytes.replace((root - 1) * page, page, QByteArray(page, '\x7f'));
+        ASSERT_TRUE(testsupport::writeFile(wallet, bytes));
+        QFile::remove(wallet + QStringLiteral("-wal"));
+        QFile::remove(wallet + QStringLiteral("-shm"));
+
+        JourneyApp next(QStringLiteral("damaged-wallet-%1").arg(++run), world().configPath(), home_.path());
+        ASSERT_TRUE(next.start()) << next.error().toStdString();
+        ASSERT_TRUE(next.waitFor("financeHeader.web3Tab")) << next.error().toStdString();
+        ASSERT_TRUE(next.tap("financeHeader.web3Tab")) << next.error().toStdString();
+        ASSERT_TRUE(next.waitFor("web3Failed.message")) << table << ": " << next.error().toStdString();
+        EXPECT_TRUE(next.text("web3Failed.message").remove(QChar(0x200B)).contains("wallet-db.sqlite.damaged-"))
+            << table << ": " << next.text("web3Failed.message").toStdString();
+        EXPECT_TRUE(next.output().contains(QLatin1String("damaged pages")))
+            << table << ": " << next.output().right(3000).toStdString();
+        ASSERT_TRUE(next.shot(QStringLiteral("wallet-damaged-") + QLatin1String(table)));
+        showsWhole(next, "web3Failed.message");
+        ASSERT_TRUE(next.tap("web3Failed.import")) << table << ": " << next.error().toStdString();
+        importDemoWallet(next, world().manifest(), false);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(next.stop());
+    }
+    // Each damaged file is kept as it was found, beside the new one.
+    QStringList kept = QDir(documents(home_)).entryList({ QStringLiteral("wallet-db.sqlite.damaged-*") });
+    kept.removeIf([](const QString& name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    EXPECT_EQ(kept.size(), 3) << QDir(documents(home_)).entryList().join(", ").toStdString();
+}
+
 // The world's servers out of reach (a closed port on loopback): the login
 // pages say so instead of showing nothing.
 TEST_F(Journey, TheLoginPagesSayWhenTheServersCannotBeReached)
