@@ -322,6 +322,25 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
     ASSERT_TRUE(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 2"; }))
         << again.error().toStdString();
     ASSERT_TRUE(again.shot("wallets-kept"));
+    // A send from a wallet without its secret is refused on the send page,
+    // before any password, saying where its words go in again.
+    ASSERT_TRUE(again.tap("walletHome.send")) << again.error().toStdString();
+    const int eth = again.waitForRow(QStringLiteral("selectCoin.list"),
+        [](const QString& text, const QStringList&) { return text.section(QLatin1Char('\n'), 0, 0) == "ETH"; });
+    ASSERT_GE(eth, 0) << again.error().toStdString();
+    ASSERT_TRUE(again.tapRow(QStringLiteral("selectCoin.list"), eth)) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("transfer.amount")) << again.error().toStdString();
+    ASSERT_TRUE(again.type("transfer.amount", QStringLiteral("0.01"))) << again.error().toStdString();
+    ASSERT_TRUE(again.type("transfer.recipient", QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8")))
+        << again.error().toStdString();
+    ASSERT_TRUE(again.tap("transfer.confirm")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitForText("toastText", [](const QString& t) {
+        return t.contains("密钥已丢失") && t.contains("钱包列表中重新导入");
+    })) << again.error().toStdString();
+    ASSERT_TRUE(again.shot("send-without-secret"));
+    EXPECT_FALSE(again.find("transfer.password").value("visible").toBool()) << "no password is asked";
+    ASSERT_TRUE(again.tap("appBar.back")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("walletHome.wallet")) << again.error().toStdString();
     ASSERT_TRUE(again.tap("walletHome.wallet")) << again.error().toStdString();
     // Each row says, under the name, that its secret is to be imported again (drawn: see the picture).
     ASSERT_GE(again.waitForRow(QStringLiteral("walletManager.list"),
