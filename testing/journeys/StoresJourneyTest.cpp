@@ -335,6 +335,25 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
     ASSERT_TRUE(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 2"; }))
         << again.error().toStdString();
     ASSERT_TRUE(again.shot("wallets-kept"));
+    // A send from a wallet without its secret is refused on the send page,
+    // before any password, saying where its words go in again.
+    ASSERT_TRUE(again.tap("walletHome.send")) << again.error().toStdString();
+    const int eth = again.waitForRow(QStringLiteral("selectCoin.list"),
+        [](const QString& text, const QStringList&) { return text.section(QLatin1Char('\n'), 0, 0) == "ETH"; });
+    ASSERT_GE(eth, 0) << again.error().toStdString();
+    ASSERT_TRUE(again.tapRow(QStringLiteral("selectCoin.list"), eth)) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("transfer.amount")) << again.error().toStdString();
+    ASSERT_TRUE(again.type("transfer.amount", QStringLiteral("0.01"))) << again.error().toStdString();
+    ASSERT_TRUE(again.type("transfer.recipient", QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8")))
+        << again.error().toStdString();
+    ASSERT_TRUE(again.tap("transfer.confirm")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitForText("toastText", [](const QString& t) {
+        return t.contains("密钥已丢失") && t.contains("钱包列表中重新导入");
+    })) << again.error().toStdString();
+    ASSERT_TRUE(again.shot("send-without-secret"));
+    EXPECT_FALSE(again.find("transfer.password").value("visible").toBool()) << "no password is asked";
+    ASSERT_TRUE(again.tap("appBar.back")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("walletHome.wallet")) << again.error().toStdString();
     ASSERT_TRUE(again.tap("walletHome.wallet")) << again.error().toStdString();
     // Each row says, under the name, that its secret is to be imported again (drawn: see the picture).
     ASSERT_GE(again.waitForRow(QStringLiteral("walletManager.list"),
@@ -558,6 +577,213 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
     ASSERT_TRUE(deleted.tap("web3Failed.import")) << deleted.error().toStdString();
     importDemoWallet(deleted, world().manifest(), false);
     EXPECT_TRUE(deleted.stop());
+}
+
+// The columns of a table of an open SQLite file, in their order.
+QStringList columnsOf(sqlite3* db, const char* table)
+{
+    QStringList columns;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray sql = QByteArray("PRAGMA table_info(") + table + ")";
+    if (LIBSQLITE(sqlite3_prepare_v2)(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK)
+        while (LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW)
+            columns << QString::fromUtf8(reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(statement, 1)));
+    LIBSQLITE(sqlite3_finalize)(statement);
+    return columns;
+}
+
+// The first column of the first row `sql` gives, as a number (-1 for none).
+qint64 firstNumber(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    qint64 value = -1;
+    if (LIBSQLITE(sqlite3_prepare_v2)(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK
+        && LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW)
+        value = LIBSQLITE(sqlite3_column_int64)(statement, 0);
+    LIBSQLITE(sqlite3_finalize)(statement);
+    return value;
+}
+
+// The USDT rows of the home (its first line is the symbol) and what each holds (the third line).
+QList<double> usdtRows(JourneyApp& app)
+{
+    QList<double> held;
+    for (const QString& row : rowTexts(app, QStringLiteral("walletHome.assets")))
+        if (row.section(QLatin1Char('\n'), 0, 0) == QLatin1String("USDT"))
+            held << row.section(QLatin1Char('\n'), 2, 2).remove(QLatin1Char(',')).toDouble();
+    return held;
+}
+
+// A quote on the trade tab while the home shows a network other than EVM
+// ones: the bridge's token, whose address it writes in lower case, is the
+// wallet's own USDT. A wallet file that an earlier version left holding a
+// twin of it in lower case, with balance rows of both for one address,
+// opens at the next start, shows USDT once, and keeps what it holds.
+TEST_F(Journey, AQuoteAddsNoSecondUsdtAndAWalletHoldingATwinOpens)
+{
+    if (!startLoggedIn("usdt-twin"))
+        return;
+    JourneyApp& app = *app_;
+    importDemoWallet(app, world().manifest());
+    if (HasFatalFailure())
+        return;
+    const QJsonObject manifest = world().manifest();
+    const QString usdt = manifest["servers"]["evm"]["addresses"].toArray().at(1).toString();
+    ASSERT_FALSE(usdt.isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return usdtRows(app).value(0) > 0; }, JourneyApp::kWaitMs))
+        << rowTexts(app, QStringLiteral("walletHome.assets")).join(" / ").toStdString();
+    // The home narrowed to Solana, as a person picks it from the network filter.
+    const auto pickNetwork = [&](const QString& name) {
+        ASSERT_TRUE(app.tap("walletHome.chain")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("selectChain")) << app.error().toStdString();
+        int row = -1;
+        for (int i = 0; i < 24 && row < 0; ++i)
+            if (app.text(QStringLiteral("selectChain.row%1.label").arg(i)) == name)
+                row = i;
+        ASSERT_GE(row, 0) << name.toStdString();
+        ASSERT_TRUE(app.tap(QStringLiteral("selectChain.row%1").arg(row))) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("selectChain")) << app.error().toStdString();
+    };
+    pickNetwork(QStringLiteral("Solana"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("bridge.amount")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("bridge.amount", QStringLiteral("50"))) << app.error().toStdString();
+    // The quote came back: the tokens of both sides were added before it.
+    ASSERT_TRUE(app.waitForText("bridge.expected", [](const QString& t) { return t.toDouble() > 0; }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("quoted-on-solana"));
+    ASSERT_TRUE(app.tap("walletMain.tab0")) << app.error().toStdString();
+    pickNetwork(QStringLiteral("全部"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.stop());
+
+    const QString wallet = documents(home_) + QStringLiteral("/wallet-db.sqlite");
+    const QString sameToken
+        = QStringLiteral("FROM tokens WHERE status <> -1 AND lower(contract_address) = '%1'").arg(usdt.toLower());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(
+            LIBSQLITE(sqlite3_open_v2)(wallet.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto done = qScopeGuard([&] { LIBSQLITE(sqlite3_close_v2)(db); });
+        EXPECT_EQ(firstNumber(db, QStringLiteral("SELECT COUNT(*) ") + sameToken), 1) << "the quote added no twin";
+
+        // The twin an earlier version added: the token in lower case, a
+        // balance row of it beside each one of the token's.
+        const qint64 token = firstNumber(db, QStringLiteral("SELECT token_id ") + sameToken + " ORDER BY token_id");
+        ASSERT_GT(token, 0);
+        QStringList tokenColumns = columnsOf(db, "tokens");
+        tokenColumns.removeAll(QStringLiteral("token_id"));
+        QStringList tokenValues = tokenColumns;
+        tokenValues.replace(
+            tokenValues.indexOf(QStringLiteral("contract_address")), QStringLiteral("lower(contract_address)"));
+        ASSERT_EQ(LIBSQLITE(sqlite3_exec)(db,
+                      QStringLiteral("INSERT INTO tokens (%1) SELECT %2 FROM tokens WHERE token_id = %3")
+                          .arg(tokenColumns.join(','), tokenValues.join(','))
+                          .arg(token)
+                          .toUtf8()
+                          .constData(),
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        const qint64 twin = LIBSQLITE(sqlite3_last_insert_rowid)(db);
+        QStringList balanceColumns = columnsOf(db, "balances");
+        balanceColumns.removeAll(QStringLiteral("balance_id"));
+        QStringList balanceValues = balanceColumns;
+        balanceValues.replace(balanceValues.indexOf(QStringLiteral("token_id")), QString::number(twin));
+        balanceValues.replace(balanceValues.indexOf(QStringLiteral("balance")), QStringLiteral("'0'"));
+        ASSERT_EQ(LIBSQLITE(sqlite3_exec)(db,
+                      QStringLiteral("INSERT INTO balances (%1) SELECT %2 FROM balances WHERE token_id = %3")
+                          .arg(balanceColumns.join(','), balanceValues.join(','))
+                          .arg(token)
+                          .toUtf8()
+                          .constData(),
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        ASSERT_GE(firstNumber(db, QStringLiteral("SELECT COUNT(*) FROM balances WHERE token_id = %1").arg(twin)), 1);
+        ASSERT_EQ(firstNumber(db, QStringLiteral("SELECT COUNT(*) ") + sameToken), 2);
+    }
+
+    // The start after: the wallet opens, USDT once, holding what it held.
+    JourneyApp next(QStringLiteral("usdt-twin-again"), world().configPath(), home_.path());
+    ASSERT_TRUE(next.start()) << next.error().toStdString();
+    ASSERT_TRUE(next.waitFor("financeHeader.web3Tab")) << next.error().toStdString();
+    ASSERT_TRUE(next.tap("financeHeader.web3Tab")) << next.error().toStdString();
+    ASSERT_TRUE(next.waitFor("walletHome.receive")) << next.output().right(3000).toStdString();
+    EXPECT_TRUE(testsupport::runUntil([&] { return usdtRows(next).value(0) > 0; }, JourneyApp::kWaitMs))
+        << rowTexts(next, QStringLiteral("walletHome.assets")).join(" / ").toStdString();
+    ASSERT_TRUE(next.shot("twin-merged"));
+    EXPECT_EQ(usdtRows(next).size(), 1)
+        << rowTexts(next, QStringLiteral("walletHome.assets")).join(" / ").toStdString();
+    EXPECT_FALSE(next.find("web3Failed.message").value("visible").toBool());
+    EXPECT_TRUE(next.output().contains(QStringLiteral("修正小写合约地址"))) << "the repair ran";
+    EXPECT_FALSE(next.output().contains(QLatin1String("SDK_OPEN_WALLET_FAILED")));
+    ASSERT_TRUE(next.stop());
+}
+
+// The first page of the wallet's own tables overwritten, one table at a time,
+// with the header and the schema sound: found when the wallet opens, kept
+// aside, said, and the words imported again into a new file.
+TEST_F(Journey, AWalletFileWithADamagedTableIsKeptAsideAndItsWordsImportedAgain)
+{
+    if (!startLoggedIn("damaged-wallet-pages"))
+        return;
+    importDemoWallet(*app_, world().manifest());
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app_->stop());
+    const QString wallet = documents(home_) + QStringLiteral("/wallet-db.sqlite");
+    int run = 0;
+    for (const char* table : { "accounts", "account_address", "chains" }) {
+        // The file as a clean exit leaves it, everything in the file itself; the table's first page.
+        int root = 0;
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(LIBSQLITE(sqlite3_open_v2)(wallet.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                SQLITE_OK);
+            const auto done = qScopeGuard([&] { LIBSQLITE(sqlite3_close_v2)(db); });
+            ASSERT_EQ(
+                LIBSQLITE(sqlite3_exec)(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_stmt* statement = nullptr;
+            ASSERT_EQ(LIBSQLITE(sqlite3_prepare_v2)(
+                          db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &statement, nullptr),
+                SQLITE_OK);
+            LIBSQLITE(sqlite3_bind_text)(statement, 1, table, -1, SQLITE_STATIC);
+            if (LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW)
+                root = LIBSQLITE(sqlite3_column_int)(statement, 0);
+            LIBSQLITE(sqlite3_finalize)(statement);
+        }
+        ASSERT_GT(root, 1) << table;
+        QByteArray bytes = testsupport::readFile(wallet);
+        const int page = pageSizeOf(bytes);
+        ASSERT_GE(bytes.size(), root * page) << table;
+        bytes.replace((root - 1) * page, page, QByteArray(page, '\x7f'));
+        ASSERT_TRUE(testsupport::writeFile(wallet, bytes));
+        QFile::remove(wallet + QStringLiteral("-wal"));
+        QFile::remove(wallet + QStringLiteral("-shm"));
+
+        JourneyApp next(QStringLiteral("damaged-wallet-%1").arg(++run), world().configPath(), home_.path());
+        ASSERT_TRUE(next.start()) << next.error().toStdString();
+        ASSERT_TRUE(next.waitFor("financeHeader.web3Tab")) << next.error().toStdString();
+        ASSERT_TRUE(next.tap("financeHeader.web3Tab")) << next.error().toStdString();
+        ASSERT_TRUE(next.waitFor("web3Failed.message")) << table << ": " << next.error().toStdString();
+        EXPECT_TRUE(next.text("web3Failed.message").remove(QChar(0x200B)).contains("wallet-db.sqlite.damaged-"))
+            << table << ": " << next.text("web3Failed.message").toStdString();
+        EXPECT_TRUE(next.output().contains(QLatin1String("damaged pages")))
+            << table << ": " << next.output().right(3000).toStdString();
+        ASSERT_TRUE(next.shot(QStringLiteral("wallet-damaged-") + QLatin1String(table)));
+        showsWhole(next, "web3Failed.message");
+        ASSERT_TRUE(next.tap("web3Failed.import")) << table << ": " << next.error().toStdString();
+        importDemoWallet(next, world().manifest(), false);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(next.stop());
+    }
+    // Each damaged file is kept as it was found, beside the new one.
+    QStringList kept = QDir(documents(home_)).entryList({ QStringLiteral("wallet-db.sqlite.damaged-*") });
+    kept.removeIf([](const QString& name) { return name.endsWith("-wal") || name.endsWith("-shm"); });
+    EXPECT_EQ(kept.size(), 3) << QDir(documents(home_)).entryList().join(", ").toStdString();
 }
 
 // The world's servers out of reach (a closed port on loopback): the login

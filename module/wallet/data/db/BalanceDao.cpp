@@ -174,6 +174,17 @@ void BalanceDao::updateTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTok
         { qlonglong(newTokenId), qlonglong(oldTokenId) });
 }
 
+void BalanceDao::mergeTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTokenId)
+{
+    // One row per address and token: an address that holds both keeps its row
+    // of the new token, and the old one's goes.
+    c.execute(QStringLiteral("DELETE FROM balances WHERE token_id = ? AND aa_id IN "
+                             "(SELECT aa_id FROM balances WHERE token_id = ?)"),
+        { qlonglong(oldTokenId), qlonglong(newTokenId) });
+    c.execute(QStringLiteral("UPDATE balances SET token_id = ? WHERE token_id = ?"),
+        { qlonglong(newTokenId), qlonglong(oldTokenId) });
+}
+
 QCoro::Task<void> BalanceDao::updateTokenId(qint64 newTokenId, qint64 oldTokenId)
 {
     co_await attachedDatabase.run<void>(

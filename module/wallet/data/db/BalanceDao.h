@@ -38,4 +38,7 @@ public:
     QCoro::Task<qint64> deleteAllByChain(qint64 cId);
 
     static void updateTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTokenId);
+    // As updateTokenIdOn, for an address that may hold rows of both tokens:
+    // its row of the new token stays, the old one's goes.
+    static void mergeTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTokenId);
 };

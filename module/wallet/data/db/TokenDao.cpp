@@ -5,15 +5,32 @@
 #include "wallet/data/db/BalanceDao.h"
 #include "wallet/data/db/DaoSupport.h"
 
+#include <QRegularExpression>
+
 using namespace daosupport;
 
 namespace {
 
-std::optional<Token> byContract(Connection& c, qint64 cId, const QString& contract, bool includeRemoved)
+// "0x" and 40 hex digits: an EVM contract, whose letters' case is only a
+// checksum. Such an address names one token whatever its case.
+bool evmShaped(const QString& contract)
 {
+    static const QRegularExpression shape(QStringLiteral("^0[xX][0-9a-fA-F]{40}$"));
+    return shape.match(contract).hasMatch();
+}
+
+std::optional<Token> byContract(
+    Connection& c, qint64 cId, const QString& contract, bool includeRemoved, qint64 besides = -1)
+{
+    const QString removed = includeRemoved ? QString() : QStringLiteral("NOT (status = -1) AND ");
+    const QString other = besides == -1 ? QString() : QStringLiteral("token_id <> %1 AND ").arg(besides);
+    if (evmShaped(contract))
+        return firstOrNone<Token>(c,
+            QStringLiteral("WHERE %1%2c_id = ? AND lower(contract_address) = ? ORDER BY token_id ASC")
+                .arg(removed, other),
+            { qlonglong(cId), contract.toLower() });
     return firstOrNone<Token>(c,
-        QStringLiteral("WHERE %1c_id = ? AND contract_address = ? ORDER BY token_id ASC")
-            .arg(includeRemoved ? QString() : QStringLiteral("NOT (status = -1) AND ")),
+        QStringLiteral("WHERE %1%2c_id = ? AND contract_address = ? ORDER BY token_id ASC").arg(removed, other),
         { qlonglong(cId), contract });
 }
 
@@ -110,27 +127,39 @@ QCoro::Task<void> TokenDao::deleteTokenByCid(qint64 cId)
 QCoro::Task<void> TokenDao::removeLowercaseContractAddress(QHash<qint64, int> chainIdByCId)
 {
     co_await attachedDatabase.run<void>([chainIdByCId](Connection& c) {
-        const QList<Token> rows = select<Token>(c, QStringLiteral("WHERE NOT (status = -1)"));
-        for (const Token& row : rows) {
-            const QString contract = row.contractAddress();
-            if (contract != contract.toLower())
-                continue;
-            Log::info(QStringLiteral("修正小写合约地址 %1 %2").arg(contract, QString::number(row.tokenId())));
-            const auto chain = chainIdByCId.constFind(row.cId());
-            if (chain != chainIdByCId.cend() && *chain == 60) {
-                const QString checksummed = AddressFormatter::toEIP55(contract);
-                // An address without letters is its own checksum form: nothing to repair.
-                if (checksummed == contract)
-                    continue;
-                const auto twin = byContract(c, row.cId(), checksummed, false);
-                if (!twin) {
-                    c.execute(QStringLiteral("UPDATE tokens SET contract_address = ? WHERE token_id = ?"),
-                        { checksummed, qlonglong(row.tokenId()) });
-                    continue;
-                }
-                BalanceDao::updateTokenIdOn(c, twin->tokenId(), row.tokenId());
-            }
-            setStatus(c, row.tokenId(), -1);
-        }
+        // All or nothing: a repair cut short leaves the rows as they were.
+        c.transaction([&] { repairLowercaseOn(c, chainIdByCId); });
     });
+}
+
+void TokenDao::repairLowercaseOn(Connection& c, const QHash<qint64, int>& chainIdByCId)
+{
+    const QList<Token> rows = select<Token>(c, QStringLiteral("WHERE NOT (status = -1)"));
+    for (const Token& row : rows) {
+        const QString contract = row.contractAddress();
+        if (contract != contract.toLower())
+            continue;
+        Log::info(QStringLiteral("修正小写合约地址 %1 %2").arg(contract, QString::number(row.tokenId())));
+        const auto chain = chainIdByCId.constFind(row.cId());
+        if (chain != chainIdByCId.cend() && *chain == 60) {
+            const QString checksummed = AddressFormatter::toEIP55(contract);
+            // An address without letters is its own checksum form: nothing to repair.
+            if (checksummed == contract)
+                continue;
+            // Its twin in any other case; this row itself is no twin.
+            const auto twin = byContract(c, row.cId(), checksummed, true, row.tokenId());
+            if (!twin) {
+                c.execute(QStringLiteral("UPDATE tokens SET contract_address = ? WHERE token_id = ?"),
+                    { checksummed, qlonglong(row.tokenId()) });
+                continue;
+            }
+            // A removed row holds the checksummed form (a contract is one row
+            // per chain, in any status): this one stays the token in use, and
+            // lookups find it in either case.
+            if (twin->status() == -1)
+                continue;
+            BalanceDao::mergeTokenIdOn(c, twin->tokenId(), row.tokenId());
+        }
+        setStatus(c, row.tokenId(), -1);
+    }
 }

@@ -25,8 +25,10 @@ public:
     QCoro::Task<void> deleteTokenByCid(qint64 cId);
     // Repairs rows whose contract address is all lower case. chainIdByCId is the
     // chain catalogue's map from c_id to chain id (the chain services own it).
+    // In one transaction: a failure leaves every row as it was.
     QCoro::Task<void> removeLowercaseContractAddress(QHash<qint64, int> chainIdByCId);
 
+    static void repairLowercaseOn(Connection& c, const QHash<qint64, int>& chainIdByCId);
     static Token getTokenOn(Connection& c, qint64 tokenId);
     // The tokens of the ids that have one; none for no ids.
     static QList<Token> getTokenListByIdOn(Connection& c, const QList<qint64>& tokenIds);

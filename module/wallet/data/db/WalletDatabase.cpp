@@ -31,7 +31,9 @@ QString WalletDatabase::defaultPath()
 
 QString WalletDatabase::keepAsideIfDamaged(const QString& path, QString* damage)
 {
-    const QString why = StoreFile::damageOf(path);
+    // Every page, as the message store does: a damaged page of any table
+    // would fail the wallet at each start, with nothing to set it right.
+    const QString why = StoreFile::damageOf(path, StoreFile::Check::EveryPage);
     if (damage)
         *damage = why;
     if (why.isEmpty())

@@ -168,9 +168,21 @@ QCoro::Task<QList<TokenBean>> StaticTableCoinSyncService::syncCoins(
     Table<StaticTableAssociation> associations, Table<StaticTableChain> chains, Table<StaticTableCoin> coins)
 {
     const ServiceLife::Watch alive = life_.watch();
-    co_await daoManager_.tokenDao().removeLowercaseContractAddress(catalog_.chainFamilies());
+    // The repairs mend what earlier versions left; one that fails is told and
+    // the wallet opens on the rows as they are.
+    try {
+        co_await daoManager_.tokenDao().removeLowercaseContractAddress(catalog_.chainFamilies());
+    } catch (const std::exception& e) {
+        alive.check();
+        Log::error(QStringLiteral("修正小写合约地址失败 ") + QString::fromUtf8(e.what()));
+    }
     alive.check();
-    co_await merge_.mergeDuplicateTokensByChainContract();
+    try {
+        co_await merge_.mergeDuplicateTokensByChainContract();
+    } catch (const std::exception& e) {
+        alive.check();
+        Log::error(QStringLiteral("合并重复代币失败 ") + QString::fromUtf8(e.what()));
+    }
     alive.check();
 
     QList<StaticTableAssociation> chosen;
@@ -198,7 +210,12 @@ QCoro::Task<QList<TokenBean>> StaticTableCoinSyncService::syncCoins(
     }
 
     alive.check();
-    co_await merge_.mergeDuplicateTokensByChainContract();
+    try {
+        co_await merge_.mergeDuplicateTokensByChainContract();
+    } catch (const std::exception& e) {
+        alive.check();
+        Log::error(QStringLiteral("合并重复代币失败 ") + QString::fromUtf8(e.what()));
+    }
     alive.check();
 
     // Hiding runs only on a sync that published tokens: after a failed or empty

@@ -13,6 +13,9 @@ TransferChecks::Result TransferChecks::check(const Input& in)
         result.failure = QString::fromUtf8(text);
         return result;
     };
+    if (in.secretLost)
+        // text-check: allow (the wallet catalogue's source key)
+        return refuse("该钱包的密钥已丢失，无法转账。请点首页的钱包名称，在钱包列表中重新导入它的助记词或私钥");
     if (in.amountText.isEmpty())
         // text-check: allow (the wallet catalogue's source key)
         return refuse("请输入转账数量");

@@ -16,6 +16,9 @@ struct TransferChecks {
     struct Input {
         QString amountText;
         QString recipient;
+        // The sending wallet's secret went with a lost keyring: nothing it
+        // sends can be signed, so it is refused before anything else.
+        bool secretLost = false;
         // The coin type of the sending address's chain; none when that chain
         // is not in the catalogue.
         std::optional<qint64> sendingCoinType;

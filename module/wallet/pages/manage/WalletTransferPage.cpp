@@ -224,6 +224,9 @@ QCoro::Task<void> WalletTransferPage::confirm()
     TransferChecks::Input input;
     input.amountText = fields->amount;
     input.recipient = fields->recipient;
+    // Said before the password, with where its words go in again.
+    if (const std::optional<AccountBean> account = ports_.currentAccount ? ports_.currentAccount() : std::nullopt)
+        input.secretLost = account->secretLost();
     if (const std::shared_ptr<ChainBean> sending = ports_.chainOf ? ports_.chainOf(fields->address->cId) : nullptr)
         input.sendingCoinType = sending->chainId;
     input.selectedCoinType = fields->chain->chainId;

@@ -93,6 +93,48 @@ TEST_F(TokenBalanceTest, LowercaseRepair)
     EXPECT_EQ(await(dao.getToken(unknown)).status(), -1);
 }
 
+// A contract's twin in another case, from a wallet that held both: one token,
+// one balance row per address, whatever case is asked for.
+TEST_F(TokenBalanceTest, AnEvmContractIsOneTokenWhateverItsCase)
+{
+    TokenDao& dao = manager().tokenDao();
+    BalanceDao& balances = manager().balanceDao();
+    const qint64 both = address(1, 1, QStringLiteral("0xA"));
+    const qint64 twinOnly = address(2, 1, QStringLiteral("0xB"));
+    const qint64 usdt = token(1, kUsdt);
+    const qint64 lower = token(1, kUsdt.toLower());
+    await(balances.insertOrUpdateBalance(both, QStringLiteral("900"), 1, 1, usdt));
+    await(balances.insertOrUpdateBalance(both, QStringLiteral("0"), 1, 1, lower));
+    await(balances.insertOrUpdateBalance(twinOnly, QStringLiteral("7"), 1, 1, lower));
+
+    // Either case finds the first row; a different text is another token.
+    for (const QString& asked :
+        { kUsdt, kUsdt.toLower(), kUsdt.toUpper().replace(QLatin1Char('X'), QLatin1Char('x')) }) {
+        EXPECT_EQ(await(dao.getTokenByContractAddressAndChain(1, asked))->tokenId(), usdt) << asked.toStdString();
+        EXPECT_EQ(await(dao.findTokenByContractAddressAndChainAnyStatus(1, asked))->tokenId(), usdt);
+    }
+    EXPECT_FALSE(await(dao.getTokenByContractAddressAndChain(2, kUsdt.toLower())));
+    // Only an EVM address is read without case: a Tron or Sui text keeps its letters.
+    token(2, QStringLiteral("TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"));
+    EXPECT_FALSE(await(dao.getTokenByContractAddressAndChain(2, QStringLiteral("tr7nhqjekqxgtci8q8zy4pl8otszgjlj6t"))));
+
+    await(dao.removeLowercaseContractAddress({ { 1, 60 } }));
+    EXPECT_EQ(await(dao.getToken(lower)).status(), -1);
+    EXPECT_EQ(await(dao.getToken(usdt)).status(), 1);
+    const QList<Balance> first = await(balances.getTokenBalanceList(both));
+    ASSERT_EQ(first.size(), 1) << "one row per address and token";
+    EXPECT_EQ(first.at(0).tokenId(), usdt);
+    EXPECT_EQ(first.at(0).balance(), QStringLiteral("900")) << "the balance held is kept";
+    const QList<Balance> second = await(balances.getTokenBalanceList(twinOnly));
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(second.at(0).tokenId(), usdt);
+    EXPECT_EQ(second.at(0).balance(), QStringLiteral("7"));
+    // Done once: the next start finds nothing to repair.
+    testsupport::LogCapture log;
+    await(dao.removeLowercaseContractAddress({ { 1, 60 } }));
+    EXPECT_FALSE(log.contains(QStringLiteral("修正小写合约地址")));
+}
+
 TEST_F(TokenBalanceTest, BalanceUpsert)
 {
     BalanceDao& dao = manager().balanceDao();

@@ -71,8 +71,16 @@ TEST(TransferChecks, RefuseInTheirOrderAndCompareExactly)
     TransferChecks::Input tronAll = native(QStringLiteral("1"), kTron);
     tronAll.sendingCoinType = tronAll.selectedCoinType = 195;
     TransferChecks::Input tronOnEvm = native(QStringLiteral("1"), kTron);
+    TransferChecks::Input keysLost = native(QStringLiteral("0.1"));
+    keysLost.secretLost = true;
+    TransferChecks::Input keysLostEmpty = native(QString(), QString());
+    keysLostEmpty.secretLost = true;
+    const QString reimport
+        = QStringLiteral("该钱包的密钥已丢失，无法转账。请点首页的钱包名称，在钱包列表中重新导入它的助记词或私钥");
     const Case cases[] = {
         // text-check: allow (the wallet catalogue's source keys)
+        { "a wallet without its secret, whatever was typed", keysLost, reimport },
+        { "a wallet without its secret before an empty amount", keysLostEmpty, reimport },
         { "empty amount first", native(QString(), QString()), QStringLiteral("请输入转账数量") },
         { "then the recipient", native(QStringLiteral("0.1"), QString()), QStringLiteral("请输入收款地址") },
         { "a chain missing from the catalogue", noCatalogue, QStringLiteral("收款地址格式错误") },
