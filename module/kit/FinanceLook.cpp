@@ -200,7 +200,7 @@ void showSnack(QWidget* context, const QString& text, qint64 durationMs, const Q
 {
     if (!context)
         return;
-    for (::Toast* showing : context->window()->findChildren<::Toast*>(QString(), Qt::FindDirectChildrenOnly))
+    for (::Toast* showing : context->window()->findChildren<::Toast*>())
         showing->dismiss();
     ::Toast* toast = ::Toast::showText(text, context->window(), {}, {}, durationMs);
     if (toast && background.isValid())

@@ -175,9 +175,11 @@ void lookAt(JourneyApp& app, const QString& step, bool english)
     ASSERT_TRUE(app.shot(step));
     const QJsonArray texts = app.texts();
     ASSERT_FALSE(texts.isEmpty()) << app.error().toStdString();
-    // The shop's own category names (every chip but the first, "All").
-    static const QRegularExpression fromServers(QStringLiteral("^mallCategory[1-9][0-9]*$"));
-    const QStringList chinese = english ? chineseIn(texts, fromServers) : QStringList();
+    // The shop's own category names (every chip but the first, "All"), and the
+    // Mine home's addresses row, which reads 地址管理 in every language.
+    static const QRegularExpression keptInChinese(
+        QStringLiteral("^(mallCategory[1-9][0-9]*|mine\\.addressesRow\\.title)$"));
+    const QStringList chinese = english ? chineseIn(texts, keptInChinese) : QStringList();
     EXPECT_TRUE(chinese.isEmpty()) << step.toStdString() << ", in Chinese:\n"
                                    << chinese.join(QLatin1Char('\n')).toStdString();
     const QStringList clipped = clippedIn(texts);

@@ -174,7 +174,11 @@ TEST(KitWidgets, TheKitsPicturesAndParts)
 
     int taps = 0;
     auto* star = new QLabel(QStringLiteral("★"));
-    SubmitButtonStyle look { QStringLiteral("Go"), 16, 40, [&] { ++taps; } };
+    SubmitButtonStyle look;
+    look.title = QStringLiteral("Go");
+    look.titleSize = 16;
+    look.height = 40;
+    look.onTap = [&] { ++taps; };
     look.child = star;
     SubmitButton withChild(look);
     withChild.resize(200, 40);
