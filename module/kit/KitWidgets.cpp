@@ -2,6 +2,7 @@
 
 #include "ThemeColorData.h"
 #include "base/Common.h"
+#include "kit/Palette.h"
 #include "os/Paths.h"
 
 #include <QDir>
@@ -307,8 +308,8 @@ QPixmap SvgImage::kitPicture(const QString& path, const std::optional<QString>& 
 {
     if (packageFor(path, package) != QLatin1String("ui_kit_base"))
         return {};
-    const QColor grey(0xFFC9CDD4);
-    const QColor light(0xFFEEF0F3);
+    const QColor grey = palette::kit::pictureLine;
+    const QColor light = palette::kit::pictureFill;
     if (path == QLatin1String("assets/images/empty_data.webp")) {
         // An open, empty tray under a blank sheet: nothing to show here.
         QPixmap picture(160, 160);
@@ -319,7 +320,7 @@ QPixmap SvgImage::kitPicture(const QString& path, const std::optional<QString>& 
         p.setBrush(light);
         p.drawEllipse(QRectF(20, 124, 120, 16));
         p.setPen(QPen(grey, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::white);
+        p.setBrush(palette::white);
         p.drawRoundedRect(QRectF(46, 22, 68, 84), 8, 8);
         for (int y : { 44, 60, 76 })
             p.drawLine(QPointF(60, y), QPointF(y == 76 ? 84 : 100, y));
@@ -343,7 +344,7 @@ QPixmap SvgImage::kitPicture(const QString& path, const std::optional<QString>& 
         picture.fill(Qt::transparent);
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(palette::black, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         QPainterPath key;
         key.moveTo(18, 3);
