@@ -333,6 +333,16 @@ TEST_F(MeetingHostJourney, AQuickMeetingsScreenShowsTheNumberOthersJoinWith)
     const QString subject = ada.text("conferaMeetView.subject");
     ASSERT_TRUE(bob.tap("conferaMeetView.hangUpButton")) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitGone("conferaMeetView")) << bob.error().toStdString();
+    // The detail page he is back on lists Ada alone by itself.
+    const auto adaAlone = [](const QString& text, const QStringList&) { return text.contains(QStringLiteral("ada")); };
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            return bob.text("meetingDetail.participantCount") == QStringLiteral("1")
+                && bob.waitForRow("meetingDetail.participants", adaAlone, 1000) == 0;
+        },
+        30000))
+        << journeys::rowTexts(bob, "meetingDetail.participants").join(" | ").toStdString();
+    ASSERT_TRUE(bob.shot("left"));
     ASSERT_TRUE(bob.tap("meetingDetail.back")) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitFor("meeting.list")) << bob.error().toStdString();
     ASSERT_TRUE(bob.tap("meeting.back")) << bob.error().toStdString();
