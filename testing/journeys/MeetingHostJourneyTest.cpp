@@ -327,4 +327,29 @@ TEST_F(MeetingHostJourney, AQuickMeetingsScreenShowsTheNumberOthersJoinWith)
             app->waitForRow("conferaMeetView.participants", [](const QString&, const QStringList&) { return true; }), 0)
             << app->error().toStdString();
     ASSERT_TRUE(bob.shot("joined-by-number"));
+
+    // Bob leaves, and the private meeting he took part in stays in his list
+    // of his own meetings when he opens it again.
+    const QString subject = ada.text("conferaMeetView.subject");
+    ASSERT_TRUE(bob.tap("conferaMeetView.hangUpButton")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitGone("conferaMeetView")) << bob.error().toStdString();
+    // The detail page he is back on lists Ada alone by itself.
+    const auto adaAlone = [](const QString& text, const QStringList&) { return text.contains(QStringLiteral("ada")); };
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            return bob.text("meetingDetail.participantCount") == QStringLiteral("1")
+                && bob.waitForRow("meetingDetail.participants", adaAlone, 1000) == 0;
+        },
+        30000))
+        << journeys::rowTexts(bob, "meetingDetail.participants").join(" | ").toStdString();
+    ASSERT_TRUE(bob.shot("left"));
+    ASSERT_TRUE(bob.tap("meetingDetail.back")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("meeting.list")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("meeting.back")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("mine.meetingsRow")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("mine.meetingsRow")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("meeting.list")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("meeting.myTab")) << bob.error().toStdString();
+    EXPECT_GE(bob.waitForRow("meeting.list", journeys::holding(subject)), 0) << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("took-part"));
 }

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -128,6 +130,23 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     EXPECT_TRUE(visible(bob, "livePlayer.noSound"));
     EXPECT_EQ(bob.text("livePlayer.noSound"), QStringLiteral("无法播放声音"));
     ASSERT_TRUE(bob.shot("player"));
+    // What he sees has the colours of Ada's camera: its blue ground and the
+    // yellow box in its middle, as the player fills the screen with it.
+    {
+        const QImage seen = journeys::areaOf(bob.lastShot(), bob.find("livePlayer.picture"));
+        ASSERT_FALSE(seen.isNull());
+        const struct {
+            double x, y;
+            QColor camera;
+        } samples[] = { { 0.15, 0.5, QColor(240, 180, 40) }, { 0.15, 0.2, QColor(20, 60, 140) } };
+        for (const auto& sample : samples) {
+            const QColor got = seen.pixelColor(int(seen.width() * sample.x), int(seen.height() * sample.y));
+            const int off = std::max({ std::abs(got.red() - sample.camera.red()),
+                std::abs(got.green() - sample.camera.green()), std::abs(got.blue() - sample.camera.blue()) });
+            EXPECT_LE(off, 8) << "camera " << sample.camera.name().toStdString() << ", shown "
+                              << got.name().toStdString();
+        }
+    }
 
     // The stream stalls while he watches (the live server stops answering,
     // his player's read waits on it) and he leaves the player: his program

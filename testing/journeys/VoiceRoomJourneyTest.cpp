@@ -311,24 +311,28 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     ASSERT_TRUE(ada.waitGone("dialog.badge")) << ada.error().toStdString();
     EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
 
-    // Ada leaves and ends the live: her meeting list no longer offers the
-    // room as going on.
+    // Ada leaves and ends the live. Without a tap on ⟳, her meeting list no
+    // longer offers the room as going on, and its detail page says it ended,
+    // with nobody in it.
     ASSERT_TRUE(ada.tap("exitButton")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("dialog.confirm")) << ada.error().toStdString();
     EXPECT_EQ(ada.text("dialog.confirm"), QStringLiteral("退出并停播"));
     ASSERT_TRUE(ada.shot("exit-dialog"));
     ASSERT_TRUE(ada.tap("dialog.confirm")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("meeting.list", 30000)) << ada.error().toStdString();
-    const auto goingOn = [](const QString& text, const QStringList& parts) {
-        return text.contains(kRoom) && parts.contains(QLatin1String("join"));
-    };
-    bool ended = false;
-    QElapsedTimer leaving;
-    leaving.start();
-    while (!ended && leaving.elapsed() < 40000) {
-        ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
-        ended = ada.waitForRow("meeting.list", goingOn, 2000) < 0;
-    }
-    EXPECT_TRUE(ended) << "the room is still listed as going on";
+    const auto endedRoom = [](const QString& text, const QStringList&) { return text.contains(kRoom); };
+    const auto endedHeader
+        = [](const QString& text, const QStringList&) { return text.startsWith(QStringLiteral("已结束")); };
+    const int header = ada.waitForRow("meeting.list", endedHeader, 60000);
+    ASSERT_GE(header, 0) << "the room is still listed as going on: " << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("meeting.list", header)) << ada.error().toStdString();
+    const int row = ada.waitForRow("meeting.list", endedRoom);
+    ASSERT_GE(row, 0) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("room-ended"));
+    ASSERT_TRUE(ada.tapRow("meeting.list", row)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.endedBox")) << ada.error().toStdString();
+    EXPECT_FALSE(ada.find("meetingDetail.primaryAction").value("visible").toBool());
+    EXPECT_TRUE(ada.waitForText("meetingDetail.participantCount", [](const QString& t) { return t == "0"; }))
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("room-ended-detail"));
 }

@@ -979,6 +979,7 @@ Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonO
         if (!room.password.isEmpty() && str(body, "password") != room.password && room.hostId != *user
             && !room.passwordVerified.contains(*user))
             return failure(QStringLiteral("wrong password"), 403);
+        room.tookPart.insert(*user);
         QJsonArray participants = room.record.value(QStringLiteral("participants")).toArray();
         for (const QJsonValue& p : std::as_const(participants)) {
             if (p.toObject().value(QStringLiteral("user_id")).toString() == *user)
@@ -1017,7 +1018,7 @@ void FakeMeetingServer::setMeetingPassword(const QString& meetingId, const QStri
 
 bool FakeMeetingServer::canSee(const Room& room, const QString& userId)
 {
-    if (room.hostId == userId)
+    if (room.hostId == userId || room.tookPart.contains(userId))
         return true;
     for (const QString& list : { QStringLiteral("invitees"), QStringLiteral("participants") }) {
         for (const QJsonValue& p : room.record.value(list).toArray()) {

@@ -49,6 +49,9 @@ struct Room {
     QJsonObject record; // the meeting as created, when made through the API
     QString password; // checked by verify-password and the join; never sent back
     QSet<QString> passwordVerified; // users that gave the password to verify-password
+    // Users who came into the meeting at any time: a private meeting stays in
+    // their list after they have left it.
+    QSet<QString> tookPart;
     QList<QJsonObject> seats; // snake_case seat objects
     QList<QJsonObject> listeners; // {"user_id", "nickname", "avatar"}
     QList<QJsonObject> messages;
