@@ -324,7 +324,19 @@ TEST(ChainTransferPage, RefusalsKeepTheFormAndTheHistorySheetEdits)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("chainTransfer.historyButton"); }));
     run.click("chainTransfer.historyButton");
     ASSERT_TRUE(run.waitFor("addressHistory.delete1"));
+    testsupport::drainEvents();
     testsupport::screenshot(run.root, "cards-address-history");
+    {
+        // The whole address shows beside its delete button, wrapped when it must.
+        auto* shown = run.find<QWidget>("addressHistory.row0")->findChild<QLabel*>();
+        auto* remove = run.find<QWidget>("addressHistory.delete0");
+        ASSERT_TRUE(shown && remove);
+        const QWidget* window = shown->window();
+        const int textRight = shown->mapTo(window, QPoint(shown->width(), 0)).x();
+        EXPECT_LE(textRight, remove->mapTo(window, QPoint(0, 0)).x());
+        EXPECT_GE(shown->width(), shown->minimumSizeHint().width());
+        EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+    }
     run.click("addressHistory.delete1");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.page->addressHistory() == QStringList { kAddress }; }));
     EXPECT_TRUE(testsupport::runUntil([&] {
