@@ -154,6 +154,8 @@ ChainTransferPage::ChainTransferPage(QWidget* parent)
     auto* amountHeader = new QHBoxLayout;
     amountLabel_ = label({}, {}, palette::finance::nearBlack, 14, 600, content);
     minimumHint_ = label({}, {}, palette::finance::grey, 12, 400, content);
+    // A longer language's header wraps its hint instead of widening the page.
+    minimumHint_->setWordWrap(true);
     availWord_ = label({}, {}, palette::finance::grey, 12, 400, content);
     balanceText_ = label(QStringLiteral("chainTransfer.balance"), {}, palette::finance::blue, 12, 600, content);
     finance::onTap(balanceText_, [this] { _fillAllAmount(); });
