@@ -220,6 +220,8 @@ TEST(GroupInfoPage, TheOwnerPagesMembersRemovesOneAndEditsTheGroup)
     tapRow(run, "nameRow");
     auto* field = run.engine->view()->findChild<QLineEdit*>("groupInfo.nameDialog.field");
     ASSERT_TRUE(field);
+    // Each edit dialog's field takes typing without a tap first.
+    EXPECT_TRUE(testsupport::runUntil([&] { return field->hasFocus(); })) << "the name field";
     field->setText("   ");
     answerDialog(run, "groupInfo.nameDialog", 1);
     EXPECT_EQ(run.count("setGroupName"), 0) << "blanks send nothing";
@@ -234,6 +236,7 @@ TEST(GroupInfoPage, TheOwnerPagesMembersRemovesOneAndEditsTheGroup)
     tapRow(run, "noticeRow");
     auto* notice = run.engine->view()->findChild<QPlainTextEdit*>("groupInfo.noticeDialog.field");
     ASSERT_TRUE(notice);
+    EXPECT_TRUE(testsupport::runUntil([&] { return notice->hasFocus(); })) << "the notice field";
     notice->setPlainText(QString(400, 'a'));
     EXPECT_EQ(notice->toPlainText().size(), 300);
     notice->setPlainText("  Meet at 9\nBring tea  ");
