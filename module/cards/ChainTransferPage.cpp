@@ -154,6 +154,8 @@ ChainTransferPage::ChainTransferPage(QWidget* parent)
     auto* amountHeader = new QHBoxLayout;
     amountLabel_ = label({}, {}, palette::finance::nearBlack, 14, 600, content);
     minimumHint_ = label({}, {}, palette::finance::grey, 12, 400, content);
+    // A longer language's header wraps its hint instead of widening the page.
+    minimumHint_->setWordWrap(true);
     availWord_ = label({}, {}, palette::finance::grey, 12, 400, content);
     balanceText_ = label(QStringLiteral("chainTransfer.balance"), {}, palette::finance::blue, 12, 600, content);
     finance::onTap(balanceText_, [this] { _fillAllAmount(); });
@@ -609,10 +611,13 @@ void ChainTransferPage::fillHistorySheet(QWidget* sheet)
         text->setWordWrap(true);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         const QString strong = QStringLiteral("<b style=\"color:%1\">%2</b>").arg(palette::css(palette::orange50));
-        text->setText(e.headLength == 0 ? address.toHtmlEscaped()
-                                        : strong.arg(address.left(e.headLength).toHtmlEscaped())
-                    + address.mid(e.headLength, e.tailStart - e.headLength).toHtmlEscaped()
-                    + strong.arg(address.mid(e.tailStart).toHtmlEscaped()));
+        // An address has no spaces: it may break anywhere, so that it wraps
+        // beside the delete button instead of running under it.
+        const auto part = [](const QString& piece) { return breakable(piece).toHtmlEscaped(); };
+        text->setText(e.headLength == 0 ? part(address)
+                                        : strong.arg(part(address.left(e.headLength))) + QChar(0x200B)
+                    + part(address.mid(e.headLength, e.tailStart - e.headLength)) + QChar(0x200B)
+                    + strong.arg(part(address.mid(e.tailStart))));
         pickRow->addWidget(text);
         line->addWidget(pick, 1);
         QPushButton* remove = button(QStringLiteral("addressHistory.delete%1").arg(i), QStringLiteral("🗑"),
@@ -627,6 +632,8 @@ void ChainTransferPage::fillHistorySheet(QWidget* sheet)
         connect(
             remove, &QPushButton::clicked, sheet, [self, handle, address] { removeFromSheet(self, handle, address); });
     }
+    // The rows keep their own heights; room left over stays below them.
+    rows->addStretch(1);
 }
 
 QCoro::Task<void> ChainTransferPage::removeFromSheet(

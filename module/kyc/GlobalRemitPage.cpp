@@ -591,6 +591,10 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     const shell::AppStrings s = shell::S(this);
     auto* cancel = new QPushButton(s.text(QStringLiteral("cancel")), dialog);
     cancel->setObjectName(QStringLiteral("remit.confirmCancel"));
+    // The wizard's secondary look, as its Back button, at the confirm's size.
+    cancel->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @white; color: @finance.blue; "
+                                                        "border: 1px solid @finance.disabled; border-radius: 10px; "
+                                                        "padding: 7px 16px; }")));
     auto* confirm = new QPushButton(s.text(QStringLiteral("confirm")), dialog);
     confirm->setObjectName(QStringLiteral("remit.confirmOk"));
     confirm->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @finance.blue; color: @white; "

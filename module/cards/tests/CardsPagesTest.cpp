@@ -18,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using namespace financerun;
@@ -324,7 +326,19 @@ TEST(ChainTransferPage, RefusalsKeepTheFormAndTheHistorySheetEdits)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("chainTransfer.historyButton"); }));
     run.click("chainTransfer.historyButton");
     ASSERT_TRUE(run.waitFor("addressHistory.delete1"));
+    testsupport::drainEvents();
     testsupport::screenshot(run.root, "cards-address-history");
+    {
+        // The whole address shows beside its delete button, wrapped when it must.
+        auto* shown = run.find<QWidget>("addressHistory.row0")->findChild<QLabel*>();
+        auto* remove = run.find<QWidget>("addressHistory.delete0");
+        ASSERT_TRUE(shown && remove);
+        const QWidget* window = shown->window();
+        const int textRight = shown->mapTo(window, QPoint(shown->width(), 0)).x();
+        EXPECT_LE(textRight, remove->mapTo(window, QPoint(0, 0)).x());
+        EXPECT_GE(shown->width(), shown->minimumSizeHint().width());
+        EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+    }
     run.click("addressHistory.delete1");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.page->addressHistory() == QStringList { kAddress }; }));
     EXPECT_TRUE(testsupport::runUntil([&] {
@@ -603,4 +617,29 @@ TEST(CardsPages, TextsFollowTheAppLanguage)
             tip = tip || l->text() == QString::fromUtf8(c.tip4);
         EXPECT_TRUE(tip) << c.language;
     }
+}
+
+// In English too the withdrawal page fits the phone's window: nothing on it
+// reaches past the window's right edge and nothing scrolls sideways.
+TEST(ChainTransferPage, FitsTheWindowInEnglish)
+{
+    PageRun<cards::ChainTransferPage> run([](auto& r) { r.finance.ledger().setBalance(kUser, "USDT", "500"); });
+    run.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    run.open();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.text("chainTransfer.balance") == "500.00 USDT"; }));
+    testsupport::drainEvents();
+    testsupport::screenshot(run.root, "cards-chain-transfer-en");
+    const QWidget* window = run.page->window();
+    QStringList beyond;
+    for (const QWidget* w : run.page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty())
+            continue;
+        const int right = w->mapTo(window, QPoint(w->width(), 0)).x();
+        if (right > window->width())
+            beyond << w->objectName() + QStringLiteral(" to ") + QString::number(right);
+    }
+    EXPECT_TRUE(beyond.isEmpty()) << beyond.join(", ").toStdString();
+    for (const QScrollArea* area : run.page->findChildren<QScrollArea*>())
+        if (area->isVisible())
+            EXPECT_FALSE(area->horizontalScrollBar()->maximum() > 0) << area->objectName().toStdString();
 }

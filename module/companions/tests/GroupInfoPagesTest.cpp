@@ -222,6 +222,8 @@ TEST(GroupInfoPage, TheOwnerPagesMembersRemovesOneAndEditsTheGroup)
     tapRow(run, "nameRow");
     auto* field = run.engine->view()->findChild<QLineEdit*>("groupInfo.nameDialog.field");
     ASSERT_TRUE(field);
+    // Each edit dialog's field takes typing without a tap first.
+    EXPECT_TRUE(testsupport::runUntil([&] { return field->hasFocus(); })) << "the name field";
     field->setText("   ");
     answerDialog(run, "groupInfo.nameDialog", 1);
     EXPECT_EQ(run.count("setGroupName"), 0) << "blanks send nothing";
@@ -232,10 +234,25 @@ TEST(GroupInfoPage, TheOwnerPagesMembersRemovesOneAndEditsTheGroup)
     EXPECT_EQ(run.lastArgs("setGroupName").value("name"), "Ours");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QLabel>("nameValue")->text() == "Ours"; }));
 
+    // A long nickname of mine: its start shows, cut at its end within 160 points.
+    const QString longNickname = QStringLiteral("The alto of the second row, Thursdays END");
+    tapRow(run, "nicknameRow");
+    ASSERT_TRUE(run.engine->view()->findChild<QLineEdit*>("groupInfo.nicknameDialog.field"));
+    run.engine->view()->findChild<QLineEdit*>("groupInfo.nicknameDialog.field")->setText(longNickname);
+    answerDialog(run, "groupInfo.nicknameDialog", 1);
+    ASSERT_TRUE(run.waitFor("setMyNickname"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QLabel>("nicknameValue")->text().startsWith("The alto"); }))
+        << run.find<QLabel>("nicknameValue")->text().toStdString();
+    auto* mine = run.find<QLabel>("nicknameValue");
+    EXPECT_TRUE(mine->text().endsWith(QStringLiteral("…"))) << mine->text().toStdString();
+    EXPECT_LE(mine->width(), 160);
+    EXPECT_LE(mine->fontMetrics().horizontalAdvance(mine->text()), mine->contentsRect().width());
+
     // The notice: blanks clear it; at most 300 characters.
     tapRow(run, "noticeRow");
     auto* notice = run.engine->view()->findChild<QPlainTextEdit*>("groupInfo.noticeDialog.field");
     ASSERT_TRUE(notice);
+    EXPECT_TRUE(testsupport::runUntil([&] { return notice->hasFocus(); })) << "the notice field";
     notice->setPlainText(QString(400, 'a'));
     EXPECT_EQ(notice->toPlainText().size(), 300);
     notice->setPlainText("  Meet at 9\nBring tea  ");

@@ -114,6 +114,14 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QPushButton>("remit.confirmOk") != nullptr; }));
     EXPECT_EQ(run.text("remit.confirmGets"), "100.00 CNY");
     testsupport::screenshot(run.root, QStringLiteral("remit-wizard-confirm"));
+    {
+        // The two answers are a pair: the same height and width, side by side.
+        auto* cancel = run.find<QPushButton>("remit.confirmCancel");
+        auto* confirm = run.find<QPushButton>("remit.confirmOk");
+        ASSERT_TRUE(cancel && confirm);
+        EXPECT_EQ(cancel->height(), confirm->height());
+        EXPECT_EQ(cancel->width(), confirm->width());
+    }
     run.find<QPushButton>("remit.confirmOk")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return page->step() == 3; }));
     const auto orders = run.requests("/api/transaction/create");

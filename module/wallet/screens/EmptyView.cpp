@@ -26,7 +26,9 @@ EmptyView::EmptyView(std::optional<QString> image, std::optional<int> width, QWi
         textView = label;
     }
     textView->setParent(this);
-    column->addWidget(textView, 0, Qt::AlignHCenter);
+    // The whole width, its lines centred by their own alignment: a text view
+    // squeezed to its hint would wrap its lines and clip them.
+    column->addWidget(textView);
     column->addSpacing(100);
     column->addStretch(1);
 }

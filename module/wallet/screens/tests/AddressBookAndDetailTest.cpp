@@ -98,6 +98,14 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     ASSERT_TRUE(page);
     EXPECT_TRUE(live(QStringLiteral("addressBook.emptyTitle"))->isVisible());
     testsupport::drainEvents(5); // the first frame is drawn
+    testsupport::screenshot(page, "wallet-address-book-empty");
+    // The hint's lines have the room they need: nothing clipped at the top or bottom.
+    for (const char* name : { "addressBook.emptyTitle", "addressBook.emptyText" }) {
+        auto* hint = live<QLabel>(QLatin1String(name));
+        ASSERT_TRUE(hint) << name;
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width())) << name;
+        EXPECT_GE(hint->contentsRect().height(), hint->fontMetrics().height()) << name;
+    }
     testsupport::LogCapture log;
     EXPECT_TRUE(systemBack());
     EXPECT_TRUE(log.contains(QStringLiteral("----------didpop:")));
