@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 using mine::UpdateCheck;
 using minetest::kMine;
@@ -426,4 +428,66 @@ TEST(UpdateCheck, APackageWithoutAChecksumIsTrustedOnlyOverHttpsFromTheUpdateHos
     EXPECT_FALSE(UpdateCheck::trustedWithoutDigest(
         QUrl("https://updates.example.org/p/1.apk"), QUrl("https://updates.example.org/p/1.apk"), QUrl()))
         << "no update server configured";
+}
+
+// The progress line while the package comes: the server's total when it
+// gives one, else the announced size, as a per cent with one decimal; with
+// neither, the bytes so far and an empty bar.
+TEST(UpdateFlow, TheProgressFollowsTheServersTotalElseTheAnnouncedSizeElseTheBytes)
+{
+    const struct {
+        const char* what;
+        std::optional<int> contentLength; // none: the server tells no total
+        qint64 announced;
+        int first; // bytes sent before the server waits
+        const char* shown; // after "下载中 "
+        double progress;
+    } cases[] = {
+        { "the server's total", 3000, 6000, 1000, "33.3%", 1000.0 / 3000 },
+        { "the announced size", std::nullopt, 4000, 1000, "25.0%", 0.25 },
+        { "no size at all", std::nullopt, 0, 1536, "1.5 KB", 0 },
+    };
+    for (const auto& c : cases) {
+        const OwnTempFolder temp;
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> open;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                open << socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &c] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+                    head += c.contentLength ? "Content-Length: " + QByteArray::number(*c.contentLength) + "\r\n"
+                                            : QByteArray("Connection: close\r\n");
+                    // The network stack reports progress at most every 100 ms from the
+                    // request's start: the first bytes come later than that.
+                    QTimer::singleShot(200, socket, [socket, head, &c] {
+                        socket->write(head + "\r\n" + QByteArray(c.first, 'x'));
+                        socket->flush();
+                    });
+                });
+            }
+        });
+        UpdateScreen s;
+        s.packageUrl = QStringLiteral("http://127.0.0.1:%1/package.apk").arg(server.serverPort());
+        s.announcedSize = c.announced;
+        s.announceDigest = false;
+        s.open();
+        s.tapUpdateNow();
+        const QString expected
+            = s.inEngine([] { return shell::S().downloading(); }) + QLatin1Char(' ') + QLatin1String(c.shown);
+        EXPECT_TRUE(s.until([&] { return s.text("update.status") == expected; }, 3000))
+            << c.what << ": " << s.text("update.status").toStdString();
+        EXPECT_NEAR(s.flow()->downloadProgress(), c.progress, 1e-9) << c.what;
+        const int track = s.find<QWidget>("update.track")->width();
+        EXPECT_TRUE(s.until([&] { return s.find<QWidget>("update.bar")->width() == int(track * c.progress); }))
+            << c.what << ": bar " << s.find<QWidget>("update.bar")->width() << " of " << track;
+        s.find<QPushButton>("update.action")->click();
+        ASSERT_TRUE(s.until([&] { return s.root->overlayCount() == 0; })) << c.what;
+        EXPECT_FALSE(s.flow()->isDownloading()) << c.what;
+        for (QTcpSocket* socket : open)
+            socket->abort();
+    }
 }

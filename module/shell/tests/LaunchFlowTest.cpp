@@ -175,6 +175,34 @@ TEST(LaunchFlow, OnboardingEndsOnlyAfterTheSaveAndPermissionAnswers)
         (QStringList { "light", "selection", "selection", "selection", "medium" }));
 }
 
+namespace {
+
+// A finger put down on `at`'s centre and lifted dx points to the side, as
+// the phone delivers it: to the widget under the finger, then up its parents.
+void drag(QWidget* at, int dx)
+{
+    const QPointF local = at->rect().center();
+    const auto send = [at](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, at->mapTo(at->window(), point), at->mapToGlobal(point), Qt::LeftButton, buttons,
+            Qt::NoModifier);
+        QApplication::sendEvent(at, &event);
+    };
+    send(QEvent::MouseButtonPress, local, Qt::LeftButton);
+    send(QEvent::MouseMove, local + QPointF(dx / 2.0, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, local + QPointF(dx, 0), Qt::NoButton);
+}
+
+// The running animations under `root` that last `ms`.
+int runningFor(QObject* root, int ms)
+{
+    int n = 0;
+    for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
+        n += a->state() == QAbstractAnimation::Running && a->duration() == ms;
+    return n;
+}
+
+} // namespace
+
 TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
 {
     LaunchRun run;
@@ -183,10 +211,16 @@ TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
         run.host.serveValue(kLaunch, QString::fromLatin1(m), true);
     ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
     run.time.advance(600);
-    // A swipe to the last slide changes the action at once.
+    // Swipes to the last slide change the action at once, before the slides have settled.
     auto* onboarding = dynamic_cast<shell::OnboardingPage*>(run.stage());
     ASSERT_NE(onboarding, nullptr);
-    onboarding->onPageChanged(3);
+    onboarding->window()->resize(390, 844);
+    onboarding->window()->show();
+    auto* pager = onboarding->findChild<QWidget*>(QStringLiteral("onboarding.pager"));
+    ASSERT_NE(pager, nullptr);
+    for (int i = 0; i < 3; ++i)
+        drag(pager, -150);
+    EXPECT_EQ(onboarding->currentPage(), 3);
     EXPECT_EQ(
         onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->property("label").toString(),
         QStringLiteral("立即开始"));
@@ -284,34 +318,6 @@ TEST(LaunchFlow, TheSplashLogoIsDrawnOnceItGrows)
     EXPECT_EQ(grown.alpha(), 255) << "the tile covers the logo's middle";
     EXPECT_EQ(centre(1.0), grown) << "the same tile on every frame";
 }
-
-namespace {
-
-// A finger put down on `at`'s centre and lifted dx points to the side, as
-// the phone delivers it: to the widget under the finger, then up its parents.
-void drag(QWidget* at, int dx)
-{
-    const QPointF local = at->rect().center();
-    const auto send = [at](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, point, at->mapTo(at->window(), point), at->mapToGlobal(point), Qt::LeftButton, buttons,
-            Qt::NoModifier);
-        QApplication::sendEvent(at, &event);
-    };
-    send(QEvent::MouseButtonPress, local, Qt::LeftButton);
-    send(QEvent::MouseMove, local + QPointF(dx / 2.0, 0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, local + QPointF(dx, 0), Qt::NoButton);
-}
-
-// The running animations under `root` that last `ms`.
-int runningFor(QObject* root, int ms)
-{
-    int n = 0;
-    for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
-        n += a->state() == QAbstractAnimation::Running && a->duration() == ms;
-    return n;
-}
-
-} // namespace
 
 TEST(LaunchFlow, TheSlidesTurnByADragAndTheIndicatorGlowAndTileFollow)
 {
