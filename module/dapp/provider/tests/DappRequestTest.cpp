@@ -71,6 +71,14 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             R"({"id":11,"name":"wallet_watchAsset","network":"ethereum","params":{"type":"ERC20","options":{"address":"0xabc","symbol":"TK"}}})",
             true, "window.ethereum.sendResponse(11, true)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/18",
             "addToken 2 0xabc 18 100 TK 7" },
+        { "token with decimals as text",
+            R"({"id":44,"name":"wallet_watchAsset","network":"ethereum","params":{"type":"ERC20","options":{"address":"0xabc","symbol":"TK","decimals":"255"}}})",
+            true, "window.ethereum.sendResponse(44, true)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/255",
+            "addToken 2 0xabc 255 100 TK 7" },
+        { "token with no decimals",
+            R"({"id":45,"name":"wallet_watchAsset","network":"ethereum","params":{"type":"ERC20","options":{"address":"0xabc","symbol":"TK","decimals":0}}})",
+            true, "window.ethereum.sendResponse(45, true)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/0",
+            "addToken 2 0xabc 0 100 TK 7" },
         { "token refused",
             R"({"id":12,"name":"watchAsset","network":"ethereum","params":{"contract":"0xdef","decimals":6}})", false,
             "window.ethereum.sendResponse(12, false)", "addToken " + origin + " BNB Smart Chain 0xdef//6", "" },
@@ -133,8 +141,9 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             true, R"(window.solana.sendError(28, "invalid params: \"data\" must be a hex text", -32602))", "", "" },
         { "token decimals beyond 64 bits",
             R"({"id":29,"name":"wallet_watchAsset","network":"ethereum","params":{"options":{"address":"0xabc","symbol":"TK","decimals":1e30}}})",
-            false, "window.ethereum.sendResponse(29, false)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/1e+30",
-            "" },
+            true,
+            R"(window.ethereum.sendError(29, "invalid params: \"decimals\" must be a whole number from 0 to 255", -32602))",
+            "", "" },
         { "a network no provider has", R"({"id":23,"name":"eth_chainId","network":"x);alert(1);(","params":{}})", true,
             "", "", "" },
         { "an id that is code", R"({"id":"1);alert(2);//","name":"eth_chainId","network":"ethereum"})", true,
@@ -175,6 +184,31 @@ TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)
         return QVariantMap { { "id", id }, { "name", "ecRecover" }, { "network", "ethereum" }, { "params", params } };
     };
     const QString message = QStringLiteral("0x48656c6c6f2c20646170702e"); // "Hello, dapp."
+// A token's decimals a page gives are a whole number of one byte, checked
+// before the sheet: none of these is shown, stored, or made an amount of.
+TEST(DappRequest, RefusesTokenDecimalsNoTokenHasBeforeTheSheet)
+{
+    int id = 60;
+    for (const char* decimals : { "\"2147483647\"", "2147483647", "4294967314", "\"0x12\"", "-1", "\"abc\"", "1.5",
+             "256", "\"\"", "true", "1e300" }) {
+        ScriptedWallet wallet;
+        wallet.answer = true;
+        const QByteArray json
+            = QStringLiteral(R"({"id":%1,"name":"wallet_watchAsset","network":"ethereum","params":)"
+                             R"({"type":"ERC20","options":{"address":"0xabc","symbol":"TK","decimals":%2}}})")
+                  .arg(++id)
+                  .arg(QLatin1String(decimals))
+                  .toUtf8();
+        EXPECT_EQ(run(wallet, request(json.constData()), std::make_shared<DappSession>()),
+            QStringLiteral(
+                R"(window.ethereum.sendError(%1, "invalid params: \"decimals\" must be a whole number from 0 to 255", -32602))")
+                .arg(id))
+            << decimals;
+        EXPECT_TRUE(wallet.sheets.isEmpty()) << decimals;
+        EXPECT_TRUE(wallet.calls.isEmpty()) << decimals;
+    }
+}
+
     const QString signature = QStringLiteral("0x2ef77e8f75a70aa3d3ffbe5ba9e2e415441c2e4909c4e1532d9f8b5cb7b29b5c2ef5bb"
                                              "bb477e21c289ccb30fee00895b06ccdfb14814b04ebc2c0faeafdbec311c");
     struct Case {
