@@ -107,6 +107,27 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             true,
             "window.ethereum.sendError(17, \"invalid params: \\\"gas\\\" must be a hex quantity below 2^256\", -32602)",
             "", "" },
+        // A gas limit no transaction runs on is refused before the sheet shows a fee for it.
+        { "gas limit of nothing",
+            R"({"id":40,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0x0"}})",
+            true,
+            "window.ethereum.sendError(40, \"invalid params: \\\"gas\\\" is below the 21000 a transfer needs\", "
+            "-32602)",
+            "", "" },
+        { "gas limit below a transfer's",
+            R"({"id":41,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"20999"}})",
+            true,
+            "window.ethereum.sendError(41, \"invalid params: \\\"gas\\\" is below the 21000 a transfer needs\", "
+            "-32602)",
+            "", "" },
+        { "gas limit of every bit",
+            R"({"id":42,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0xffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"}})",
+            true, "window.ethereum.sendError(42, \"invalid params: \\\"gas\\\" is more than a block holds\", -32602)",
+            "", "" },
+        { "gas limit just past a block",
+            R"({"id":43,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0x40000001"}})",
+            true, "window.ethereum.sendError(43, \"invalid params: \\\"gas\\\" is more than a block holds\", -32602)",
+            "", "" },
         { "raw transaction",
             R"({"id":18,"name":"signRawTransaction","network":"ethereum","params":{"data":"{\"message\":{\"a\":1}}"}})",
             true, "window.ethereum.sendResponse(18, \"signedraw\")", "sign " + origin + " BNB Smart Chain {\"a\":1}",
@@ -163,27 +184,6 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
     (void)accounts;
 }
 
-TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)
-{
-    // The typed-data standard's "Mail" example; the answers are those of the published
-    // ethers library (6.16: Wallet.signTypedData, signingKey.sign of the version 1 digest,
-    // Wallet.signMessage) for the scripted wallet's key and the local node's first test key.
-    const QString mail = QStringLiteral(
-        R"({"types":{"EIP712Domain":[{"name":"name","type":"string"},{"name":"version","type":"string"},{"name":"chainId","type":"uint256"},{"name":"verifyingContract","type":"address"}],"Person":[{"name":"name","type":"string"},{"name":"wallet","type":"address"}],"Mail":[{"name":"from","type":"Person"},{"name":"to","type":"Person"},{"name":"contents","type":"string"}]},"primaryType":"Mail","domain":{"name":"Ether Mail","version":"1","chainId":1,"verifyingContract":"0xCcCCccccCCCCcCCCCCCcCcCccCcCCCcCcccccccC"},"message":{"from":{"name":"Cow","wallet":"0xCD2a3d9F938E13CD947Ec05AbC7FE734Df8DD826"},"to":{"name":"Bob","wallet":"0xbBbBBBBbbBBBbbbBbbBbbbbBBbBbbbbBbBbbBBbB"},"contents":"Hello, Bob!"}})");
-    const QString legacy = QStringLiteral(R"([{"type":"string","name":"message","value":"Hi, Alice!"}])");
-    // The example's domain is on chain 1: the page is on Ethereum.
-    const QString sheet = QStringLiteral("sign http://127.0.0.1:8080 Ethereum ");
-    auto typed = [](int id, const QString& raw, const char* version) {
-        QVariantMap params { { QStringLiteral("raw"), raw } };
-        if (version)
-            params.insert(QStringLiteral("version"), QLatin1String(version));
-        return QVariantMap { { "id", id }, { "name", "signTypedMessage" }, { "network", "ethereum" },
-            { "params", params } };
-    };
-    auto recover = [](int id, const QVariantMap& params) {
-        return QVariantMap { { "id", id }, { "name", "ecRecover" }, { "network", "ethereum" }, { "params", params } };
-    };
-    const QString message = QStringLiteral("0x48656c6c6f2c20646170702e"); // "Hello, dapp."
 // A token's decimals a page gives are a whole number of one byte, checked
 // before the sheet: none of these is shown, stored, or made an amount of.
 TEST(DappRequest, RefusesTokenDecimalsNoTokenHasBeforeTheSheet)
@@ -209,6 +209,27 @@ TEST(DappRequest, RefusesTokenDecimalsNoTokenHasBeforeTheSheet)
     }
 }
 
+TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)
+{
+    // The typed-data standard's "Mail" example; the answers are those of the published
+    // ethers library (6.16: Wallet.signTypedData, signingKey.sign of the version 1 digest,
+    // Wallet.signMessage) for the scripted wallet's key and the local node's first test key.
+    const QString mail = QStringLiteral(
+        R"({"types":{"EIP712Domain":[{"name":"name","type":"string"},{"name":"version","type":"string"},{"name":"chainId","type":"uint256"},{"name":"verifyingContract","type":"address"}],"Person":[{"name":"name","type":"string"},{"name":"wallet","type":"address"}],"Mail":[{"name":"from","type":"Person"},{"name":"to","type":"Person"},{"name":"contents","type":"string"}]},"primaryType":"Mail","domain":{"name":"Ether Mail","version":"1","chainId":1,"verifyingContract":"0xCcCCccccCCCCcCCCCCCcCcCccCcCCCcCcccccccC"},"message":{"from":{"name":"Cow","wallet":"0xCD2a3d9F938E13CD947Ec05AbC7FE734Df8DD826"},"to":{"name":"Bob","wallet":"0xbBbBBBBbbBBBbbbBbbBbbbbBBbBbbbbBbBbbBBbB"},"contents":"Hello, Bob!"}})");
+    const QString legacy = QStringLiteral(R"([{"type":"string","name":"message","value":"Hi, Alice!"}])");
+    // The example's domain is on chain 1: the page is on Ethereum.
+    const QString sheet = QStringLiteral("sign http://127.0.0.1:8080 Ethereum ");
+    auto typed = [](int id, const QString& raw, const char* version) {
+        QVariantMap params { { QStringLiteral("raw"), raw } };
+        if (version)
+            params.insert(QStringLiteral("version"), QLatin1String(version));
+        return QVariantMap { { "id", id }, { "name", "signTypedMessage" }, { "network", "ethereum" },
+            { "params", params } };
+    };
+    auto recover = [](int id, const QVariantMap& params) {
+        return QVariantMap { { "id", id }, { "name", "ecRecover" }, { "network", "ethereum" }, { "params", params } };
+    };
+    const QString message = QStringLiteral("0x48656c6c6f2c20646170702e"); // "Hello, dapp."
     const QString signature = QStringLiteral("0x2ef77e8f75a70aa3d3ffbe5ba9e2e415441c2e4909c4e1532d9f8b5cb7b29b5c2ef5bb"
                                              "bb477e21c289ccb30fee00895b06ccdfb14814b04ebc2c0faeafdbec311c");
     struct Case {
