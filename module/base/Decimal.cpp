@@ -149,7 +149,7 @@ std::optional<Decimal> Decimal::fromJson(const QJsonValue& value)
 std::optional<BigInt> Decimal::unitsOf(const QString& text, int decimals)
 {
     const std::optional<Decimal> value = parse(text);
-    if (!value || value->isNegative() || decimals < 0)
+    if (!value || value->isNegative() || decimals < 0 || decimals > kMaxUnitDecimals)
         return std::nullopt;
     return value->exactUnits(decimals);
 }

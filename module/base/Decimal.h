@@ -51,7 +51,10 @@ public:
     // coin's smallest unit, exactly: "8.2" with 6 decimals is 8200000. None for
     // text that is no number, a negative one, or one with more fraction digits
     // than the unit holds (other than trailing zeros); an amount is never cut.
+    // Decimals above kMaxUnitDecimals are no coin's: none.
     static std::optional<BigInt> unitsOf(const QString& text, int decimals);
+    // The most decimals a coin's unit has (a token's decimals are one byte).
+    static constexpr int kMaxUnitDecimals = 255;
     static BigInt pow10(int n);
 
     bool isZero() const { return units_ == 0; }

@@ -4,7 +4,6 @@
 #include "ShopJson.h"
 #include "ShopMoney.h"
 #include "kit/Palette.h"
-#include "os/Clock.h"
 #include "os/JsonRead.h"
 #include "shell/AppStrings.h"
 
@@ -47,6 +46,8 @@ QString Order::amountText() const
 
 QString Order::timeText() const
 {
+    if (!createTime.isValid())
+        return shell::S().text(QStringLiteral("shop.orders.unknown"));
     return createTime.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
 }
 
@@ -59,7 +60,8 @@ QDateTime Order::timeOf(const QJsonValue& value)
         if (parsed.isValid())
             return parsed.toLocalTime();
     }
-    return Clock::current().now();
+    // Not known: no time at all, never the moment the order was read.
+    return {};
 }
 
 QColor Order::_parseColor(const QString& text)

@@ -25,10 +25,10 @@ struct Order {
     static Order fromJson(const QJsonObject& json);
     // "¥" and the amount with two decimals, rounded once to the hundredth.
     QString amountText() const;
-    // "yyyy/MM/dd HH:mm" in local time.
+    // "yyyy/MM/dd HH:mm" in local time; the unknown word when there is no time.
     QString timeText() const;
     // An integer is milliseconds since the epoch (UTC), a text ISO 8601;
-    // anything else, or a text that does not parse, the current time.
+    // anything else, or a text that does not parse, an invalid time (unknown).
     static QDateTime timeOf(const QJsonValue& value);
     // "#RRGGBB" as a colour; grey #999999 when it does not read.
     static QColor _parseColor(const QString& text);

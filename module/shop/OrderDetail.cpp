@@ -154,7 +154,10 @@ QString OrderDetail::orderTime(const QJsonValue& value)
 {
     if (!value.isDouble() && !value.isString())
         return {};
-    return Order::timeOf(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime time = Order::timeOf(value);
+    if (!time.isValid())
+        return shell::S().text(QStringLiteral("shop.orders.unknown"));
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 bool OrderDetail::showsAddress() const
@@ -237,13 +240,15 @@ QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(
         || !data.toObject().value(QStringLiteral("list")).isArray())
         return order;
     const QString firstId = JsonRead::text(first, "id").value_or(QString());
+    // An id matches only an id: two missing ones are no match.
+    const auto same = [](const QString& a, const QString& b) { return !a.isEmpty() && a == b; };
     std::optional<QJsonObject> match;
     for (const QJsonValue& v : data.toObject().value(QStringLiteral("list")).toArray()) {
         if (!v.isObject())
             continue;
         const QJsonObject entry = v.toObject();
-        if (JsonRead::text(entry, "orderId").value_or(QString()) == orderId
-            || JsonRead::text(entry, "id").value_or(QString()) == firstId) {
+        if (same(JsonRead::text(entry, "orderId").value_or(QString()), orderId)
+            || same(JsonRead::text(entry, "id").value_or(QString()), firstId)) {
             match = entry;
             break;
         }

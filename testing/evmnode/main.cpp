@@ -3,7 +3,9 @@
 // the given accounts funded, served on the port asked for. Prints the node's
 // URL, the token's and the bridge contract's addresses and the bridge's
 // treasury (an unlocked node account holding tokens to pay orders out with)
-// once it serves; stops the node when it ends.
+// once it serves; stops the node when it ends. As a chain does, the node makes
+// a block every second, empty or not, besides one for each transaction at
+// once: a transfer's confirmations come without anyone sending more.
 #include "AnvilNode.h"
 #include "world/FakeProgram.h"
 #include "world/NodeFront.h"
@@ -11,6 +13,12 @@
 
 #include <QCoreApplication>
 #include <stdexcept>
+
+namespace {
+
+constexpr int kBlockSeconds = 1;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,7 +29,8 @@ int main(int argc, char** argv)
     world::quitOnTerminationSignals();
 
     evmnode::AnvilNode node;
-    if (!node.start())
+    if (!node.start(
+            { QStringLiteral("--block-time"), QString::number(kBlockSeconds), QStringLiteral("--mixed-mining") }))
         return world::FakeProgram::fail(node.error());
     QString token, bridge, treasury;
     try {

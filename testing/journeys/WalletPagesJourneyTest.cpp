@@ -335,9 +335,8 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     EXPECT_TRUE(
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1250000000000000000"); }, 20000))
         << "1.25 ETH arrived on the node";
-    // Twelve blocks later, on a chain that then rests, the record opened from
-    // the list is done, with the gas the node took.
-    journeys::evmNodeCall(world().manifest(), QStringLiteral("anvil_mine"), { 12 });
+    // The world's node makes a block every second, as a chain does: twelve
+    // of them later the record opened from the list is done, with the gas the node took.
     const BigInt gas = ownerBefore - balanceOf(evmOwner) - BigInt("1250000000000000000");
     expectListed(app, kRecipient, QStringLiteral("1.25 ETH"), QStringLiteral("eth"),
         [&] { expectDone(app, exact(gas, 18, QStringLiteral("ETH")), QStringLiteral("eth")); });

@@ -161,4 +161,9 @@ TEST(Decimal, ConvertsToAndFromChainUnits)
     EXPECT_EQ(Decimal::fromUnits(-wei, 30).toString(), QStringLiteral("-0.12345678901234567890123456789"));
     EXPECT_EQ(Decimal::fromUnits(5, 0).toFixed(2, Rounding::TowardZero), QStringLiteral("5.00"));
     EXPECT_DOUBLE_EQ(dec("-2.5e-3").toDouble(), -0.0025);
+    // An amount typed for a coin: units of up to a byte's worth of decimals,
+    // none beyond (a stored 2147483647 would raise ten to that power).
+    EXPECT_EQ(Decimal::unitsOf(QStringLiteral("1"), 255), Decimal::pow10(255));
+    for (const int decimals : { 256, 1000000, 2147483647, -1 })
+        EXPECT_EQ(Decimal::unitsOf(QStringLiteral("1"), decimals), std::nullopt) << decimals;
 }

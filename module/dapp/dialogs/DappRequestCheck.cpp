@@ -71,6 +71,15 @@ QVariantMap DappRequestCheck::transaction(const QVariant& transaction, const QSt
             invalid(key, "must be a hex quantity below 2^256");
         }
     }
+    // A limit no transaction can run on is refused before any fee is shown
+    // for it: below a plain transfer's intrinsic gas, or above any block.
+    if (tx.contains(QStringLiteral("gas"))) {
+        const boost::multiprecision::cpp_int gas = parseQuantity(tx.value(QStringLiteral("gas")).toString());
+        if (gas < kTransferGas)
+            invalid("gas", "is below the 21000 a transfer needs");
+        if (gas > kMaxGasLimit)
+            invalid("gas", "is more than a block holds");
+    }
     if (tx.contains(QStringLiteral("data"))) {
         const QVariant data = tx.value(QStringLiteral("data"));
         bool ok = data.typeId() == QMetaType::QString && data.toString().startsWith(QLatin1String("0x"));

@@ -10,7 +10,8 @@
 //   reads (hex with "0x", or decimal, never octal) below 2^256, and come out
 //   as "0x" hex without leading zeros;
 // - "data" is "0x" and whole bytes of hex;
-// - "chainId", when given, is the chain the request is served on.
+// - "chainId", when given, is the chain the request is served on;
+// - "gas", when given, lies from kTransferGas to kMaxGasLimit.
 // Other keys pass as they are. A check that fails gives DappRequestError
 // with -32602 (invalid parameters), or 4100 for another account.
 //
@@ -44,6 +45,10 @@ struct DappRequestCheck {
     // Far beyond any message a person can read before signing it; a page
     // asking more is refused before any sheet is built.
     static constexpr qsizetype kMaxMessageBytes = 128 * 1024;
+    // A transaction's gas limit lies between a plain transfer's intrinsic gas
+    // and more than any network's block holds (2^30).
+    static constexpr qint64 kTransferGas = 21000;
+    static constexpr qint64 kMaxGasLimit = qint64(1) << 30;
 
     // The message of a signing request, as sent; `key` names it in the refusal.
     static QString message(const QVariant& message, const char* key = "data");

@@ -7,6 +7,7 @@
 #include "os/Log.h"
 #include "wallet/service/signer/EoaSigner.h"
 #include "wallet/service/signer/TypedDataHash.h"
+#include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/HexUtils.h"
 
 #include <QJsonArray>
@@ -299,7 +300,13 @@ QCoro::Task<QString> DAppFun::requestWallet(
             if (contract.isEmpty())
                 contract = pick("address", "address", QString());
             const QString symbol = pick("symbol", "symbol", QString());
-            const QString decimals = pick("decimals", "decimals", QStringLiteral("18"));
+            // A whole number of one byte, as a number or its decimal digits:
+            // the sheet shows what is stored, and every amount of it is bounded.
+            const std::optional<int> places
+                = AmountFormatter::decimalsOf(pick("decimals", "decimals", QStringLiteral("18")).trimmed());
+            if (!places)
+                co_return reply.invalid(QStringLiteral("\"decimals\" must be a whole number from 0 to 255"));
+            const QString decimals = QString::number(*places);
             const QVariantMap token { { QStringLiteral("contract"), contract }, { QStringLiteral("symbol"), symbol },
                 { QStringLiteral("decimals"), decimals } };
             const bool yes = confirmed(co_await wallet->showAddToken(request.context, token, requester));

@@ -47,8 +47,10 @@ void WalletConnectRequests::handle(const QVariantMap& message)
             return session(self, params.toList());
         if (method == QLatin1String("eth_sendTransaction"))
             return transaction(self, params, id);
-        if (method == QLatin1String("eth_sign") || method == QLatin1String("personal_sign")
-            || method == QLatin1String("eth_signTypedData") || method == QLatin1String("eth_signTypedData_v4"))
+        // Raw bytes signed by the account's key can be a transaction hash: eth_sign
+        // is refused as the page's provider refuses it, before any prompt.
+        if (method == QLatin1String("personal_sign") || method == QLatin1String("eth_signTypedData")
+            || method == QLatin1String("eth_signTypedData_v4"))
             return signing(self, method, params, id);
         if (method == QLatin1String("wallet_switchEthereumChain"))
             return switchChain(self, params, id);

@@ -74,8 +74,14 @@ TEST(ShopOrder, RowValuesAndTypeChecks)
     EXPECT_EQ(full.createTime, QDateTime::fromMSecsSinceEpoch(0));
     EXPECT_EQ(Order::fromJson(json(R"({"createTime":"2024-05-01T10:00:00Z"})")).createTime,
         QDateTime::fromString("2024-05-01T10:00:00Z", Qt::ISODate));
+    // A time that does not read, or none, is unknown: never the moment the list was read.
     testsupport::VirtualTime time;
-    EXPECT_EQ(Order::fromJson(json(R"({"createTime":"昨天"})")).createTime, time.clock().now()) << "unreadable: now";
+    for (const char* unread : { R"({"createTime":"昨天"})", R"({"createTime":null})", R"({})" }) {
+        const Order order = Order::fromJson(json(unread));
+        EXPECT_FALSE(order.createTime.isValid()) << unread;
+        EXPECT_EQ(order.timeText(), QStringLiteral("未知")) << unread;
+        EXPECT_EQ(OrdersList::cardOf(order).details.value(1), QStringLiteral("未知")) << unread;
+    }
     for (const char* bad : { R"({"totalPay":"12"})", R"({"orderSubList":{}})", R"({"orderSubList":[{"quantity":1.5}]})",
              R"({"orderSubList":[{"productName":3}]})", R"({"totalQuantity":"2"})", R"({"orderSubList":[5]})" })
         EXPECT_THROW(Order::fromJson(json(bad)), ShopJson::TypeError) << bad;
@@ -222,7 +228,7 @@ TEST(OrderDetail, AmountsChannelAndTimes)
         EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QString::fromLatin1(written)), QString::fromLatin1(written))
             << written;
     testsupport::VirtualTime time;
-    EXPECT_EQ(OrderDetail::orderTime(QStringLiteral("nonsense")), time.clock().now().toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(OrderDetail::orderTime(QStringLiteral("nonsense")), QStringLiteral("未知")) << "unknown, not now";
     EXPECT_EQ(OrderDetail::orderTime(QJsonValue(true)), QString());
 }
 
@@ -270,6 +276,23 @@ TEST(OrderDetail, ExpressInfoAndTheMerge)
     EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(order, "O1", json(R"({"code":500})")), order);
     EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(
                   order, "O7", json(R"({"code":0,"data":{"list":[{"id":"S8"}]}})")),
+        order);
+    // A sub-order without an id, in an order the reply does not name: another
+    // entry's trace is not its own, whether that entry lacks an id or an order id.
+    const QJsonObject anonymous { { "status", 2 },
+        { "orderSubList", QJsonArray { QJsonObject { { "expressInfo", QJsonValue::Null } } } } };
+    for (const QJsonObject& other : { QJsonObject { { "orderId", "O2" }, { "expressInfoEntity", trace } },
+             QJsonObject { { "id", "S3" }, { "expressInfoEntity", trace } },
+             QJsonObject { { "expressInfoEntity", trace }, { "expressNumber", "W9" } } }) {
+        const QJsonObject reply { { "code", 0 }, { "data", QJsonObject { { "list", QJsonArray { other } } } } };
+        EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(anonymous, "O1", reply), anonymous);
+    }
+    // Nor does an order without an id take the trace of an entry without an order id.
+    EXPECT_EQ(
+        OrderDetail::_mergeExpressInfoFromOrderSubList(order, QString(),
+            QJsonObject { { "code", 0 },
+                { "data",
+                    QJsonObject { { "list", QJsonArray { QJsonObject { { "expressInfoEntity", trace } } } } } } }),
         order);
 }
 

@@ -6,6 +6,7 @@
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/SymbolTranResult.h"
 #include "wallet/model/TranChainMetadataLookup.h"
+#include "wallet/utils/AmountFormatter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,7 +111,8 @@ TranBean TranBean::fromTxScan(const SymbolTranResult& entry, const QString& acco
         = entry.contractAddress && !entry.contractAddress->isEmpty() ? *entry.contractAddress : QStringLiteral("coin");
     bean.time = kit::Common::safeParesInt(entry.timeStamp.value_or(QStringLiteral("0")));
     bean.status = entry.isError == QStringLiteral("1") ? TransactionStatus::failed : TransactionStatus::confirmed;
-    bean.decimals = entry.tokenDecimal ? int(kit::Common::safeParesInt(*entry.tokenDecimal)) : 18;
+    // Decimals no token has read as 0, as any text that is no whole number.
+    bean.decimals = entry.tokenDecimal ? AmountFormatter::decimalsOf(entry.tokenDecimal->trimmed()).value_or(0) : 18;
     bean.direction = accountAddress == bean.to;
     bean.type = 0;
     bean.cId = 0;

@@ -438,6 +438,15 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     for (const TokenBean& t : tokenCatalog_.value(cId))
         addContract(ContractInfo::fromTokenBean(t));
 
+    // Decimals no token has (from the scan's history, or stored before they
+    // were checked) make no amount: such a token is left out of the refresh.
+    contracts.removeIf([](const ContractInfo& info) {
+        if (AmountFormatter::decimalsOf(info.precision))
+            return false;
+        Log::warn(QStringLiteral("refreshEVMChain: token %1 left out, its decimals \"%2\" are no token's")
+                .arg(info.address, info.precision));
+        return true;
+    });
     for (ContractInfo& info : contracts) {
         if (info.tokenId)
             continue;
@@ -479,7 +488,7 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         line.name = info.name;
         line.symbol = lpSymbol(info);
         line.amount = std::make_shared<AmountFormatter>(
-            AmountFormatter::of(*amounts[i], int(kit::Common::safeParesInt(info.precision))));
+            AmountFormatter::of(*amounts[i], *AmountFormatter::decimalsOf(info.precision)));
         line.contractAddress = info.address;
         line.status = 1;
         line.orderBy = 1;
@@ -558,7 +567,8 @@ QList<TranBean> ChainService::_expandTxScanRows(
     TranBean token = common;
     token.amount = bigOrZero(text(entry.value));
     token.contract = contract;
-    token.decimals = entry.tokenDecimal ? int(kit::Common::safeParesInt(*entry.tokenDecimal)) : 18;
+    // Decimals no token has read as 0, as any text that is no whole number.
+    token.decimals = entry.tokenDecimal ? AmountFormatter::decimalsOf(entry.tokenDecimal->trimmed()).value_or(0) : 18;
     token.to = text(entry.to);
     token.type = 0;
     if (common.direction)
@@ -580,8 +590,12 @@ QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, 
     const std::optional<Token> found = co_await daos.getTokenByContractAddressAndChain(cId, contractAddress);
     alive.check();
     if (!found) {
-        const qint64 id = co_await daos.insertToken(cId, contractAddress, int(kit::Common::safeParesInt(decimals)),
-            int(orderBy), symbol, name ? *name : symbol);
+        const std::optional<int> places = AmountFormatter::decimalsOf(decimals.trimmed());
+        if (!places)
+            throw WalletCoreError(QStringLiteral("a token's decimals are a whole number from 0 to 255, not \"%1\"")
+                    .arg(decimals.left(40)));
+        const qint64 id
+            = co_await daos.insertToken(cId, contractAddress, *places, int(orderBy), symbol, name ? *name : symbol);
         alive.check();
         if (aaId)
             co_await daos.insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, id);

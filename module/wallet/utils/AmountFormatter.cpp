@@ -9,13 +9,28 @@ namespace {
 using base::Decimal;
 using Rounding = base::Decimal::Rounding;
 
+// Beyond a byte's worth the powers of ten grow without bound: refused, as
+// negative ones are, rather than computed for minutes.
 void requireDecimals(int decimals)
 {
     if (decimals < 0)
         throw WalletCoreError(QStringLiteral("negative decimals: %1").arg(decimals));
+    if (decimals > AmountFormatter::kMaxDecimals)
+        throw WalletCoreError(QStringLiteral("decimals out of range: %1").arg(decimals));
 }
 
 } // namespace
+
+std::optional<int> AmountFormatter::decimalsOf(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 3)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int decimals = text.toInt();
+    return decimals <= kMaxDecimals ? std::optional<int>(decimals) : std::nullopt;
+}
 
 QString AmountFormatter::withTwoDecimals(const QString& text)
 {
@@ -84,6 +99,7 @@ QString AmountFormatter::detailFormatString() const
 {
     if (value == 0)
         return QStringLiteral("0.00");
+    requireDecimals(std::max(decimals, 0));
     // The exact amount; digits past the 18th are cut.
     const Decimal amount = Decimal::fromUnits(value, std::max(decimals, 0)).rounded(18, Rounding::TowardZero);
     return withTwoDecimals(amount.toString());

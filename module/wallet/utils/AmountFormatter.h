@@ -5,6 +5,7 @@
 // format the same way as small ones. A value object; any thread.
 #include <QString>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <optional>
 
 namespace base {
 class Decimal;
@@ -44,6 +45,13 @@ public:
     // A decimal text with at least two decimals, as amounts are shown: "5"
     // gives "5.00", "1.5" "1.50"; longer ones stay as they are.
     static QString withTwoDecimals(const QString& text);
+
+    // A token's decimals are a whole number of one byte. Every amount refuses
+    // decimals outside 0 to kMaxDecimals (WalletCoreError).
+    static constexpr int kMaxDecimals = 255;
+    // Decimal digits of a value from 0 to kMaxDecimals; none for anything else
+    // ("0x12", "-1", "4294967314", "abc", "").
+    static std::optional<int> decimalsOf(const QString& text);
 
     const int precision;
     const int decimals;

@@ -21,10 +21,9 @@
     var icon = 'data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9IjAgMCAzMiAzMiI+PGNpcmNsZSBjeD0iMTYiIGN5PSIxNiIgcj0iMTYiIGZpbGw9IiMwOTc4RkUiLz48L3N2Zz4=';
     // The cosmos signing requests waiting for their answer, by id.
     var cosmosSigning = {};
-    // Past this many characters a request is more than the wallet signs or
-    // shows (a message of 128 KiB, a transaction's data of as much): it is
-    // refused here, and its megabytes never reach the app.
-    var maxRequestChars = 300 * 1024;
+    // A request longer than what the wallet signs or shows is refused here,
+    // and its megabytes never reach the app.
+    var maxRequestChars = lib.maxRequestChars;
     var c = lib.core('CALLBACK', function (request) {
       if (request.name === 'wallet_requestPermissions') {
         c.sendResponse(request.id, null);

@@ -112,9 +112,31 @@
     return '0x' + Array.prototype.map.call(bytes, function (x) { return (x + 0x100).toString(16).slice(1); }).join('');
   }
 
+  // "0x" and whole bytes of hex digits. One scan for a character that is not
+  // a digit: a repeated group would backtrack, and run out of stack on megabytes.
+  function isHexData(value) {
+    return value.length % 2 === 0 && value.slice(0, 2) === '0x' && !/[^0-9a-fA-F]/.test(value.slice(2));
+  }
+
   function hexOf(value) {
     if (typeof value !== 'string') return value;
-    return /^0x([0-9a-fA-F]{2})*$/.test(value) ? value : utf8Hex(value);
+    return isHexData(value) ? value : utf8Hex(value);
+  }
+
+  // Past this many characters a request is more than the wallet signs or
+  // shows (a message of 128 KiB, a transaction's data of as much).
+  var maxRequestChars = 300 * 1024;
+  function tooLong(params) {
+    try {
+      var text = JSON.stringify(params);
+      return typeof text === 'string' && text.length > maxRequestChars;
+    } catch (e) {
+      // Too deep or cyclic to write out: more than any request the wallet serves.
+      return true;
+    }
+  }
+  function tooLongError() {
+    return providerError('invalid params: the request is longer than 300 KiB', -32602);
   }
 
   function chainIdText(value) {
@@ -190,6 +212,8 @@
     if (!args || typeof args !== 'object' || typeof args.method !== 'string')
       return Promise.reject(providerError('invalid request', -32600));
     var params = args.params === undefined ? [] : args.params;
+    // Refused before any of it is read.
+    if (tooLong(params)) return Promise.reject(tooLongError());
     var list = Array.isArray(params) ? params : [params];
     switch (args.method) {
       case 'eth_chainId':
@@ -318,6 +342,7 @@
   };
   SolanaProvider.prototype.signMessage = function (message) {
     var self = this;
+    if (typeof message === 'string' && message.length > maxRequestChars) return Promise.reject(tooLongError());
     var data = typeof message === 'string' ? hexOf(message) : bytesToHex(message);
     return this._ask('signMessage', { data: data }).then(function (signature) {
       return { signature: hexToBytes(signature), publicKey: self.publicKey };
@@ -463,6 +488,7 @@
     Cosmos: CosmosProvider,
     Ton: TonProvider,
     tonBridge: tonBridge,
-    randomUUID: randomUUID
+    randomUUID: randomUUID,
+    maxRequestChars: maxRequestChars
   };
 })();

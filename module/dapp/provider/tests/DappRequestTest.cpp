@@ -71,6 +71,14 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             R"({"id":11,"name":"wallet_watchAsset","network":"ethereum","params":{"type":"ERC20","options":{"address":"0xabc","symbol":"TK"}}})",
             true, "window.ethereum.sendResponse(11, true)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/18",
             "addToken 2 0xabc 18 100 TK 7" },
+        { "token with decimals as text",
+            R"({"id":44,"name":"wallet_watchAsset","network":"ethereum","params":{"type":"ERC20","options":{"address":"0xabc","symbol":"TK","decimals":"255"}}})",
+            true, "window.ethereum.sendResponse(44, true)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/255",
+            "addToken 2 0xabc 255 100 TK 7" },
+        { "token with no decimals",
+            R"({"id":45,"name":"wallet_watchAsset","network":"ethereum","params":{"type":"ERC20","options":{"address":"0xabc","symbol":"TK","decimals":0}}})",
+            true, "window.ethereum.sendResponse(45, true)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/0",
+            "addToken 2 0xabc 0 100 TK 7" },
         { "token refused",
             R"({"id":12,"name":"watchAsset","network":"ethereum","params":{"contract":"0xdef","decimals":6}})", false,
             "window.ethereum.sendResponse(12, false)", "addToken " + origin + " BNB Smart Chain 0xdef//6", "" },
@@ -98,6 +106,27 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             R"({"id":17,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0xzz"}})",
             true,
             "window.ethereum.sendError(17, \"invalid params: \\\"gas\\\" must be a hex quantity below 2^256\", -32602)",
+            "", "" },
+        // A gas limit no transaction runs on is refused before the sheet shows a fee for it.
+        { "gas limit of nothing",
+            R"({"id":40,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0x0"}})",
+            true,
+            "window.ethereum.sendError(40, \"invalid params: \\\"gas\\\" is below the 21000 a transfer needs\", "
+            "-32602)",
+            "", "" },
+        { "gas limit below a transfer's",
+            R"({"id":41,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"20999"}})",
+            true,
+            "window.ethereum.sendError(41, \"invalid params: \\\"gas\\\" is below the 21000 a transfer needs\", "
+            "-32602)",
+            "", "" },
+        { "gas limit of every bit",
+            R"({"id":42,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0xffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"}})",
+            true, "window.ethereum.sendError(42, \"invalid params: \\\"gas\\\" is more than a block holds\", -32602)",
+            "", "" },
+        { "gas limit just past a block",
+            R"({"id":43,"name":"eth_sendTransaction","network":"ethereum","params":{"to":"0x2222222222222222222222222222222222222222","gas":"0x40000001"}})",
+            true, "window.ethereum.sendError(43, \"invalid params: \\\"gas\\\" is more than a block holds\", -32602)",
             "", "" },
         { "raw transaction",
             R"({"id":18,"name":"signRawTransaction","network":"ethereum","params":{"data":"{\"message\":{\"a\":1}}"}})",
@@ -133,8 +162,9 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
             true, R"(window.solana.sendError(28, "invalid params: \"data\" must be a hex text", -32602))", "", "" },
         { "token decimals beyond 64 bits",
             R"({"id":29,"name":"wallet_watchAsset","network":"ethereum","params":{"options":{"address":"0xabc","symbol":"TK","decimals":1e30}}})",
-            false, "window.ethereum.sendResponse(29, false)", "addToken " + origin + " BNB Smart Chain 0xabc/TK/1e+30",
-            "" },
+            true,
+            R"(window.ethereum.sendError(29, "invalid params: \"decimals\" must be a whole number from 0 to 255", -32602))",
+            "", "" },
         { "a network no provider has", R"({"id":23,"name":"eth_chainId","network":"x);alert(1);(","params":{}})", true,
             "", "", "" },
         { "an id that is code", R"({"id":"1);alert(2);//","name":"eth_chainId","network":"ethereum"})", true,
@@ -152,6 +182,31 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
         EXPECT_EQ(wallet.changedTo != nullptr, switched) << c.what;
     }
     (void)accounts;
+}
+
+// A token's decimals a page gives are a whole number of one byte, checked
+// before the sheet: none of these is shown, stored, or made an amount of.
+TEST(DappRequest, RefusesTokenDecimalsNoTokenHasBeforeTheSheet)
+{
+    int id = 60;
+    for (const char* decimals : { "\"2147483647\"", "2147483647", "4294967314", "\"0x12\"", "-1", "\"abc\"", "1.5",
+             "256", "\"\"", "true", "1e300" }) {
+        ScriptedWallet wallet;
+        wallet.answer = true;
+        const QByteArray json
+            = QStringLiteral(R"({"id":%1,"name":"wallet_watchAsset","network":"ethereum","params":)"
+                             R"({"type":"ERC20","options":{"address":"0xabc","symbol":"TK","decimals":%2}}})")
+                  .arg(++id)
+                  .arg(QLatin1String(decimals))
+                  .toUtf8();
+        EXPECT_EQ(run(wallet, request(json.constData()), std::make_shared<DappSession>()),
+            QStringLiteral(
+                R"(window.ethereum.sendError(%1, "invalid params: \"decimals\" must be a whole number from 0 to 255", -32602))")
+                .arg(id))
+            << decimals;
+        EXPECT_TRUE(wallet.sheets.isEmpty()) << decimals;
+        EXPECT_TRUE(wallet.calls.isEmpty()) << decimals;
+    }
 }
 
 TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)

@@ -328,6 +328,17 @@ TEST_F(ProviderPage, ALongMessageIsShownCutAndAnOversizedOneRefusedWithoutStoppi
         std::cout << "longest main-thread stop for a 2 MB personal_sign: " << meter.longestMs() << " ms" << std::endl;
         RecordProperty("stall2MBms", int(meter.longestMs()));
     }
+    // 4 MB of hex to recover a signer from, or to sign: the same refusal,
+    // before the page's script reads the hex (no script error without a code).
+    for (const char* method : { "personal_ecRecover", "personal_sign" }) {
+        start(QStringLiteral("window.ethereum.request({ method: '%1', params: ['0x' + '61'.repeat(%2), '%3'] })")
+                .arg(QLatin1String(method))
+                .arg(4 * 1024 * 1024)
+                .arg(account));
+        EXPECT_EQ(settled(30000),
+            QStringLiteral(R"({"error":"invalid params: the request is longer than 300 KiB","code":-32602})"))
+            << method;
+    }
     EXPECT_TRUE(dispatched.isEmpty());
     // A page that posts its 2 MB to the app itself, past the provider: the
     // megabytes stay in the page, and a short request posted after them is

@@ -54,6 +54,7 @@ public:
 
 struct Script {
     bool confirm = true;
+    int prompts = 0; // sign sheets shown
     QList<std::optional<WalletConnectRequests::BigInt>> gasAsked;
     QStringList signedWith;
 };
@@ -62,7 +63,10 @@ WalletConnectRequests::Ports ports(Script& script)
 {
     WalletConnectRequests::Ports p;
     p.confirmSession = [&script](QVariantMap) -> QCoro::Task<bool> { co_return script.confirm; };
-    p.confirmSign = [&script](QString) -> QCoro::Task<bool> { co_return script.confirm; };
+    p.confirmSign = [&script](QString) -> QCoro::Task<bool> {
+        ++script.prompts;
+        co_return script.confirm;
+    };
     p.confirmSend
         = [&script](WalletConnectRequests::BigInt, QVariantMap) -> QCoro::Task<bool> { co_return script.confirm; };
     p.fee = [&script](std::optional<WalletConnectRequests::BigInt> gas) -> QCoro::Task<WalletConnectRequests::BigInt> {
@@ -125,10 +129,11 @@ TEST(WalletConnectRequests, AnswersEachMethodAsTheWalletServesIt)
         { "personal_sign",
             "[\"0x" + QByteArray(2 * 128 * 1024 + 2, 'a') + "\", \"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1\"]", true,
             "reject", QStringLiteral("invalid params: \"message\" is longer than 128 KiB"), -32602 },
+        // Raw bytes are never signed: refused before any prompt, whatever the params.
         { "eth_sign", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"])", true, "reject",
-            QStringLiteral("invalid sign params"), -32602 },
+            QStringLiteral("unsupported method: eth_sign"), 4200 },
         { "eth_sign", R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", "0xdeadbeef"])", true, "reject",
-            QStringLiteral("sign failed"), -32603 },
+            QStringLiteral("unsupported method: eth_sign"), 4200 },
         { "eth_signTypedData_v4",
             R"(["0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", {"types":{"EIP712Domain":[{"name":"name","type":"string"}]},"primaryType":"EIP712Domain","domain":{"name":"x"},"message":{}}])",
             true, "result", QStringLiteral("0x7171") },
@@ -201,6 +206,9 @@ TEST(WalletConnectRequests, AnswersEachMethodAsTheWalletServesIt)
         EXPECT_EQ(a.id, 100 + n) << "answered by its own id";
         EXPECT_EQ(a.code, c.code) << c.method << " " << c.params.constData();
         EXPECT_EQ(signedCount, a.kind == QLatin1String("result") ? 1 : 0);
+        // A request the wallet cannot serve is refused before the person is asked.
+        if (a.code == 4200 || a.code == 4100 || a.code == -32602)
+            EXPECT_EQ(script.prompts, 0) << c.method << " " << c.params.constData();
         ++n;
     }
 }

@@ -7,6 +7,7 @@
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/utils/AmountFormatter.h"
 
 #include <vector>
 
@@ -122,6 +123,11 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
         const ContractInfo info = co_await _getTokenInfoWithRetry(
             chain->cId(), contractId, coinName, _resolveFallbackSymbol(association, coin).value_or(QString()));
         alive.check();
+        // Decimals no token has are neither stored nor made amounts of.
+        const std::optional<int> decimals = AmountFormatter::decimalsOf(info.precision);
+        if (!decimals)
+            throw WalletCoreError(QStringLiteral("token %1: its decimals \"%2\" are no token's")
+                    .arg(contractId, info.precision.left(40)));
         const QString contract
             = *staticChain->chainID == QLatin1String("60") ? AddressFormatter::toEIP55(info.address) : info.address;
         const std::optional<Token> existing
@@ -129,8 +135,7 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
         alive.check();
         const qint64 tokenId = existing
             ? existing->tokenId()
-            : co_await catalog_.addToken(
-                  chain->cId(), contract, int(kit::Common::safeParesInt(info.precision)), 500, info.symbol, coinName);
+            : co_await catalog_.addToken(chain->cId(), contract, *decimals, 500, info.symbol, coinName);
         alive.check();
         const QString logo = coin && coin->coinUrl ? *coin->coinUrl : QString();
         TokensCompanion values;
@@ -151,7 +156,7 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
         bean.coinUrl = logo.isEmpty() ? QString(chain->tokenIcon()).replace(QLatin1String("$address"), contract) : logo;
         bean.status = 1;
         bean.cId = chain->cId();
-        bean.decimals = int(kit::Common::safeParesInt(info.precision));
+        bean.decimals = *decimals;
         bean.orderBy = chain->orderBy();
         bean.tokenId = tokenId;
         bean.coinId = kit::Common::safeParesInt(coinId);

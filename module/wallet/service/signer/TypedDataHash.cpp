@@ -52,6 +52,17 @@ BigInt numberOf(const QJsonValue& value)
     }
 }
 
+// A bool, or the numbers 0 and 1 a page may give for one. Any other value
+// would be signed as a word no contract reads as a bool.
+bool boolOf(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble() && (value.toDouble() == 0 || value.toDouble() == 1))
+        return value.toDouble() == 1;
+    bad("not a bool");
+}
+
 // Big-endian, two's complement over `bytes` bytes.
 QByteArray fixed(BigInt n, int bytes)
 {
@@ -190,7 +201,7 @@ private:
         if (type == QLatin1String("bytes"))
             return Keccak256::hash(hexData(value.toString()));
         if (type == QLatin1String("bool"))
-            return fixed(value.isBool() ? BigInt(value.toBool() ? 1 : 0) : numberOf(value), 32);
+            return fixed(boolOf(value) ? 1 : 0, 32);
         if (type == QLatin1String("address")) {
             const QByteArray address = hexData(value.toString());
             if (address.size() != 20)

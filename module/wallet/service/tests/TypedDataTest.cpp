@@ -114,6 +114,20 @@ TEST(TypedData, RefusesValuesOutsideTheirTypesRange)
             EXPECT_THROW(TypedDataHash::legacy(legacy), std::invalid_argument) << c.type << " " << c.value;
         }
     }
+    // A bool is true or false (0 and 1 read as those); any other value is refused, not hashed as a word.
+    for (const char* value : { "true", "false", "0", "1", "-1", "2", "\"true\"", "\"0x1\"", "null" }) {
+        const QString eip712 = QStringLiteral(
+            R"({"types":{"EIP712Domain":[{"name":"name","type":"string"}],"M":[{"name":"x","type":"bool"}]},"domain":{"name":"T"},"primaryType":"M","message":{"x":%1}})")
+                                   .arg(QLatin1String(value));
+        const QString word = QString::fromLatin1(value);
+        if (word == "true" || word == "false" || word == "0" || word == "1")
+            EXPECT_EQ(TypedDataHash::eip712(eip712),
+                TypedDataHash::eip712(QString(eip712).replace(QLatin1String(":%1}}").arg(word),
+                    QLatin1String(":%1}}").arg(word == "1" || word == "true" ? "true" : "false"))))
+                << value;
+        else
+            EXPECT_THROW(TypedDataHash::eip712(eip712), std::invalid_argument) << value;
+    }
     // The legacy form's bool is a JSON bool.
     EXPECT_NO_THROW(TypedDataHash::legacy(QStringLiteral(R"([{"type":"bool","name":"ok","value":false}])")));
     EXPECT_THROW(

@@ -51,6 +51,26 @@ TEST(AmountFormatter, FormatStringTable)
     EXPECT_THROW(AmountFormatter::of(1, -1).formatString(), WalletCoreError);
 }
 
+// A token's decimals are one byte: every amount text refuses more at once
+// (a stored 2147483647 would otherwise raise ten to that power), and the
+// check that reads them takes nothing else.
+TEST(AmountFormatter, DecimalsAreAWholeNumberOfOneByte)
+{
+    EXPECT_EQ(AmountFormatter::of(big("1000"), 255).detailFormatString(), QStringLiteral("0.00"));
+    EXPECT_EQ(AmountFormatter::of(big("1000"), 255).formatString(), QStringLiteral("0.00"));
+    for (const int decimals : { 256, 1000000, 2147483647 }) {
+        const AmountFormatter amount = AmountFormatter::of(1, decimals);
+        EXPECT_THROW(amount.formatString(), WalletCoreError) << decimals;
+        EXPECT_THROW(amount.detailFormatString(), WalletCoreError) << decimals;
+        EXPECT_THROW(amount.gasFormat(), WalletCoreError) << decimals;
+        EXPECT_THROW(amount.format(), WalletCoreError) << decimals;
+    }
+    for (const char* text : { "0", "18", "255" })
+        EXPECT_EQ(AmountFormatter::decimalsOf(QString::fromLatin1(text)), QString::fromLatin1(text).toInt()) << text;
+    for (const char* text : { "256", "2147483647", "4294967314", "0x12", "-1", "abc", "", "1.5", " 6", "１８" })
+        EXPECT_EQ(AmountFormatter::decimalsOf(QString::fromUtf8(text)), std::nullopt) << text;
+}
+
 TEST(AmountFormatter, DetailAndGasTexts)
 {
     const Case detail[] = {

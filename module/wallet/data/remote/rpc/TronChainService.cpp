@@ -275,13 +275,19 @@ QCoro::Task<QList<AssetBean>> TronChainService::getAllTokenBalances(QString addr
     const ServiceLife::Watch alive = life_.watch();
     const QJsonObject account = co_await request(QStringLiteral("wallet/getaccount"), body);
     alive.check();
-    std::vector<QCoro::Task<AssetBean>> tasks;
+    std::vector<QCoro::Task<std::optional<AssetBean>>> tasks;
     for (const QJsonValue& entry : account.value(QStringLiteral("assetV2")).toArray()) {
         const QJsonObject holding = entry.toObject();
         tasks.push_back([](TronChainService* self, ServiceLife::Watch alive, QString id, BigInt value, qint64 cId,
-                            qint64 aaId) -> QCoro::Task<AssetBean> {
+                            qint64 aaId) -> QCoro::Task<std::optional<AssetBean>> {
             const ContractInfo info = co_await self->getTokenInfo(id);
             alive.check();
+            // Decimals no token has are not stored, nor any amount made with them.
+            if (!AmountFormatter::decimalsOf(info.precision)) {
+                Log::warn(QStringLiteral("Tron token %1 left out: its precision \"%2\" is no token's")
+                        .arg(id, info.precision));
+                co_return std::nullopt;
+            }
             const qint64 tokenId
                 = co_await self->registrar_(cId, info.address, info.precision, 500, info.symbol, info.name);
             AssetBean asset;
@@ -291,7 +297,7 @@ QCoro::Task<QList<AssetBean>> TronChainService::getAllTokenBalances(QString addr
             asset.name = info.name;
             asset.symbol = info.symbol;
             asset.amount = std::make_shared<AmountFormatter>(
-                AmountFormatter::of(value, int(kit::Common::safeParesInt(info.precision))));
+                AmountFormatter::of(value, *AmountFormatter::decimalsOf(info.precision)));
             asset.contractAddress = id;
             asset.status = 1;
             asset.orderBy = 1;
@@ -299,7 +305,11 @@ QCoro::Task<QList<AssetBean>> TronChainService::getAllTokenBalances(QString addr
         }(this, alive, holding.value(QStringLiteral("key")).toString(),
                                              BigInt(nodeCount(holding.value(QStringLiteral("value")))), cId, aaId));
     }
-    co_return co_await walletasync::whenAll(std::move(tasks));
+    QList<AssetBean> assets;
+    for (const std::optional<AssetBean>& asset : co_await walletasync::whenAll(std::move(tasks)))
+        if (asset)
+            assets << *asset;
+    co_return assets;
 }
 
 QCoro::Task<QJsonObject> TronChainService::createTransaction(QString owner, QString to, qint64 amount)
