@@ -175,8 +175,8 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
         << "USDT and KWO are stored alike";
     ASSERT_EQ(all.page->cards().size(), 1);
     const finance::CardRowData card = finance::CardRowData::of(all.page->cards()[0].toObject());
-    EXPECT_EQ(card.number, "4833-17**-****-1001");
-    EXPECT_EQ(card.typeName, "Platinum");
+    EXPECT_EQ(card.number, "5229-81**-****-1001");
+    EXPECT_EQ(card.typeName, "Physical Debit Card");
     testsupport::drainEvents();
     testsupport::screenshot(all.page, QStringLiteral("finance-all-accounts"));
     // A phone's page scrolls up and down only.

@@ -83,7 +83,12 @@ struct FinanceRun {
     template <typename T = QWidget> T* top() const { return dynamic_cast<T*>(root->top()); }
     void click(const QString& name)
     {
-        QWidget* widget = find(name);
+        // A page that draws itself again leaves its old widgets until they are
+        // deleted later: the one a person can tap is the one showing.
+        QWidget* widget = nullptr;
+        for (QWidget* candidate : window.findChildren<QWidget*>(name))
+            if (!widget || candidate->isVisibleTo(&window))
+                widget = candidate;
         ASSERT_NE(widget, nullptr) << name.toStdString();
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->click();
