@@ -394,14 +394,16 @@ TEST_F(DappBrowserJourney, ATabLeftOnADownloadNeitherComesBackOnTheFileNorFetche
 
 TEST_F(DappBrowserJourney, AnUnreachableSiteShowsTheBrowsersOwnPageWithARetryAfterARestart)
 {
-    // A loopback port nobody listens on.
+    // A loopback port nobody listens on, on a loopback host of its own: the
+    // browser shows a stored tab again for a dapp of the same host, and the
+    // demo dapp that opens the browser after the restart needs a tab of its own.
     quint16 port = 0;
     {
         QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        ASSERT_TRUE(probe.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
         port = probe.serverPort();
     }
-    const QString unreachable = QStringLiteral("http://127.0.0.1:%1/shop").arg(port);
+    const QString unreachable = QStringLiteral("http://127.0.0.2:%1/shop").arg(port);
     ASSERT_TRUE(onTheDemoDapp(QStringLiteral("dapp-browser-unreachable")));
     JourneyApp& app = *app_;
     ASSERT_TRUE(must(app.tap("browser.tabCounter")));
@@ -423,7 +425,7 @@ TEST_F(DappBrowserJourney, AnUnreachableSiteShowsTheBrowsersOwnPageWithARetryAft
 
     // The site comes up; the retry, pressed from the keyboard, opens it.
     QTcpServer site;
-    ASSERT_TRUE(site.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(site.listen(QHostAddress(QStringLiteral("127.0.0.2")), port));
     QObject::connect(&site, &QTcpServer::newConnection, &site, [&site] {
         while (QTcpSocket* socket = site.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
