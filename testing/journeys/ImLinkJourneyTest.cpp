@@ -1,12 +1,14 @@
 // Journeys of the IM link: what a friend and a group say while the app is
 // closed is there when it starts again, a second phone logging in to the
-// same account tells the first one, and a location's preview reaches its
-// receiver.
+// same account tells the first one, and the previews of a location and of a
+// short video reach their receiver.
 #include "JourneyFixture.h"
+#include "SoundFiles.h"
 #include "harness/TestSupport.h"
 
 #include <QImage>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -119,8 +121,8 @@ TEST_F(ImLinkJourney, LoggingInOnASecondPhoneTellsTheFirstOneItWasLoggedInElsewh
         << second.text("alertTitleLabel").toStdString();
 }
 
-// How many pixels of the widget's area are the blue of a map's "you are
-// here" dot, in a picture of the window.
+// How many pixels of the widget's area are a strong blue (a map's "you are
+// here" dot, what a camera filmed), in a picture of the window.
 int bluePixels(const QImage& window, const QJsonObject& state)
 {
     const QJsonArray g = state.value("geometry").toArray();
@@ -174,6 +176,57 @@ TEST_F(ImLinkJourney, ALocationsPreviewReachesItsReceiver)
         [&] { return bluePixels(bob.look(), bob.find("chat.messageList")) > 20; }, JourneyApp::kWaitMs))
         << "Bob's chat shows another map than Ada's preview: " << bluePixels(bob.look(), bob.find("chat.messageList"));
     ASSERT_TRUE(bob.shot("location-received"));
+}
+
+// Ada films a short video for Bob: Bob's chat shows its first picture as
+// the video's preview, not a grey square.
+TEST_F(ImLinkJourney, AShortVideosPreviewReachesItsReceiver)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString mic = files.filePath(QStringLiteral("vada-mic.wav"));
+    ASSERT_TRUE(testsupport::writeFile(mic, soundfiles::tone(8000)));
+    // What her camera sees: the blue of nothing else in the chat.
+    QImage picture(640, 360, QImage::Format_RGB32);
+    picture.fill(QColor(20, 60, 200));
+    const QString camera = files.filePath(QStringLiteral("vada-camera.png"));
+    ASSERT_TRUE(picture.save(camera));
+    JourneyApp& ada
+        = launch(QStringLiteral("video-ada"), { { "media.microphoneFile", mic }, { "media.cameraFile", camera } });
+    if (!startLoggedIn(ada, QStringLiteral("vada@tolvana.app")))
+        return;
+    JourneyApp& bob = launchAnother("video-bob");
+    if (!startLoggedIn(bob, QStringLiteral("vbob@tolvana.app")))
+        return;
+    befriend(ada, bob, QStringLiteral("vbob@tolvana.app"), QStringLiteral("hi, it's Ada"));
+    if (HasFatalFailure())
+        return;
+    for (auto [app, other] : { std::pair { &ada, "vbob" }, std::pair { &bob, "vada" } }) {
+        openChat(*app, QLatin1String(other));
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(ada.tap("inputToolbar.more")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("morePanel.item3")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("shortVideoRecord.record")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("shortVideoRecord.record")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("shortVideoRecord.time", [](const QString& t) { return t.contains("2"); }))
+        << ada.text("shortVideoRecord.time").toStdString() << " " << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("filming"));
+    ASSERT_TRUE(ada.tap("shortVideoRecord.record")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("alertTitleLabel", [](const QString& t) {
+        return t == QStringLiteral("短视频录制完成");
+    })) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("alertAction1")) << ada.error().toStdString();
+    const auto isPicture = [](const QString&, const QStringList& parts) { return parts.contains("picture"); };
+    ASSERT_GE(ada.waitForRow("chat.messageList", isPicture), 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("video-sent"));
+    EXPECT_GT(bluePixels(QImage(ada.lastShot()), ada.find("chat.messageList")), 200) << "the preview Ada took";
+    ASSERT_GE(bob.waitForRow("chat.messageList", isPicture), 0) << bob.error().toStdString();
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return bluePixels(bob.look(), bob.find("chat.messageList")) > 200; }, JourneyApp::kWaitMs))
+        << "Bob's chat shows no preview of the video: " << bluePixels(bob.look(), bob.find("chat.messageList"));
+    ASSERT_TRUE(bob.shot("video-received"));
 }
 
 } // namespace
