@@ -63,7 +63,8 @@ public:
     // Red packets: the IM server pays a packet from the sender's account
     // ("/api/redpacket/pay") and credits each claim from what the packet
     // holds ("/api/redpacket/claim"), each with the user's own valid token;
-    // a claimer is credited once per packet and never beyond its total.
+    // a claimer is credited once per packet and never beyond its total; an
+    // expired packet's rest goes back to its payer ("/api/redpacket/refund").
     // What a packet still holds (none for an unknown packet).
     std::optional<QString> packetLeft(const QString& packetId) const;
 

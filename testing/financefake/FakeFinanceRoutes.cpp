@@ -351,6 +351,23 @@ void FakeFinance::addRedPacketRoutes()
         ledger_.credit(ledger_.account(email), it->currency, *units, FakeLedger::Transfer, QStringLiteral("领取红包"));
         return ok();
     });
+    // An expired packet: what it still holds goes back to whoever paid it,
+    // once, and only at the payer's own request.
+    serve("POST", "/api/redpacket/refund", [this, bearer](const fakehttp::Request& r, const QString& email) {
+        if (!bearer(r))
+            return fakehttp::Response::json(compactJson({ { "code", 401 }, { "msg", "Unauthorized" } }), 401);
+        const auto it = packets_.find(bodyOf(r).value("packet_id").toString());
+        if (it == packets_.end())
+            return refuse(QStringLiteral("红包不存在"));
+        if (it->payer != email.toLower())
+            return refuse(QStringLiteral("无权退回该红包"), 403);
+        if (it->left <= 0)
+            return refuse(QStringLiteral("红包已无余额"));
+        const qint64 rest = it->left;
+        it->left = 0;
+        ledger_.credit(ledger_.account(email), it->currency, rest, FakeLedger::Transfer, QStringLiteral("红包退回"));
+        return ok(QJsonObject { { "amount", Money::format(rest) } });
+    });
 }
 
 std::optional<QString> FakeFinance::packetLeft(const QString& packetId) const

@@ -48,6 +48,8 @@ bool LocalWorld::start(int timeoutMs)
         arguments << QStringLiteral("--state") << stateDir_;
     if (!programsDir_.isEmpty())
         arguments << QStringLiteral("--bin") << programsDir_;
+    if (redPacketLifetime_ > 0)
+        arguments << QStringLiteral("--red-packet-lifetime") << QString::number(redPacketLifetime_);
     process_.setArguments(arguments);
     process_.setStandardErrorFile(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
     process_.start();

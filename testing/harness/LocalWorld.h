@@ -23,6 +23,9 @@ public:
     // The folder the world's server programs are taken from (the bundle's by
     // default, bundleDir()); set before start().
     void setProgramsDir(const QString& dir) { programsDir_ = dir; }
+    // How long a red packet can be claimed once paid, in seconds (the IM
+    // server's own time when not set); set before start().
+    void setRedPacketLifetime(int seconds) { redPacketLifetime_ = seconds; }
     static QString bundleDir();
     // Starts the world and waits (at most timeoutMs) until it has written its
     // configuration; false with error() when it does not.
@@ -43,6 +46,7 @@ private:
     QProcess process_;
     QString stateDir_;
     QString programsDir_;
+    int redPacketLifetime_ = 0;
     QString configPath_;
     QString manifestPath_;
     QString error_;

@@ -4,15 +4,21 @@
 // with the world's error when it did not start.
 #include "harness/LocalWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
 class LocalWorldTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startWorld({}); }
+    // Starts the suite's world after prepare (when given) has set it up; a
+    // suite whose world differs calls it from its own SetUpTestSuite.
+    static void startWorld(const std::function<void(LocalWorld&)>& prepare)
     {
         world_ = new LocalWorld;
+        if (prepare)
+            prepare(*world_);
         started_ = world_->start();
     }
     static void TearDownTestSuite()

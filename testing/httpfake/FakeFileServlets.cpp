@@ -1,9 +1,12 @@
 #include "FakeFileServlets.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
+#include <algorithm>
 #include <optional>
 
 namespace fakehttp {
@@ -62,6 +65,17 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
         return Response::make(200, *it, "application/octet-stream");
     });
     server.route("GET", kBase + QStringLiteral("BinaryDownloader"), [this](const Request& r) {
+        // A group's avatar is made from its members' and, like theirs, shown
+        // to anyone with its address.
+        if (r.query.queryItemValue("action") == QLatin1String("gavartar_d")) {
+            QString gid = r.query.queryItemValue("file_name", QUrl::FullyDecoded);
+            if (gid.endsWith(QLatin1String(".jpg")))
+                gid.chop(4);
+            const QByteArray image = rest_ ? groupAvatar(rest_->groupMembers(gid)) : QByteArray();
+            if (image.isEmpty())
+                return Response::json(R"({"error":"no such file"})", 404);
+            return Response::make(200, image, "application/octet-stream");
+        }
         const auto it = binaries_.constFind(r.query.queryItemValue("file_name", QUrl::FullyDecoded));
         // A profile's photos and voice introductions are shown like its
         // avatar: the app's profile pages load them by their address alone.
@@ -88,6 +102,44 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
     });
     if (rest)
         rest->on(1015, 23, 7, [this](const RestCall& call) { return bigFileInfo(call); });
+}
+
+QByteArray FakeFileServlets::groupAvatar(const QStringList& members) const
+{
+    // The first nine members, each in a square of a grid of one, two or
+    // three a side, the rows and a short last row centred: their own avatar,
+    // or a tint of their own without one.
+    if (members.isEmpty())
+        return {};
+    constexpr int kSize = 180;
+    const qsizetype shown = std::min<qsizetype>(members.size(), 9);
+    const int side = shown == 1 ? 1 : shown <= 4 ? 2 : 3;
+    const int cell = kSize / side;
+    QImage canvas(kSize, kSize, QImage::Format_RGB32);
+    canvas.fill(QColor(0xdd, 0xde, 0xe0));
+    QPainter painter(&canvas);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const int rows = int((shown + side - 1) / side);
+        const int row = int(i / side);
+        const int inRow = row == rows - 1 ? int(shown) - row * side : side;
+        const QRect square((side - inRow) * cell / 2 + int(i % side) * cell + 1,
+            (side - rows) * cell / 2 + row * cell + 1, cell - 2, cell - 2);
+        const QImage own = QImage::fromData(avatars_.value(members.at(i)));
+        if (own.isNull()) {
+            // The same tint for the same member in every run.
+            const QByteArray digest = QCryptographicHash::hash(members.at(i).toUtf8(), QCryptographicHash::Md5);
+            const int hue = ((quint8(digest[0]) << 8) | quint8(digest[1])) % 360;
+            painter.fillRect(square, QColor::fromHsv(hue, 120, 210));
+        } else {
+            painter.drawImage(square, own);
+        }
+    }
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    canvas.save(&buffer, "JPEG", 85);
+    return out;
 }
 
 void FakeFileServlets::acceptToken(const QString& token, const QString& uid)

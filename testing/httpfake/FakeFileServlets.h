@@ -58,6 +58,9 @@ public:
 
     // A user's avatar, served by "UserAvatarDownloader" for user_uid.
     void setAvatar(const QString& uid, const QByteArray& image) { avatars_.insert(uid, image); }
+    // A group's avatar ("BinaryDownloader", action "gavartar_d", file_name the
+    // group id and ".jpg") is made at each download from its members'
+    // avatars; 404 for a group without members (none that the server knows).
     // A file served by "BinaryDownloader" for file_name (any action); when
     // given, the reply suggests suggestedName as the file's name. A chat image
     // uploaded to "MsgImageUploader" is served the same way under its
@@ -87,6 +90,8 @@ private:
     Response chunk(const QString& servlet, FileUpload& upload);
     Response download(const Request& request);
     Response serve(const Request& request, const QByteArray* content, const QString& suggestedName) const;
+    // A JPEG of the members' avatars in a grid; empty without members.
+    QByteArray groupAvatar(const QStringList& members) const;
     RestReply bigFileInfo(const RestCall& call) const;
     bool authorized(const Request& request) const;
     int heldChunks(const QString& md5) const;

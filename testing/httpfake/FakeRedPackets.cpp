@@ -5,6 +5,9 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace fakehttp {
@@ -37,6 +40,9 @@ FakeRedPackets::FakeRedPackets(MembersOf membersOf)
     : membersOf_(std::move(membersOf))
     , nowMs_([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
+    expiry_.setSingleShot(true);
+    expiry_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&expiry_, &QTimer::timeout, &nam_, [this] { expireDue(); });
 }
 
 std::optional<qint64> FakeRedPackets::units(const QString& text)
@@ -129,7 +135,7 @@ void FakeRedPackets::pay(const QString& id, std::function<void(const QJsonObject
         { "trade_no", packets_[id].fields.value("trade_no") } };
     Packet& p = packets_[id];
     if (finance_.isEmpty()) {
-        p.status = 1;
+        inForce(id);
         done(made);
         return;
     }
@@ -143,7 +149,7 @@ void FakeRedPackets::pay(const QString& id, std::function<void(const QJsonObject
             }
             Packet& paid = packets_[id];
             if (ok && paid.status == 0)
-                paid.status = 1;
+                inForce(id);
             if (!ok) {
                 const QString why = msg.isEmpty() ? QStringLiteral("支付失败") : msg;
                 paid.fields.insert("pay_error", why);
@@ -151,6 +157,56 @@ void FakeRedPackets::pay(const QString& id, std::function<void(const QJsonObject
                 return;
             }
             done(made);
+        });
+}
+
+void FakeRedPackets::inForce(const QString& id)
+{
+    Packet& p = packets_[id];
+    p.status = 1;
+    p.endsMs = nowMs_() + lifetimeMs_;
+    armExpiry();
+}
+
+void FakeRedPackets::armExpiry()
+{
+    qint64 first = std::numeric_limits<qint64>::max();
+    for (const Packet& p : std::as_const(packets_))
+        if (p.status == 1 && p.endsMs > 0)
+            first = std::min(first, p.endsMs);
+    if (first == std::numeric_limits<qint64>::max()) {
+        expiry_.stop();
+        return;
+    }
+    // A timer that fires before its time finds nothing due and is set again;
+    // any call on packets checks too.
+    const qint64 wait = std::clamp<qint64>(first - nowMs_(), 0, std::numeric_limits<int>::max());
+    expiry_.start(int(wait));
+}
+
+void FakeRedPackets::expireDue()
+{
+    const qint64 now = nowMs_();
+    for (const QString& id : order_) {
+        const Packet& p = packets_[id];
+        if (p.status == 1 && p.endsMs > 0 && now >= p.endsMs)
+            expire(id);
+    }
+    armExpiry();
+}
+
+void FakeRedPackets::refundRest(const QString& id)
+{
+    const Packet& p = packets_[id];
+    qint64 rest = 0;
+    for (qint64 share : p.shares)
+        rest += share;
+    if (finance_.isEmpty() || rest <= 0)
+        return;
+    post(QStringLiteral("/api/redpacket/refund"), p.senderToken,
+        QJsonObject { { "packet_id", id }, { "amount", text(rest) } }, [this, id](bool ok, const QString& msg) {
+            if (packets_.contains(id) && !ok)
+                packets_[id].fields.insert("refund_error", msg.isEmpty() ? QStringLiteral("退回失败") : msg);
         });
 }
 
@@ -179,8 +235,9 @@ void FakeRedPackets::post(const QString& path, const QString& token, const QJson
     });
 }
 
-QJsonObject FakeRedPackets::status(const QString& actor, const QJsonObject& data) const
+QJsonObject FakeRedPackets::status(const QString& actor, const QJsonObject& data)
 {
+    expireDue();
     const auto it = packets_.constFind(textOf(data.value("packet_id")));
     if (it == packets_.constEnd())
         return refused(404, QStringLiteral("红包不存在"));
@@ -203,6 +260,7 @@ QJsonObject FakeRedPackets::status(const QString& actor, const QJsonObject& data
 
 QJsonObject FakeRedPackets::claim(const QString& actor, const QJsonObject& data)
 {
+    expireDue();
     const QString id = textOf(data.value("packet_id"));
     auto it = packets_.find(id);
     if (it == packets_.end())
@@ -245,15 +303,23 @@ QJsonObject FakeRedPackets::records(const QJsonObject& data) const
 void FakeRedPackets::expire(const QString& packetId)
 {
     auto it = packets_.find(packetId);
-    if (it != packets_.end() && it->status != 2)
-        it->status = 3;
+    if (it == packets_.end() || it->status == 2 || it->status == 3)
+        return;
+    const bool wasInForce = it->status == 1;
+    it->status = 3;
+    if (wasInForce)
+        refundRest(packetId);
 }
 
 void FakeRedPackets::setPaid(const QString& packetId, bool paid)
 {
     auto it = packets_.find(packetId);
-    if (it != packets_.end())
-        it->status = paid ? 1 : 0;
+    if (it == packets_.end())
+        return;
+    if (paid)
+        inForce(packetId);
+    else
+        it->status = 0;
 }
 
 QJsonObject FakeRedPackets::packet(const QString& packetId) const
@@ -276,7 +342,7 @@ QJsonObject FakeRedPackets::saveState() const
             shares.append(text(share));
         packets.insert(it.key(),
             QJsonObject { { "fields", it->fields }, { "senderToken", it->senderToken }, { "status", it->status },
-                { "shares", shares }, { "claims", it->claims } });
+                { "shares", shares }, { "claims", it->claims }, { "endsMs", it->endsMs } });
     }
     return QJsonObject { { "packets", packets }, { "order", QJsonArray::fromStringList(order_) },
         { "serial", serial_ } };
@@ -295,12 +361,20 @@ void FakeRedPackets::restoreState(const QJsonObject& state)
         for (const QJsonValue& share : o.value("shares").toArray())
             p.shares.append(units(share.toString()).value_or(0));
         p.claims = o.value("claims").toArray();
+        p.endsMs = o.value("endsMs").toInteger();
         packets_.insert(it.key(), p);
     }
     order_.clear();
     for (const QJsonValue& id : state.value("order").toArray())
         order_.append(id.toString());
     serial_ = std::max(serial_, state.value("serial").toInt());
+    // Packets whose time ran out while no server ran expire now, the others
+    // at their end.
+    const qint64 now = nowMs_();
+    for (Packet& p : packets_)
+        if (p.status == 1 && p.endsMs == 0)
+            p.endsMs = now + lifetimeMs_; // kept before packets had an end
+    expireDue();
 }
 
 } // namespace fakehttp

@@ -39,7 +39,12 @@ int main(int argc, char** argv)
         "Base URL of the finance API that pays red packets and credits their claims (none: paid at once) and that the "
         "e-mail login asks whether its product token is live (none: any is taken).",
         "url");
+    QCommandLineOption packetLifetimeOption("red-packet-lifetime",
+        "Seconds a red packet can be claimed once paid (24 hours when not given); then what is left goes back to "
+        "the sender.",
+        "seconds");
     parser.addOption(financeOption);
+    parser.addOption(packetLifetimeOption);
     parser.addOption(portOption);
     parser.addOption(worldOption);
     parser.addOption(signUpOption);
@@ -56,6 +61,15 @@ int main(int argc, char** argv)
     if (parser.isSet(financeOption)) {
         rest.redPackets().setFinance(QUrl(parser.value(financeOption)));
         rest.setProductAccounts(QUrl(parser.value(financeOption)));
+    }
+    if (parser.isSet(packetLifetimeOption)) {
+        bool lifetimeOk = false;
+        const qint64 seconds = parser.value(packetLifetimeOption).toLongLong(&lifetimeOk);
+        if (!lifetimeOk || seconds <= 0) {
+            std::fprintf(stderr, "--red-packet-lifetime wants a number of seconds\n");
+            return 2;
+        }
+        rest.redPackets().setLifetimeMs(seconds * 1000);
     }
 
     std::optional<QJsonObject> state;

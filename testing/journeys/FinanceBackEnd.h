@@ -78,6 +78,11 @@ public:
             = call("POST", QUrl(base_ + "/api/card/create"), QJsonObject { { "card_type_id", typeId } }, token);
         return reply.value("code").toInt() == 200;
     }
+    // The newest records of the token's user's cash account, newest first.
+    QJsonArray cashRecords(const QString& token)
+    {
+        return call("GET", QUrl(base_ + "/api/user/cash/history?page=1&size=20"), {}, token).value("data").toArray();
+    }
     // The user's cards as the card list gives them.
     QJsonArray cards(const QString& token)
     {

@@ -236,4 +236,71 @@ TEST_F(Journey, AnOpenGroupInfoFollowsAJoinAndTheOwnerTransfer)
     ASSERT_TRUE(bob.shot("group-info-new-owner"));
 }
 
+// Whether the switch is drawn on: its track in colour, not grey.
+bool switchedOn(JourneyApp& app, const QString& name)
+{
+    const QImage window = app.look();
+    const QJsonArray g = app.find(name).value("geometry").toArray();
+    const QRect area
+        = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()).intersected(window.rect());
+    int colourful = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colourful += window.pixelColor(x, y).hsvSaturation() >= 80 ? 1 : 0;
+    return !area.isEmpty() && colourful * 5 > area.width() * area.height();
+}
+
+// The owner forbids adding friends in the group: the switch stays on when
+// she comes back to the group's information, and a member who taps another
+// member is told it is not allowed instead of seeing the profile.
+TEST_F(Journey, TheGroupsNoAddFriendSwitchIsKeptAndHoldsForItsMembers)
+{
+    if (!startLoggedIn("noadd-ada", QStringLiteral("nada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& bob = launchAnother("noadd-bob");
+    if (!startLoggedIn(bob, QStringLiteral("nbob@tolvana.app")))
+        return;
+    befriend(ada, bob, QStringLiteral("nbob@tolvana.app"), QStringLiteral("hi, a group is coming"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.moreMenu.item2")) << ada.error().toStdString();
+    const int row = ada.waitForRow("createGroup.list", holding(QStringLiteral("nbob")));
+    ASSERT_GE(row, 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("createGroup.list", row)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("createGroup.create")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("chat.title", [](const QString& title) { return title.endsWith("(2)"); }))
+        << ada.error().toStdString();
+    const QString group = ada.text("chat.title").section(QLatin1Char('('), 0, 0);
+    ASSERT_TRUE(ada.tap("chat.groupInfo")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("groupInfo.noAddFriendSwitch")) << ada.error().toStdString();
+    ASSERT_FALSE(switchedOn(ada, "groupInfo.noAddFriendSwitch"));
+    ASSERT_TRUE(ada.tap("groupInfo.noAddFriendSwitch")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("toastText", [](const QString& t) { return !t.isEmpty(); }))
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("no-add-friend-on"));
+    // Back to the chat and in again: the group's record from the server still says so.
+    ASSERT_TRUE(ada.tap("groupInfo.back")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("chat.groupInfo")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("chat.groupInfo")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("groupInfo.noAddFriendSwitch")) << ada.error().toStdString();
+    EXPECT_TRUE(testsupport::runUntil([&] { return switchedOn(ada, "groupInfo.noAddFriendSwitch"); }, 10000))
+        << "the switch turned itself off";
+    ASSERT_TRUE(ada.shot("no-add-friend-kept"));
+
+    // Bob, a member, taps Ada in the group's members.
+    openGroupInfo(bob, group);
+    if (HasFatalFailure())
+        return;
+    const int adaCell = bob.waitForRow("groupInfo.grid", holding(QStringLiteral("nada")));
+    ASSERT_GE(adaCell, 0) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tapRow("groupInfo.grid", adaCell)) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText(
+        "toastText", [](const QString& t) { return t == QStringLiteral("当前群禁止添加好友，不允许查看好友资料"); }))
+        << bob.text("toastText").toStdString() << " " << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("no-add-friend-told"));
+}
+
 } // namespace

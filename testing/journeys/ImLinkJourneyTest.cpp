@@ -1,9 +1,14 @@
 // Journeys of the IM link: what a friend and a group say while the app is
-// closed is there when it starts again, and a second phone logging in to the
-// same account tells the first one.
+// closed is there when it starts again, a second phone logging in to the
+// same account tells the first one, and the previews of a location and of a
+// short video reach their receiver.
 #include "JourneyFixture.h"
+#include "SoundFiles.h"
 #include "harness/TestSupport.h"
 
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -54,8 +59,8 @@ TEST_F(ImLinkJourney, WhatAFriendAndAGroupSayWhileTheAppIsClosedIsThereWhenItSta
         return;
     // Bob sees the group he was put in before he closes the app.
     ASSERT_TRUE(bob.tap("tabItem3")) << bob.error().toStdString();
-    ASSERT_GE(bob.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == group; }),
-        0)
+    ASSERT_GE(
+        bob.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == group; }), 0)
         << bob.error().toStdString();
     ASSERT_TRUE(bob.stop()) << bob.error().toStdString();
 
@@ -112,7 +117,116 @@ TEST_F(ImLinkJourney, LoggingInOnASecondPhoneTellsTheFirstOneItWasLoggedInElsewh
     ASSERT_TRUE(first.waitFor("login.emailField")) << first.error().toStdString();
     ASSERT_TRUE(first.shot("back-at-login"));
     // The second phone is not told anything.
-    EXPECT_FALSE(second.find("alertTitleLabel").value("visible").toBool()) << second.text("alertTitleLabel").toStdString();
+    EXPECT_FALSE(second.find("alertTitleLabel").value("visible").toBool())
+        << second.text("alertTitleLabel").toStdString();
+}
+
+// How many pixels of the widget's area are a strong blue (a map's "you are
+// here" dot, what a camera filmed), in a picture of the window.
+int bluePixels(const QImage& window, const QJsonObject& state)
+{
+    const QJsonArray g = state.value("geometry").toArray();
+    const QRect area
+        = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()).intersected(window.rect());
+    int blue = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = window.pixelColor(x, y);
+            blue += c.hsvHue() >= 190 && c.hsvHue() <= 240 && c.hsvSaturation() >= 100 && c.value() >= 110 ? 1 : 0;
+        }
+    }
+    return blue;
+}
+
+// Ada sends Bob where she is: Bob's chat shows the map's preview she took
+// (her position's blue dot on it), not a map drawn for a preview that could
+// not be had.
+TEST_F(ImLinkJourney, ALocationsPreviewReachesItsReceiver)
+{
+    // Addresses of their own: the suite's world knows the other journeys' users.
+    if (!startLoggedIn("location-ada", QStringLiteral("lada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& bob = launchAnother("location-bob");
+    if (!startLoggedIn(bob, QStringLiteral("lbob@tolvana.app")))
+        return;
+    befriend(ada, bob, QStringLiteral("lbob@tolvana.app"), QStringLiteral("hi, it's Ada"));
+    if (HasFatalFailure())
+        return;
+    for (auto [app, other] : { std::pair { &ada, "lbob" }, std::pair { &bob, "lada" } }) {
+        openChat(*app, QLatin1String(other));
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(ada.tap("inputToolbar.more")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("morePanel.item4")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("more-panel"));
+    ASSERT_TRUE(ada.tap("morePanel.item4")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("getLocation.list")) << ada.error().toStdString();
+    ASSERT_GE(ada.waitForRow("getLocation.list", [](const QString&, const QStringList&) { return true; }), 0)
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("location-picked"));
+    ASSERT_TRUE(ada.tap("navRightButton")) << ada.error().toStdString();
+    const auto isPicture = [](const QString&, const QStringList& parts) { return parts.contains("picture"); };
+    ASSERT_GE(ada.waitForRow("chat.messageList", isPicture), 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("location-sent"));
+    EXPECT_GT(bluePixels(QImage(ada.lastShot()), ada.find("chat.messageList")), 20) << "the preview Ada took";
+    ASSERT_GE(bob.waitForRow("chat.messageList", isPicture), 0) << bob.error().toStdString();
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return bluePixels(bob.look(), bob.find("chat.messageList")) > 20; }, JourneyApp::kWaitMs))
+        << "Bob's chat shows another map than Ada's preview: " << bluePixels(bob.look(), bob.find("chat.messageList"));
+    ASSERT_TRUE(bob.shot("location-received"));
+}
+
+// Ada films a short video for Bob: Bob's chat shows its first picture as
+// the video's preview, not a grey square.
+TEST_F(ImLinkJourney, AShortVideosPreviewReachesItsReceiver)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString mic = files.filePath(QStringLiteral("vada-mic.wav"));
+    ASSERT_TRUE(testsupport::writeFile(mic, soundfiles::tone(8000)));
+    // What her camera sees: the blue of nothing else in the chat.
+    QImage picture(640, 360, QImage::Format_RGB32);
+    picture.fill(QColor(20, 60, 200));
+    const QString camera = files.filePath(QStringLiteral("vada-camera.png"));
+    ASSERT_TRUE(picture.save(camera));
+    JourneyApp& ada
+        = launch(QStringLiteral("video-ada"), { { "media.microphoneFile", mic }, { "media.cameraFile", camera } });
+    if (!startLoggedIn(ada, QStringLiteral("vada@tolvana.app")))
+        return;
+    JourneyApp& bob = launchAnother("video-bob");
+    if (!startLoggedIn(bob, QStringLiteral("vbob@tolvana.app")))
+        return;
+    befriend(ada, bob, QStringLiteral("vbob@tolvana.app"), QStringLiteral("hi, it's Ada"));
+    if (HasFatalFailure())
+        return;
+    for (auto [app, other] : { std::pair { &ada, "vbob" }, std::pair { &bob, "vada" } }) {
+        openChat(*app, QLatin1String(other));
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(ada.tap("inputToolbar.more")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("morePanel.item3")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("shortVideoRecord.record")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("shortVideoRecord.record")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("shortVideoRecord.time", [](const QString& t) { return t.contains("2"); }))
+        << ada.text("shortVideoRecord.time").toStdString() << " " << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("filming"));
+    ASSERT_TRUE(ada.tap("shortVideoRecord.record")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("alertTitleLabel", [](const QString& t) {
+        return t == QStringLiteral("短视频录制完成");
+    })) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("alertAction1")) << ada.error().toStdString();
+    const auto isPicture = [](const QString&, const QStringList& parts) { return parts.contains("picture"); };
+    ASSERT_GE(ada.waitForRow("chat.messageList", isPicture), 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("video-sent"));
+    EXPECT_GT(bluePixels(QImage(ada.lastShot()), ada.find("chat.messageList")), 200) << "the preview Ada took";
+    ASSERT_GE(bob.waitForRow("chat.messageList", isPicture), 0) << bob.error().toStdString();
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return bluePixels(bob.look(), bob.find("chat.messageList")) > 200; }, JourneyApp::kWaitMs))
+        << "Bob's chat shows no preview of the video: " << bluePixels(bob.look(), bob.find("chat.messageList"));
+    ASSERT_TRUE(bob.shot("video-received"));
 }
 
 } // namespace

@@ -414,6 +414,16 @@ bool JourneyApp::waitForText(const QString& name, const std::function<bool(const
     return shown;
 }
 
+QImage JourneyApp::look()
+{
+    const QString file = socketDir_.filePath(QStringLiteral("look.png"));
+    QFile::remove(file);
+    if (!ok(call({ { QStringLiteral("op"), QStringLiteral("screenshot") }, { QStringLiteral("path"), file } }, 10000),
+            QStringLiteral("looking at the window")))
+        return {};
+    return QImage(file);
+}
+
 bool JourneyApp::shot(const QString& step)
 {
     const QString file

@@ -3,6 +3,7 @@
 // driven only through its widgets, over the UI-testing service's socket
 // (ui/UiDriver.h). Every wait is bounded and runs the event loop; each step
 // can save the window as build/screenshots/journey-<journey>-NN-<step>.png.
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -96,6 +97,9 @@ public:
     bool shot(const QString& step);
     // The picture the last step saved.
     QString lastShot() const { return lastShot_; }
+    // The window as it looks now, saved as no step (null with error() when
+    // the driver did not answer): for waiting until something is drawn.
+    QImage look();
 
     // What the program tried to reach off loopback, a line each (connections,
     // datagrams, name look-ups; testing/outsidelog): empty when nothing.

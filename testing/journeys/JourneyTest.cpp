@@ -218,6 +218,22 @@ double contrastIn(const QString& picture, const QJsonObject& state)
     return (lightest + 0.05) / (darkest + 0.05);
 }
 
+// The share of the widget's area drawn in colour (not grey, white or black),
+// in a picture of the window: 0 for a grey placeholder.
+double colourfulShare(const QImage& window, const QJsonObject& state)
+{
+    const QJsonArray g = state.value("geometry").toArray();
+    const QRect area
+        = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()).intersected(window.rect());
+    if (area.isEmpty())
+        return 0;
+    int colourful = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            colourful += window.pixelColor(x, y).hsvSaturation() >= 60 ? 1 : 0;
+    return double(colourful) / (double(area.width()) * area.height());
+}
+
 // A balance as the card shows it: digits with separators, or the hidden mask.
 bool showsAnAmount(const QString& text)
 {
@@ -628,6 +644,88 @@ TEST_F(Journey, AGroupIsMadeAndLeftByBackAndAPacketClosedWhileBeingPaidStillArri
     EXPECT_EQ(bob.text("redPacketSend.send"), QStringLiteral("塞钱进红包"));
 }
 
+// A world whose red packets can be claimed for a few seconds only.
+class ExpiringPacketJourney : public Journey {
+protected:
+    static constexpr int kPacketSeconds = 6;
+    static void SetUpTestSuite()
+    {
+        startWorld([](testsupport::LocalWorld& world) { world.setRedPacketLifetime(kPacketSeconds); });
+    }
+};
+
+// A packet nobody opens before its time is up: its sender is told it expired,
+// and the money is back in the sender's account.
+TEST_F(ExpiringPacketJourney, AnUnclaimedPacketExpiresAndItsMoneyGoesBackToTheSender)
+{
+    if (!startLoggedIn("expiring-demo"))
+        return;
+    JourneyApp& demo = *app_;
+    JourneyApp& bob = launchAnother("expiring-bob");
+    if (!startLoggedIn(bob, QStringLiteral("xbob@tolvana.app")))
+        return;
+    befriend(demo, bob, QStringLiteral("xbob@tolvana.app"), QStringLiteral("hi, a packet is coming"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo.tap("tabItem3")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("messages.plusButton")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("messages.moreMenu.item2")) << demo.error().toStdString();
+    const int row = demo.waitForRow(
+        "createGroup.list", [](const QString& text, const QStringList&) { return text == QLatin1String("xbob"); });
+    ASSERT_GE(row, 0) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tapRow("createGroup.list", row)) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("createGroup.create")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitForText("chat.title", [](const QString& title) { return title.endsWith("(2)"); }))
+        << demo.error().toStdString();
+
+    const int redPacketItem = 8;
+    const QString before = sheetBalance(demo, redPacketItem);
+    openRedPacketSheet(demo, redPacketItem);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo.type("redPacketSend.message", QStringLiteral("first come"))) << demo.error().toStdString();
+    confirmPacket(demo, "2", "1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo.waitGone("redPacketSendSheet")) << demo.error().toStdString();
+    const auto isPacket = [](const QString&, const QStringList& parts) { return parts.contains("picture"); };
+    const int packet = demo.waitForRow("chat.messageList", isPacket);
+    ASSERT_GE(packet, 0) << rowTexts(demo, "chat.messageList").join(" | ").toStdString();
+
+    // Nobody opens it: once its time is up the two it held are back, paid
+    // out and returned in the account's records.
+    FinanceBackEnd backEnd(world().configPath());
+    const QString token = backEnd.logIn(kDemoEmail);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            const QJsonArray records = backEnd.cashRecords(token);
+            return !records.isEmpty()
+                && records.at(0).toObject().value("describe").toString() == QStringLiteral("红包退回");
+        },
+        JourneyApp::kWaitMs))
+        << QJsonDocument(backEnd.cashRecords(token)).toJson().toStdString();
+    const QJsonArray records = backEnd.cashRecords(token);
+    ASSERT_GE(records.size(), 2);
+    EXPECT_EQ(records.at(0).toObject().value("amount").toString(), QStringLiteral("2.00"));
+    EXPECT_EQ(records.at(0).toObject().value("outorin").toInt(), 1) << "back in";
+    EXPECT_EQ(records.at(1).toObject().value("describe").toString(), QStringLiteral("发红包"));
+    EXPECT_EQ(records.at(1).toObject().value("amount").toString(), QStringLiteral("2.00"));
+
+    // The sender opens it: expired, and so say its details.
+    ASSERT_TRUE(demo.tapRow("chat.messageList", packet, "bubble")) << demo.error().toStdString();
+    ASSERT_TRUE(
+        demo.waitForText("redPacketOpen.hint", [](const QString& t) { return t == QStringLiteral("红包已过期"); }))
+        << demo.text("redPacketOpen.hint").toStdString() << " " << demo.error().toStdString();
+    EXPECT_FALSE(demo.find("redPacketOpen.open").value("visible").toBool()) << "nothing left to open";
+    ASSERT_TRUE(demo.shot("red-packet-expired"));
+    ASSERT_TRUE(demo.tap("redPacketOpen.detail")) << demo.error().toStdString();
+    ASSERT_TRUE(
+        demo.waitForText("redPacketDetail.status", [](const QString& t) { return t == QStringLiteral("红包已过期"); }))
+        << demo.text("redPacketDetail.status").toStdString() << " " << demo.error().toStdString();
+    ASSERT_TRUE(demo.shot("red-packet-expired-details"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(token)), before.toDouble()) << before.toStdString();
+}
+
 TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
 {
     if (!startLoggedIn("kyc"))
@@ -1005,6 +1103,11 @@ void joinByInvitation(JourneyApp& app, const QString& picture, const QString& gr
     ASSERT_TRUE(app.key("fileNameEdit", "Return")) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("groupQr.name", [&](const QString& name) { return name == group; }))
         << app.error().toStdString();
+    // The group's own picture, made of its members', in place of the grey
+    // placeholder a group without one shows.
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return colourfulShare(app.look(), app.find("groupQr.avatar")) > 0.2; }, JourneyApp::kWaitMs))
+        << "the group's avatar is the placeholder: " << colourfulShare(app.look(), app.find("groupQr.avatar"));
     ASSERT_TRUE(app.shot("group-invitation"));
     ASSERT_TRUE(app.tap("groupQr.join")) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("chat.title", [&](const QString& title) { return title.startsWith(group); }))

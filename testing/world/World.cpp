@@ -334,6 +334,8 @@ bool World::start(int timeoutMs)
         = portOption("imrest") + QStringList { QStringLiteral("--world"), worldFile, QStringLiteral("--sign-up") };
     if (!state.isEmpty())
         httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
+    if (options_.redPacketLifetime > 0)
+        httpArgs << QStringLiteral("--red-packet-lifetime") << QString::number(options_.redPacketLifetime);
 
     // The media server: the conference server alone makes its rooms, with a key
     // the two share for this run.

@@ -35,6 +35,9 @@ int main(int argc, char** argv)
     QCommandLineOption binOption(
         "bin", "Folder of the tolvana-fake-* programs (this program's own when not given).", "dir");
     QCommandLineOption timeoutOption("timeout", "Milliseconds each group of servers has to come up.", "ms", "60000");
+    QCommandLineOption packetLifetimeOption("red-packet-lifetime",
+        "Seconds a red packet can be claimed once paid (the IM server's 24 hours when not given).", "seconds");
+    parser.addOption(packetLifetimeOption);
     parser.addOption(runOption);
     parser.addOption(stateOption);
     parser.addOption(binOption);
@@ -65,7 +68,17 @@ int main(int argc, char** argv)
     }
     const QString bin = parser.isSet(binOption) ? parser.value(binOption) : QCoreApplication::applicationDirPath();
 
-    world::World world({ bin, QDir(runDir).absolutePath(), state });
+    int packetLifetime = 0;
+    if (parser.isSet(packetLifetimeOption)) {
+        bool lifetimeOk = false;
+        packetLifetime = parser.value(packetLifetimeOption).toInt(&lifetimeOk);
+        if (!lifetimeOk || packetLifetime <= 0) {
+            std::fprintf(stderr, "tolvana-world: --red-packet-lifetime wants a positive number of seconds\n");
+            return 2;
+        }
+    }
+
+    world::World world({ bin, QDir(runDir).absolutePath(), state, packetLifetime });
     QObject::connect(&world, &world::World::serverEnded, &app, [](const QString& name) {
         std::fprintf(stderr, "tolvana-world: the %s server ended; see its log\n", qPrintable(name));
     });

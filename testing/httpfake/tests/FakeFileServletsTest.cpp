@@ -6,6 +6,8 @@
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <gtest/gtest.h>
@@ -155,4 +157,40 @@ TEST(FakeFileServlets, ProfileMediaIsServedByAddressAndChatFilesOnlyWithAToken)
     EXPECT_EQ(chatImage->status, 401);
     EXPECT_EQ(chatImageWithToken->status, 200);
     EXPECT_EQ(chatImageWithToken->body, "CHAT");
+}
+
+// A group's avatar is made from its members' own, as its address asks for
+// it; a group the server does not know has none.
+TEST(FakeFileServlets, AGroupsAvatarIsMadeOfItsMembersAvatars)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeImRest rest(server);
+    rest.addGroup(QJsonObject { { "g_id", "12" } }, { "7", "8" });
+    FakeFileServlets files(server, &rest);
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "JPEG"));
+    files.setAvatar("7", jpeg);
+    QNetworkAccessManager nam;
+    const QString base = server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?action=gavartar_d&user_uid=8&file_name=";
+    auto group = send(nam, "GET", base + "12.jpg", {});
+    auto unknown = send(nam, "GET", base + "13.jpg", {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return group->done && unknown->done; }));
+    ASSERT_EQ(group->status, 200) << "shown without a token, like a member's avatar";
+    EXPECT_EQ(unknown->status, 404);
+    const QImage avatar = QImage::fromData(group->body);
+    ASSERT_FALSE(avatar.isNull());
+    EXPECT_EQ(avatar.width(), avatar.height());
+    // Side by side: the first member's square is her avatar; the second one's
+    // is a tint of his.
+    const QColor first = avatar.pixelColor(avatar.width() / 4, avatar.height() / 2);
+    EXPECT_GT(first.red(), 200);
+    EXPECT_LT(first.green(), 60);
+    const QColor second = avatar.pixelColor(avatar.width() * 3 / 4, avatar.height() / 2);
+    EXPECT_NE(second.rgb(), first.rgb());
+    EXPECT_NE(second.rgb(), QColor(0xdd, 0xde, 0xe0).rgb());
 }

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <gtest/gtest.h>
 
 #ifdef TOLVANA_HAS_FAKE_FINANCE
@@ -163,5 +164,61 @@ TEST_F(RedPacketWorld, AShortBalanceRefusesTheCreationAndAnExpiredPacketRefusesC
     EXPECT_EQ(call(5, "400002", { { "packet_id", id } }).value("status").toInt(), 3);
     EXPECT_TRUE(
         call(7, "400003", { { "packet_id", id } }).value("message").toString().contains(QStringLiteral("已过期")));
+}
+
+// "红包已过期，未领取金额将退回": a packet whose time is up is expired at the
+// next look, whoever looks, and its sender has back what nobody claimed, once.
+TEST_F(RedPacketWorld, APacketExpiresWhenItsTimeIsUpAndTheSenderHasTheRestBack)
+{
+    qint64 now = 1'700'000'000'000;
+    rest.redPackets().setClock([&now] { return now; });
+    rest.redPackets().setLifetimeMs(24 * 3600 * 1000);
+    const QString group = createPaid({ { "group_id", "g1" }, { "amount", "6" }, { "count", 3 }, { "type", 1 } });
+    const QString single
+        = createPaid({ { "receiver_uid", "400002" }, { "amount", "1.5" }, { "count", 1 }, { "type", 1 } });
+    EXPECT_EQ(balance("400001"), "92.50");
+    EXPECT_EQ(call(7, "400002", { { "packet_id", group } }).value("claim_amount").toString(), "2");
+
+    now += 24 * 3600 * 1000 - 1;
+    EXPECT_EQ(call(5, "400003", { { "packet_id", group } }).value("status").toInt(), 1) << "not yet";
+    now += 1;
+    EXPECT_EQ(call(5, "400003", { { "packet_id", group } }).value("status").toInt(), 3);
+    EXPECT_EQ(call(5, "400002", { { "packet_id", single } }).value("status").toInt(), 3);
+    EXPECT_TRUE(
+        call(7, "400003", { { "packet_id", group } }).value("message").toString().contains(QStringLiteral("已过期")));
+    EXPECT_TRUE(
+        call(7, "400002", { { "packet_id", single } }).value("message").toString().contains(QStringLiteral("已过期")));
+    // 4 of the group's 6 and the whole 1.5 come back; the claimer keeps hers.
+    EXPECT_TRUE(testsupport::runUntil([&] { return balance("400001") == QStringLiteral("98.00"); }))
+        << balance("400001").toStdString();
+    EXPECT_EQ(balance("400002"), "2.00");
+    EXPECT_EQ(finance.packetLeft(group), QStringLiteral("0.00"));
+
+    // Once only, and only to the payer.
+    rest.redPackets().expire(group);
+    call(5, "400001", { { "packet_id", group } });
+    for (const char* uid : { "400001", "400002" }) {
+        QNetworkRequest request { QUrl(financeServer.baseUrl() + "/api/redpacket/refund") };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setRawHeader("Authorization", "Bearer " + product.value(uid).toUtf8());
+        QNetworkReply* reply = nam.post(request, QJsonDocument(QJsonObject { { "packet_id", group } }).toJson());
+        ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }));
+        EXPECT_NE(QJsonDocument::fromJson(reply->readAll()).object().value("code").toInt(), 200) << uid;
+        reply->deleteLater();
+    }
+    EXPECT_EQ(balance("400001"), "98.00");
+    EXPECT_EQ(balance("400002"), "2.00");
+}
+
+// Without a look at it, a packet still expires at its end (a short time here).
+TEST_F(RedPacketWorld, AnUnclaimedPacketGoesBackAtItsEndWithoutBeingAskedFor)
+{
+    rest.redPackets().setLifetimeMs(300);
+    const QJsonObject made
+        = call(0, "400001", { { "receiver_uid", "400002" }, { "amount", "3" }, { "count", 1 }, { "type", 1 } });
+    ASSERT_EQ(made.value("code").toInt(), 0) << made.value("message").toString().toStdString();
+    const QString id = made.value("packet_id").toString();
+    EXPECT_TRUE(testsupport::runUntil([&] { return balance("400001") == QStringLiteral("100.00"); }, 20000));
+    EXPECT_EQ(rest.redPackets().packet(id).value("status").toInt(), 3);
 }
 #endif
