@@ -228,9 +228,13 @@ QCoro::Task<void> AllAccountsPage::loadVisibilitySettings()
     QPointer<AllAccountsPage> self(this);
     if (!engine_)
         co_return;
+    const int togglesBefore = toggles_;
     const AccountVisibilitySettings stored
         = co_await engine_.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
     if (!self)
+        co_return;
+    // A switch tapped while the flags were read has the last word.
+    if (toggles_ != togglesBefore)
         co_return;
     const bool crypto = stored.usdtVisible ? true : stored.kwoVisible;
     visible_.cardVisible = stored.cardVisible;
@@ -249,6 +253,7 @@ QCoro::Task<void> AllAccountsPage::loadVisibilitySettings()
 QCoro::Task<void> AllAccountsPage::toggleAccountVisibility(QString kind, bool visible, QString name)
 {
     QPointer<AllAccountsPage> self(this);
+    ++toggles_;
     (kind == QLatin1String("card") ? visible_.cardVisible : visible_.fiatVisible) = visible;
     render();
     if (engine_) {
@@ -265,6 +270,7 @@ QCoro::Task<void> AllAccountsPage::toggleAccountVisibility(QString kind, bool vi
 QCoro::Task<void> AllAccountsPage::toggleCryptoAccountVisibility(bool visible)
 {
     QPointer<AllAccountsPage> self(this);
+    ++toggles_;
     visible_.usdtVisible = visible_.kwoVisible = visible;
     render();
     for (const QString& kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {

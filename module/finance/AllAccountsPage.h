@@ -72,6 +72,8 @@ private:
     std::optional<QString> error_;
     QJsonArray cards_;
     AccountVisibilitySettings visible_;
+    // Taps on the switches so far, so that reading the stored flags does not undo one.
+    int toggles_ = 0;
     QList<CurrencyData> fiat_;
     QString fiatTotal_ = QStringLiteral("0.00");
     QString usdtText_ = QStringLiteral("0.00");

@@ -66,8 +66,10 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
     });
     server.route("GET", kBase + QStringLiteral("BinaryDownloader"), [this](const Request& r) {
         // A group's avatar is made from its members' and, like theirs, shown
-        // to anyone with its address.
-        if (r.query.queryItemValue("action") == QLatin1String("gavartar_d")) {
+        // to anyone with its address; a picture stored under the group's name
+        // stands in for it.
+        if (r.query.queryItemValue("action") == QLatin1String("gavartar_d")
+            && !binaries_.contains(r.query.queryItemValue("file_name", QUrl::FullyDecoded))) {
             QString gid = r.query.queryItemValue("file_name", QUrl::FullyDecoded);
             if (gid.endsWith(QLatin1String(".jpg")))
                 gid.chop(4);

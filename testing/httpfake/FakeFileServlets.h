@@ -60,7 +60,8 @@ public:
     void setAvatar(const QString& uid, const QByteArray& image) { avatars_.insert(uid, image); }
     // A group's avatar ("BinaryDownloader", action "gavartar_d", file_name the
     // group id and ".jpg") is made at each download from its members'
-    // avatars; 404 for a group without members (none that the server knows).
+    // avatars, unless a picture was stored under that name; 404 for a group
+    // without members (none that the server knows).
     // A file served by "BinaryDownloader" for file_name (any action); when
     // given, the reply suggests suggestedName as the file's name. A chat image
     // uploaded to "MsgImageUploader" is served the same way under its
