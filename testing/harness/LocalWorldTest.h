@@ -16,6 +16,7 @@ protected:
     // suite whose world differs calls it from its own SetUpTestSuite.
     static void startWorld(const std::function<void(LocalWorld&)>& prepare)
     {
+        prepare_ = prepare;
         world_ = new LocalWorld;
         if (prepare)
             prepare(*world_);
@@ -28,18 +29,20 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(started_) << world_->error().toStdString(); }
 
-    // Ends the suite's world and starts a fresh one, with none of the users,
-    // sessions and records the tests before made in it.
+    // Ends the suite's world and starts a fresh one set up as it was, with
+    // none of the users, sessions and records the tests before made in it.
     static void renewWorld()
     {
+        const std::function<void(LocalWorld&)> prepare = prepare_;
         LocalWorldTest::TearDownTestSuite();
-        LocalWorldTest::SetUpTestSuite();
+        startWorld(prepare);
     }
 
     static LocalWorld& world() { return *world_; }
 
 private:
     static inline LocalWorld* world_ = nullptr;
+    static inline std::function<void(LocalWorld&)> prepare_;
     static inline bool started_ = false;
 };
 
