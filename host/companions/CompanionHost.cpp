@@ -52,7 +52,7 @@ void CompanionHost::setSelection(int chatType, const QString& toId, OnSelect onS
     onSelect_ = std::move(onSelect);
 }
 
-void CompanionHost::select(const TargetEntity& target, MethodReply& reply)
+void CompanionHost::select(const CompanionTarget& target, MethodReply& reply)
 {
     if (!selectionMode_) {
         reply.success();

@@ -21,7 +21,7 @@
 #include <optional>
 
 // The chosen friend or group of a selection (a card to send into a chat).
-struct TargetEntity {
+struct CompanionTarget {
     QString targetId;
     QString targetName;
     int targetChatType = 0; // 0 user, 2 group
@@ -30,7 +30,7 @@ struct TargetEntity {
 class CompanionHost : public VeneerViewController {
     Q_OBJECT
 public:
-    using OnSelect = std::function<void(const TargetEntity& target)>;
+    using OnSelect = std::function<void(const CompanionTarget& target)>;
 
     ~CompanionHost() override;
 
@@ -59,7 +59,7 @@ protected:
     void setSelection(int chatType, const QString& toId, OnSelect onSelect);
     // In selection mode: hands the target to onSelect, answers null, closes on
     // the next turn; otherwise only answers null.
-    void select(const TargetEntity& target, veneer::MethodReply& reply);
+    void select(const CompanionTarget& target, veneer::MethodReply& reply);
     // "getContext": {"selectionMode": false}, or in selection mode with the title and hint.
     void answerContext(veneer::MethodReply& reply, const QString& title, const QString& hint) const;
 

@@ -41,7 +41,7 @@ void installChatCompanions()
     // A card to send: the contacts or the groups in their selection mode.
     ViewControllerFactory::setCardChooserMaker(
         [](bool groups, int chatType, const QString& toId, ViewControllerFactory::CardChoice done) -> ViewController* {
-            auto chosen = [done = std::move(done)](const TargetEntity& target) {
+            auto chosen = [done = std::move(done)](const CompanionTarget& target) {
                 if (done)
                     done(target.targetId, target.targetName, target.targetChatType);
             };

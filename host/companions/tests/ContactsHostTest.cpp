@@ -73,9 +73,9 @@ TEST_F(CompanionFixture, ContactsListTheRosterByLetterAndLeadToTheOtherScreens)
 TEST_F(CompanionFixture, ContactsSelectionLeavesOutTheChatPartnerAndHandsTheChoiceOver)
 {
     login();
-    QList<TargetEntity> chosen;
+    QList<CompanionTarget> chosen;
     auto* contacts = show(
-        ContactsVeneerViewController::createForSelection(0, kFriend, [&](const TargetEntity& t) { chosen << t; }));
+        ContactsVeneerViewController::createForSelection(0, kFriend, [&](const CompanionTarget& t) { chosen << t; }));
     EXPECT_EQ(uids(call(contacts, "getFriends")), QStringList { kOtherFriend + "/O" });
     EXPECT_EQ(call(contacts, "getContext").value.toMap().value("title"), "选择好友");
 
@@ -89,7 +89,7 @@ TEST_F(CompanionFixture, ContactsSelectionLeavesOutTheChatPartnerAndHandsTheChoi
 
     // Left with the back button: no choice, and the chooser's own engine ends with it.
     auto* leftAlone = show(
-        ContactsVeneerViewController::createForSelection(0, kFriend, [&](const TargetEntity& t) { chosen << t; }));
+        ContactsVeneerViewController::createForSelection(0, kFriend, [&](const CompanionTarget& t) { chosen << t; }));
     std::weak_ptr<veneer::Engine> scoped = leftAlone->sharedEngine();
     nav->popViewController(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return scoped.expired(); }));

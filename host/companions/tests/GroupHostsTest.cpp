@@ -61,9 +61,9 @@ TEST_F(GroupHosts, GroupsListOwnershipAndMutingAndSelectACard)
     EXPECT_EQ(call(list, "selectGroup", QVariantMap { { "groupId", kGroup } }).value, QVariant());
     EXPECT_EQ(top(), list) << "no selection outside selection mode";
 
-    QList<TargetEntity> chosen;
-    auto* picker
-        = show(GroupsVeneerViewController::createForSelection(2, kGroup, [&](const TargetEntity& t) { chosen << t; }));
+    QList<CompanionTarget> chosen;
+    auto* picker = show(
+        GroupsVeneerViewController::createForSelection(2, kGroup, [&](const CompanionTarget& t) { chosen << t; }));
     EXPECT_EQ(memberIds(call(picker, "getGroups"), "groups", "id"), QStringList { kMyGroup }) << "not inside itself";
     EXPECT_EQ(call(picker, "getContext").value.toMap().value("title"), "选择群聊");
     call(picker, "selectGroup", QVariantMap { { "groupId", kMyGroup }, { "groupName", "Mine" } });

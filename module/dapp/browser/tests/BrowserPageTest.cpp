@@ -83,8 +83,12 @@ TEST_F(BrowserPageTest, ATabFollowsItsPageAndBackWalksItsHistoryThenClosesTheTab
     ASSERT_TRUE(testsupport::runUntil([&] { return progress->isVisible(); }, 30000)) << "shown while it loads";
     const WebViewTab* view = page->currentTabView();
     ASSERT_TRUE(view);
-    EXPECT_EQ(progress->mapTo(page.get(), QPoint(0, 0)), view->mapTo(page.get(), QPoint(0, 0)));
-    EXPECT_EQ(progress->width(), view->width());
+    // The new tab's view takes its place at the next layout.
+    EXPECT_TRUE(testsupport::runUntil([&] {
+        return progress->mapTo(page.get(), QPoint(0, 0)) == view->mapTo(page.get(), QPoint(0, 0))
+            && progress->width() == view->width();
+    })) << progress->width()
+        << " wide over a view " << view->width() << " wide";
     EXPECT_EQ(progress->height(), 4);
     testsupport::screenshot(page.get(), "dapp-browser-loading");
 
