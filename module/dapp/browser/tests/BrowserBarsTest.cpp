@@ -176,7 +176,8 @@ TEST_F(BrowserBarsTest, TheLanguagePickedTranslatesEachPageThroughTheConfiguredS
     EXPECT_EQ(s->handler()->state().translateLang, QStringLiteral("ja"));
     const QString languages = QStringLiteral("zh-CN,zh-TW,en,ja,ko,es,fr,de,ru,pt,ar,th,vi");
     EXPECT_TRUE(titled("Page A in ja of " + languages + " (ready)")) << s->webViewModel()->title()->toStdString();
-    EXPECT_EQ(requestsTo("/a"), loads + 1) << "reloaded once";
+    EXPECT_TRUE(testsupport::runUntil([&] { return requestsTo("/a") == loads + 1; }))
+        << "reloaded once, not " << requestsTo("/a") - loads;
     ASSERT_EQ(requestsTo("/translate_a/element.js"), 1);
     for (const fakehttp::Request& r : server.requests())
         if (r.path == "/translate_a/element.js")
