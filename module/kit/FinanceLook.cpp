@@ -1,6 +1,7 @@
 #include "kit/FinanceLook.h"
 
 #include "kit/Palette.h"
+#include "kit/Toast.h"
 #include "ui/Toast.h"
 
 #include <QAbstractScrollArea>
@@ -200,8 +201,7 @@ void showSnack(QWidget* context, const QString& text, qint64 durationMs, const Q
 {
     if (!context)
         return;
-    for (::Toast* showing : context->window()->findChildren<::Toast*>())
-        showing->dismiss();
+    kit::dismissToasts(context);
     ::Toast* toast = ::Toast::showText(text, context->window(), {}, {}, durationMs);
     if (toast && background.isValid())
         toast->setBackground(background);

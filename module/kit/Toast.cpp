@@ -12,13 +12,18 @@ namespace {
 constexpr int kInlineHeight = 100;
 } // namespace
 
+void dismissToasts(QWidget* context)
+{
+    for (::Toast* showing : context->window()->findChildren<::Toast*>())
+        showing->dismiss();
+}
+
 Toast* showToast(QWidget* context, const QString& text, ToastKind kind, const QIcon& icon)
 {
     if (!context)
         return nullptr;
     // One message at a time: a new one takes the place of the one showing.
-    for (::Toast* showing : context->window()->findChildren<::Toast*>())
-        showing->dismiss();
+    dismissToasts(context);
     ::Toast* toast = ::Toast::showText(text, context->window(), {}, icon);
     if (!toast || kind == ToastKind::plain)
         return toast;

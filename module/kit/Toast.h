@@ -15,6 +15,10 @@ namespace kit {
 
 enum class ToastKind { plain, success, error };
 
+// Dismisses every message showing over `context`'s window, wherever in it
+// the message stands.
+void dismissToasts(QWidget* context);
+
 // Replaces a message still showing over the same window. Null when `context` is null.
 Toast* showToast(QWidget* context, const QString& text, ToastKind kind = ToastKind::plain, const QIcon& icon = {});
 
