@@ -161,7 +161,7 @@ UserCenterCell::UserCenterCell(
     auto* row = new QHBoxLayout();
     row->setContentsMargins(15, 12, 15, 12);
     row->setSpacing(0);
-    title_ = new ElidingLabel(StringCommon::breakWord(title.value_or(QString())), this);
+    title_ = new ElidedLabel(StringCommon::breakWord(title.value_or(QString())), this);
     title_->setStyleSheet(textStyle(theme.mainText(), FontSize::body, 500));
     row->addWidget(title_);
     row->addSpacing(5);
@@ -177,31 +177,6 @@ UserCenterCell::UserCenterCell(
     setLayout(row);
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-ElidingLabel::ElidingLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
-{
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-}
-
-QString ElidingLabel::shownText() const
-{
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-QSize ElidingLabel::minimumSizeHint() const
-{
-    return { 0, QLabel::minimumSizeHint().height() };
-}
-
-void ElidingLabel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
 }
 
 BadgeNumberView::BadgeNumberView(int count, QWidget* parent)

@@ -7,6 +7,7 @@
 // repeat (buttons, cells, images, badges) are named by the screen that uses
 // them. Names are never style selectors. Labels show plain text.
 #include "ThemeColorData.h"
+#include "kit/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -64,27 +65,16 @@ public:
         std::function<void()> onButtonTap = {}, QWidget* parent = nullptr);
 };
 
-// A one-line label that cuts its text with an ellipsis where its room ends
-// instead of widening what holds it; text() keeps the whole text.
-class ElidingLabel : public QLabel {
-public:
-    explicit ElidingLabel(const QString& text, QWidget* parent = nullptr);
-    QString shownText() const;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 class UserCenterCell : public CellGestureDetector {
 public:
     UserCenterCell(
         std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent = nullptr);
-    ElidingLabel* titleLabel() const { return title_; }
+    // Cut with an ellipsis where its room ends instead of widening the row.
+    ElidedLabel* titleLabel() const { return title_; }
     QLabel* valueLabel() const { return value_; }
 
 private:
-    ElidingLabel* title_ = nullptr;
+    ElidedLabel* title_ = nullptr;
     QLabel* value_ = nullptr;
 };
 

@@ -100,7 +100,7 @@ TEST(KitWidgets, KeypadStatusViewCellsAndImages)
     int cellTaps = 0;
     UserCenterCell cell(std::nullopt, QStringLiteral("v1.0"), [&] { ++cellTaps; });
     cell.resize(300, 60);
-    EXPECT_EQ(cell.titleLabel()->text(), QString());
+    EXPECT_EQ(cell.titleLabel()->fullText(), QString());
     QTest::mouseClick(&cell, Qt::LeftButton, {}, QPoint(150, 30));
     EXPECT_EQ(cellTaps, 1);
     EXPECT_TRUE(BadgeNumberView(0).isHidden());
@@ -208,7 +208,7 @@ TEST(KitWidgets, TheKitsPicturesAndParts)
     cell.resize(390, 60);
     cell.show();
     testsupport::drainEvents();
-    EXPECT_TRUE(cell.titleLabel()->shownText().endsWith(QChar(0x2026))) << cell.titleLabel()->shownText().toStdString();
+    EXPECT_TRUE(cell.titleLabel()->text().endsWith(QChar(0x2026))) << cell.titleLabel()->text().toStdString();
     EXPECT_EQ(cell.valueLabel()->text(), "v1.0");
     EXPECT_LE(cell.titleLabel()->geometry().right(), cell.valueLabel()->geometry().left());
 
