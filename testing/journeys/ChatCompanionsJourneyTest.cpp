@@ -181,7 +181,8 @@ void tapMoreItem(JourneyApp& app, int item)
 // In a group's chat, each chooser of the "+" panel opens the screen made for
 // it: a friend's card the contacts, a group's card the groups (each in its
 // selection mode), "@某人" the group's mention chooser, whose pick lands in
-// the composer.
+// the composer. Ada's only group is the one she writes in, which the group
+// chooser does not offer: its screen says she has no other.
 TEST_F(ChatCompanionJourney, TheChatsChoosersOpenTheirOwnScreens)
 {
     const auto trio = startAdaWithTwoFriends("choosers");
@@ -193,16 +194,16 @@ TEST_F(ChatCompanionJourney, TheChatsChoosersOpenTheirOwnScreens)
         return;
     const struct {
         int item;
-        const char* list;
+        const char* shown;
         const char* back;
         const char* shot;
     } cards[] = { { 5, "contacts.list", "contacts.back", "friend-card-chooser" },
-        { 6, "groups.list", "groups.back", "group-card-chooser" } };
+        { 6, "groups.emptyTitle", "groups.back", "group-card-chooser" } };
     for (const auto& card : cards) {
         tapMoreItem(ada, card.item);
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(ada.waitFor(QLatin1String(card.list))) << ada.error().toStdString();
+        ASSERT_TRUE(ada.waitFor(QLatin1String(card.shown))) << ada.error().toStdString();
         EXPECT_FALSE(ada.find("targetChoose.list").value("visible").toBool()) << "the native chooser opened";
         ASSERT_TRUE(ada.shot(card.shot));
         ASSERT_TRUE(ada.tap(QLatin1String(card.back))) << ada.error().toStdString();
