@@ -208,6 +208,12 @@ QString hlsBaseOf(const testsupport::LocalWorld& world)
         .toString();
 }
 
+// The playlist a viewer of the stream reads.
+QString playlistOf(const QString& hlsBase, const QString& key)
+{
+    return hlsBase + QLatin1Char('/') + key + QStringLiteral(".m3u8");
+}
+
 // Whether the world's live server has a publisher for the stream (false when its statistics do not answer).
 bool onAir(const QString& hlsBase, const QString& key)
 {
@@ -254,7 +260,8 @@ void hangUp(JourneyApp& ada)
 // the messages' menu, with her meeting floated over it; she leaves the
 // meeting with its ✕ and the detail page still says she is live; she backs
 // out of the pages to the messages: the screen ends, and with it her push,
-// which the world's live server no longer has.
+// which the world's live server no longer has and whose playlist gets no new
+// segment for a viewer.
 TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
 {
     const QString name = QStringLiteral("Off the air");
@@ -283,6 +290,10 @@ TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
     journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "Ada's push on the live server");
     if (HasFatalFailure())
         return;
+    journeys::HlsViewer viewer(playlistOf(hls, key));
+    journeys::expectSegmentsComing(viewer, { &ada });
+    if (HasFatalFailure())
+        return;
     hangUp(ada);
     if (HasFatalFailure())
         return;
@@ -298,14 +309,16 @@ TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
     if (HasFatalFailure())
         return;
     std::cout << "[ figures ] push on the air " << off.elapsed() << " ms after its meeting screen ended\n";
+    journeys::expectNoSegmentAfterTheEnd(viewer, { &ada });
     ASSERT_TRUE(ada.shot("screen-ended"));
 }
 
 // Ada goes live, as above, from the meetings of her Mine tab, whose screen
 // stays for as long as the app runs: she leaves the meeting, backs out of the
 // meeting pages and her push goes on, the meeting list and its detail page
-// saying it is live; she quits the app and the world's live server no longer
-// has her push.
+// saying it is live, and its playlist going on for a viewer; she quits the app
+// and the world's live server no longer has her push, nor its playlist a new
+// segment.
 TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAppQuits)
 {
     const QString name = QStringLiteral("Still on the air");
@@ -328,6 +341,10 @@ TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAp
     journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "Ada's push on the live server");
     if (HasFatalFailure())
         return;
+    journeys::HlsViewer viewer(playlistOf(hls, key));
+    journeys::expectSegmentsComing(viewer, { &ada });
+    if (HasFatalFailure())
+        return;
     hangUp(ada);
     if (HasFatalFailure())
         return;
@@ -338,6 +355,9 @@ TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAp
     ASSERT_TRUE(ada.tap("meeting.back")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("mine.meetingsRow")) << ada.error().toStdString();
     EXPECT_TRUE(onAir(hls, key)) << "the Mine tab's screen keeps the push";
+    journeys::expectSegmentsComing(viewer, { &ada });
+    if (HasFatalFailure())
+        return;
     journeys::openAllMeetings(ada);
     if (HasFatalFailure())
         return;
@@ -358,5 +378,6 @@ TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAp
     ASSERT_EQ(::kill(pid_t(ada.processId()), SIGTERM), 0);
     ASSERT_TRUE(testsupport::runUntil([&] { return !onAir(hls, key); }, 10000)) << "the push outlived the app";
     std::cout << "[ figures ] push on the air " << off.elapsed() << " ms after the app was told to quit\n";
+    journeys::expectNoSegmentAfterTheEnd(viewer, {});
     EXPECT_TRUE(ada.stop()) << ada.output().toStdString();
 }
