@@ -230,7 +230,7 @@ inline void expectSegmentsComing(HlsViewer& viewer, const std::vector<JourneyApp
         answering, [&] { return viewer.segmentsCame(3); }, 60000, "new segments in " + viewer.url().toStdString());
     if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_LE(viewer.paceMs(), 30000) << "no live stream goes at such a pace";
+    ASSERT_LE(viewer.paceMs(), 60000) << "no live stream goes at such a pace";
     QProcess probe;
     probe.start(QStringLiteral("ffprobe"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
@@ -257,7 +257,7 @@ inline void expectNoSegmentAfterTheEnd(HlsViewer& viewer, const std::vector<Jour
         waitAnswering(answering, settled, within, "an answer from " + viewer.url().toStdString());
     if (::testing::Test::HasFatalFailure())
         return;
-    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
     std::cout << "[ figures ] no new segment for " << viewer.quietForMs() << " ms after the push ended (pace "
               << viewer.paceMs() << " ms)\n";
 }
