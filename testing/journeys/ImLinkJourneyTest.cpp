@@ -203,8 +203,8 @@ TEST_F(ImLinkJourney, ALinkTokenTheServerNoLongerTakesLeadsToTheLoginAndMessages
 
     ASSERT_TRUE(ada.waitForText("alertTitleLabel", [](const QString& t) { return t == "请重新登录"; }))
         << ada.error().toStdString();
-    EXPECT_EQ(ada.text("alertMessageLabel"),
-        QStringLiteral("长连接Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。"));
+    EXPECT_EQ(ada.text("alertMessageLabel").toStdString(),
+        "长连接Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。");
     ASSERT_TRUE(ada.shot("link-token-refused"));
     ASSERT_TRUE(ada.tap("alertAction0")) << ada.error().toStdString();
     logIn(ada, QStringLiteral("ada@tolvana.app"));
