@@ -275,6 +275,20 @@ void FakeImRest::invalidateToken(const QString& imToken)
     tokens_.remove(imToken);
 }
 
+int FakeImRest::invalidateTokensOf(const QString& uid)
+{
+    int revoked = 0;
+    for (auto it = tokens_.begin(); it != tokens_.end();) {
+        if (it.value() == uid) {
+            it = tokens_.erase(it);
+            ++revoked;
+        } else {
+            ++it;
+        }
+    }
+    return revoked;
+}
+
 QJsonObject FakeImRest::saveState() const
 {
     return QJsonObject {

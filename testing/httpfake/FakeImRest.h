@@ -118,6 +118,8 @@ public:
         return mediaRows_.value(uid + u'/' + QString::number(resType));
     }
     void invalidateToken(const QString& imToken);
+    // Invalidates every IM token issued to the user; how many there were.
+    int invalidateTokensOf(const QString& uid);
     // The code every SMS request of this server sends (it is kept per number
     // until that number registers or logs in with it).
     void setSmsCode(const QString& code) { smsCode_ = code; }

@@ -184,6 +184,22 @@ void FakeImServer::dropAll()
         closeConnection(connections_.begin()->first);
 }
 
+void FakeImServer::breakLinkAtNextPacket(const QString& to, const QString& from, LinkBreak where)
+{
+    plannedBreaks_.insert(to, PlannedBreak { from, where, {} });
+}
+
+void FakeImServer::breakLink(Connection& c)
+{
+    if (c.broken)
+        return;
+    c.broken = true;
+    Log::info(QStringLiteral("[FAKE-IM] the link of \"%1\" breaks (connection %2)").arg(c.uid).arg(c.id));
+    // Callers may still hold this connection: it goes once they are done.
+    const int id = c.id;
+    QMetaObject::invokeMethod(this, [this, id] { closeConnection(id); }, Qt::QueuedConnection);
+}
+
 void FakeImServer::closeConnection(int id)
 {
     auto it = connections_.find(id);
@@ -229,6 +245,8 @@ void FakeImServer::onReadyRead(int id)
         if (it == connections_.end())
             return;
         Connection& c = it->second;
+        if (c.broken)
+            return;
         if (c.buffer.size() - at < 4)
             break;
         const qint32 length = qFromBigEndian<qint32>(c.buffer.constData() + at);
@@ -460,6 +478,11 @@ QList<QJsonObject> FakeImServer::unacknowledged(const QString& uid) const
 void FakeImServer::onClientAck(Connection& c, const QJsonObject& ack)
 {
     const QString fp = ack.value(QStringLiteral("dataContent")).toString();
+    if (const auto planned = plannedBreaks_.constFind(c.uid);
+        planned != plannedBreaks_.cend() && !planned->fp.isEmpty() && planned->fp == fp) {
+        plannedBreaks_.erase(planned);
+        return breakLink(c);
+    }
     const auto user = pendingToClient_.find(c.uid);
     if (user != pendingToClient_.end()) {
         const auto known = user->byFp.find(fp);
@@ -486,10 +509,23 @@ void FakeImServer::sendTo(Connection& c, const QJsonObject& p)
     if (!c.socket)
         return;
     const QString fp = p.value(QStringLiteral("fp")).toString();
-    if (p.value(QStringLiteral("QoS")).toBool() && !fp.isEmpty() && !c.uid.isEmpty()) {
+    const bool qos = p.value(QStringLiteral("QoS")).toBool() && !fp.isEmpty() && !c.uid.isEmpty();
+    if (qos) {
         PendingPackets& pending = pendingToClient_[c.uid];
         if (!pending.byFp.contains(fp))
             pending.byFp.insert(fp, pending.inOrder.insert(pending.inOrder.end(), p));
+    }
+    // On a broken link what is sent is taken as sent and never arrives.
+    if (c.broken)
+        return;
+    if (auto planned = plannedBreaks_.find(c.uid); planned != plannedBreaks_.end() && qos && planned->fp.isEmpty()
+        && p.value(QStringLiteral("type")).toInt(-1) == kCommonData
+        && p.value(QStringLiteral("from")).toString() == planned->from) {
+        if (planned->where == LinkBreak::BeforeArrival) {
+            plannedBreaks_.erase(planned);
+            return breakLink(c);
+        }
+        planned->fp = fp;
     }
     c.socket->write(frame(QJsonDocument(p).toJson(QJsonDocument::Indented)));
     c.socket->flush();

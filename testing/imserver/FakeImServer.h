@@ -130,6 +130,17 @@ public:
     void dropConnection(const QString& uid);
     void dropAll();
 
+    // A link that breaks on the way of the next common-data packet from
+    // `from` to `to`: before the packet reaches `to` (the server took it as
+    // sent, so it waits for the ACK like any other), or as `to`'s ACK of it
+    // comes back (the ACK is lost). Either way the connection closes, and
+    // nothing more is written to it or read from it. Once per call.
+    enum class LinkBreak {
+        BeforeArrival,
+        BeforeAck,
+    };
+    void breakLinkAtNextPacket(const QString& to, const QString& from, LinkBreak where);
+
     // Packet builders in the wire format.
     static QJsonObject packet(int type, const std::optional<QString>& dataContent, const QString& from,
         const QString& to, bool qos, const std::optional<QString>& fp, int typeu = -1);
@@ -161,6 +172,12 @@ private:
         QPointer<QTcpSocket> socket;
         QByteArray buffer;
         QString uid;
+        bool broken = false; // closing: nothing goes either way any more
+    };
+    struct PlannedBreak {
+        QString from;
+        LinkBreak where = LinkBreak::BeforeArrival;
+        QString fp; // the packet on its way, once sent
     };
 
     void onNewConnection();
@@ -177,6 +194,8 @@ private:
     void onClientAck(Connection& c, const QJsonObject& ack);
     Connection* connectionOf(const QString& uid);
     void closeConnection(int id);
+    // Marks the connection broken and closes it once the current work is done.
+    void breakLink(Connection& c);
 
     QTcpServer* server_;
     std::map<int, Connection> connections_;
@@ -204,6 +223,7 @@ private:
         QHash<QString, std::list<QJsonObject>::iterator> byFp;
     };
     QHash<QString, PendingPackets> pendingToClient_;
+    QHash<QString, PlannedBreak> plannedBreaks_; // by receiving user
     QList<Received> received_;
     bool keepReceived_ = true;
     int badFrames_ = 0;

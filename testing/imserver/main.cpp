@@ -1,9 +1,12 @@
 // The loopback IM server as a program, for running the app locally:
 //   tolvana-fake-imserver [port] [--directory URL]
 // port: default the configured "im.port"; URL: the IM REST fake of the same
-// world, which keeps friend requests and groups (DirectoryLink.h).
+// world, which keeps friend requests and groups (DirectoryLink.h). Tests
+// reach the server's controls (ImServerControls.h) at the address it prints
+// after the one it listens on.
 #include "DirectoryLink.h"
 #include "FakeImServer.h"
+#include "ImServerControls.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
@@ -43,6 +46,12 @@ int main(int argc, char** argv)
         Log::error(QStringLiteral("[FAKE-IM] cannot listen on 127.0.0.1:%1").arg(port));
         return 1;
     }
+    ImServerControls controls(server);
+    if (!controls.listen()) {
+        Log::error(QStringLiteral("[FAKE-IM] cannot listen for the controls"));
+        return 1;
+    }
     Log::info(QStringLiteral("[FAKE-IM] listening on 127.0.0.1:%1").arg(server.port()));
+    Log::info(QStringLiteral("[FAKE-IM] controls at %1").arg(controls.baseUrl()));
     return app.exec();
 }

@@ -1,15 +1,21 @@
 // Journeys of the IM link: what a friend and a group say while the app is
-// closed is there when it starts again, a second phone logging in to the
-// same account tells the first one, and the previews of a location and of a
-// short video reach their receiver.
+// closed is there when it starts again, a message on a link that broke before
+// its ACK is there once the link is back, a link token the server no longer
+// takes leads to the login, a second phone logging in to the same account
+// tells the first one, and the previews of a location and of a short video
+// reach their receiver.
 #include "JourneyFixture.h"
 #include "SoundFiles.h"
 #include "harness/TestSupport.h"
 
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using journeys::JourneyApp;
 using namespace journeys;
@@ -42,6 +48,34 @@ protected:
             ASSERT_TRUE(app.tap("chat.back")) << app.error().toStdString();
         }
         FAIL() << "the chat " << title.toStdString() << " did not open";
+    }
+
+    // The address of the world's IM server controls, from the world's manifest.
+    static QString imControls()
+    {
+        const QJsonObject servers = world().manifest().value("servers").toObject();
+        return servers.value("im").toObject().value("addresses").toArray().at(2).toString();
+    }
+    // The world's IM REST endpoint, whose controls are under its base.
+    static QString imRest() { return world().config().value("imrest.baseUrl").toString(); }
+    // A control of the world, called as a test calls it: its answer, empty
+    // when none came or it refused.
+    static QJsonObject control(const QString& url, const QJsonObject& body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(url) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        if (!testsupport::runUntil([&] { return reply->isFinished(); }, JourneyApp::kWaitMs)
+            || reply->error() != QNetworkReply::NoError)
+            return {};
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+    // How many times the program's link to the IM server was logged in so far.
+    static int linkLogins(JourneyApp& app)
+    {
+        return int(app.output().count(QStringLiteral("【ChatBaseEventImpl】连接IM服务器成功")));
     }
 };
 
@@ -93,6 +127,102 @@ TEST_F(ImLinkJourney, WhatAFriendAndAGroupSayWhileTheAppIsClosedIsThereWhenItSta
     ASSERT_GE(bob.waitForRow("chat.messageList", holding("the group met while you were away")), 0)
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("group-message-kept"));
+}
+
+// Bob writes to Ada twice while her link breaks: the first time before his
+// message reaches her app, the second time after it did but before her app's
+// ACK reached the server. Her app logs in again by itself each time, and each
+// message is in her chat, once.
+TEST_F(ImLinkJourney, AMessageOnALinkThatBrokeBeforeItsAckIsInTheChatOnceTheLinkIsBack)
+{
+    const auto pair = startAdaAndBobInTheirChat("unacked");
+    if (!pair)
+        return;
+    JourneyApp& ada = *pair->ada;
+    JourneyApp& bob = *pair->bob;
+    const QString adaUid = imUidOf(ada);
+    const QString bobUid = imUidOf(bob);
+    ASSERT_FALSE(adaUid.isEmpty() || bobUid.isEmpty()) << ada.output().right(3000).toStdString();
+    const struct {
+        const char* where;
+        QString line;
+    } breaks[] = {
+        { "before-arrival", QStringLiteral("did this reach you?") },
+        { "before-ack", QStringLiteral("and did this one?") },
+    };
+    for (const auto& b : breaks) {
+        SCOPED_TRACE(b.where);
+        const int logins = linkLogins(ada);
+        ASSERT_TRUE(control(imControls() + QStringLiteral("/control/break-link"),
+            { { "to", adaUid }, { "from", bobUid }, { "where", b.where } })
+                .value("online")
+                .toBool())
+            << "Ada's app is connected before her link breaks";
+        say(bob, b.line);
+        if (HasFatalFailure())
+            return;
+        waitAnswering(
+            { &ada, &bob }, [&] { return linkLogins(ada) > logins; }, JourneyApp::kWaitMs,
+            "Ada's app logging in again after its link broke");
+        if (HasFatalFailure())
+            return;
+        ASSERT_GE(ada.waitForRow("chat.messageList", holding(b.line)), 0) << ada.error().toStdString();
+        ASSERT_TRUE(ada.shot(QStringLiteral("link-back-%1").arg(QLatin1String(b.where))));
+    }
+    // What the server sends again at a login comes before what Bob says after
+    // it: once this is in, anything repeated would be too.
+    say(bob, QStringLiteral("that was all"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(ada.waitForRow("chat.messageList", holding("that was all")), 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("each-message-once"));
+    const QStringList rows = rowTexts(ada, "chat.messageList");
+    for (const auto& b : breaks)
+        EXPECT_EQ(rows.filter(b.line).size(), 1) << b.where << ": " << rows.join(" | ").toStdString();
+    EXPECT_TRUE(ada.answers()) << ada.error().toStdString();
+}
+
+// The world stops taking the IM tokens Ada holds (her sessions were ended)
+// and her link drops: her app's login with its token is refused, she is told
+// that the long-connection token is no longer valid and taken to the login,
+// logs in again, and she and Bob write to each other as before.
+TEST_F(ImLinkJourney, ALinkTokenTheServerNoLongerTakesLeadsToTheLoginAndMessagesFlowAfterIt)
+{
+    const auto pair = startAdaAndBobInTheirChat("revoked");
+    if (!pair)
+        return;
+    JourneyApp& ada = *pair->ada;
+    JourneyApp& bob = *pair->bob;
+    const QString adaUid = imUidOf(ada);
+    ASSERT_FALSE(adaUid.isEmpty()) << ada.output().right(3000).toStdString();
+    ASSERT_GE(
+        control(imRest() + QStringLiteral("/control/revoke-im-tokens"), { { "uid", adaUid } }).value("revoked").toInt(),
+        1);
+    ASSERT_FALSE(
+        control(imControls() + QStringLiteral("/control/drop"), { { "uid", adaUid } }).value("online").toBool(true));
+
+    ASSERT_TRUE(ada.waitForText("alertTitleLabel", [](const QString& t) { return t == "请重新登录"; }))
+        << ada.error().toStdString();
+    EXPECT_EQ(ada.text("alertMessageLabel").toStdString(),
+        "长连接Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。");
+    ASSERT_TRUE(ada.shot("link-token-refused"));
+    ASSERT_TRUE(ada.tap("alertAction0")) << ada.error().toStdString();
+    logIn(ada, QStringLiteral("ada@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+    openChat(ada, QStringLiteral("bob"));
+    if (HasFatalFailure())
+        return;
+    say(bob, QStringLiteral("welcome back"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(ada.waitForRow("chat.messageList", holding("welcome back")), 0) << ada.error().toStdString();
+    say(ada, QStringLiteral("glad to be back"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding("glad to be back")), 0) << bob.error().toStdString();
+    ASSERT_TRUE(ada.shot("messages-flow-again"));
+    EXPECT_TRUE(ada.answers()) << ada.error().toStdString();
 }
 
 TEST_F(ImLinkJourney, LoggingInOnASecondPhoneTellsTheFirstOneItWasLoggedInElsewhere)

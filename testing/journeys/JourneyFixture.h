@@ -499,6 +499,22 @@ inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& ans
     ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
 }
 
+// The IM user the program logged into the IM server as, from its log; empty
+// when it did not say within the wait.
+inline QString imUidOf(JourneyApp& app)
+{
+    static const QRegularExpression line(QStringLiteral("IM HTTP 登录成功 uid=(\\S+)"));
+    QString uid;
+    testsupport::runUntil(
+        [&] {
+            const QRegularExpressionMatch m = line.match(app.output());
+            uid = m.hasMatch() ? m.captured(1) : QString();
+            return !uid.isEmpty();
+        },
+        JourneyApp::kWaitMs);
+    return uid;
+}
+
 // Opens the chat titled `title` from the Messages tab.
 inline void openChat(JourneyApp& app, const QString& title)
 {

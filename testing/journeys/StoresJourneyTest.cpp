@@ -48,21 +48,6 @@ void importDemoWallet(JourneyApp& app, const QJsonObject& manifest, bool openTab
     ASSERT_TRUE(app.waitFor("walletHome.receive")) << app.error().toStdString();
 }
 
-// The IM user the program logged into the IM server as, from its log.
-QString imUidOf(JourneyApp& app)
-{
-    static const QRegularExpression line(QStringLiteral("IM HTTP 登录成功 uid=(\\S+)"));
-    QString uid;
-    testsupport::runUntil(
-        [&] {
-            const QRegularExpressionMatch m = line.match(app.output());
-            uid = m.hasMatch() ? m.captured(1) : QString();
-            return !uid.isEmpty();
-        },
-        JourneyApp::kWaitMs);
-    return uid;
-}
-
 // A text shown whole: on one line it fits the room it has, wrapped its
 // label is tall enough for the lines it takes, and it lies inside the window.
 void showsWhole(JourneyApp& app, const QString& name)

@@ -431,9 +431,11 @@ bool World::start(int timeoutMs)
             timeoutMs))
         return false;
     // Friend requests and groups are kept by the IM REST fake; the IM server tells the users of them.
+    // Its addresses: its own, its port, and that of the controls tests use (ImServerControls.h).
     if (!startAll({ &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"),
                       { port("im"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
-                      QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")) },
+                      QStringLiteral(
+                          "listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n[^\\n]*controls at (http://[^\\s]+)\\r?\\n")) },
             timeoutMs))
         return false;
     if (!portsFile.isEmpty() && !keepPorts(portsFile))

@@ -33,12 +33,22 @@ public:
         const int before = int(packets.size());
         send(FakeImServer::packet(
             0, QString::fromUtf8(QJsonDocument(info).toJson()), uid, "0", true, FakeImServer::newFingerPrint()));
-        if (!runUntil([&] { return packets.size() > before; }))
+        // The response, which what the server sends again at a login follows.
+        QJsonObject response;
+        const auto responded = [&] {
+            for (qsizetype i = before; i < packets.size(); ++i) {
+                if (packets.at(i).value("type").toInt() == 50) {
+                    response = packets.at(i);
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!runUntil(responded))
             return -1;
-        const QJsonObject response = packets.last();
         if (response.value("QoS").toBool())
             send(FakeImServer::packet(4, response.value("fp").toString(), uid, "0", false, std::nullopt));
-        return QJsonDocument::fromJson(packets.last().value("dataContent").toString().toUtf8())
+        return QJsonDocument::fromJson(response.value("dataContent").toString().toUtf8())
             .object()
             .value("code")
             .toInt(-1);
@@ -153,6 +163,55 @@ TEST_F(FakeImServerTest, ResendsUnacknowledgedPacketsAndRelaysPeerAcks)
     b->send(FakeImServer::packet(4, chat.value("fp").toString(), "2", "1", false, std::nullopt));
     ASSERT_TRUE(runUntil([&] { return a->ofType(4).size() == 1; }));
     EXPECT_EQ(a->ofType(4)[0].value("dataContent"), chat.value("fp")) << "the peer's ACK reaches the sender";
+}
+
+// A link broken on the way of the next packet from a sender: before it
+// arrives the receiver never sees it, at the ACK the receiver has it but its
+// ACK counts for nothing. Either way the connection closes, the packet waits
+// unacknowledged, and the receiver's next login brings it, unchanged and once.
+// Packets of other senders before it pass as usual.
+TEST_F(FakeImServerTest, ALinkBrokenOnTheWayOfAPacketLeavesItForTheNextLogin)
+{
+    const struct {
+        const char* what;
+        FakeImServer::LinkBreak where;
+        QString to;
+        int arrivedBefore;
+    } cases[] = {
+        { "before arrival", FakeImServer::LinkBreak::BeforeArrival, "2", 0 },
+        { "before the ACK", FakeImServer::LinkBreak::BeforeAck, "3", 1 },
+    };
+    auto a = client("1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = client(c.to);
+        server.breakLinkAtNextPacket(c.to, "1", c.where);
+        const QJsonObject notice = FakeImServer::commonData("0", c.to, "notice", 46);
+        ASSERT_TRUE(server.sendPacket(c.to, notice));
+        ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() == 1; }));
+        b->send(FakeImServer::packet(4, notice.value("fp").toString(), c.to, "0", false, std::nullopt));
+        ASSERT_TRUE(runUntil([&] { return server.unacknowledged(c.to).isEmpty(); }));
+
+        const QJsonObject chat = FakeImServer::commonData("1", c.to, "hi", 3);
+        a->send(chat);
+        if (c.where == FakeImServer::LinkBreak::BeforeAck) {
+            ASSERT_TRUE(runUntil([&] { return b->ofType(2).size() == 2; }));
+            b->send(FakeImServer::packet(4, chat.value("fp").toString(), c.to, "1", false, std::nullopt));
+        }
+        ASSERT_TRUE(runUntil([&] { return b->socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(b->ofType(2).size(), 1 + c.arrivedBefore);
+        EXPECT_EQ(server.unacknowledged(c.to), QList<QJsonObject> { chat }) << "the notice's ACK counted";
+
+        auto again = client(c.to);
+        ASSERT_TRUE(runUntil([&] { return again->ofType(2).size() == 1; }));
+        EXPECT_EQ(again->ofType(2)[0], chat);
+        // Once: the break was for that one packet.
+        again->send(FakeImServer::packet(4, chat.value("fp").toString(), c.to, "1", false, std::nullopt));
+        ASSERT_TRUE(runUntil([&] { return server.unacknowledged(c.to).isEmpty(); }));
+        a->send(FakeImServer::commonData("1", c.to, "again", 3));
+        ASSERT_TRUE(runUntil([&] { return again->ofType(2).size() == 2; }));
+        EXPECT_EQ(again->socket.state(), QAbstractSocket::ConnectedState);
+    }
 }
 
 TEST_F(FakeImServerTest, RelaysOnlyInTheNameOfTheLoggedInUser)

@@ -1,0 +1,45 @@
+#include "ImServerControls.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+fakehttp::Response answer(const QJsonObject& body, int status = 200)
+{
+    return fakehttp::Response::json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+}
+
+} // namespace
+
+ImServerControls::ImServerControls(FakeImServer& server)
+    : server_(server)
+{
+    http_.route(
+        "POST", QStringLiteral("/control/break-link"), [this](const fakehttp::Request& r) { return breakLink(r); });
+    http_.route("POST", QStringLiteral("/control/drop"), [this](const fakehttp::Request& r) { return drop(r); });
+}
+
+fakehttp::Response ImServerControls::breakLink(const fakehttp::Request& request)
+{
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QString to = body.value(QStringLiteral("to")).toString();
+    const QString from = body.value(QStringLiteral("from")).toString();
+    const QString where = body.value(QStringLiteral("where")).toString();
+    if (to.isEmpty() || from.isEmpty()
+        || (where != QLatin1String("before-arrival") && where != QLatin1String("before-ack")))
+        return answer({ { "error", "wants \"to\", \"from\" and \"where\" (before-arrival or before-ack)" } }, 400);
+    server_.breakLinkAtNextPacket(to, from,
+        where == QLatin1String("before-ack") ? FakeImServer::LinkBreak::BeforeAck
+                                             : FakeImServer::LinkBreak::BeforeArrival);
+    return answer({ { "online", server_.isOnline(to) } });
+}
+
+fakehttp::Response ImServerControls::drop(const fakehttp::Request& request)
+{
+    const QString uid = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("uid")).toString();
+    if (uid.isEmpty())
+        return answer({ { "error", "wants \"uid\"" } }, 400);
+    server_.dropConnection(uid);
+    return answer({ { "online", server_.isOnline(uid) } });
+}
