@@ -668,16 +668,10 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     // The records hold the swap's two transactions as the node holds them:
     // the approval, a call to the token, and the deposit of 12 USDT to the
     // bridge; each opens its detail, which ends done with the fee the node charged.
-    const auto feeOnNode = [&](const QString& hash) {
-        const QJsonObject receipt
-            = journeys::evmNodeCall(manifest, QStringLiteral("eth_getTransactionReceipt"), { hash }).toObject();
-        return BigInt(receipt[QStringLiteral("gasUsed")].toString().toStdString())
-            * BigInt(receipt[QStringLiteral("effectiveGasPrice")].toString().toStdString());
-    };
     const auto doneWithNodesFee = [&](const QString& shot) {
         const QString hash = app.text(QStringLiteral("tranInfo.row5.value")).remove(QChar(0x200B));
         ASSERT_TRUE(hash.startsWith(QLatin1String("0x"))) << hash.toStdString();
-        const BigInt fee = feeOnNode(hash);
+        const BigInt fee = journeys::evmFeeOf(manifest, hash);
         ASSERT_GT(fee, 0) << "the node holds " << hash.toStdString();
         expectDone(app, exact(fee, 18, QStringLiteral("ETH")), shot);
     };
@@ -687,6 +681,10 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
         return;
     expectListed(app, token, QStringLiteral("0 ETH"), QStringLiteral("approval"),
         [&] { doneWithNodesFee(QStringLiteral("approval")); });
+    if (HasFatalFailure())
+        return;
+    // The payout the bridge sent is there too, as received.
+    expectListed(app, evm.at(3).toString(), QStringLiteral("11"), QStringLiteral("payout"));
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(app.stop());
