@@ -9,10 +9,12 @@
 // A connect on a network of another family offers the EVM address, and the
 // network the browser moved to outlives a restart. A message too long or no
 // text is refused before any sheet, and a long one is shown cut and signed.
+// Both sends are then among the wallet's records with the fees the node charged.
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
 
+#include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,14 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     ASSERT_TRUE(must(importDemoWallet()));
     const boost::multiprecision::cpp_int before
         = journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD"));
+    // The coin's own row, with what it holds once read from the node.
+    const auto ethHeld = [](const QString& row, const QStringList&) {
+        return row.section(QLatin1Char('\n'), 0, 0) == "ETH"
+            && row.section(QLatin1Char('\n'), 2, 2).remove(QLatin1Char(',')).toDouble() > 0;
+    };
+    const int ethRow = app.waitForRow(QStringLiteral("walletHome.assets"), ethHeld);
+    ASSERT_GE(ethRow, 0) << app.error().toStdString();
+    const QString ethBefore = journeys::rowTexts(app, QStringLiteral("walletHome.assets")).value(ethRow);
 
     // The discover tab opens the page in the browser; the page asks for the
     // local EVM network (31337) before anything else.
@@ -134,6 +144,63 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     EXPECT_EQ(journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD")) - before,
         boost::multiprecision::cpp_int("20000000000000000"))
         << "0.01 ETH more arrived on the node";
+
+    // Out of the browser, a look at the coin brings the chain's news to the
+    // wallet: both sends are among its records, as the node holds them, and
+    // one opens its detail, done, with the fee the node charged.
+    // The first back closes the page's tab, the second the browser.
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("browser.empty")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitGone("browser.page")));
+    ASSERT_TRUE(must(app.tap("walletMain.tab0")));
+    const int eth = app.waitForRow(QStringLiteral("walletHome.assets"), ethHeld);
+    ASSERT_GE(eth, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("walletHome.assets"), eth)));
+    ASSERT_TRUE(must(app.waitFor("mutilCoin")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitGone("mutilCoin")));
+    // Read again, the coin holds less by what the page sent.
+    ASSERT_GE(
+        app.waitForRow(QStringLiteral("walletHome.assets"),
+            [&](const QString& row, const QStringList& parts) { return ethHeld(row, parts) && row != ethBefore; }),
+        0)
+        << "the home still shows " << ethBefore.toStdString();
+    ASSERT_TRUE(must(app.tap("walletMain.tab3")));
+    const auto sendToDead = [](const QString& row) {
+        const QString shown = QString(row).remove(QChar(0x200B));
+        return shown.contains(QLatin1String("0x000000000000000000000000000000000000dEaD"), Qt::CaseInsensitive)
+            && shown.contains(QLatin1String("0.01")) && shown.contains(QLatin1String("ETH"));
+    };
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            const QStringList rows = journeys::rowTexts(app, QStringLiteral("transactionList.list"));
+            return std::count_if(rows.begin(), rows.end(), sendToDead) == 2;
+        },
+        JourneyApp::kWaitMs))
+        << journeys::rowTexts(app, QStringLiteral("transactionList.list")).join(" / ").toStdString();
+    ASSERT_TRUE(app.shot("records"));
+    const int sent = app.waitForRow(QStringLiteral("transactionList.list"),
+        [&](const QString& row, const QStringList&) { return sendToDead(row); });
+    ASSERT_GE(sent, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("transactionList.list"), sent)));
+    ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
+    const QString hash = app.text(QStringLiteral("tranInfo.row5.value")).remove(QChar(0x200B));
+    const boost::multiprecision::cpp_int fee = journeys::evmFeeOf(manifest, hash);
+    ASSERT_GT(fee, 0) << "the node holds " << hash.toStdString();
+    // The fee in ETH, exact, with at least two decimals, as the detail shows it.
+    QString digits = QString::fromStdString(fee.str()).rightJustified(19, QLatin1Char('0'));
+    QString fraction = digits.right(18);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    const QString shownFee = digits.left(digits.size() - 18) + QLatin1Char('.')
+        + fraction.leftJustified(2, QLatin1Char('0')) + QStringLiteral(" ETH");
+    EXPECT_TRUE(must(app.waitForText(
+        "tranInfo.subtitle", [](const QString& t) { return t.endsWith(QStringLiteral("成功")); }, 30000)));
+    EXPECT_TRUE(must(app.waitForText(
+        "tranInfo.row2.value", [&](const QString& t) { return QString(t).remove(QChar(0x200B)) == shownFee; })))
+        << "the fee the node charged, " << shownFee.toStdString();
+    ASSERT_TRUE(app.shot("record"));
     EXPECT_TRUE(app.stop()) << "the program leaves cleanly on SIGTERM";
 }
 

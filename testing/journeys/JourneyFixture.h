@@ -372,6 +372,17 @@ inline QJsonValue evmNodeCall(const QJsonObject& manifest, const QString& method
     return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("result"));
 }
 
+// What the world's EVM node charged for the transaction, in wei: its gas used
+// times the price paid (0 when the node does not hold it).
+inline boost::multiprecision::cpp_int evmFeeOf(const QJsonObject& manifest, const QString& hash)
+{
+    const QJsonObject receipt = evmNodeCall(manifest, QStringLiteral("eth_getTransactionReceipt"), { hash }).toObject();
+    if (receipt.isEmpty())
+        return 0;
+    return boost::multiprecision::cpp_int(receipt[QStringLiteral("gasUsed")].toString().toStdString())
+        * boost::multiprecision::cpp_int(receipt[QStringLiteral("effectiveGasPrice")].toString().toStdString());
+}
+
 // What the address holds on the world's EVM node, in wei.
 inline boost::multiprecision::cpp_int evmBalance(const QJsonObject& manifest, const QString& address)
 {

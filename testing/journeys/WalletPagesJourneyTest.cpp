@@ -539,7 +539,8 @@ TEST_F(WalletPagesJourney, EveryWalletSendsWithItsPasswordBeforeAndAfterARestart
 // The bridge's route on the local world is a swap of the world's USDT on its
 // EVM network: both tokens from the coin picker, a quote, the confirm, the
 // approval and the deposit signed and sent on the local node, the order paid
-// out by the bridge (less its fee) and listed in the history.
+// out by the bridge (less its fee) and listed in the history, and the
+// approval and the deposit among the wallet's records with the node's fees.
 TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory)
 {
     if (!startLoggedIn(QStringLiteral("bridge")))
@@ -663,5 +664,28 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     });
     EXPECT_GE(held, 0) << journeys::rowTexts(app, QStringLiteral("walletHome.assets")).join(" / ").toStdString();
     ASSERT_TRUE(app.shot("home-after"));
+
+    // The records hold the swap's two transactions as the node holds them:
+    // the approval, a call to the token, and the deposit of 12 USDT to the
+    // bridge; each opens its detail, which ends done with the fee the node charged.
+    const auto doneWithNodesFee = [&](const QString& shot) {
+        const QString hash = app.text(QStringLiteral("tranInfo.row5.value")).remove(QChar(0x200B));
+        ASSERT_TRUE(hash.startsWith(QLatin1String("0x"))) << hash.toStdString();
+        const BigInt fee = journeys::evmFeeOf(manifest, hash);
+        ASSERT_GT(fee, 0) << "the node holds " << hash.toStdString();
+        expectDone(app, exact(fee, 18, QStringLiteral("ETH")), shot);
+    };
+    expectListed(app, contract, QStringLiteral("12"), QStringLiteral("deposit"),
+        [&] { doneWithNodesFee(QStringLiteral("deposit")); });
+    if (HasFatalFailure())
+        return;
+    expectListed(app, token, QStringLiteral("0 ETH"), QStringLiteral("approval"),
+        [&] { doneWithNodesFee(QStringLiteral("approval")); });
+    if (HasFatalFailure())
+        return;
+    // The payout the bridge sent is there too, as received.
+    expectListed(app, evm.at(3).toString(), QStringLiteral("11"), QStringLiteral("payout"));
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(app.stop());
 }

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace fakewallet {
@@ -19,8 +20,55 @@ FakeWalletBackend::FakeWalletBackend(fakehttp::HttpServer& server, QString secre
     : server_(server)
     , secret_(std::move(secret))
 {
-    for (const QString& path : { kBanners, kDapps, kTxList, kRates, kSaveAddress, kStaticTables })
+    for (const QString& path : { kBanners, kDapps, kRates, kSaveAddress, kStaticTables })
         server.route("POST", path, [this, path](const fakehttp::Request& r) { return handle(path, r); });
+    server.routeLater("POST", kTxList,
+        [this](const fakehttp::Request& r, fakehttp::HttpServer::Answer reply) { listTransactions(r, reply); });
+}
+
+void FakeWalletBackend::readHistoryFrom(const QString& scnId, const QString& rpcUrl)
+{
+    histories_[scnId] = std::make_unique<NodeHistory>(rpcUrl);
+}
+
+void FakeWalletBackend::listTransactions(const fakehttp::Request& request, const fakehttp::HttpServer::Answer& reply)
+{
+    if (const std::optional<fakehttp::Response> refusal = refused(kTxList, request))
+        return reply(*refusal);
+    const QUrlQuery form(QString::fromUtf8(request.body));
+    const auto value = [&form](const char* key) { return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
+    const auto it = histories_.find(value("scn_id"));
+    if (it == histories_.end())
+        return reply(answer(kTxList,
+            QJsonObject { { "list", transactions_.value(value("scn_id") + QLatin1Char('/') + value("address")) } }));
+    // The paging fields as the back end reads them; absent ones take its defaults.
+    const auto number = [&](const char* key, qint64 fallback) {
+        bool ok = false;
+        const qint64 n = value(key).toLongLong(&ok);
+        return ok ? n : fallback;
+    };
+    NodeHistory::Ask ask;
+    ask.address = value("address");
+    ask.startBlock = number("startblock", 0);
+    ask.endBlock = number("endblock", 99999999);
+    ask.page = int(std::clamp<qint64>(number("page", 1), 1, 100000));
+    ask.offset = int(std::clamp<qint64>(number("offset", 10), 1, 1000));
+    ask.descending = value("sort") == QLatin1String("desc");
+    static const QRegularExpression evmAddress(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
+    if (!evmAddress.match(ask.address).hasMatch())
+        return reply(fakehttp::Response::json(compact({ { "code", "400" }, { "msg", "address is no EVM address" } })));
+    const QString scnId = value("scn_id");
+    it->second->list(ask, [this, reply, scnId](const QJsonArray& entries, const QString& error) {
+        if (!error.isEmpty())
+            return reply(fakehttp::Response::json(compact({ { "code", "500" }, { "msg", error } }), 500));
+        QJsonArray list;
+        for (const QJsonValue& e : entries) {
+            QJsonObject entry = e.toObject();
+            entry.insert(QStringLiteral("scn_id"), scnId);
+            list.append(entry);
+        }
+        reply(answer(kTxList, QJsonObject { { "list", list } }));
+    });
 }
 
 QJsonObject FakeWalletBackend::sampleDapps(const QString& baseUrl)
@@ -237,7 +285,7 @@ fakehttp::Response FakeWalletBackend::answer(const QString& path, const QJsonVal
     return fakehttp::Response::make(200, compact(body), "application/json; charset=utf-8");
 }
 
-fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp::Request& request)
+std::optional<fakehttp::Response> FakeWalletBackend::refused(const QString& path, const fakehttp::Request& request)
 {
     const QUrlQuery form(QString::fromUtf8(request.body));
     lastForms_.insert(path, form);
@@ -247,14 +295,18 @@ fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp
         if (strict_)
             return fakehttp::Response::json(compact({ { "code", "401" }, { "msg", "bad signature" } }));
     }
-    const auto value = [&form](const char* key) { return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
+    return std::nullopt;
+}
+
+fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp::Request& request)
+{
+    if (const std::optional<fakehttp::Response> refusal = refused(path, request))
+        return *refusal;
+    const QUrlQuery form(QString::fromUtf8(request.body));
     if (path == kBanners)
         return answer(path, banners_);
     if (path == kDapps)
         return answer(path, dapps_);
-    if (path == kTxList)
-        return answer(path,
-            QJsonObject { { "list", transactions_.value(value("scn_id") + QLatin1Char('/') + value("address")) } });
     if (path == kRates)
         return answer(path, QJsonObject { { snakeRates_ ? "coin_rate" : "coinRate", rates_ } });
     if (path == kSaveAddress) {

@@ -6,12 +6,16 @@
 // with code "401" and nothing else) and can answer badly on purpose: HTTP 500,
 // code 0, a body that is not JSON, HTTP 429, or late.
 #include "httpfake/HttpServer.h"
+#include "walletfake/NodeHistory.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QUrlQuery>
+#include <map>
+#include <memory>
+#include <optional>
 
 namespace fakewallet {
 
@@ -53,6 +57,10 @@ public:
     void setDappData(const QJsonValue& data) { dapps_ = data; }
     // Transaction entries for an address on a back-end chain id.
     void setTransactions(const QString& scnId, const QString& address, const QJsonArray& entries);
+    // The transaction lists of a back-end chain id are what this EVM node
+    // holds for the address from the asked block on (see NodeHistory), as the
+    // real back end indexes its chains; set lists answer for the others.
+    void readHistoryFrom(const QString& scnId, const QString& rpcUrl);
     // Coin id to rate object; snakeCase serves them under "coin_rate".
     void setRates(const QJsonObject& rates, bool snakeCase = false);
 
@@ -91,6 +99,9 @@ public:
 
 private:
     fakehttp::Response handle(const QString& path, const fakehttp::Request& request);
+    // The refusal of a request whose signature does not match, in strict mode.
+    std::optional<fakehttp::Response> refused(const QString& path, const fakehttp::Request& request);
+    void listTransactions(const fakehttp::Request& request, const fakehttp::HttpServer::Answer& reply);
     fakehttp::Response answer(const QString& path, const QJsonValue& data);
 
     fakehttp::HttpServer& server_;
@@ -105,6 +116,7 @@ private:
     QJsonArray banners_;
     QJsonValue dapps_;
     QHash<QString, QJsonArray> transactions_;
+    std::map<QString, std::unique_ptr<NodeHistory>> histories_; // by scn id
     QJsonObject rates_;
     bool snakeRates_ = false;
     QList<QUrlQuery> saved_;

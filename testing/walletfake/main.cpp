@@ -19,7 +19,9 @@ int main(int argc, char** argv)
         "The request signing secret (the app's wallet.backend.signSecret); "
         "TOLVANA_WALLET_SIGN_SECRET gives it without showing it in the process list.",
         "secret");
-    QCommandLineOption rpcOption("rpc", "Node URL put into the sample chain table.", "url", "http://127.0.0.1:8545");
+    QCommandLineOption rpcOption("rpc",
+        "Node URL put into the sample chain table; given, its chain's transaction lists are what the node holds.",
+        "url", "http://127.0.0.1:8545");
     QCommandLineOption tokenOption("token", "Contract of the sample USDT coin on the node's chain.", "address");
     QCommandLineOption tronOption("tron", "Tron node URL put into the sample chain table.", "url");
     QCommandLineOption configOption(
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
     }
     tables.insert(QStringLiteral("1"), coins);
     backend.setStaticTables(tables);
+    // The sample EVM chain's transaction lists are what its node holds.
+    if (parser.isSet(rpcOption))
+        backend.readHistoryFrom(QStringLiteral("11"), parser.value(rpcOption));
     backend.setRates(rates);
     backend.setDappData(fakewallet::FakeWalletBackend::sampleDapps(server.baseUrl()));
     backend.serveDappPages();

@@ -408,11 +408,29 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         // block number that does not read is a fault.
         const QString raw = last ? last->blockNum() : QString();
         const bool noNumber = raw.isEmpty() || raw == QLatin1String("null");
-        Log::write(noNumber ? Log::Level::Debug : Log::Level::Warning,
-            QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"")
-                + (last ? last->blockNum() : QStringLiteral("null")) + QStringLiteral("\"), using currentBlock=")
-                + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
-        lastBlock = currentBlock;
+        // Where this address's history begins on this device: the height of
+        // its first refresh here, kept, so that what is mined between two
+        // refreshes is asked for at the next one (from the height of each
+        // refresh on, nothing would ever be listed before a confirmed
+        // transaction is stored). None earlier is fetched.
+        const auto engine = engine_.lock();
+        const QString key = QStringLiteral("evm_history_start_%1_%2").arg(cId).arg(address.toLower());
+        const std::optional<QString> kept = co_await getStringFromLocalStorage(key, engine.get());
+        alive.check();
+        bool known = false;
+        const qint64 start = kept ? kept->toLongLong(&known) : 0;
+        if (known && start >= 0 && start <= currentBlock) {
+            lastBlock = start;
+        } else {
+            // None kept yet, or above the chain's height (a chain begun anew).
+            Log::write(noNumber ? Log::Level::Debug : Log::Level::Warning,
+                QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"")
+                    + (last ? last->blockNum() : QStringLiteral("null")) + QStringLiteral("\"), using currentBlock=")
+                    + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
+            lastBlock = currentBlock;
+            co_await putStringToLocalStorage(key, QString::number(currentBlock), engine.get());
+            alive.check();
+        }
     }
     Pair<QList<TranBean>, QList<ContractInfo>> history
         = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock);

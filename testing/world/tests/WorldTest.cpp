@@ -561,3 +561,132 @@ TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)
 }
 
 } // namespace
+
+// The wallet back end's transaction list of an address, asked as the wallet
+// asks it, is what the world's EVM node holds for the address from the asked
+// block on: its coin send, a contract call (an approval), a token it sent, a
+// token it was given in another's transaction and a call that failed, in chain
+// order, each with the gas used and the price the node charged.
+TEST_F(WorldTest, TheWalletBackEndListsWhatTheEvmNodeHoldsForTheAddress)
+{
+    const QString node = address(QStringLiteral("evm"));
+    const QString token = address(QStringLiteral("evm"), 1).toLower();
+    const QString owner = demo("evm");
+    // Another account the node signs for.
+    const QJsonArray accounts = rpc(node, "eth_accounts", {}).value("result").toArray();
+    ASSERT_GE(accounts.size(), 2);
+    ASSERT_EQ(accounts.at(0).toString().toLower(), demo("evm").toLower());
+    const QString friendly = accounts.at(1).toString().toLower();
+    const QString dead = QStringLiteral("0x000000000000000000000000000000000000dead");
+    ASSERT_FALSE(owner.isEmpty() || token.isEmpty());
+    const auto word = [](const QString& hex) { return hex.mid(2).toLower().rightJustified(64, QLatin1Char('0')); };
+    const auto number = [](const QString& decimal) {
+        return QString::number(decimal.toULongLong(), 16).rightJustified(64, QLatin1Char('0'));
+    };
+    const auto decimal = [](const QJsonValue& hex) { return QString::number(hex.toString().toULongLong(nullptr, 16)); };
+    const qint64 before = rpc(node, "eth_blockNumber", {}).value("result").toString().toLongLong(nullptr, 16);
+    const auto send = [&](const QJsonObject& tx) {
+        const QString hash = rpc(node, "eth_sendTransaction", { tx }).value("result").toString();
+        EXPECT_TRUE(hash.startsWith(QLatin1String("0x"))) << QJsonDocument(tx).toJson().toStdString();
+        QJsonObject receipt;
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] {
+                receipt = rpc(node, "eth_getTransactionReceipt", { hash }).value("result").toObject();
+                return !receipt.isEmpty();
+            },
+            20000));
+        return receipt;
+    };
+    const struct {
+        const char* what;
+        QJsonObject tx;
+        QString from, to, value, contract; // as listed
+        const char* isError;
+    } cases[] = {
+        { "a coin send", { { "from", owner }, { "to", dead }, { "value", "0x2386f26fc10000" } }, owner, dead,
+            "10000000000000000", "", "0" },
+        { "an approval, a call that moves nothing",
+            { { "from", owner }, { "to", token },
+                { "data", "0x095ea7b3" + word(friendly) + number(QStringLiteral("5000000")) } },
+            owner, token, "0", "", "0" },
+        { "a token sent",
+            { { "from", owner }, { "to", token },
+                { "data", "0xa9059cbb" + word(friendly) + number(QStringLiteral("3000000")) } },
+            owner, friendly, "3000000", token, "0" },
+        { "a token given in another's transaction",
+            { { "from", friendly }, { "to", token },
+                { "data", "0xa9059cbb" + word(owner) + number(QStringLiteral("1000000")) } },
+            friendly, owner, "1000000", token, "0" },
+        { "a call that failed (more than it holds)",
+            { { "from", owner }, { "to", token }, { "gas", "0x30000" },
+                { "data", "0xa9059cbb" + word(friendly) + QString(64, QLatin1Char('f')) } },
+            owner, token, "0", "", "1" },
+    };
+    QList<QJsonObject> receipts;
+    for (const auto& c : cases) {
+        receipts << send(c.tx);
+        ASSERT_FALSE(HasFailure()) << c.what;
+    }
+    // Someone else's transaction in between is none of the address's.
+    send({ { "from", friendly }, { "to", dead }, { "value", "0x1" } });
+
+    // Asked as the wallet asks: signed form fields, from the block after the one it saw.
+    const auto ask = [&](qint64 startBlock, int page, int offset) {
+        QUrlQuery form;
+        const QList<QPair<QString, QString>> fields { { "scn_id", "11" }, { "action", "txlist" },
+            { "startblock", QString::number(startBlock) }, { "endblock", "99999999" },
+            { "page", QString::number(page) }, { "offset", QString::number(offset) }, { "sort", "asc" },
+            { "address", owner }, { "timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()) } };
+        for (const auto& [k, v] : fields)
+            form.addQueryItem(k, v);
+        form.addQueryItem("sign",
+            fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(address("wallet") + fakewallet::FakeWalletBackend::kTxList) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        QString body = form.toString(QUrl::FullyEncoded);
+        std::unique_ptr<QNetworkReply> reply(network.post(request, body.toUtf8()));
+        EXPECT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 20000));
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    };
+    const QJsonObject answer = ask(before + 1, 1, 10);
+    ASSERT_EQ(answer.value("code").toString(), "SUCCESS") << QJsonDocument(answer).toJson().toStdString();
+    const QJsonArray list = answer.value("data").toObject().value("list").toArray();
+    ASSERT_EQ(list.size(), qsizetype(std::size(cases))) << QJsonDocument(list).toJson().toStdString();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const auto& c = cases[i];
+        const QJsonObject entry = list.at(i).toObject();
+        const QJsonObject& receipt = receipts.at(i);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(entry.value("hash").toString(), receipt.value("transactionHash").toString());
+        EXPECT_EQ(entry.value("from").toString().toLower(), c.from.toLower());
+        EXPECT_EQ(entry.value("to").toString().toLower(), c.to.toLower());
+        EXPECT_EQ(entry.value("value").toString(), c.value);
+        EXPECT_EQ(entry.value("contractAddress").toString().toLower(), c.contract);
+        EXPECT_EQ(entry.value("isError").toString(), QLatin1String(c.isError));
+        // The fee as the node charged it: gas used times the price paid.
+        EXPECT_EQ(entry.value("gasUsed").toString(), decimal(receipt.value("gasUsed")));
+        EXPECT_EQ(entry.value("gasPrice").toString(), decimal(receipt.value("effectiveGasPrice")));
+        EXPECT_EQ(entry.value("blockNumber").toString(), decimal(receipt.value("blockNumber")));
+        EXPECT_EQ(entry.value("blockHash").toString(), receipt.value("blockHash").toString());
+        const QJsonObject block
+            = rpc(node, "eth_getBlockByNumber", { receipt.value("blockNumber"), false }).value("result").toObject();
+        EXPECT_EQ(entry.value("timeStamp").toString(), decimal(block.value("timestamp")));
+        if (!c.contract.isEmpty()) {
+            EXPECT_EQ(entry.value("tokenSymbol").toString(), "USDT");
+            EXPECT_EQ(entry.value("tokenName").toString(), "Tether USD");
+            EXPECT_EQ(entry.value("tokenDecimal").toString(), "6");
+        }
+    }
+
+    // Paged as asked; from a block after the last, nothing.
+    const QJsonArray second = ask(before + 1, 2, 2).value("data").toObject().value("list").toArray();
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second.at(0).toObject().value("hash"), list.at(2).toObject().value("hash"));
+    EXPECT_EQ(second.at(1).toObject().value("hash"), list.at(3).toObject().value("hash"));
+    const qint64 last = receipts.last().value("blockNumber").toString().toLongLong(nullptr, 16);
+    const QJsonObject later = ask(last + 1, 1, 10);
+    EXPECT_EQ(later.value("code").toString(), "SUCCESS");
+    EXPECT_TRUE(later.value("data").toObject().value("list").toArray().isEmpty())
+        << QJsonDocument(later).toJson().toStdString();
+}
