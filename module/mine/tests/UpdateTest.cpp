@@ -524,7 +524,9 @@ TEST(UpdateFlow, ADownloadThatReceivesNothingForTenMinutesFails)
         s.announcedSize = 100 * 1000;
         s.open();
         s.tapUpdateNow();
-        ASSERT_TRUE(s.until([&] { return asked; }, 3000)) << c.what;
+        // From here on the screen's clock moves only where the test moves it
+        // (the waits below are on real time).
+        ASSERT_TRUE(testsupport::runUntil([&] { return asked; })) << c.what;
         ASSERT_EQ(temp.packages().size(), 1) << c.what;
         const QString package = QDir(temp.path).filePath(temp.packages().first());
         const QString failed = s.downloadFailed();
@@ -542,11 +544,11 @@ TEST(UpdateFlow, ADownloadThatReceivesNothingForTenMinutesFails)
                                        : QByteArray())
                 + QByteArray(1000, 'x'));
             download->flush();
-            ASSERT_TRUE(s.until([&] { return QFileInfo(package).size() == (part + 1) * 1000; }, 3000))
+            ASSERT_TRUE(testsupport::runUntil([&] { return QFileInfo(package).size() == (part + 1) * 1000; }))
                 << c.what << ": part " << part << " written";
         }
         s.time.clock().advance(1);
-        ASSERT_TRUE(s.until([&] { return s.downloadEnded(); }, 3000)) << c.what;
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.downloadEnded(); })) << c.what;
         EXPECT_FALSE(s.flow()->downloadComplete()) << c.what;
         EXPECT_EQ(s.text("update.status"), failed + QStringLiteral(": ") + s.mineText("update.timedOut")) << c.what;
         ASSERT_NE(s.find<QPushButton>("update.action"), nullptr) << c.what << ": the dialog stays open";
