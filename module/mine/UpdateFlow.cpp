@@ -31,7 +31,9 @@
 namespace mine {
 namespace {
 
-constexpr int kReceiveTimeoutMs = 600 * 1000;
+// A download that receives nothing for this long fails. On the process's
+// clock, so that it runs in virtual time under test.
+constexpr qint64 kReceiveTimeoutMs = 600 * 1000;
 constexpr int kBarWidth = int(390 * 0.8);
 constexpr int kBarMoveMs = 300;
 
@@ -88,6 +90,7 @@ UpdateFlow::UpdateFlow(QWidget* page)
     : QObject(page)
     , page_(page)
     , engine_(shell::EngineRef::of(page))
+    , receiveTimeout_([this] { onQuiet(); })
 {
 }
 
@@ -371,17 +374,27 @@ void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QS
     updateDownloadState([&] { downloadStatus_ = s.connectingServer(); });
     net::Request request { QUrl(url) };
     request.setHeader(net::Header::UserAgent, QStringLiteral("Tolvana-Veneer-Update"));
-    request.setTransferTimeout(kReceiveTimeoutMs);
     if (!network_)
         network_ = new net::AccessManager(this);
     net::Reply* reply = network_->get(request);
     cancelToken_ = reply;
-    connect(reply, &net::Reply::readyRead, this, [this, reply] {
-        if (target_)
+    // The time-out runs from the request's start and anew whenever it shows life.
+    timedOut_ = false;
+    const auto heard = [this] { receiveTimeout_.start(kReceiveTimeoutMs, false); };
+    heard();
+    connect(reply, &net::Reply::metaDataChanged, this, heard);
+    connect(reply, &net::Reply::readyRead, this, [this, reply, heard] {
+        heard();
+        // Written through at once: the file holds what has come.
+        if (target_) {
             target_->write(reply->readAll());
+            target_->flush();
+        }
     });
-    connect(reply, &net::Reply::downloadProgress, this,
-        [this, fileSize](qint64 received, qint64 total) { onProgress(received, total, fileSize); });
+    connect(reply, &net::Reply::downloadProgress, this, [this, fileSize, heard](qint64 received, qint64 total) {
+        heard();
+        onProgress(received, total, fileSize);
+    });
     connect(reply, &net::Reply::finished, this, [this, fileSize] { onFinished(fileSize); });
 }
 
@@ -405,14 +418,27 @@ void UpdateFlow::onProgress(qint64 received, qint64 total, qint64 fileSize)
     });
 }
 
+void UpdateFlow::onQuiet()
+{
+    // Ends as any failed transfer does (finished() follows), told apart by
+    // its own message.
+    if (net::Reply* reply = cancelToken_; reply && reply->isRunning()) {
+        timedOut_ = true;
+        reply->abort();
+    }
+}
+
 void UpdateFlow::onFinished(qint64 fileSize)
 {
+    receiveTimeout_.stop();
     net::Reply* reply = cancelToken_;
     cancelToken_ = nullptr;
     if (!reply || !target_)
         return;
     reply->deleteLater();
-    target_->write(reply->readAll());
+    // An aborted reply (the time-out) is closed and has nothing left to read.
+    if (reply->error() == net::Reply::NoError)
+        target_->write(reply->readAll());
     target_->close();
     const QString path = target_->fileName();
     const shell::AppStrings s = shell::S(page_);
@@ -425,7 +451,9 @@ void UpdateFlow::onFinished(qint64 fileSize)
         });
     };
     if (reply->error() != net::Reply::NoError) {
-        const QString why = reply->errorString().isEmpty() ? text("update.networkError") : reply->errorString();
+        const QString why = timedOut_        ? text("update.timedOut")
+            : reply->errorString().isEmpty() ? text("update.networkError")
+                                             : reply->errorString();
         fail(s.downloadFailed() + QStringLiteral(": ") + why);
         return;
     }
@@ -466,6 +494,7 @@ void UpdateFlow::onFinished(qint64 fileSize)
 
 void UpdateFlow::dropRequest()
 {
+    receiveTimeout_.stop();
     if (net::Reply* reply = cancelToken_) {
         cancelToken_ = nullptr;
         reply->disconnect(this);

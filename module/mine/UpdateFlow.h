@@ -9,6 +9,7 @@
 // any state (a partly written file stays). Main thread only. Dialog parts are
 // named "update.<part>".
 #include "mine/UpdateCheck.h"
+#include "os/Timer.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -56,6 +57,7 @@ private:
     void startRealDownload(qint64 fileSize, const QString& url, const QString& versionCode);
     void onProgress(qint64 received, qint64 total, qint64 fileSize);
     void onFinished(qint64 fileSize);
+    void onQuiet();
     void updateDownloadState(const std::function<void()>& change);
     void dropRequest();
     void showToast(const QString& message);
@@ -77,6 +79,10 @@ private:
     qint64 updateFileSize_ = 0;
     QString expectedSha256_;
     QPointer<net::Reply> cancelToken_;
+    // The receive time-out: restarted whenever the request shows life, it
+    // ends a request that has gone quiet for that long.
+    Timer receiveTimeout_;
+    bool timedOut_ = false;
     QFile* target_ = nullptr;
     std::optional<QString> downloadedFilePath_;
     bool isDialogShowing_ = false;

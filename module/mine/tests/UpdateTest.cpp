@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -489,5 +491,73 @@ TEST(UpdateFlow, TheProgressFollowsTheServersTotalElseTheAnnouncedSizeElseTheByt
         EXPECT_FALSE(s.flow()->isDownloading()) << c.what;
         for (QTcpSocket* socket : open)
             socket->abort();
+    }
+}
+
+// The receive time-out, in the screen's virtual time: a download that gets nothing for ten
+// minutes (no answer at all, or nothing more of the package) fails in the
+// progress dialog, saying so, and removes what came; every part of the
+// package that comes starts the wait anew, and a millisecond short of ten
+// minutes the download goes on.
+TEST(UpdateFlow, ADownloadThatReceivesNothingForTenMinutesFails)
+{
+    constexpr qint64 quietMs = 600 * 1000;
+    const struct {
+        const char* what;
+        int parts; // parts of the package the server sends, each after a wait
+    } cases[] = { { "no answer at all", 0 }, { "quiet after some of the package", 2 } };
+    for (const auto& c : cases) {
+        const OwnTempFolder temp;
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QPointer<QTcpSocket> download;
+        bool asked = false;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                download = socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                    [socket, &asked] { asked = asked || socket->readAll().contains("\r\n\r\n"); });
+            }
+        });
+        UpdateScreen s;
+        s.packageUrl = QStringLiteral("http://127.0.0.1:%1/package.apk").arg(server.serverPort());
+        s.announcedSize = 100 * 1000;
+        s.open();
+        s.tapUpdateNow();
+        // From here on the screen's clock moves only where the test moves it
+        // (the waits below are on real time).
+        ASSERT_TRUE(testsupport::runUntil([&] { return asked; })) << c.what;
+        ASSERT_EQ(temp.packages().size(), 1) << c.what;
+        const QString package = QDir(temp.path).filePath(temp.packages().first());
+        const QString failed = s.downloadFailed();
+
+        for (int part = 0;; ++part) {
+            s.time.clock().advance(quietMs - 1);
+            testsupport::drainEvents();
+            EXPECT_TRUE(s.flow()->isDownloading()) << c.what << ", after part " << part;
+            EXPECT_FALSE(s.text("update.status").startsWith(failed))
+                << c.what << ", after part " << part << ": " << s.text("update.status").toStdString();
+            if (part == c.parts)
+                break;
+            download->write((part == 0 ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                                    "Content-Length: 100000\r\n\r\n")
+                                       : QByteArray())
+                + QByteArray(1000, 'x'));
+            download->flush();
+            ASSERT_TRUE(testsupport::runUntil([&] { return QFileInfo(package).size() == (part + 1) * 1000; }))
+                << c.what << ": part " << part << " written";
+        }
+        s.time.clock().advance(1);
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.downloadEnded(); })) << c.what;
+        EXPECT_FALSE(s.flow()->downloadComplete()) << c.what;
+        EXPECT_EQ(s.text("update.status"), failed + QStringLiteral(": ") + s.mineText("update.timedOut")) << c.what;
+        ASSERT_NE(s.find<QPushButton>("update.action"), nullptr) << c.what << ": the dialog stays open";
+        EXPECT_EQ(s.find<QPushButton>("update.action")->text(), s.inEngine([] { return shell::S().cancelDownload(); }))
+            << c.what;
+        EXPECT_TRUE(temp.packages().isEmpty()) << c.what << ": what came is removed";
+        if (c.parts > 0)
+            testsupport::screenshot(&s.window, QStringLiteral("mine-update-timed-out"));
+        if (download)
+            download->abort();
     }
 }

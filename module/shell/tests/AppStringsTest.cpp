@@ -27,7 +27,7 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // The finance, card, KYC, meeting and mine texts (342, and monthNames: 343
     // properties), the shell's own launch, login and KYC page texts (53) and
     // the companion pages' texts (96 in four languages, 20 in fewer), the
-    // finance pages' (35), the mine pages' (32), the mall home's (9) and the
+    // finance pages' (35), the mine pages' (33), the mall home's (9) and the
     // global remittance's (44, 28, and 30 + 33 for its records and document
     // kinds) and the address list's and address form's (16, 30 and 7); then
     // the shop's (171), the finance payment and account pages' (63), the voice
@@ -36,7 +36,7 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // title, the label colon), and the wallet's eleven that read the same in
     // every language.
     EXPECT_EQ(
-        keys.size(), 342 + 53 + 116 + 35 + 32 + 9 + 44 + 28 + 30 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11);
+        keys.size(), 342 + 53 + 116 + 35 + 33 + 9 + 44 + 28 + 30 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
