@@ -372,6 +372,25 @@ inline QJsonValue evmNodeCall(const QJsonObject& manifest, const QString& method
     return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("result"));
 }
 
+// The world's IM REST server steered as a test does (its /control routes:
+// holding a call's answers back, changing an account's record); the answer,
+// empty when none came. A body makes it a POST, none a GET.
+inline QJsonObject imRestControl(
+    const QJsonObject& manifest, const QString& pathAndQuery, const std::optional<QJsonObject>& body = {})
+{
+    const QString base
+        = manifest[QStringLiteral("servers")][QStringLiteral("imrest")][QStringLiteral("addresses")][0].toString();
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(base + pathAndQuery) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = body ? network.post(request, QJsonDocument(*body).toJson()) : network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
 // What the address holds on the world's EVM node, in wei.
 inline boost::multiprecision::cpp_int evmBalance(const QJsonObject& manifest, const QString& address)
 {
