@@ -134,6 +134,7 @@ QWidget* UserEditViewController::buildSexLayout(const UserEntity& me)
 void UserEditViewController::initGUI()
 {
     QWidget* root = view();
+    root->setObjectName(QStringLiteral("userEdit.page"));
     root->installEventFilter(this);
     root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @grey97B;")));
     auto* outer = new QVBoxLayout(root);

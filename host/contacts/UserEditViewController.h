@@ -8,7 +8,8 @@
 // Widgets: "userEdit.nickname", "userEdit.sexMan", "userEdit.sexWoman",
 // "userEdit.whatsUp", "userEdit.otherCaption" (LimitedTextView),
 // "userEdit.oldPassword", "userEdit.newPassword", "userEdit.confirmPassword",
-// "userEdit.forgotPassword"; the save button is the navigation bar's right one.
+// "userEdit.forgotPassword"; the screen's view "userEdit.page"; the save button
+// is the navigation bar's right one.
 // A tap on the screen outside its controls ends editing; a downward swipe
 // puts away the keyboard of the nickname, what's-up and caption boxes.
 #include "contacts/UserEditRules.h"

@@ -137,6 +137,67 @@ FakeImRest::FakeImRest(HttpServer& server)
     : redPackets_([this](const QString& gid) { return members_.value(gid); })
 {
     server.routeLater("POST", kPath, [this](const Request& r, const HttpServer::Answer& answer) { handle(r, answer); });
+    routeControls(server);
+}
+
+void FakeImRest::routeControls(HttpServer& server)
+{
+    const auto body = [](const Request& r) { return QJsonDocument::fromJson(r.body).object(); };
+    const auto reply = [](const QJsonObject& o, int status = 200) {
+        return Response::json(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
+    };
+    static const QRegularExpression callKey(QStringLiteral("^\\d+/\\d+/\\d+$"));
+    server.route("POST", QStringLiteral("/control/hold"), [this, body, reply](const Request& r) {
+        const QString call = body(r).value("call").toString();
+        if (!callKey.match(call).hasMatch())
+            return reply({ { "error", "call must be processor/job/action" } }, 400);
+        holdAnswers(call);
+        return reply({ { "held", heldAnswers(call) } });
+    });
+    server.route("POST", QStringLiteral("/control/release"), [this, body, reply](const Request& r) {
+        const QString call = body(r).value("call").toString();
+        const int sent = heldAnswers(call);
+        releaseAnswers(call);
+        return reply({ { "released", sent } });
+    });
+    server.route("GET", QStringLiteral("/control/held"), [this, reply](const Request& r) {
+        return reply({ { "held", heldAnswers(r.query.queryItemValue(QStringLiteral("call"))) } });
+    });
+    server.route("POST", QStringLiteral("/control/user"), [this, body, reply](const Request& r) {
+        const QJsonObject asked = body(r);
+        const QString uid = uidForMail(asked.value("mail").toString());
+        if (uid.isEmpty())
+            return reply({ { "error", "no account has that mail" } }, 404);
+        const QJsonObject set = asked.value("set").toObject();
+        for (auto it = set.begin(); it != set.end(); ++it)
+            users_[uid].insert(it.key(), it.value());
+        return reply({ { "uid", uid } });
+    });
+    // The IM tokens the user holds stop being valid, as when the operator
+    // ends the user's sessions.
+    server.route("POST", QStringLiteral("/control/revoke-im-tokens"), [this, body, reply](const Request& r) {
+        const QString uid = body(r).value("uid").toString();
+        if (uid.isEmpty())
+            return reply({ { "error", "wants \"uid\"" } }, 400);
+        return reply({ { "revoked", invalidateTokensOf(uid) } });
+    });
+}
+
+void FakeImRest::releaseAnswers(const QString& call)
+{
+    held_.remove(call);
+    const QList<std::function<void()>> waiting = waiting_.take(call);
+    for (const auto& send : waiting)
+        send();
+}
+
+void FakeImRest::send(const RestCall& call, const HttpServer::Answer& answer, const Response& response)
+{
+    const QString key = tripleKey(call.processor, call.job, call.action);
+    if (held_.contains(key))
+        waiting_[key].append([answer, response] { answer(response); });
+    else
+        answer(response);
 }
 
 void FakeImRest::addUser(const QJsonObject& user, const QString& imToken, const QString& productToken)
@@ -389,19 +450,20 @@ void FakeImRest::handle(const Request& request, const HttpServer::Answer& answer
             // live product token of its address; otherwise its password's
             // refusal stands.
             if (withPassword)
-                answer(respond(live ? authed(uid) : this->answer(call)));
+                send(call, answer, respond(live ? authed(uid) : this->answer(call)));
             else
-                answer(respond(live ? this->answer(call) : RestReply::refused(QStringLiteral("login refused"))));
+                send(call, answer,
+                    respond(live ? this->answer(call) : RestReply::refused(QStringLiteral("login refused"))));
         });
         return;
     }
     const RestReply reply = this->answer(call);
     if (!reply.later) {
-        answer(respond(reply));
+        send(call, answer, respond(reply));
         return;
     }
     redPackets_.create(call.actorUid, call.newData.toObject(),
-        [this, answer](const QJsonObject& made) { answer(respond(RestReply::ok(compact(made)))); });
+        [this, call, answer](const QJsonObject& made) { send(call, answer, respond(RestReply::ok(compact(made)))); });
 }
 
 bool FakeImRest::needsProductToken(const QJsonObject& login) const
@@ -885,8 +947,9 @@ RestReply FakeImRest::answerSms(const QJsonObject& data)
 
 RestReply FakeImRest::answerRegister(const QJsonObject& data)
 {
-    const auto answer
-        = [](const QString& newUid) { return RestReply::ok(compact(QJsonObject { { "new_uid", newUid } })); };
+    const auto answer = [](const QString& newUid) {
+        return RestReply::ok(compact(QJsonObject { { "new_uid", newUid } }));
+    };
     const QString phone = text(data.value("phoneNum"));
     if (data.value("neadPhone").toBool()) {
         if (!mainlandMobile(phone))

@@ -5,6 +5,17 @@
 // requests, red packets) so that the client's calls get believable answers;
 // any call can be scripted with on(). Writes whose acting uid in the data is
 // not the token's owner are refused, as the real server must do.
+//
+// A test in another process steers it over the same port:
+//   POST /control/hold    {"call": "1008/1/8"}  that call's work is done when
+//                         it comes, its answer waits (a slow way back)
+//   POST /control/release {"call": ...}         the waiting answers go out, and
+//                         the call answers at once again
+//   GET  /control/held?call=...                 {"held": answers waiting}
+//   POST /control/user    {"mail", "set": {...}} fields of the account's record
+//                         changed as the server keeps it ({"uid"}; 404 unknown)
+//   POST /control/revoke-im-tokens {"uid"}      the user's IM tokens stop being
+//                         valid ({"revoked": how many})
 #include "FakeRedPackets.h"
 #include "HttpServer.h"
 
@@ -138,6 +149,13 @@ public:
     // Gives the call its own answer back.
     void off(int processor, int job, int action);
 
+    // The answers of a call ("processor/job/action") wait from now on until
+    // released; its work is still done when the call comes.
+    void holdAnswers(const QString& call) { held_.insert(call); }
+    // Sends the waiting answers of the call; it answers at once again.
+    void releaseAnswers(const QString& call);
+    int heldAnswers(const QString& call) const { return int(waiting_.value(call).size()); }
+
     // Bends every answer from now on, to see how clients take odd replies.
     enum class OddReply {
         None,
@@ -161,10 +179,15 @@ private:
     void checkProductToken(const QJsonObject& login, std::function<void(bool)> done);
     bool needsProductToken(const QJsonObject& login) const;
     void handle(const Request& request, const HttpServer::Answer& answer);
+    // Answers now, or keeps the answer while the call's answers are held.
+    void send(const RestCall& call, const HttpServer::Answer& answer, const Response& response);
+    void routeControls(HttpServer& server);
     Response respond(RestReply reply) const;
     RestReply answer(const RestCall& call);
 
     QHash<QString, Handler> scripted_;
+    QSet<QString> held_;
+    QHash<QString, QList<std::function<void()>>> waiting_;
     QList<RestCall> calls_;
     // With this on, a login under an e-mail address nobody here has signs
     // that address up; without it, such a login is refused.

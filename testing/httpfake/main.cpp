@@ -57,15 +57,6 @@ int main(int argc, char** argv)
     fakehttp::FakeFileServlets files(server, &rest);
     // The IM server of a local world reaches the same users and groups through this.
     fakehttp::ImServerLink imServer(server, rest);
-    // A test's control: the IM tokens the user holds stop being valid, as when
-    // the operator ends the user's sessions.
-    server.route("POST", QStringLiteral("/control/revoke-im-tokens"), [&rest](const fakehttp::Request& r) {
-        const QString uid = QJsonDocument::fromJson(r.body).object().value("uid").toString();
-        if (uid.isEmpty())
-            return fakehttp::Response::json("{\"error\":\"wants \\\"uid\\\"\"}", 400);
-        const QJsonObject answer { { "revoked", rest.invalidateTokensOf(uid) } };
-        return fakehttp::Response::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
-    });
     rest.setSignUpOnFirstLogin(parser.isSet(signUpOption));
     if (parser.isSet(financeOption)) {
         rest.redPackets().setFinance(QUrl(parser.value(financeOption)));

@@ -56,22 +56,6 @@ protected:
         const QJsonObject servers = world().manifest().value("servers").toObject();
         return servers.value("im").toObject().value("addresses").toArray().at(2).toString();
     }
-    // The world's IM REST endpoint, whose controls are under its base.
-    static QString imRest() { return world().config().value("imrest.baseUrl").toString(); }
-    // A control of the world, called as a test calls it: its answer, empty
-    // when none came or it refused.
-    static QJsonObject control(const QString& url, const QJsonObject& body)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request { QUrl(url) };
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        const std::unique_ptr<QNetworkReply> reply(
-            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-        if (!testsupport::runUntil([&] { return reply->isFinished(); }, JourneyApp::kWaitMs)
-            || reply->error() != QNetworkReply::NoError)
-            return {};
-        return QJsonDocument::fromJson(reply->readAll()).object();
-    }
     // How many times the program's link to the IM server was logged in so far.
     static int linkLogins(JourneyApp& app)
     {
@@ -153,10 +137,10 @@ TEST_F(ImLinkJourney, AMessageOnALinkThatBrokeBeforeItsAckIsInTheChatOnceTheLink
     for (const auto& b : breaks) {
         SCOPED_TRACE(b.where);
         const int logins = linkLogins(ada);
-        ASSERT_TRUE(control(imControls() + QStringLiteral("/control/break-link"),
-            { { "to", adaUid }, { "from", bobUid }, { "where", b.where } })
-                .value("online")
-                .toBool())
+        ASSERT_TRUE(worldControl(imControls() + QStringLiteral("/control/break-link"),
+            QJsonObject { { "to", adaUid }, { "from", bobUid }, { "where", b.where } })
+                        .value("online")
+                        .toBool())
             << "Ada's app is connected before her link breaks";
         say(bob, b.line);
         if (HasFatalFailure())
@@ -195,11 +179,14 @@ TEST_F(ImLinkJourney, ALinkTokenTheServerNoLongerTakesLeadsToTheLoginAndMessages
     JourneyApp& bob = *pair->bob;
     const QString adaUid = imUidOf(ada);
     ASSERT_FALSE(adaUid.isEmpty()) << ada.output().right(3000).toStdString();
-    ASSERT_GE(
-        control(imRest() + QStringLiteral("/control/revoke-im-tokens"), { { "uid", adaUid } }).value("revoked").toInt(),
+    ASSERT_GE(imRestControl(
+                  world().manifest(), QStringLiteral("/control/revoke-im-tokens"), QJsonObject { { "uid", adaUid } })
+                  .value("revoked")
+                  .toInt(),
         1);
-    ASSERT_FALSE(
-        control(imControls() + QStringLiteral("/control/drop"), { { "uid", adaUid } }).value("online").toBool(true));
+    ASSERT_FALSE(worldControl(imControls() + QStringLiteral("/control/drop"), QJsonObject { { "uid", adaUid } })
+                     .value("online")
+                     .toBool(true));
 
     ASSERT_TRUE(ada.waitForText("alertTitleLabel", [](const QString& t) { return t == "请重新登录"; }))
         << ada.error().toStdString();

@@ -341,7 +341,8 @@ inline bool foundOnPage(JourneyApp& app, const QString& text, int waitMs = Journ
     for (;;) {
         if (!app.key("browser.find.field", QStringLiteral("Return")))
             return false;
-        if (app.waitForText("browser.find.count", [](const QString& t) { return t == "1/1"; }, 2000))
+        if (app.waitForText(
+                "browser.find.count", [](const QString& t) { return t == "1/1"; }, 2000))
             return app.tap("browser.find.close");
         if (deadline.hasExpired()) {
             app.tap("browser.find.close");
@@ -381,6 +382,32 @@ inline boost::multiprecision::cpp_int evmFeeOf(const QJsonObject& manifest, cons
         return 0;
     return boost::multiprecision::cpp_int(receipt[QStringLiteral("gasUsed")].toString().toStdString())
         * boost::multiprecision::cpp_int(receipt[QStringLiteral("effectiveGasPrice")].toString().toStdString());
+}
+
+// A control of the world called as a test calls it (a body makes it a POST,
+// none a GET): its answer, empty when none came or it refused.
+inline QJsonObject worldControl(const QString& url, const std::optional<QJsonObject>& body = {})
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(url) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const std::unique_ptr<QNetworkReply> reply(
+        body ? network.post(request, QJsonDocument(*body).toJson(QJsonDocument::Compact)) : network.get(request));
+    if (!testsupport::runUntil([&] { return reply->isFinished(); }, JourneyApp::kWaitMs)
+        || reply->error() != QNetworkReply::NoError)
+        return {};
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+// The world's IM REST server steered as a test does (its /control routes:
+// holding a call's answers back, changing an account's record, revoking IM
+// tokens).
+inline QJsonObject imRestControl(
+    const QJsonObject& manifest, const QString& pathAndQuery, const std::optional<QJsonObject>& body = {})
+{
+    const QString base
+        = manifest[QStringLiteral("servers")][QStringLiteral("imrest")][QStringLiteral("addresses")][0].toString();
+    return worldControl(base + pathAndQuery, body);
 }
 
 // What the address holds on the world's EVM node, in wei.

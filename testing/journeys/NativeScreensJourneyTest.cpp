@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using journeys::holding;
+using journeys::imRestControl;
 using journeys::rowTexts;
 using journeys::withStartupSettings;
 
@@ -211,4 +212,68 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     ASSERT_TRUE(demo->waitForText("user.nickname.value", [](const QString& t) { return t == "Demo"; }))
         << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("own-profile"));
+}
+
+// The demo user renames herself on her native profile. A tap beside the box
+// puts its keyboard away. She saves and goes back before the server's answer
+// comes (the world holds it); once it comes, the new name is hers: the "me"
+// screen and the profile show it when shown again.
+TEST_F(NativeScreensJourney, ANicknameConfirmedAfterTheEditWasLeftIsKeptAndATapBesideTheBoxEndsTyping)
+{
+    JourneyApp* demo = startNative("native-late-save", journeys::kDemoEmail);
+    if (!demo)
+        return;
+    ASSERT_TRUE(demo->tap("tabItem4")) << demo->error().toStdString();
+    seeAndTap(*demo, "more.profile", "me");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->waitForText("user.nickname.value", [](const QString& t) { return t == "Demo"; }))
+        << demo->error().toStdString();
+    ASSERT_TRUE(demo->tap("user.nickname")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->waitFor("userEdit.nickname")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->type("userEdit.nickname", QStringLiteral("Demo Later"))) << demo->error().toStdString();
+    ASSERT_TRUE(demo->find("userEdit.nickname").value("focused").toBool()) << "typing focuses the box";
+    ASSERT_TRUE(demo->shot("nickname-typed"));
+    ASSERT_TRUE(demo->tap("userEdit.page")) << demo->error().toStdString();
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return !demo->find("userEdit.nickname").value("focused").toBool(); }, JourneyApp::kWaitMs))
+        << "a tap beside the box left it typing";
+    EXPECT_EQ(demo->text("userEdit.nickname"), QStringLiteral("Demo Later"));
+    ASSERT_TRUE(demo->shot("tapped-beside-the-box"));
+
+    const QJsonObject manifest = world().manifest();
+    const QJsonObject nicknameCall { { "call", "1008/1/8" } };
+    const auto held = [&] { return imRestControl(manifest, "/control/held?call=1008/1/8").value("held").toInt(-1); };
+    ASSERT_EQ(imRestControl(manifest, "/control/hold", nicknameCall).value("held").toInt(-1), 0);
+    ASSERT_TRUE(demo->tap("navRightButton")) << demo->error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return held() == 1; }, JourneyApp::kWaitMs)) << "the save never came";
+    ASSERT_TRUE(demo->tap("navBackButton")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->waitGone("userEdit.nickname")) << demo->error().toStdString();
+    EXPECT_EQ(demo->text("user.nickname.value"), QStringLiteral("Demo")) << "shown before the server said yes";
+    ASSERT_TRUE(demo->shot("left-before-the-answer"));
+    ASSERT_EQ(imRestControl(manifest, "/control/release", nicknameCall).value("released").toInt(), 1);
+
+    // The answer reaches the program a moment after the world sends it: she
+    // goes back to "me" and into her profile until they show the new name,
+    // as a person would look again.
+    bool kept = false;
+    for (int look = 0; look < 20 && !kept; ++look) {
+        // The check mark of a confirmed save covers the window for a moment.
+        ASSERT_TRUE(demo->waitGone("progressHUD")) << demo->error().toStdString();
+        ASSERT_TRUE(demo->tap("navBackButton")) << demo->error().toStdString();
+        ASSERT_TRUE(demo->waitFor("more.profile")) << demo->error().toStdString();
+        kept = demo->text("more.userName") == QLatin1String("Demo Later");
+        if (!kept) {
+            ASSERT_TRUE(demo->tap("more.profile")) << demo->error().toStdString();
+            ASSERT_TRUE(demo->waitFor("user.nickname")) << demo->error().toStdString();
+        }
+    }
+    ASSERT_TRUE(kept) << "the confirmed name was lost: \"" << demo->text("more.userName").toStdString() << '"';
+    ASSERT_TRUE(demo->shot("me-with-the-kept-name"));
+    seeAndTap(*demo, "more.profile", "me-again");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->waitForText("user.nickname.value", [](const QString& t) { return t == "Demo Later"; }))
+        << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("profile-with-the-kept-name"));
 }

@@ -300,3 +300,59 @@ TEST(HttpFake, ImRestGroupRightsOnlyTheOwnerTransfersOrRemovesOnlyMembersList)
     EXPECT_EQ(rest.groupOwner("700001"), "400002");
     EXPECT_EQ(rest.groupMembers("700001"), QStringList { "400002" });
 }
+
+// A test in another process holds one call's answers back and lets them go:
+// the call's work is done when it comes (the record changes), its answer
+// waits while other calls are answered, and it goes out on release. An
+// account's record can be changed by mail.
+TEST(HttpFake, ImRestHoldsACallsAnswerUntilReleasedAndChangesARecordByMail)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeImRest rest(server);
+    rest.addUser(
+        QJsonObject { { "user_uid", "400001" }, { "nickname", "A" }, { "user_mail", "a@example.org" } }, "tok-a");
+    QNetworkAccessManager nam;
+    const QString url = server.baseUrl() + FakeImRest::kPath;
+    const auto control = [&](const char* path, const QJsonObject& body) {
+        auto r = post(nam, server.baseUrl() + QLatin1String(path), body);
+        EXPECT_TRUE(testsupport::runUntil([&] { return r->done; }));
+        return r;
+    };
+    const auto held = [&] {
+        std::unique_ptr<QNetworkReply> r(
+            nam.get(QNetworkRequest(QUrl(server.baseUrl() + "/control/held?call=1008/1/8"))));
+        EXPECT_TRUE(testsupport::runUntil([&] { return r->isFinished(); }));
+        return QJsonDocument::fromJson(r->readAll()).object().value("held").toInt(-1);
+    };
+
+    EXPECT_EQ(control("/control/hold", { { "call", "1008/1/8" } })->status, 200);
+    EXPECT_EQ(control("/control/hold", { { "call", "nickname" } })->status, 400);
+    auto late = post(nam, url, envelope(1008, 1, 8, "tok-a", R"({"nickName":"Late","sex":"1","uid":"400001"})"), 20000);
+    ASSERT_TRUE(testsupport::runUntil([&] { return held() == 1; }));
+    EXPECT_EQ(rest.publicUser("400001").value("nickname"), "Late") << "the work is done at once";
+    // Another call is answered meanwhile; the held one still waits.
+    auto other = post(nam, url, envelope(1008, 2, 7, "tok-a", "400001"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return other->done; }));
+    EXPECT_EQ(other->status, 200);
+    EXPECT_FALSE(late->done) << late->body.constData();
+
+    EXPECT_EQ(QJsonDocument::fromJson(control("/control/release", { { "call", "1008/1/8" } })->body)
+                  .object()
+                  .value("released")
+                  .toInt(),
+        1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return late->done; }));
+    EXPECT_EQ(QJsonDocument::fromJson(late->body).object().value("returnValue"), "1") << late->body.constData();
+    EXPECT_EQ(held(), 0);
+    // Released, the call answers at once again.
+    auto again = post(nam, url, envelope(1008, 1, 8, "tok-a", R"({"nickName":"Now","sex":"1","uid":"400001"})"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return again->done; }));
+    EXPECT_EQ(QJsonDocument::fromJson(again->body).object().value("returnValue"), "1");
+
+    auto named
+        = control("/control/user", { { "mail", "a@example.org" }, { "set", QJsonObject { { "nickname", "" } } } });
+    EXPECT_EQ(QJsonDocument::fromJson(named->body).object().value("uid"), "400001");
+    EXPECT_EQ(rest.publicUser("400001").value("nickname"), "");
+    EXPECT_EQ(control("/control/user", { { "mail", "nobody@example.org" }, { "set", QJsonObject {} } })->status, 404);
+}
