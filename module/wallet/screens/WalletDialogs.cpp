@@ -75,6 +75,32 @@ private:
 
 } // namespace
 
+QHBoxLayout* cancelConfirmRow(QWidget* context, QWidget* body, const QString& cancelName, const QString& confirmName)
+{
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(10);
+    QPointer<QWidget> sheet(body);
+    auto* cancel = new SecondaryButton(
+        i18nIn(context, QStringLiteral("取消")),
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet, false);
+        },
+        body);
+    cancel->setObjectName(cancelName);
+    kit::SubmitButton* ok = kit::primarySubmitButton(
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet, true);
+        },
+        i18nIn(context, QStringLiteral("确认")), body);
+    ok->setObjectName(confirmName);
+    ok->setFixedHeight(40);
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(ok, 1);
+    return buttons;
+}
+
 QCoro::Task<QVariant> showBottomDialog(QWidget* context, QWidget* content, QString title, QColor color)
 {
     const kit::ScreenMetrics metrics = kit::ScreenMetrics::of(context);
