@@ -1,6 +1,6 @@
 #include "PrivateKeyExport.h"
 
-#include "kit/BiometricUtil.h"
+#include "biometrics/BiometricUtil.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/Palette.h"

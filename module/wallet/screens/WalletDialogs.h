@@ -8,8 +8,8 @@
 // and "screenshotWarning.ok"; the copy-risk sheet "copyAlert.ack",
 // "copyAlert.cancel", "copyAlert.copy"; the two-button alert
 // "alert2.first", "alert2.second"; the loading dialog "wallet.loading".
+#include "biometrics/BiometricUtil.h"
 #include "kit/BaseUIUtils.h"
-#include "kit/BiometricUtil.h"
 #include "kit/Palette.h"
 
 #include <QColor>

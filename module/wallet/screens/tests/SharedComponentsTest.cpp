@@ -2,10 +2,10 @@
 // QR address rule, the text field's eye and strength, the empty and error
 // views, the identicon address, the tab underline and the carousel markers.
 #include "ScreensFixture.h"
+#include "camera/ScanCameraDialog.h"
 #include "companions/Avatar.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
-#include "kit/ScanCameraDialog.h"
 #include "os/Config.h"
 #include "wallet/screens/AvatarView.h"
 #include "wallet/screens/CustomStockDotSwiperPaginationBuilder.h"

@@ -4,7 +4,7 @@
 #include "wallet/screens/WalletDialogs.h"
 
 #include "ScreensFixture.h"
-#include "kit/BiometricUtil.h"
+#include "biometrics/BiometricUtil.h"
 #include "kit/CustomPop.h"
 #include "ui/ScreenshotEvents.h"
 #include "ui/Toast.h"
