@@ -5,10 +5,10 @@
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/HexUtils.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

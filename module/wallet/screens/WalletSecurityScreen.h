@@ -10,8 +10,8 @@
 // screen that started it.
 #include "biometrics/BiometricUtil.h"
 #include "shell/ShellContext.h"
-#include "wallet/screens/WalletScreenPorts.h"
 #include "wallet/screens/WalletSecuritySwitch.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QPointer>
 #include <QWidget>

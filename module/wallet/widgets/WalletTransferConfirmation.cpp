@@ -1,11 +1,11 @@
 #include "WalletTransferConfirmation.h"
 
 #include "WalletDialogs.h"
-#include "WalletText.h"
 #include "WalletToasts.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -4,7 +4,6 @@
 #include "NormalDialogWidget.h"
 #include "PImage.h"
 #include "SecondaryButton.h"
-#include "WalletText.h"
 #include "WalletToasts.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -13,6 +12,7 @@
 #include "kit/SubmitButton.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
