@@ -5,12 +5,12 @@
 #include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/IMClientHooks.h"
-#include "im/base/PhotoBrowserViewController.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "im/files/FileDownloadHelper.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "screens/photobrowser/PhotoBrowserViewController.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
 

@@ -12,21 +12,6 @@
 namespace kit {
 namespace {
 
-// Decimal digits as a big integer. Leading zeros go first: the big integer
-// reads a leading 0 as octal ("010" would be 8, "09" would not parse).
-BigInt fromDecimalDigits(QString digits)
-{
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    if (digits.size() <= 18) {
-        qint64 small = 0;
-        for (QChar d : std::as_const(digits))
-            small = small * 10 + (d.unicode() - '0');
-        return BigInt(small);
-    }
-    return BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
-}
-
 // Optional sign and decimal digits, or "0x" and hexadecimal digits.
 bool readInteger(const QString& text, BigInt* out)
 {
@@ -39,7 +24,7 @@ bool readInteger(const QString& text, BigInt* out)
     });
     if (allDigits || decimal.match(t).hasMatch()) {
         const bool negative = t.startsWith(QLatin1Char('-'));
-        *out = fromDecimalDigits(t.startsWith(QLatin1Char('+')) || negative ? t.mid(1) : t);
+        *out = base::Decimal::fromDigits(t.startsWith(QLatin1Char('+')) || negative ? t.mid(1) : t);
         if (negative)
             *out = -*out;
         return true;

@@ -27,21 +27,6 @@ BigInt divide(const BigInt& n, const BigInt& d, Decimal::Rounding rule)
     return n < 0 ? BigInt(-q) : q;
 }
 
-// Decimal digits as a big integer. Leading zeros go first: the big integer
-// reads a leading 0 as octal ("010" would be 8, "09" would not parse).
-BigInt fromDigits(QString digits)
-{
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    if (digits.size() <= 18) {
-        qint64 small = 0;
-        for (QChar d : std::as_const(digits))
-            small = small * 10 + (d.unicode() - '0');
-        return BigInt(small);
-    }
-    return BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
-}
-
 std::optional<Decimal> read(const QString& text, bool exponent)
 {
     // The exponent is bounded so that a short text cannot ask for a number of
@@ -78,7 +63,7 @@ std::optional<Decimal> read(const QString& text, bool exponent)
             QString digits(whole, wholeLength);
             if (fractionLength > 0)
                 digits += QStringView(whole + wholeLength + 1, fractionLength);
-            BigInt units = fromDigits(std::move(digits));
+            BigInt units = Decimal::fromDigits(std::move(digits));
             if (negative)
                 units = -units;
             return Decimal(units, int(fractionLength));
@@ -87,7 +72,7 @@ std::optional<Decimal> read(const QString& text, bool exponent)
     const auto m = (exponent ? withExponent : plain).match(trimmed);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return std::nullopt;
-    BigInt units = fromDigits(m.captured(2) + m.captured(3));
+    BigInt units = Decimal::fromDigits(m.captured(2) + m.captured(3));
     if (m.captured(1) == QLatin1String("-"))
         units = -units;
     const int power = exponent && !m.captured(4).isEmpty() ? m.captured(4).toInt() : 0;
@@ -95,6 +80,21 @@ std::optional<Decimal> read(const QString& text, bool exponent)
 }
 
 } // namespace
+
+// Leading zeros go first: the big integer reads a leading 0 as octal ("010"
+// would be 8, "09" would not parse).
+Decimal::BigInt Decimal::fromDigits(QString digits)
+{
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() <= 18) {
+        qint64 small = 0;
+        for (QChar d : std::as_const(digits))
+            small = small * 10 + (d.unicode() - '0');
+        return BigInt(small);
+    }
+    return BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
+}
 
 Decimal::Decimal(BigInt units, int scale)
     : units_(std::move(units))

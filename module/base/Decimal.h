@@ -56,6 +56,8 @@ public:
     // The most decimals a coin's unit has (a token's decimals are one byte).
     static constexpr int kMaxUnitDecimals = 255;
     static BigInt pow10(int n);
+    // Unsigned decimal digits, nothing else, as a big integer; none is 0.
+    static BigInt fromDigits(QString digits);
 
     bool isZero() const { return units_ == 0; }
     bool isNegative() const { return units_ < 0; }

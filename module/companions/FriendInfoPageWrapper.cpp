@@ -3,28 +3,25 @@
 #include "CompanionValues.h"
 #include "FriendInfoPage.h"
 #include "FriendRemarkEditPage.h"
-#include "kit/Toast.h"
 #include "shell/Navigator.h"
-
-#include <QStackedLayout>
 
 namespace companions {
 
 FriendInfoPageWrapper::FriendInfoPageWrapper(QWidget* parent)
-    : CompanionPage(QStringLiteral("friendInfoWrapper"), QStringLiteral("friendinfo"), Back::popOrFalse, parent)
+    : InfoPageHome(QStringLiteral("friendInfoWrapper"), QStringLiteral("friendinfo"), parent)
 {
-    stack_ = new QStackedLayout(this);
-    spinner_ = new QWidget(this);
-    spinner_->setObjectName(QStringLiteral("friendInfoWrapper.spinner"));
-    stack_->addWidget(spinner_);
-    installHandler();
-    loadFriendInfo();
+    load();
+}
+
+FriendInfoPage* FriendInfoPageWrapper::page() const
+{
+    return static_cast<FriendInfoPage*>(shownPage());
 }
 
 void FriendInfoPageWrapper::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadFriendInfo")) {
-        loadFriendInfo();
+        load();
         reply.success();
         return;
     }
@@ -41,16 +38,9 @@ void FriendInfoPageWrapper::onHostCall(const veneer::MethodCall& call, veneer::M
     CompanionPage::onHostCall(call, reply);
 }
 
-QCoro::Task<void> FriendInfoPageWrapper::loadFriendInfo()
+QCoro::Task<void> FriendInfoPageWrapper::fetch()
 {
     QPointer<FriendInfoPageWrapper> self(this);
-    loading_ = true;
-    stack_->setCurrentWidget(spinner_);
-    kit::Progress::show(spinner_);
-    if (page_) {
-        page_->deleteLater();
-        page_ = nullptr;
-    }
     const veneer::MethodResponse info = co_await ask(QStringLiteral("getFriendInfo"));
     if (!self)
         co_return;
@@ -72,13 +62,10 @@ QCoro::Task<void> FriendInfoPageWrapper::loadFriendInfo()
                 basics_.remark = text(remark.value.toMap(), "remark");
         }
     }
-    loading_ = false;
-    showPage();
 }
 
-void FriendInfoPageWrapper::showPage()
+QWidget* FriendInfoPageWrapper::makePage()
 {
-    kit::Progress::hide(spinner_);
     FriendInfoActions actions;
     // text-check: allow (log text)
     actions.chat = [this] { action(QStringLiteral("openChat"), QStringLiteral("打开聊天失败: ")); };
@@ -87,9 +74,7 @@ void FriendInfoPageWrapper::showPage()
     // text-check: allow (log text)
     actions.videoCall = [this] { action(QStringLiteral("videoCall"), QStringLiteral("视频通话失败: ")); };
     actions.back = [this] { handleBack(); };
-    page_ = new FriendInfoPage(basics_, actions, this);
-    stack_->addWidget(page_);
-    stack_->setCurrentWidget(page_);
+    return new FriendInfoPage(basics_, actions, this);
 }
 
 void FriendInfoPageWrapper::action(const QString& method, const QString& failurePrefix)

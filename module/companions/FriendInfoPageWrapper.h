@@ -3,9 +3,7 @@
 // the remark, shows a spinner meanwhile, then the friend information page
 // (a fresh one per load), and holds the actions that go to the host. Channel
 // "com.oru.chat/friendinfo"; widgets "friendInfoWrapper.<widget>".
-#include "CompanionPage.h"
-
-class QStackedLayout;
+#include "InfoPageHome.h"
 
 namespace companions {
 
@@ -15,27 +13,21 @@ struct FriendBasics {
     QString friendId, nickname, remark, avatarUrl, whatsUp;
 };
 
-class FriendInfoPageWrapper : public CompanionPage {
+class FriendInfoPageWrapper : public InfoPageHome {
 public:
     explicit FriendInfoPageWrapper(QWidget* parent = nullptr);
-    bool isLoading() const { return loading_; }
-    FriendInfoPage* page() const { return page_; }
+    FriendInfoPage* page() const;
 
 protected:
     void onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply) override;
-    void retranslate() override { }
     void handleBack() override;
+    QCoro::Task<void> fetch() override;
+    QWidget* makePage() override;
 
 private:
-    QCoro::Task<void> loadFriendInfo();
     void action(const QString& method, const QString& failurePrefix);
-    void showPage();
 
-    QStackedLayout* stack_ = nullptr;
-    QWidget* spinner_ = nullptr;
-    FriendInfoPage* page_ = nullptr;
     FriendBasics basics_;
-    bool loading_ = true;
 };
 
 } // namespace companions

@@ -2,42 +2,32 @@
 
 #include "CompanionValues.h"
 #include "GroupInfoPage.h"
-#include "kit/Toast.h"
-
-#include <QStackedLayout>
 
 namespace companions {
 
 GroupInfoPageWrapper::GroupInfoPageWrapper(QWidget* parent)
-    : CompanionPage(QStringLiteral("groupInfoWrapper"), QStringLiteral("groupinfo"), Back::popOrFalse, parent)
+    : InfoPageHome(QStringLiteral("groupInfoWrapper"), QStringLiteral("groupinfo"), parent)
 {
-    stack_ = new QStackedLayout(this);
-    spinner_ = new QWidget(this);
-    spinner_->setObjectName(QStringLiteral("groupInfoWrapper.spinner"));
-    stack_->addWidget(spinner_);
-    installHandler();
-    loadGroupInfo();
+    load();
+}
+
+GroupInfoPage* GroupInfoPageWrapper::page() const
+{
+    return static_cast<GroupInfoPage*>(shownPage());
 }
 
 void GroupInfoPageWrapper::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadGroupInfo")) {
-        answerAfter(loadGroupInfo(), reply, {});
+        answerAfter(load(), reply, {});
         return;
     }
     CompanionPage::onHostCall(call, reply);
 }
 
-QCoro::Task<void> GroupInfoPageWrapper::loadGroupInfo()
+QCoro::Task<void> GroupInfoPageWrapper::fetch()
 {
     QPointer<GroupInfoPageWrapper> self(this);
-    loading_ = true;
-    stack_->setCurrentWidget(spinner_);
-    kit::Progress::show(spinner_);
-    if (page_) {
-        page_->deleteLater();
-        page_ = nullptr;
-    }
     const veneer::MethodResponse info = co_await ask(QStringLiteral("getGroupInfo"));
     if (!self)
         co_return;
@@ -46,16 +36,11 @@ QCoro::Task<void> GroupInfoPageWrapper::loadGroupInfo()
         log(QStringLiteral("获取群聊信息失败: ") + errorText(info));
     else if (info.value.typeId() == QMetaType::QVariantMap)
         values_ = GroupInfoValues::fromReply(info.value.toMap());
-    loading_ = false;
-    showPage();
 }
 
-void GroupInfoPageWrapper::showPage()
+QWidget* GroupInfoPageWrapper::makePage()
 {
-    kit::Progress::hide(spinner_);
-    page_ = new GroupInfoPage(values_, [this] { handleBack(); }, this);
-    stack_->addWidget(page_);
-    stack_->setCurrentWidget(page_);
+    return new GroupInfoPage(values_, [this] { handleBack(); }, this);
 }
 
 void GroupInfoPageWrapper::handleBack()

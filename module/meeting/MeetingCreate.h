@@ -3,7 +3,7 @@
 // start values, the meeting types and durations offered (data/meeting-create.json),
 // the friends of the invite picker and their search, the start time's text,
 // and the request sent for a scheduled or quick meeting.
-#include "voiceroom/MeetingApiService.h"
+#include "meeting/api/MeetingApiService.h"
 
 #include <QList>
 #include <QString>

@@ -6,12 +6,12 @@
 // deleting. The record refreshes every 10 s and the status texts every second.
 // The route's result is true after a delete. Main thread only.
 #include "meeting/MeetingDetailRules.h"
+#include "meeting/api/MeetingApiService.h"
+#include "meeting/api/MeetingInfo.h"
 #include "os/Timer.h"
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
 #include "veneer/MethodResponse.h"
-#include "voiceroom/MeetingApiService.h"
-#include "voiceroom/MeetingInfo.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -4,8 +4,8 @@
 // and who sees the live stream section (the time texts are the list's,
 // MeetingTimeTexts). Plain values
 // in, plain values out; the texts come from the string table given.
+#include "meeting/api/MeetingInfo.h"
 #include "shell/AppStrings.h"
-#include "voiceroom/MeetingInfo.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 // the host for a conference ("launchMeeting") and a voice room
 // ("openVoiceRoom"). The voice room's copy of the record never carries a
 // password, since the host hands that map on to the room's screen.
-#include "voiceroom/MeetingInfo.h"
+#include "meeting/api/MeetingInfo.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -7,7 +7,7 @@
 //  - the media settings sheet: {"camera", "microphone"} (invalid when closed),
 //    both off each time it opens.
 // Widgets are named "joinSheet.*", "passwordDialog.*" and "mediaSheet.*".
-#include "voiceroom/MeetingApiService.h"
+#include "meeting/api/MeetingApiService.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

@@ -7,9 +7,9 @@
 // host is reached on "com.oru.chat/meeting" and tells the page through the
 // router when a meeting was deleted. Widgets are named "meeting.*".
 #include "meeting/MeetingPageModel.h"
+#include "meeting/api/MeetingApiService.h"
 #include "os/Timer.h"
 #include "shell/ShellContext.h"
-#include "voiceroom/MeetingApiService.h"
 
 #include <QCoroTask>
 #include <QWidget>

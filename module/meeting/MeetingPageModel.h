@@ -2,7 +2,7 @@
 // The meeting list's decisions, without widgets: the three sections fixed at
 // load time, the all/mine filter, a card's badges and participant row, and
 // the rows the list view shows. Main thread.
-#include "voiceroom/MeetingInfo.h"
+#include "meeting/api/MeetingInfo.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -4,8 +4,8 @@
 // host's commands to the meeting server, one at a time. The server plays the
 // music into the room and decides who may command it; every member sees its
 // state through the room snapshot, which is reloaded after each command.
-#include "MeetingInfo.h"
-#include "VoiceRoomRecords.h"
+#include "meeting/api/MeetingInfo.h"
+#include "meeting/api/VoiceRoomRecords.h"
 
 #include <QCoroTask>
 #include <QObject>

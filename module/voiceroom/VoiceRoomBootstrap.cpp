@@ -1,11 +1,11 @@
 #include "VoiceRoomBootstrap.h"
 
-#include "MeetingInfo.h"
 #include "VoiceRoomAudioPlayback.h"
 #include "VoiceRoomPage.h"
 #include "api/HostCall.h"
 #include "kit/Palette.h"
 #include "kit/Spinner.h"
+#include "meeting/api/MeetingInfo.h"
 #include "os/Log.h"
 #include "veneer/MethodChannel.h"
 

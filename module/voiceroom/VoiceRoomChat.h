@@ -3,7 +3,7 @@
 // the sending of a comment, how a chat line and a floating notice look. The
 // chat overlay and the composer (VoiceRoomChatView) draw from it; messages
 // for a snack bar go out through the page state's message().
-#include "VoiceRoomRecords.h"
+#include "meeting/api/VoiceRoomRecords.h"
 
 #include <QCoroTask>
 #include <QObject>

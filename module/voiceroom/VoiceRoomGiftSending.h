@@ -4,8 +4,8 @@
 // ways coin amounts are written. The meeting server's answer alone decides
 // whether a gift went out and what the balance is; the client never deducts
 // a price itself.
-#include "MeetingInfo.h"
 #include "VoiceRoomGift.h"
+#include "meeting/api/MeetingInfo.h"
 #include "os/Timer.h"
 
 #include <QCoroTask>

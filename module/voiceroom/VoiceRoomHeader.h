@@ -2,7 +2,7 @@
 // The room's header row: the title, the listener chip (three avatars and the
 // count), the music icon slot, one status element (the listener's audio
 // badge, "connecting", "LIVE", "ended" or "not live"), minimise and exit.
-#include "VoiceRoomRecords.h"
+#include "meeting/api/VoiceRoomRecords.h"
 
 #include <QPushButton>
 #include <QWidget>

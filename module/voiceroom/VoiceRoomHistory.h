@@ -4,7 +4,7 @@
 // background pictures the host uploaded (newest first, at most 20). Both are
 // JSON texts in the app's preference store; every operation reads the stored
 // list afresh, so the services hold no state of their own.
-#include "MeetingInfo.h"
+#include "meeting/api/MeetingInfo.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

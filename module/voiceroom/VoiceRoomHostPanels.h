@@ -3,7 +3,7 @@
 // sheet for one guest (decided without widgets), the sheet entry tile, and the
 // panel of pending requests to speak with approve and reject (rows in the
 // requests' order: "requestPanel.approve<i>", "requestPanel.reject<i>").
-#include "VoiceRoomRecords.h"
+#include "meeting/api/VoiceRoomRecords.h"
 
 #include <QColor>
 #include <QList>

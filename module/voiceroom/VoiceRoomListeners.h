@@ -5,7 +5,7 @@
 // reader comes near the end. Object names: "voiceRoomListeners.close",
 // "voiceRoomListeners.tab<i>", "voiceRoomListeners.list<i>",
 // "voiceRoomListeners.empty<i>".
-#include "VoiceRoomRecords.h"
+#include "meeting/api/VoiceRoomRecords.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -5,9 +5,9 @@
 // Everything is drawn from the room's state (VoiceRoomPageState) on each of
 // its changes; the room's other panels plug in through VoiceRoomPageHooks.
 // Back never pops the screen: it hands the room to the host's floating window.
-#include "MeetingInfo.h"
 #include "VoiceRoomPageHooks.h"
 #include "VoiceRoomPageState.h"
+#include "meeting/api/MeetingInfo.h"
 #include "os/Timer.h"
 
 #include <QPointer>

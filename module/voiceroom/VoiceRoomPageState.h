@@ -11,14 +11,14 @@
 // off up to 30 s and stop after kMaxWsReconnectAttempts failures in a row
 // (the 12 s snapshot reload keeps the room current meanwhile); a return to
 // the foreground starts them again.
-#include "MeetingApiService.h"
-#include "MeetingInfo.h"
 #include "ValueNotifier.h"
 #include "VoiceRoomAudience.h"
 #include "VoiceRoomGift.h"
 #include "VoiceRoomGiftQueue.h"
 #include "VoiceRoomNative.h"
-#include "VoiceRoomRecords.h"
+#include "meeting/api/MeetingApiService.h"
+#include "meeting/api/MeetingInfo.h"
+#include "meeting/api/VoiceRoomRecords.h"
 #include "os/Timer.h"
 
 #include <QCoroTask>

@@ -5,7 +5,7 @@
 // server's answer to a claim decides both. Object names:
 // "voiceRoomRecharge.close", "voiceRoomRecharge.balance",
 // "voiceRoomRecharge.claim", "voiceRoomRecharge.error".
-#include "MeetingInfo.h"
+#include "meeting/api/MeetingInfo.h"
 #include "os/Timer.h"
 
 #include <QCoroTask>

@@ -5,7 +5,7 @@
 // circle's look and what a tap does for the viewer. Also the small texts of
 // the grid's title row and the header: compact numbers, the room clock and
 // the listener count.
-#include "VoiceRoomRecords.h"
+#include "meeting/api/VoiceRoomRecords.h"
 
 #include <QHash>
 #include <QList>

@@ -8,7 +8,7 @@
 #include "wallet/RouteArguments.h"
 #include "wallet/WalletRoutes.h"
 #include "wallet/l10n/LocalizationsRegistry.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 
 #include <QPointer>

@@ -17,15 +17,15 @@
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
 #include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/screens/CoinInfoPage.h"
-#include "wallet/screens/EmptyView.h"
 #include "wallet/screens/HomePage.h"
 #include "wallet/screens/MutilCoinPage.h"
 #include "wallet/screens/TokenListPage.h"
 #include "wallet/screens/TransactionListPage.h"
-#include "wallet/screens/Utils.h"
+#include "wallet/screenutils/Utils.h"
 #include "wallet/service/MarketService.h"
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/WalletEngine.h"
+#include "wallet/widgets/EmptyView.h"
 
 #include <QVBoxLayout>
 

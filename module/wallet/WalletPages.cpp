@@ -16,18 +16,18 @@
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/pages/bridge/SwapPage.h"
-#include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
 #include "wallet/screens/SelectCoinWidget.h"
 #include "wallet/screens/SelectTypeChain.h"
 #include "wallet/screens/TranInfoPage.h"
-#include "wallet/screens/Utils.h"
 #include "wallet/screens/WalletCreateSuccessScreen.h"
 #include "wallet/screens/WalletMainPage.h"
+#include "wallet/screenutils/Utils.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/EmptyView.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // page with its handler, and runs the route's start operations once after
 // its first build.
 #include "wallet/WalletRoutes.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 #include "wallet/service/feature/ProviderScope.h"
 
 #include <QWidget>

@@ -14,11 +14,11 @@
 #include "chat/more/kmMoreMenuView.h"
 #include "chat/tests/TargetChooserSteps.h"
 #include "companions/CompanionScreens.h"
-#include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/MessagesProvider.h"
 #include "screens/SWImagePickerPlatform.h"
+#include "screens/photobrowser/PhotoBrowserViewController.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -1,11 +1,11 @@
 // BasicTool: alerts, toasts and view helpers.
 #include "im/base/AppHooks.h"
 #include "im/base/BasicTool.h"
-#include "im/base/PhotoBrowserViewController.h"
 #include "os/Device.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
+#include "screens/photobrowser/PhotoBrowserViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/HostPalette.h"

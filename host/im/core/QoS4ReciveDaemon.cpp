@@ -13,15 +13,14 @@ QoS4ReciveDaemon& QoS4ReciveDaemon::sharedInstance()
 }
 
 QoS4ReciveDaemon::QoS4ReciveDaemon()
+    : loop_(CHECK_INTERVAL_MS, [this] { check(); })
 {
-    timer_.setCallback([this] { run(); });
     Log::info(QStringLiteral("QoS4ReciveDaemon已经init了！"));
 }
 
 void QoS4ReciveDaemon::startup(bool immediately)
 {
-    stop();
-    {
+    loop_.startup(immediately, [this] {
         // What was held across a link loss counts from the new login.
         QMutexLocker lock(&mutex_);
         const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
@@ -33,21 +32,7 @@ void QoS4ReciveDaemon::startup(bool immediately)
         }
         recievedMessages_.forEach([now](const QString&, qint64& at) { at = now; });
         arrivals_.swap(kept);
-    }
-    timer_.start(CHECK_INTERVAL_MS, true);
-    if (immediately)
-        run();
-    running_ = true;
-    if (debugObserver_)
-        debugObserver_(1);
-}
-
-void QoS4ReciveDaemon::stop()
-{
-    timer_.stop();
-    running_ = false;
-    if (debugObserver_)
-        debugObserver_(0);
+    });
 }
 
 void QoS4ReciveDaemon::addRecieved(const Protocal& p)
@@ -124,11 +109,8 @@ int QoS4ReciveDaemon::size() const
     return int(recievedMessages_.size());
 }
 
-void QoS4ReciveDaemon::run()
+void QoS4ReciveDaemon::check()
 {
-    if (excuting_)
-        return;
-    excuting_ = true;
     const bool debug = ClientCoreSDK::isENABLED_DEBUG();
     {
         QMutexLocker lock(&mutex_);
@@ -153,7 +135,4 @@ void QoS4ReciveDaemon::run()
             Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】+++++ END 暂存处理线程正在运行中，当前长度 %1")
                     .arg(recievedMessages_.size()));
     }
-    excuting_ = false;
-    if (debugObserver_)
-        debugObserver_(2);
 }

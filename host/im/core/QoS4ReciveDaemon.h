@@ -4,8 +4,8 @@
 // fingerprint is forgotten once last received 600000 ms ago (purged every 300 s).
 // Main thread; the store itself is also safe from other threads.
 #include "Protocal.h"
+#include "QoSDaemonLoop.h"
 #include "os/SteadyHash.h"
-#include "os/Timer.h"
 
 #include <QHash>
 #include <QMutex>
@@ -21,8 +21,8 @@ public:
     static QoS4ReciveDaemon& sharedInstance();
 
     void startup(bool immediately);
-    void stop();
-    bool isRunning() const { return running_; }
+    void stop() { loop_.stop(); }
+    bool isRunning() const { return loop_.isRunning(); }
     void addRecieved(const Protocal& p);
     void addRecievedWithFingerPrint(const std::optional<QString>& fingerPrint);
     void putImpl(const QString& fingerPrint);
@@ -33,12 +33,14 @@ public:
     int size() const;
     // Buckets held by its table (it shrinks again once few are kept).
     qsizetype capacity() const;
-    void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }
+    void setDebugObserver(std::function<void(int)> observer) { loop_.setDebugObserver(std::move(observer)); }
 
-    void run();
+    void run() { loop_.run(); }
 
 private:
     QoS4ReciveDaemon();
+    // One pass of the loop.
+    void check();
 
     // Under mutex_: drops the oldest entries while they are stale (received
     // again later, or forgotten) or match drop(fingerPrint, receivedAt).
@@ -49,8 +51,5 @@ private:
     // Every put in order, oldest first; an entry is stale when the table
     // holds another time (or nothing) for its fingerprint.
     std::deque<std::pair<QString, qint64>> arrivals_;
-    bool running_ = false;
-    bool excuting_ = false;
-    Timer timer_;
-    std::function<void(int)> debugObserver_;
+    QoSDaemonLoop loop_;
 };

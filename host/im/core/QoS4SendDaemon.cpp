@@ -14,28 +14,14 @@ QoS4SendDaemon& QoS4SendDaemon::sharedInstance()
 }
 
 QoS4SendDaemon::QoS4SendDaemon()
+    : loop_(CHECK_INTERVAL_MS, [this] { check(); })
 {
-    timer_.setCallback([this] { run(); });
     Log::info(QStringLiteral("QoS4SendDaemon已经init了！"));
 }
 
 void QoS4SendDaemon::startup(bool immediately)
 {
-    stop();
-    timer_.start(CHECK_INTERVAL_MS, true);
-    if (immediately)
-        run();
-    running_ = true;
-    if (debugObserver_)
-        debugObserver_(1);
-}
-
-void QoS4SendDaemon::stop()
-{
-    timer_.stop();
-    running_ = false;
-    if (debugObserver_)
-        debugObserver_(0);
+    loop_.startup(immediately);
 }
 
 bool QoS4SendDaemon::exist(const QString& fingerPrint) const
@@ -137,11 +123,8 @@ void QoS4SendDaemon::notifyMessageLost(const QList<Protocal>& lost)
         listener->messagesLost(lost);
 }
 
-void QoS4SendDaemon::run()
+void QoS4SendDaemon::check()
 {
-    if (excuting_)
-        return;
-    excuting_ = true;
     const bool debug = ClientCoreSDK::isENABLED_DEBUG();
     QList<Protocal> lost;
     QList<Protocal> due;
@@ -216,7 +199,4 @@ void QoS4SendDaemon::run()
     }
     if (!lost.isEmpty())
         notifyMessageLost(lost);
-    excuting_ = false;
-    if (debugObserver_)
-        debugObserver_(2);
 }

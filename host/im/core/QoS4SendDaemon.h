@@ -4,8 +4,8 @@
 // The timer and the check run on the main thread; put/exist/remove are safe
 // from any thread (the sender registers packets from whichever thread sends).
 #include "Protocal.h"
+#include "QoSDaemonLoop.h"
 #include "os/SteadyHash.h"
-#include "os/Timer.h"
 
 #include <QList>
 #include <QMutex>
@@ -23,8 +23,8 @@ public:
     static QoS4SendDaemon& sharedInstance();
 
     void startup(bool immediately);
-    void stop();
-    bool isRunning() const { return running_; }
+    void stop() { loop_.stop(); }
+    bool isRunning() const { return loop_.isRunning(); }
     bool exist(const QString& fingerPrint) const;
     void put(const std::optional<Protocal>& p);
     void remove(const QString& fingerPrint);
@@ -44,12 +44,14 @@ public:
     // Copies resent so far, for want of an ACK in time (the process's life).
     int resentCount() const { return resent_.load(); }
     // Told 0 on stop, 1 on start and 2 after each check.
-    void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }
+    void setDebugObserver(std::function<void(int)> observer) { loop_.setDebugObserver(std::move(observer)); }
 
-    void run();
+    void run() { loop_.run(); }
 
 private:
     QoS4SendDaemon();
+    // One pass of the loop.
+    void check();
     // Under mutex_.
     void forgetLocked(const QString& fingerPrint);
 
@@ -61,8 +63,5 @@ private:
     QSet<QString> acked_;
     QList<QString> ackedOrder_;
     std::atomic<int> resent_ { 0 };
-    bool running_ = false;
-    bool excuting_ = false;
-    Timer timer_;
-    std::function<void(int)> debugObserver_;
+    QoSDaemonLoop loop_;
 };

@@ -6,11 +6,11 @@
 #include "harness/TestSupport.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/LoginInfoToSave.h"
-#include "im/base/PhotoBrowserViewController.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "os/Config.h"
 #include "os/UserDefaults.h"
+#include "screens/photobrowser/PhotoBrowserViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 

@@ -6,7 +6,7 @@
 #include "FilesTestSupport.h"
 #include "ScreenTestSupport.h"
 #include "harness/ImageBytes.h"
-#include "im/base/PhotoBrowserViewController.h"
+#include "screens/photobrowser/PhotoBrowserViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"

@@ -10,7 +10,7 @@
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
 #include "shell/ShellContext.h"
-#include "wallet/screens/BottomActionSheetAction.h"
+#include "wallet/widgets/BottomActionSheetAction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "kit/Palette.h"
 #include "veneer/WebSurface.h"
 #include "wallet/context/dapp/DappBrowserHandler.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WrapperImage.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QApplication>
 #include <QBuffer>

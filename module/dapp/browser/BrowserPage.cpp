@@ -11,7 +11,7 @@
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "veneer/WebSurface.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QApplication>
 #include <QProgressBar>

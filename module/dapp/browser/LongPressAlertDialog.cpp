@@ -9,8 +9,8 @@
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "os/Paths.h"
-#include "wallet/screens/LoadingWidget.h"
-#include "wallet/screens/WrapperImage.h"
+#include "wallet/widgets/LoadingWidget.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -10,7 +10,7 @@
 #include "shell/Detached.h"
 #include "ui/DrawnRows.h"
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/SpUtil.h"
 
 #include <QHBoxLayout>

@@ -10,9 +10,9 @@
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
-#include "wallet/screens/BottomActionSheetAction.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WalletToasts.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/BottomActionSheetAction.h"
+#include "wallet/widgets/WalletToasts.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -5,8 +5,8 @@
 #include "dapp/provider/DappReply.h"
 #include "os/Log.h"
 #include "wallet/context/dapp/DappBrowserHandler.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WalletToasts.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/WalletToasts.h"
 
 namespace {
 constexpr qint64 kEthereumCoinType = 60;

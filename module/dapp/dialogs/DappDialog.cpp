@@ -4,18 +4,15 @@
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
-#include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/SecondaryButton.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/HexUtils.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -111,28 +108,8 @@ QCoro::Task<QVariant> showSheet(QWidget* context, QString kind, QString title, D
         addDivider(column, body);
     }
     column->addSpacing(10);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(10);
-    QPointer<QWidget> sheet(body);
-    auto* cancel = new SecondaryButton(
-        i18nIn(context, QStringLiteral("取消")),
-        [sheet] {
-            if (sheet)
-                kit::CustomPop::pop(sheet, false);
-        },
-        body);
-    cancel->setObjectName(QStringLiteral("dappDialog.cancel"));
-    kit::SubmitButton* ok = kit::primarySubmitButton(
-        [sheet] {
-            if (sheet)
-                kit::CustomPop::pop(sheet, true);
-        },
-        i18nIn(context, QStringLiteral("确认")), body);
-    ok->setObjectName(QStringLiteral("dappDialog.confirm"));
-    ok->setFixedHeight(40);
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(ok, 1);
-    column->addLayout(buttons);
+    column->addLayout(
+        cancelConfirmRow(context, body, QStringLiteral("dappDialog.cancel"), QStringLiteral("dappDialog.confirm")));
     co_return co_await showBottomDialog(context, body, title);
 }
 

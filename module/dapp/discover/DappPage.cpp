@@ -8,10 +8,10 @@
 #include "wallet/RouteArguments.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/model/DappEntity.h"
-#include "wallet/screens/LoadingWidget.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WrapperImage.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/LoadingWidget.h"
+#include "wallet/widgets/WalletDialogs.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

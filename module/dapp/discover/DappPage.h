@@ -8,8 +8,8 @@
 // each time. Named "discover"; "discover.address", "discover.go",
 // "discover.loading", "discover.banners", "discover.popular<i>",
 // "discover.group<g>.item<i>", "discover.group<g>.games".
-#include "wallet/screens/PortsCheck.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/PortsCheck.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QJsonValue>

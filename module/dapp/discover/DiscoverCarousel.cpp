@@ -1,7 +1,7 @@
 #include "DiscoverCarousel.h"
 
 #include "kit/Palette.h"
-#include "wallet/screens/WrapperImage.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,10 +3,10 @@
 #include "shell/ShellContext.h"
 #include "wallet/context/dapp/DappBrowserHandler.h"
 #include "wallet/data/remote/rpc/RpcService.h"
-#include "wallet/screens/WalletDialogs.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/sdk/WalletDependencies.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 std::shared_ptr<DappWallet> makeDappWallet(
     const brindle::ProviderScope* scope, std::shared_ptr<DappBrowserHandler> handler)

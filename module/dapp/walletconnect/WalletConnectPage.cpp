@@ -12,14 +12,14 @@
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "wallet/data/remote/rpc/RpcService.h"
-#include "wallet/screens/LoadingWidget.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WalletToasts.h"
-#include "wallet/screens/WrapperImage.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/sdk/NimboWalletWcObserver.h"
 #include "wallet/service/sdk/WalletEngine.h"
+#include "wallet/widgets/LoadingWidget.h"
+#include "wallet/widgets/WalletDialogs.h"
+#include "wallet/widgets/WalletToasts.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QLabel>
 #include <QStackedWidget>

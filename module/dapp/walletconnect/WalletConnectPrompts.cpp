@@ -2,10 +2,10 @@
 
 #include "dapp/dialogs/DappDialog.h"
 #include "shell/AppStrings.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/service/signer/EoaSigner.h"
 #include "wallet/service/signer/TypedDataHash.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QCoroTask>
 

@@ -5,7 +5,7 @@
 // by its own id. Main thread only; owned by the page, and each flow checks
 // after every wait that it still exists.
 #include "dapp/walletconnect/WalletConnectClient.h"
-#include "wallet/screens/PortsCheck.h"
+#include "wallet/screenutils/PortsCheck.h"
 
 #include <QCoroTask>
 #include <QObject>

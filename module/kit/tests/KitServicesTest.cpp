@@ -1,6 +1,6 @@
+#include "biometrics/BiometricUtil.h"
+#include "files/ImageSelectUtils.h"
 #include "harness/TestSupport.h"
-#include "kit/BiometricUtil.h"
-#include "kit/ImageSelectUtils.h"
 #include "shell/ShellContext.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"

@@ -1,7 +1,7 @@
-#include "voiceroom/VoiceRoomRecords.h"
+#include "meeting/api/VoiceRoomRecords.h"
 
+#include "meeting/api/MeetingInfo.h"
 #include "os/JsonRead.h"
-#include "voiceroom/MeetingInfo.h"
 #include "voiceroom/VoiceRoomGift.h"
 
 #include <QJsonDocument>

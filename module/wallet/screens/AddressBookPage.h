@@ -14,7 +14,7 @@
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
 #include "wallet/context/addressbook/AddressBookHandler.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -10,9 +10,9 @@
 // tab of the multi-chain page) it has no title. Built from the coin
 // handler's state on every change. Main thread.
 #include "wallet/context/token/CoinInfoHandler.h"
-#include "wallet/screens/PortsCheck.h"
-#include "wallet/screens/TokenDetailDialog.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/PortsCheck.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
+#include "wallet/widgets/TokenDetailDialog.h"
 
 #include <QPointer>
 #include <QWidget>

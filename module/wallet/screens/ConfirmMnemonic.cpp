@@ -2,8 +2,8 @@
 
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/ScreenParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/ScreenshotListener.h"
-#include "wallet/screens/WalletDialogs.h"
+#include "wallet/screenutils/ScreenshotListener.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

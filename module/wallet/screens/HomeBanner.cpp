@@ -1,9 +1,9 @@
 #include "HomeBanner.h"
 
-#include "CustomStockDotSwiperPaginationBuilder.h"
 #include "HomePageLogic.h"
-#include "WrapperImage.h"
 #include "kit/Palette.h"
+#include "wallet/widgets/CustomStockDotSwiperPaginationBuilder.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QMouseEvent>
 #include <QPainterPath>

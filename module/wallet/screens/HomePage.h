@@ -10,8 +10,8 @@
 // state and calls refresh() again whenever that state changes. Main thread.
 #include "shell/TranslatedPage.h"
 #include "wallet/screens/HomePageLogic.h"
-#include "wallet/screens/PortsCheck.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/PortsCheck.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "HomePageLogic.h"
 
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/screens/Utils.h"
+#include "wallet/screenutils/Utils.h"
 
 #include <algorithm>
 

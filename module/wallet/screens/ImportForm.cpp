@@ -1,9 +1,9 @@
 #include "ImportForm.h"
 
 #include "base/Common.h"
-#include "wallet/screens/Input.h"
-#include "wallet/screens/InputFormat.h"
+#include "wallet/formatters/InputFormat.h"
 #include "wallet/utils/HexUtils.h"
+#include "wallet/widgets/Input.h"
 
 #include <QRegularExpression>
 

@@ -5,8 +5,8 @@
 #include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/ScreenParts.h"
 
 #include <QFile>
 #include <QHBoxLayout>

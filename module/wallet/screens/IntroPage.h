@@ -5,7 +5,7 @@
 // "intro.privacy" and "intro.terms". It stores "enterWeb3" = "0" when made. Creating or
 // importing a wallet that leaves an account behind shows the home in its
 // place (after the import wording of the success screen for an import).
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,17 +1,17 @@
 #include "MutilCoinPage.h"
 
 #include "CoinInfoPage.h"
-#include "Detached.h"
-#include "ListParts.h"
-#include "ScreenParts.h"
-#include "WalletDialogs.h"
-#include "WalletText.h"
-#include "WrapperImage.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
+#include "wallet/lists/ListParts.h"
 #include "wallet/screens/HomePageLogic.h"
+#include "wallet/screenutils/Detached.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

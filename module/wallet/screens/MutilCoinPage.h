@@ -10,8 +10,8 @@
 // the page is that chain's coin page. Main thread.
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/MutilChainAssetBean.h"
-#include "wallet/screens/PortsCheck.h"
-#include "wallet/screens/TokenDetailDialog.h"
+#include "wallet/screenutils/PortsCheck.h"
+#include "wallet/widgets/TokenDetailDialog.h"
 
 #include <QPointer>
 #include <QWidget>

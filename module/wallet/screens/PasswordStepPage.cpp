@@ -2,10 +2,10 @@
 
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/GradientNote.h"
-#include "wallet/screens/PinView.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/GradientNote.h"
+#include "wallet/widgets/PinView.h"
+#include "wallet/widgets/ScreenParts.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "PrivateKeyExport.h"
 
-#include "kit/BiometricUtil.h"
+#include "biometrics/BiometricUtil.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/Palette.h"
@@ -11,16 +11,16 @@
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
-#include "wallet/screens/Input.h"
-#include "wallet/screens/InputFormat.h"
-#include "wallet/screens/PasswordSheetInput.h"
+#include "wallet/formatters/InputFormat.h"
 #include "wallet/screens/PrivateKeyText.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/ScreenshotListener.h"
-#include "wallet/screens/WalletDialogs.h"
+#include "wallet/screenutils/ScreenshotListener.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/utils/BiometricConfigService.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/Input.h"
+#include "wallet/widgets/PasswordSheetInput.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 // "privateKey.copy". The key is never logged; it leaves the sheet only
 // through the copy-risk sheet. Screenshots while the sheet is open warn.
 #include "wallet/model/ChainBean.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QPointer>

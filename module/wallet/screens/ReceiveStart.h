@@ -4,7 +4,7 @@
 // address there), the coin and network selection, then the receive page of
 // the chosen address (with its asset when a coin was chosen). Ends quietly
 // when nothing is chosen or the choice matches no address or asset.
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 #include "wallet/service/ChainService.h"
 
 #include <QCoroTask>

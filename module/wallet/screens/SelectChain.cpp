@@ -1,8 +1,8 @@
 #include "SelectChain.h"
 
-#include "PickerRow.h"
-#include "WalletText.h"
 #include "kit/CustomPop.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/PickerRow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

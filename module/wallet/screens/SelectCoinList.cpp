@@ -1,15 +1,15 @@
 #include "SelectCoinList.h"
 
-#include "ListParts.h"
-#include "PImage.h"
-#include "SelectCoinDelegate.h"
-#include "WalletText.h"
 #include "companions/Avatar.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
+#include "wallet/lists/ListParts.h"
+#include "wallet/lists/SelectCoinDelegate.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/service/MarketService.h"
+#include "wallet/widgets/PImage.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

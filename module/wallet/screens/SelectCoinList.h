@@ -5,8 +5,8 @@
 // the selected chain whose name contains the search text
 // ("selectCoin.list"). A tap on a coin calls the selection callback, or
 // without one closes the route with the coin (a shared MutilChainAssetBean).
+#include "wallet/lists/SelectCoinModel.h"
 #include "wallet/model/ChainBean.h"
-#include "wallet/screens/SelectCoinModel.h"
 
 #include <QWidget>
 #include <functional>

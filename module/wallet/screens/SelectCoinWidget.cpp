@@ -1,7 +1,7 @@
 #include "SelectCoinWidget.h"
 
-#include "ScreenParts.h"
-#include "WalletDialogs.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "SelectTypeChain.h"
 
-#include "PickerRow.h"
 #include "kit/CustomPop.h"
+#include "wallet/widgets/PickerRow.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "TipMnemonic.h"
 
-#include "DrawnIcon.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/DrawnIcon.h"
+#include "wallet/widgets/ScreenParts.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

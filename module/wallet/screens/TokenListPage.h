@@ -9,9 +9,9 @@
 // for the route's life; refresh() draws the handler's state again. Main thread.
 #include "wallet/context/token/TokenListHandler.h"
 #include "wallet/screens/HomePageLogic.h"
-#include "wallet/screens/PortsCheck.h"
-#include "wallet/screens/TokenDetailDialog.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/PortsCheck.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
+#include "wallet/widgets/TokenDetailDialog.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,10 +1,5 @@
 #include "TranInfoPage.h"
 
-#include "PImage.h"
-#include "ScreenParts.h"
-#include "WalletDialogs.h"
-#include "WalletText.h"
-#include "WalletToasts.h"
 #include "base/Common.h"
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
@@ -12,7 +7,12 @@
 #include "os/Log.h"
 #include "ui/Toast.h"
 #include "wallet/data/remote/rpc/BlockHeightController.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/Dateformat.h"
+#include "wallet/widgets/PImage.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
+#include "wallet/widgets/WalletToasts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

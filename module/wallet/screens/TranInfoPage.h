@@ -12,8 +12,8 @@
 #include "wallet/data/remote/rpc/BlockHeightController.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
-#include "wallet/screens/PortsCheck.h"
 #include "wallet/screens/TranInfoState.h"
+#include "wallet/screenutils/PortsCheck.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -6,8 +6,8 @@
 // a first deposit ("transactionList.deposit"), which starts the receive flow.
 // Built from the records handler's state on every change. Main thread.
 #include "wallet/context/records/TransactionListHandler.h"
-#include "wallet/screens/PortsCheck.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/PortsCheck.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -3,15 +3,15 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/CustomPop.h"
 #include "wallet/context/setup/WalletSetupHandler.h"
-#include "wallet/screens/BackgroundScaffold.h"
 #include "wallet/screens/ConfirmMnemonic.h"
 #include "wallet/screens/DisplayMnemonic.h"
-#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/PasswordStepPage.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/TipMnemonic.h"
-#include "wallet/screens/WalletDialogs.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/BackgroundScaffold.h"
+#include "wallet/widgets/PasswordSheetInput.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QPointer>
 #include <QTimer>

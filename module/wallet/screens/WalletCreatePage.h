@@ -6,7 +6,7 @@
 // confirmed creation it shows the success screen and then closes its route
 // with the new account; on a confirmed back-up it closes with nothing.
 #include "wallet/screens/WalletCreateFlow.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QWidget>
 

@@ -3,9 +3,9 @@
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/BackgroundScaffold.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/BackgroundScaffold.h"
+#include "wallet/widgets/ScreenParts.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 // texts and the tab live in `Fields`, kept by the route for its whole life. A successful import closes the route with
 // the new account.
 #include "wallet/screens/ImportForm.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QWidget>
 #include <memory>

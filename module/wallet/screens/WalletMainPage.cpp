@@ -1,11 +1,11 @@
 #include "WalletMainPage.h"
 
-#include "BackgroundScaffold.h"
 #include "WalletTabButton.h"
-#include "WalletText.h"
 #include "kit/BottomSheets.h"
 #include "kit/Palette.h"
 #include "os/Log.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/BackgroundScaffold.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -6,12 +6,12 @@
 #include "os/Log.h"
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
-#include "wallet/screens/PasswordSheetInput.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/BiometricConfigService.h"
 #include "wallet/utils/WalletI18n.h"
+#include "wallet/widgets/PasswordSheetInput.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -8,10 +8,10 @@
 // switch and the flows belong to the route (WalletSecuritySwitch), not to one
 // build of the screen: a flow finishes even when a rebuild replaced the
 // screen that started it.
-#include "kit/BiometricUtil.h"
+#include "biometrics/BiometricUtil.h"
 #include "shell/ShellContext.h"
-#include "wallet/screens/WalletScreenPorts.h"
 #include "wallet/screens/WalletSecuritySwitch.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QPointer>
 #include <QWidget>

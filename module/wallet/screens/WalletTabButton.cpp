@@ -1,9 +1,9 @@
 #include "WalletTabButton.h"
 
-#include "PImage.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "os/Log.h"
+#include "wallet/widgets/PImage.h"
 
 #include <QLabel>
 #include <QPainter>

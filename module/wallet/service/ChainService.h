@@ -14,7 +14,7 @@
 #include "wallet/model/PrivateKey.h"
 #include "wallet/model/SymbolTranResult.h"
 #include "wallet/model/TokenBean.h"
-#include "wallet/screens/PortsCheck.h"
+#include "wallet/screenutils/PortsCheck.h"
 #include "wallet/service/AssetChainConfigLoader.h"
 #include "wallet/service/DaoChainCatalogDataSource.h"
 #include "wallet/service/DaoChainRefreshDataSource.h"

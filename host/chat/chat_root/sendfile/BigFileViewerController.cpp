@@ -10,12 +10,12 @@
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/FileWork.h"
-#include "im/base/PhotoBrowserViewController.h"
 #include "im/files/BigFileDownloadManager.h"
 #include "im/files/BigFileDownloadManagerDelegate.h"
 #include "im/files/SafeFileName.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
+#include "screens/photobrowser/PhotoBrowserViewController.h"
 #include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 

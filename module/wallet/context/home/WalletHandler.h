@@ -5,7 +5,7 @@
 // "defaultChain", and keeps the engine's currentAccount for the other wallet
 // screens. UI thread only.
 #include "wallet/model/state/Wallet.h"
-#include "wallet/screens/PortsCheck.h"
+#include "wallet/screenutils/PortsCheck.h"
 #include "wallet/service/feature/BrindleStore.h"
 
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 // account chosen, reads page 1 again. A tap on a hash opens the chain's explorer. Object
 // names: "bridgeHistory.list", "bridgeHistory.empty", "bridgeHistory.spinner".
 #include "BridgeHistoryLogic.h"
-#include "wallet/screens/PortsCheck.h"
+#include "wallet/screenutils/PortsCheck.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -11,7 +11,7 @@
 #include "BridgeSendFlow.h"
 #include "os/Timer.h"
 #include "wallet/RouteArguments.h"
-#include "wallet/screens/PortsCheck.h"
+#include "wallet/screenutils/PortsCheck.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -14,7 +14,7 @@
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/PrivateKey.h"
-#include "wallet/screens/PortsCheck.h"
+#include "wallet/screenutils/PortsCheck.h"
 
 #include <QCoroTask>
 #include <QPointer>

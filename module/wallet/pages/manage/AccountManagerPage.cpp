@@ -8,15 +8,15 @@
 #include "kit/ThemeColorData.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/core/AddressFormatter.h"
-#include "wallet/screens/BottomQRWidget.h"
-#include "wallet/screens/InputFormat.h"
-#include "wallet/screens/PasswordSheetInput.h"
+#include "wallet/formatters/InputFormat.h"
 #include "wallet/screens/PrivateKeyExport.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/utils/BiometricConfigService.h"
+#include "wallet/widgets/BottomQRWidget.h"
+#include "wallet/widgets/PasswordSheetInput.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

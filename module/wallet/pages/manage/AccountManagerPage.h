@@ -8,7 +8,7 @@
 // then the wallet password ("accountManager.deletePassword") before anything
 // is deleted. The page closes once the wallet is gone.
 #include "wallet/model/ChainBean.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -3,12 +3,12 @@
 #include "kit/CustomPop.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
-#include "wallet/screens/Input.h"
-#include "wallet/screens/InputFormat.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/TextInputFormatter.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/formatters/InputFormat.h"
+#include "wallet/formatters/TextInputFormatter.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/Input.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // button "addChain.save". Saving shows the loading dialog while the node is
 // asked, says why it refuses, and closes the page with true once stored.
 #include "AddChainFlow.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QWidget>

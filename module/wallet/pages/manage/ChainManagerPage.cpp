@@ -3,11 +3,11 @@
 #include "ManageRowDelegate.h"
 #include "kit/BaseUIUtils.h"
 #include "wallet/context/manager/ChainManagerHandler.h"
-#include "wallet/screens/EmptyView.h"
-#include "wallet/screens/ListParts.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/lists/ListParts.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/EmptyView.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QListView>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // "添加自定义网络" ("chainManager.add") under them. A row opens its node
 // page; the list is read again when the node or add page is left.
 #include "wallet/model/ChainBean.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QWidget>

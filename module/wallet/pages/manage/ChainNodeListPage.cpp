@@ -7,10 +7,10 @@
 #include "os/Log.h"
 #include "shell/Navigator.h"
 #include "wallet/data/remote/rpc/HttpClientBase.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/service/ChainService.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/TextInputFormatter.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/formatters/TextInputFormatter.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

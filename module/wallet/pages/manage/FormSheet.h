@@ -3,7 +3,7 @@
 // ("<name>.confirm"), enabled while `ready` holds for the fields' texts. A tap
 // runs `submit`, which shows why it refuses; true closes the sheet. Yields
 // true when submitted, false when the sheet was closed otherwise.
-#include "wallet/screens/Input.h"
+#include "wallet/widgets/Input.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // other route (or arguments not of the route's shape), which the root app
 // builds itself.
 #include "wallet/WalletRoutes.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 #include "wallet/service/feature/ProviderScope.h"
 
 #include <QWidget>

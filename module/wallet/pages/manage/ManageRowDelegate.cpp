@@ -3,7 +3,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/ListParts.h"
+#include "wallet/lists/ListParts.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

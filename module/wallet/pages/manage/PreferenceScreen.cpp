@@ -6,10 +6,10 @@
 #include "shell/ShellContext.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/WalletLocale.h"
+#include "wallet/widgets/ScreenParts.h"
 
 #include <QFrame>
 #include <QLabel>

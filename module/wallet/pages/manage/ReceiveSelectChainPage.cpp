@@ -4,10 +4,10 @@
 #include "kit/CustomPop.h"
 #include "kit/Palette.h"
 #include "wallet/core/AddressFormatter.h"
-#include "wallet/screens/ListParts.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WalletToasts.h"
+#include "wallet/lists/ListParts.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletToasts.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -2,8 +2,8 @@
 
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/screens/PImage.h"
-#include "wallet/screens/ScreenParts.h"
+#include "wallet/widgets/PImage.h"
+#include "wallet/widgets/ScreenParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,13 +5,13 @@
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "wallet/context/home/WalletHandler.h"
-#include "wallet/screens/AvatarView.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/SettingPageItems.h"
-#include "wallet/screens/Utils.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/Utils.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/WalletLocale.h"
+#include "wallet/widgets/AvatarView.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

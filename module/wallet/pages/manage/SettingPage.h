@@ -3,7 +3,7 @@
 // "<name>的钱包" ("setting.wallet", opens the wallet list), then the five
 // entries ("setting.item0" to "setting.item4"): wallet security, the address
 // book, preferences, networks and the help centre.
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 #include "wallet/utils/AppLanguage.h"
 
 #include <QCoroTask>

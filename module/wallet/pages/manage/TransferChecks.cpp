@@ -1,7 +1,7 @@
 #include "TransferChecks.h"
 
 #include "base/Decimal.h"
-#include "wallet/screens/InputFormat.h"
+#include "wallet/formatters/InputFormat.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -9,12 +9,12 @@
 #include "kit/ThemeColorData.h"
 #include "wallet/context/manager/WalletManagerHandler.h"
 #include "wallet/core/AddressFormatter.h"
-#include "wallet/screens/ListParts.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WalletToasts.h"
+#include "wallet/lists/ListParts.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/service/MarketService.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
+#include "wallet/widgets/WalletToasts.h"
 
 #include <QHBoxLayout>
 #include <QListView>

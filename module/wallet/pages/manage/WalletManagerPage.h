@@ -6,7 +6,7 @@
 // list with that wallet. "添加钱包" ("walletManager.add") creates or imports
 // one. The back arrow closes with the selected wallet while it is listed.
 #include "wallet/model/ChainBean.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "WalletReceiveMultiChainPage.h"
 
 #include "kit/CustomPop.h"
-#include "wallet/screens/ListParts.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/SelectCoinDelegate.h"
-#include "wallet/screens/SelectCoinModel.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/lists/ListParts.h"
+#include "wallet/lists/SelectCoinDelegate.h"
+#include "wallet/lists/SelectCoinModel.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QListView>
 #include <QVBoxLayout>

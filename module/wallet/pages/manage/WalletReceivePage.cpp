@@ -4,11 +4,11 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "media/QrCode.h"
-#include "wallet/screens/PickerRow.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
-#include "wallet/screens/WalletToasts.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/PickerRow.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
+#include "wallet/widgets/WalletToasts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -5,11 +5,11 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/CustomPop.h"
 #include "wallet/model/MutilChainUtils.h"
-#include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/SelectCoinList.h"
-#include "wallet/screens/Utils.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/screenutils/Utils.h"
+#include "wallet/screenutils/WalletText.h"
+#include "wallet/widgets/ScreenParts.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include <QPointer>
 #include <QStackedWidget>

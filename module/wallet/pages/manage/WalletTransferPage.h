@@ -13,8 +13,8 @@
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/MutilChainAssetBean.h"
-#include "wallet/screens/PortsCheck.h"
-#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/screenutils/PortsCheck.h"
+#include "wallet/screenutils/WalletScreenPorts.h"
 
 #include <QCoroTask>
 #include <QWidget>

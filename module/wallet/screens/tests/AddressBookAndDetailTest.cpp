@@ -5,17 +5,17 @@
 #include "AppScreensFixture.h"
 #include "harness/TestSupport.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
-#include "wallet/screens/AddressBookDelegate.h"
-#include "wallet/screens/AddressBookModel.h"
+#include "wallet/lists/AddressBookDelegate.h"
+#include "wallet/lists/AddressBookModel.h"
 #include "wallet/screens/AddressBookPage.h"
-#include "wallet/screens/Input.h"
 #include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/TranInfoState.h"
-#include "wallet/screens/WalletTransferConfirmation.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
+#include "wallet/widgets/Input.h"
+#include "wallet/widgets/WalletTransferConfirmation.h"
 
 #include <QApplication>
 #include <QClipboard>

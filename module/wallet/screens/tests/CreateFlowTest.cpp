@@ -1,8 +1,8 @@
 #include "AppScreensFixture.h"
+#include "biometrics/BiometricUtil.h"
+#include "camera/ScanCameraDialog.h"
 #include "harness/TestSupport.h"
-#include "kit/BiometricUtil.h"
 #include "kit/CustomPop.h"
-#include "kit/ScanCameraDialog.h"
 #include "kit/SubmitButton.h"
 #include "os/Config.h"
 #include "ui/ScreenshotEvents.h"
@@ -10,7 +10,6 @@
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/screens/DisplayMnemonic.h"
 #include "wallet/screens/ImportForm.h"
-#include "wallet/screens/Input.h"
 #include "wallet/screens/IntroPage.h"
 #include "wallet/screens/PrivateKeyExport.h"
 #include "wallet/screens/PrivateKeyText.h"
@@ -22,6 +21,7 @@
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
+#include "wallet/widgets/Input.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

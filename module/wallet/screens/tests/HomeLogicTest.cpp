@@ -2,8 +2,8 @@
 // chain picker's order, the rows under a search, what a scanned text is, where
 // a banner leads, and one row per transaction with its title.
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/lists/TranRows.h"
 #include "wallet/screens/HomePageLogic.h"
-#include "wallet/screens/TranRows.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

@@ -10,14 +10,14 @@
 #include "shell/ShellContext.h"
 #include "ui/Toast.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
-#include "wallet/screens/BottomQRWidget.h"
+#include "wallet/lists/SelectCoinDelegate.h"
 #include "wallet/screens/SelectChain.h"
-#include "wallet/screens/SelectCoinDelegate.h"
 #include "wallet/screens/SelectCoinWidget.h"
 #include "wallet/screens/SelectTypeChain.h"
-#include "wallet/screens/WalletTransferConfirmation.h"
 #include "wallet/utils/AppLanguage.h"
 #include "wallet/utils/WalletLocale.h"
+#include "wallet/widgets/BottomQRWidget.h"
+#include "wallet/widgets/WalletTransferConfirmation.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,16 +1,16 @@
 // The wallet's sheets, dialogs, toasts and screenshot listener, opened from
 // taps with no engine current: what each shows in the user's language, what
 // it closes with, and the copy-risk sheet's guard and clipboard clearing.
-#include "wallet/screens/WalletDialogs.h"
+#include "wallet/widgets/WalletDialogs.h"
 
 #include "ScreensFixture.h"
-#include "kit/BiometricUtil.h"
+#include "biometrics/BiometricUtil.h"
 #include "kit/CustomPop.h"
 #include "ui/ScreenshotEvents.h"
 #include "ui/Toast.h"
-#include "wallet/screens/NormalDialogWidget.h"
-#include "wallet/screens/ScreenshotListener.h"
-#include "wallet/screens/WalletToasts.h"
+#include "wallet/screenutils/ScreenshotListener.h"
+#include "wallet/widgets/NormalDialogWidget.h"
+#include "wallet/widgets/WalletToasts.h"
 
 #include <QApplication>
 #include <QClipboard>

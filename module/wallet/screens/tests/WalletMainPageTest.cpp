@@ -6,8 +6,8 @@
 
 #include "ScreensFixture.h"
 #include "kit/BottomSheets.h"
-#include "wallet/screens/RefreshController.h"
 #include "wallet/screens/WalletTabButton.h"
+#include "wallet/screenutils/RefreshController.h"
 
 #include <QPointer>
 

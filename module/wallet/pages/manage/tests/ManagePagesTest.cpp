@@ -11,15 +11,15 @@
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/lists/TranListModel.h"
 #include "wallet/pages/manage/ChainNodeListPage.h"
 #include "wallet/pages/manage/ManageRowDelegate.h"
 #include "wallet/pages/manage/TransferChecks.h"
 #include "wallet/pages/manage/WalletReceivePage.h"
-#include "wallet/screens/Input.h"
 #include "wallet/screens/TranInfoPage.h"
-#include "wallet/screens/TranListModel.h"
 #include "wallet/screens/TransactionListPage.h"
 #include "wallet/service/sdk/WalletDependencies.h"
+#include "wallet/widgets/Input.h"
 
 #include <QLabel>
 #include <QLineEdit>

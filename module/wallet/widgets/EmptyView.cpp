@@ -1,8 +1,8 @@
 #include "EmptyView.h"
 
 #include "PImage.h"
-#include "WalletText.h"
 #include "kit/Palette.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "ListParts.h"
 
-#include "PImage.h"
 #include "companions/Avatar.h"
 #include "kit/KitWidgets.h"
+#include "wallet/widgets/PImage.h"
 
 #include <QListView>
 #include <QPainter>

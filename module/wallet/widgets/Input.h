@@ -9,8 +9,8 @@
 // and levels 1 to 3 show their label ("弱", "一般", "强", "input.strength")
 // and picture. The field is "input.field".
 #include "IconSwitch.h"
-#include "TextInputFormatter.h"
 #include "kit/Palette.h"
+#include "wallet/formatters/TextInputFormatter.h"
 
 #include <QColor>
 #include <QWidget>

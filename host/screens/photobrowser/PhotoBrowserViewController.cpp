@@ -1,4 +1,4 @@
-#include "im/base/PhotoBrowserViewController.h"
+#include "PhotoBrowserViewController.h"
 
 #include "os/Log.h"
 #include "os/Network.h"

@@ -1,16 +1,16 @@
 #include "PasswordSheetInput.h"
 
+#include "Input.h"
+#include "ScreenParts.h"
+#include "WalletDialogs.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
-#include "wallet/screens/Input.h"
-#include "wallet/screens/InputFormat.h"
-#include "wallet/screens/ScreenParts.h"
-#include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletText.h"
+#include "wallet/formatters/InputFormat.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/WalletI18n.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "voiceroom/MeetingApiService.h"
+#include "meeting/api/MeetingApiService.h"
 
 #include "FakeMeetingServer.h"
 #include "harness/TestSupport.h"

@@ -1,9 +1,9 @@
-#include "kit/ScanCameraDialog.h"
+#include "camera/ScanCameraDialog.h"
 
+#include "camera/SwitchCameraButton.h"
+#include "camera/ToggleFlashlightButton.h"
+#include "files/ImageSelectUtils.h"
 #include "harness/TestSupport.h"
-#include "kit/ImageSelectUtils.h"
-#include "kit/SwitchCameraButton.h"
-#include "kit/ToggleFlashlightButton.h"
 #include "media/QrCode.h"
 #include "os/Config.h"
 #include "shell/Navigator.h"

@@ -4,9 +4,9 @@
 // showing the home in place of the intro, storing a wallet preference and
 // showing a toast.
 // The root app fills them in; tests hand in their own. Main thread only.
+#include "PortsCheck.h"
 #include "wallet/RouteArguments.h"
 #include "wallet/model/PrivateKey.h"
-#include "wallet/screens/PortsCheck.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -8,8 +8,8 @@
 // and "screenshotWarning.ok"; the copy-risk sheet "copyAlert.ack",
 // "copyAlert.cancel", "copyAlert.copy"; the two-button alert
 // "alert2.first", "alert2.second"; the loading dialog "wallet.loading".
+#include "biometrics/BiometricUtil.h"
 #include "kit/BaseUIUtils.h"
-#include "kit/BiometricUtil.h"
 #include "kit/Palette.h"
 
 #include <QColor>
@@ -18,8 +18,13 @@
 #include <QVariant>
 #include <optional>
 
+class QHBoxLayout;
 class QWidget;
 
+// The row of "取消" and "确认" under a sheet's content: "取消" closes the
+// sheet holding `body` with false, "确认" with true. The buttons are named
+// `cancelName` and `confirmName`.
+QHBoxLayout* cancelConfirmRow(QWidget* context, QWidget* body, const QString& cancelName, const QString& confirmName);
 // The bottom sheet with a centred title and a round close button; the
 // content may close it with a value (kit::CustomPop::pop(content, value)).
 QCoro::Task<QVariant> showBottomDialog(

@@ -1,8 +1,8 @@
 #include "Utils.h"
 
 #include "WalletText.h"
+#include "camera/ScanCameraDialog.h"
 #include "kit/CustomPop.h"
-#include "kit/ScanCameraDialog.h"
 #include "media/MediaAccess.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"

@@ -1,13 +1,13 @@
 #include "BottomQRWidget.h"
 
-#include "Utils.h"
-#include "WalletText.h"
 #include "WalletToasts.h"
 #include "kit/BottomSheets.h"
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
 #include "media/QrCode.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/screenutils/Utils.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "WalletToasts.h"
 
 #include "PImage.h"
-#include "WalletText.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "os/Timer.h"
 #include "ui/Toast.h"
+#include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/WalletToastHost.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "ImageSelectUtils.h"
 
 #include "FileUtils.h"
-#include "Localization.h"
-#include "Toast.h"
 #include "api/HostCall.h"
+#include "kit/Localization.h"
+#include "kit/Toast.h"
 #include "shell/AppStrings.h"
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"

@@ -1,14 +1,11 @@
 #include "WalletTransferConfirmation.h"
 
-#include "SecondaryButton.h"
 #include "WalletDialogs.h"
-#include "WalletText.h"
 #include "WalletToasts.h"
-#include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
-#include "kit/SubmitButton.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,28 +81,7 @@ QCoro::Task<void> WalletTransferConfirmation::confirm(QWidget* context, Transfer
         feeLine(transfer.handler->gas().gasFormat(), *transfer.chain), QStringLiteral("confirm.fee"));
     addLine(column, body);
     column->addSpacing(10);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(10);
-    QPointer<QWidget> sheet(body);
-    auto* cancel = new SecondaryButton(
-        i18nIn(context, QStringLiteral("取消")),
-        [sheet] {
-            if (sheet)
-                kit::CustomPop::pop(sheet);
-        },
-        body);
-    cancel->setObjectName(QStringLiteral("confirm.cancel"));
-    kit::SubmitButton* ok = kit::primarySubmitButton(
-        [sheet] {
-            if (sheet)
-                kit::CustomPop::pop(sheet, true);
-        },
-        i18nIn(context, QStringLiteral("确认")), body);
-    ok->setObjectName(QStringLiteral("confirm.ok"));
-    ok->setFixedHeight(40);
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(ok, 1);
-    column->addLayout(buttons);
+    column->addLayout(cancelConfirmRow(context, body, QStringLiteral("confirm.cancel"), QStringLiteral("confirm.ok")));
 
     // The sheet is closed before sending, so it cannot be confirmed twice.
     const QVariant chosen = co_await showBottomDialog(context, body, i18nIn(context, QStringLiteral("确认信息")));

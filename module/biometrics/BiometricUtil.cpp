@@ -1,6 +1,6 @@
 #include "BiometricUtil.h"
 
-#include "Localization.h"
+#include "kit/Localization.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 

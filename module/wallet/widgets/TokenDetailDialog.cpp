@@ -3,7 +3,6 @@
 #include "DrawnIcon.h"
 #include "ScreenParts.h"
 #include "WalletDialogs.h"
-#include "WalletText.h"
 #include "WalletToasts.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -12,6 +11,7 @@
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "wallet/core/AddressFormatter.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

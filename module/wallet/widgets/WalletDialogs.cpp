@@ -4,7 +4,6 @@
 #include "NormalDialogWidget.h"
 #include "PImage.h"
 #include "SecondaryButton.h"
-#include "WalletText.h"
 #include "WalletToasts.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -13,6 +12,7 @@
 #include "kit/SubmitButton.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
+#include "wallet/screenutils/WalletText.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -74,6 +74,32 @@ private:
 };
 
 } // namespace
+
+QHBoxLayout* cancelConfirmRow(QWidget* context, QWidget* body, const QString& cancelName, const QString& confirmName)
+{
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(10);
+    QPointer<QWidget> sheet(body);
+    auto* cancel = new SecondaryButton(
+        i18nIn(context, QStringLiteral("取消")),
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet, false);
+        },
+        body);
+    cancel->setObjectName(cancelName);
+    kit::SubmitButton* ok = kit::primarySubmitButton(
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet, true);
+        },
+        i18nIn(context, QStringLiteral("确认")), body);
+    ok->setObjectName(confirmName);
+    ok->setFixedHeight(40);
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(ok, 1);
+    return buttons;
+}
 
 QCoro::Task<QVariant> showBottomDialog(QWidget* context, QWidget* content, QString title, QColor color)
 {
