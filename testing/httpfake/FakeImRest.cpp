@@ -947,9 +947,8 @@ RestReply FakeImRest::answerSms(const QJsonObject& data)
 
 RestReply FakeImRest::answerRegister(const QJsonObject& data)
 {
-    const auto answer = [](const QString& newUid) {
-        return RestReply::ok(compact(QJsonObject { { "new_uid", newUid } }));
-    };
+    const auto answer
+        = [](const QString& newUid) { return RestReply::ok(compact(QJsonObject { { "new_uid", newUid } })); };
     const QString phone = text(data.value("phoneNum"));
     if (data.value("neadPhone").toBool()) {
         if (!mainlandMobile(phone))

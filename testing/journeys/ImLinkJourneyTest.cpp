@@ -139,8 +139,8 @@ TEST_F(ImLinkJourney, AMessageOnALinkThatBrokeBeforeItsAckIsInTheChatOnceTheLink
         const int logins = linkLogins(ada);
         ASSERT_TRUE(worldControl(imControls() + QStringLiteral("/control/break-link"),
             QJsonObject { { "to", adaUid }, { "from", bobUid }, { "where", b.where } })
-                        .value("online")
-                        .toBool())
+                .value("online")
+                .toBool())
             << "Ada's app is connected before her link breaks";
         say(bob, b.line);
         if (HasFatalFailure())
@@ -185,8 +185,8 @@ TEST_F(ImLinkJourney, ALinkTokenTheServerNoLongerTakesLeadsToTheLoginAndMessages
                   .toInt(),
         1);
     ASSERT_FALSE(worldControl(imControls() + QStringLiteral("/control/drop"), QJsonObject { { "uid", adaUid } })
-                     .value("online")
-                     .toBool(true));
+            .value("online")
+            .toBool(true));
 
     ASSERT_TRUE(ada.waitForText("alertTitleLabel", [](const QString& t) { return t == "请重新登录"; }))
         << ada.error().toStdString();

@@ -341,8 +341,7 @@ inline bool foundOnPage(JourneyApp& app, const QString& text, int waitMs = Journ
     for (;;) {
         if (!app.key("browser.find.field", QStringLiteral("Return")))
             return false;
-        if (app.waitForText(
-                "browser.find.count", [](const QString& t) { return t == "1/1"; }, 2000))
+        if (app.waitForText("browser.find.count", [](const QString& t) { return t == "1/1"; }, 2000))
             return app.tap("browser.find.close");
         if (deadline.hasExpired()) {
             app.tap("browser.find.close");
