@@ -536,6 +536,41 @@ inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& ans
     ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
 }
 
+// A new user signs up on the native login with a mobile number and its SMS
+// code and a password, and logs in with the account the registration hands
+// back.
+inline void registerAndLogIn(
+    JourneyApp& app, const QString& phone, const QString& nickname, const QString& mail, const QString& password)
+{
+    ASSERT_TRUE(app.waitFor("login.register")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("native-login"));
+    ASSERT_TRUE(app.tap("login.register")) << app.error().toStdString();
+    // The notice of every opening: go on with the registration.
+    ASSERT_TRUE(app.waitFor("alertAction1")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("register-notice"));
+    ASSERT_TRUE(app.tap("alertAction1")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.phone", phone)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("register.getSms")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("register.getSms", [](const QString& t) { return t.startsWith("60"); }))
+        << app.error().toStdString();
+    // The world's IM server sends every number the same code.
+    ASSERT_TRUE(app.type("register.sms", "1234")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.nickname", nickname)) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.mail", mail)) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.password", password)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("progressHUD")) << "the code's toast: " << app.error().toStdString();
+    ASSERT_TRUE(app.tap("register.hasRead")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("register-filled"));
+    ASSERT_TRUE(app.tap("register.submit")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("register.startNow")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("registered"));
+    ASSERT_TRUE(app.tap("register.startNow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("login.name", [](const QString& uid) { return !uid.isEmpty(); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.tap("login.submit")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
+}
+
 // The IM user the program logged into the IM server as, from its log; empty
 // when it did not say within the wait.
 inline QString imUidOf(JourneyApp& app)

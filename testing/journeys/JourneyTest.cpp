@@ -1058,39 +1058,6 @@ TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
     ASSERT_TRUE(app.shot("chat-still-there"));
 }
 
-// A new user signs up on the native login with a mobile number and its SMS
-// code, and logs in with the account the registration hands back.
-void registerAndLogIn(JourneyApp& app, const QString& phone, const QString& nickname, const QString& mail)
-{
-    ASSERT_TRUE(app.waitFor("login.register")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("native-login"));
-    ASSERT_TRUE(app.tap("login.register")) << app.error().toStdString();
-    // The notice of every opening: go on with the registration.
-    ASSERT_TRUE(app.waitFor("alertAction1")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("register-notice"));
-    ASSERT_TRUE(app.tap("alertAction1")) << app.error().toStdString();
-    ASSERT_TRUE(app.type("register.phone", phone)) << app.error().toStdString();
-    ASSERT_TRUE(app.tap("register.getSms")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("register.getSms", [](const QString& t) { return t.startsWith("60"); }))
-        << app.error().toStdString();
-    // The world's IM server sends every number the same code.
-    ASSERT_TRUE(app.type("register.sms", "1234")) << app.error().toStdString();
-    ASSERT_TRUE(app.type("register.nickname", nickname)) << app.error().toStdString();
-    ASSERT_TRUE(app.type("register.mail", mail)) << app.error().toStdString();
-    ASSERT_TRUE(app.type("register.password", "niaSecret1")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitGone("progressHUD")) << "the code's toast: " << app.error().toStdString();
-    ASSERT_TRUE(app.tap("register.hasRead")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("register-filled"));
-    ASSERT_TRUE(app.tap("register.submit")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("register.startNow")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("registered"));
-    ASSERT_TRUE(app.tap("register.startNow")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("login.name", [](const QString& uid) { return !uid.isEmpty(); }))
-        << app.error().toStdString();
-    ASSERT_TRUE(app.tap("login.submit")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
-}
-
 // Scans the invitation in the picture from the album, from the Messages
 // tab's scanner, and joins the group it names.
 void joinByInvitation(JourneyApp& app, const QString& picture, const QString& group)
@@ -1125,7 +1092,8 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
     skipOnboarding(nia);
     if (HasFatalFailure())
         return;
-    registerAndLogIn(nia, QStringLiteral("13700001111"), QStringLiteral("Nia"), QStringLiteral("nia@tolvana.app"));
+    journeys::registerAndLogIn(
+        nia, QStringLiteral("13700001111"), QStringLiteral("Nia"), QStringLiteral("nia@tolvana.app"), "niaSecret1");
     if (HasFatalFailure())
         return;
     // The chat's own login is no login to the finance side: its home is

@@ -277,3 +277,110 @@ TEST_F(NativeScreensJourney, ANicknameConfirmedAfterTheEditWasLeftIsKeptAndATapB
         << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("profile-with-the-kept-name"));
 }
+
+// Pia signs up on the native login with a password, then changes it from her
+// native profile. The screen refuses what it can tell alone; the server
+// refuses a wrong old password, which changes nothing; with the right one the
+// new password is saved. A fresh login takes the new password, and neither the
+// old one nor the one of the refused try.
+TEST_F(NativeScreensJourney, APasswordChangeIsRefusedForAWrongOldPasswordAndTheNewOneIsTheLoginAfterIt)
+{
+    QTemporaryDir loginDir;
+    const QString nativeLogin = withStartupSettings(world().configPath(), loginDir, { { "nativeLogin", true } });
+    const QString mail = QStringLiteral("pia@tolvana.app");
+    JourneyApp& signUp = launchAnother("native-password-signup", nativeLogin);
+    ASSERT_TRUE(signUp.start()) << signUp.error().toStdString();
+    skipOnboarding(signUp);
+    if (HasFatalFailure())
+        return;
+    journeys::registerAndLogIn(signUp, QStringLiteral("13700002222"), QStringLiteral("Pia"), mail, "piaSecret1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(signUp.stop());
+
+    JourneyApp* pia = startNative("native-password", mail);
+    if (!pia)
+        return;
+    ASSERT_TRUE(pia->tap("tabItem4")) << pia->error().toStdString();
+    seeAndTap(*pia, "more.profile", "me");
+    if (HasFatalFailure())
+        return;
+    seeAndTap(*pia, "user.password", "own-profile");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pia->waitFor("userEdit.oldPassword")) << pia->error().toStdString();
+    EXPECT_EQ(pia->text("navTitleLabel"), QStringLiteral("修改密码"));
+    const auto fill = [&](const QString& old, const QString& fresh, const QString& confirm) {
+        return pia->type("userEdit.oldPassword", old) && pia->type("userEdit.newPassword", fresh)
+            && pia->type("userEdit.confirmPassword", confirm);
+    };
+    // Saves and waits for the alert that says `says`, saved as `step`, then closes it.
+    const auto saveAndSee = [&](const QString& says, const QString& step) {
+        ASSERT_TRUE(pia->tap("navRightButton")) << pia->error().toStdString();
+        ASSERT_TRUE(pia->waitForText("alertMessageLabel", [&](const QString& t) { return t == says; }))
+            << "wanted \"" << says.toStdString() << "\": " << pia->error().toStdString();
+        ASSERT_TRUE(pia->shot(step));
+        ASSERT_TRUE(pia->tap("alertAction0")) << pia->error().toStdString();
+        ASSERT_TRUE(pia->waitGone("alertBox")) << pia->error().toStdString();
+    };
+
+    // What the screen refuses before it asks the server, the first failing check.
+    const struct {
+        const char *old, *fresh, *confirm, *says;
+    } refusals[] = {
+        { "", "piaSecret2", "piaSecret2", "旧密码不可为空！" },
+        { "piaSecret1", "", "piaSecret2", "新密码不可为空！" },
+        { "piaSecret1", "piaSecret2", "", "确认密码不可为空！" },
+        { "piaSecret1", "piaSecret2", "piaSecret9", "确认密码与新密码不相符，请再次输入！" },
+        { "piaSecret1", "pia12", "pia12", "密码不能少于6个字符！" },
+        { "piaSecret1", "piaSecret1", "piaSecret1", "新密码和旧密码相同，请输入不同的密码！" },
+    };
+    for (const auto& r : refusals) {
+        ASSERT_TRUE(fill(r.old, r.fresh, r.confirm)) << pia->error().toStdString();
+        saveAndSee(QString::fromUtf8(r.says), QStringLiteral("refused-on-the-screen"));
+        if (HasFatalFailure())
+            return;
+    }
+
+    // A wrong old password: the server refuses it, and the screen stays with what she typed.
+    ASSERT_TRUE(fill("notMySecret", "piaSecret2", "piaSecret2")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->shot("wrong-old-password"));
+    saveAndSee(QStringLiteral("原密码输入有误，请确认！"), QStringLiteral("wrong-old-password-refused"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(pia->text("userEdit.newPassword"), QStringLiteral("piaSecret2")) << "the typed text stays";
+
+    // The right one: saved, and the screen goes back to her profile.
+    ASSERT_TRUE(fill("piaSecret1", "piaSecret3", "piaSecret3")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->tap("navRightButton")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->waitForText("progressHUDLabel", [](const QString& t) { return t == QStringLiteral("保存成功"); }))
+        << pia->error().toStdString();
+    ASSERT_TRUE(pia->shot("password-saved"));
+    ASSERT_TRUE(pia->waitGone("userEdit.oldPassword")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->waitFor("user.password")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->stop());
+
+    // A fresh login on the native login page, password by password.
+    JourneyApp& login = launchAnother("native-password-login", nativeLogin);
+    ASSERT_TRUE(login.start()) << login.error().toStdString();
+    skipOnboarding(login);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(login.waitFor("login.name")) << login.error().toStdString();
+    ASSERT_TRUE(login.type("login.name", mail)) << login.error().toStdString();
+    for (const char* stale : { "piaSecret1", "piaSecret2" }) {
+        ASSERT_TRUE(login.type("login.password", stale)) << login.error().toStdString();
+        ASSERT_TRUE(login.tap("login.submit")) << login.error().toStdString();
+        ASSERT_TRUE(login.waitForText("alertMessageLabel",
+            [](const QString& t) { return t == QStringLiteral("不存的账号或错误的密码，登录失败，请稍后再试！"); }))
+            << stale << " still logs in: " << login.error().toStdString();
+        ASSERT_TRUE(login.shot("stale-password-refused"));
+        ASSERT_TRUE(login.tap("alertAction0")) << login.error().toStdString();
+        ASSERT_TRUE(login.waitGone("alertBox")) << login.error().toStdString();
+    }
+    ASSERT_TRUE(login.type("login.password", "piaSecret3")) << login.error().toStdString();
+    ASSERT_TRUE(login.shot("new-password"));
+    ASSERT_TRUE(login.tap("login.submit")) << login.error().toStdString();
+    ASSERT_TRUE(login.waitFor("tabItem3")) << "the new password does not log in: " << login.error().toStdString();
+    ASSERT_TRUE(login.shot("logged-in-with-the-new-password"));
+}
