@@ -63,6 +63,19 @@ protected:
         ASSERT_TRUE(must(app.tap("importPage.confirm")));
         ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
     }
+    // On the wallet home: the network filter set to the network of that name.
+    static void pickNetwork(JourneyApp& app, const QString& name)
+    {
+        ASSERT_TRUE(app.tap("walletHome.chain")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("selectChain")) << app.error().toStdString();
+        int row = -1;
+        for (int i = 0; i < 24 && row < 0; ++i)
+            if (app.text(QStringLiteral("selectChain.row%1.label").arg(i)) == name)
+                row = i;
+        ASSERT_GE(row, 0) << name.toStdString();
+        ASSERT_TRUE(app.tap(QStringLiteral("selectChain.row%1").arg(row))) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("selectChain")) << app.error().toStdString();
+    }
     // From the home's receive action to the receive page of the EVM network.
     static void openEvmReceive(JourneyApp& app)
     {
@@ -573,8 +586,20 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     importDemoWallet(app);
     if (HasFatalFailure())
         return;
+    // The home shows Solana only; the trade tab still trades what the wallet holds on the EVM network.
+    pickNetwork(app, QStringLiteral("Solana"));
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(must(app.tap("walletMain.tab1")));
     ASSERT_TRUE(must(app.waitFor("bridge.sourceToken")));
+    const auto shownUsdt = [&] {
+        const QString shown = app.text(QStringLiteral("bridge.balance"));
+        return shown.endsWith(QLatin1String(" USDT")) ? shown.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(','))
+                                                      : QString();
+    };
+    EXPECT_TRUE(testsupport::runUntil([&] { return shownUsdt().toDouble() > 0; }, JourneyApp::kWaitMs));
+    EXPECT_EQ(shownUsdt().toDouble(), double(ownerBefore) / 1e6)
+        << "shown " << app.text(QStringLiteral("bridge.balance")).toStdString() << ", the node holds " << ownerBefore;
     ASSERT_TRUE(app.shot("bridge"));
     // Each side's token from the coin picker.
     const auto pick = [&](const char* side, const QString& coin, const QString& shot) {
@@ -658,6 +683,9 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitGone("bridgeHistory.list")));
     ASSERT_TRUE(must(app.tap("walletMain.tab0")));
+    pickNetwork(app, QStringLiteral("全部"));
+    if (HasFatalFailure())
+        return;
     const int held = app.waitForRow(QStringLiteral("walletHome.assets"), [](const QString& text, const QStringList&) {
         return text.contains(QLatin1String("USD"))
             && QString(text).remove(QLatin1Char(',')).contains(QLatin1String("899999"));
