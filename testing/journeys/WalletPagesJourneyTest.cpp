@@ -597,6 +597,9 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
         return;
     ASSERT_TRUE(must(app.tap("walletMain.tab1")));
     ASSERT_TRUE(must(app.waitFor("bridge.sourceToken")));
+    // The routes read (the page's veil gone): the main button asks for an amount.
+    ASSERT_TRUE(
+        must(app.waitForText("bridge.submit", [](const QString& t) { return t == QStringLiteral("请输入数量"); })));
     const auto shownUsdt = [&] {
         const QString shown = app.text(QStringLiteral("bridge.balance"));
         return shown.endsWith(QLatin1String(" USDT")) ? shown.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(','))
@@ -753,6 +756,9 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(again.tap("financeHeader.web3Tab")) << again.error().toStdString();
     ASSERT_TRUE(again.waitFor("walletMain.tab1")) << again.error().toStdString();
     ASSERT_TRUE(again.tap("walletMain.tab1")) << again.error().toStdString();
+    // The routes read (the page's veil gone): the main button asks for an amount.
+    ASSERT_TRUE(again.waitForText("bridge.submit", [](const QString& t) { return t == QStringLiteral("请输入数量"); }))
+        << again.error().toStdString();
     ASSERT_TRUE(again.tap("bridge.history")) << again.error().toStdString();
     const int listed
         = again.waitForRow(QStringLiteral("bridgeHistory.list"), [](const QString& text, const QStringList& parts) {
