@@ -69,6 +69,7 @@ bool JourneyApp::start()
     else
         env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
     env.insert(QStringLiteral("TOLVANA_HOME"), home_);
+    env.insert(environment_);
     env.insert(QStringLiteral("TOLVANA_DRIVER_SOCKET"), socketPath);
     if (!sessionBus_.isEmpty())
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus_);

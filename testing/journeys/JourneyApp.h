@@ -90,6 +90,8 @@ public:
     // An X display to show the program on (a private one of the test's)
     // instead of the offscreen platform, for the next start.
     void setDisplay(const QString& display) { display_ = display; }
+    // A variable of the program's environment, for the next start.
+    void setEnvironment(const QString& name, const QString& value) { environment_.insert(name, value); }
     // The named scroll areas of the window that scroll sideways now; empty
     // with error() when the driver did not answer.
     QStringList sideways();
@@ -126,6 +128,7 @@ private:
     QStringList launcher_;
     QStringList arguments_;
     QString display_;
+    QProcessEnvironment environment_;
     QTemporaryDir socketDir_;
     QProcess process_;
     QLocalSocket socket_;

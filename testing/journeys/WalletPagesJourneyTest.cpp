@@ -7,15 +7,18 @@
 #include "AnvilNode.h"
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
+#include "PrivateDisplay.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 #include <memory>
@@ -62,6 +65,19 @@ protected:
         ASSERT_TRUE(must(app.type("importPage.repeat", kPassword)));
         ASSERT_TRUE(must(app.tap("importPage.confirm")));
         ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
+    }
+    // On the wallet home: the network filter set to the network of that name.
+    static void pickNetwork(JourneyApp& app, const QString& name)
+    {
+        ASSERT_TRUE(app.tap("walletHome.chain")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("selectChain")) << app.error().toStdString();
+        int row = -1;
+        for (int i = 0; i < 24 && row < 0; ++i)
+            if (app.text(QStringLiteral("selectChain.row%1.label").arg(i)) == name)
+                row = i;
+        ASSERT_GE(row, 0) << name.toStdString();
+        ASSERT_TRUE(app.tap(QStringLiteral("selectChain.row%1").arg(row))) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("selectChain")) << app.error().toStdString();
     }
     // From the home's receive action to the receive page of the EVM network.
     static void openEvmReceive(JourneyApp& app)
@@ -537,10 +553,12 @@ TEST_F(WalletPagesJourney, EveryWalletSendsWithItsPasswordBeforeAndAfterARestart
 }
 
 // The bridge's route on the local world is a swap of the world's USDT on its
-// EVM network: both tokens from the coin picker, a quote, the confirm, the
-// approval and the deposit signed and sent on the local node, the order paid
-// out by the bridge (less its fee) and listed in the history, and the
-// approval and the deposit among the wallet's records with the node's fees.
+// EVM network, traded while the home shows Solana only: both tokens from the
+// coin picker, a quote, the confirm, the approval and the deposit signed and
+// sent on the local node, the order paid out by the bridge (less its fee) and
+// listed in the history, the approval and the deposit among the wallet's
+// records with the node's fees, and at the next start the deposit's hash in
+// the history opening the network's explorer at that hash.
 TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory)
 {
     if (!startLoggedIn(QStringLiteral("bridge")))
@@ -573,8 +591,23 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     importDemoWallet(app);
     if (HasFatalFailure())
         return;
+    // The home shows Solana only; the trade tab still trades what the wallet holds on the EVM network.
+    pickNetwork(app, QStringLiteral("Solana"));
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(must(app.tap("walletMain.tab1")));
     ASSERT_TRUE(must(app.waitFor("bridge.sourceToken")));
+    // The routes read (the page's veil gone): the main button asks for an amount.
+    ASSERT_TRUE(
+        must(app.waitForText("bridge.submit", [](const QString& t) { return t == QStringLiteral("请输入数量"); })));
+    const auto shownUsdt = [&] {
+        const QString shown = app.text(QStringLiteral("bridge.balance"));
+        return shown.endsWith(QLatin1String(" USDT")) ? shown.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(','))
+                                                      : QString();
+    };
+    EXPECT_TRUE(testsupport::runUntil([&] { return shownUsdt().toDouble() > 0; }, JourneyApp::kWaitMs));
+    EXPECT_EQ(shownUsdt().toDouble(), double(ownerBefore) / 1e6)
+        << "shown " << app.text(QStringLiteral("bridge.balance")).toStdString() << ", the node holds " << ownerBefore;
     ASSERT_TRUE(app.shot("bridge"));
     // Each side's token from the coin picker.
     const auto pick = [&](const char* side, const QString& coin, const QString& shot) {
@@ -633,6 +666,9 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(must(
         app.waitForText("bridge.status", [](const QString& t) { return t.endsWith(QLatin1String("DONE")); }, 60000)));
     ASSERT_TRUE(app.shot("done"));
+    // The deposit's hash: the last one the page sent.
+    const QString deposit = app.text(QStringLiteral("bridge.hash")).section(QStringLiteral(": "), 1).trimmed();
+    ASSERT_TRUE(deposit.startsWith(QLatin1String("0x"))) << deposit.toStdString();
     // The page's own side follows the wallet's refreshed balance.
     EXPECT_TRUE(must(
         app.waitForText("bridge.balance", [](const QString& t) { return t.startsWith(QLatin1String("899999")); })));
@@ -658,6 +694,9 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitGone("bridgeHistory.list")));
     ASSERT_TRUE(must(app.tap("walletMain.tab0")));
+    pickNetwork(app, QStringLiteral("全部"));
+    if (HasFatalFailure())
+        return;
     const int held = app.waitForRow(QStringLiteral("walletHome.assets"), [](const QString& text, const QStringList&) {
         return text.contains(QLatin1String("USD"))
             && QString(text).remove(QLatin1Char(',')).contains(QLatin1String("899999"));
@@ -688,4 +727,54 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(app.stop());
+
+    // The next start, on a display whose system browser notes what it is
+    // asked to open: the deposit's hash in the history opens the network's
+    // explorer (as the wallet back end's chain table names it) at that hash.
+    journeys::PrivateDisplay display;
+    QString why;
+    const QString screen = display.start(&why);
+    ASSERT_FALSE(screen.isEmpty()) << why.toStdString();
+    QTemporaryDir browserDir;
+    ASSERT_TRUE(browserDir.isValid());
+    const QString opened = browserDir.filePath(QStringLiteral("opened"));
+    const QString browser = browserDir.filePath(QStringLiteral("xdg-open"));
+    {
+        QFile script(browser);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(opened).toUtf8());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    JourneyApp again(QStringLiteral("bridge-explorer"), world().configPath(), home_.path());
+    again.setDisplay(screen);
+    again.setEnvironment(QStringLiteral("PATH"), browserDir.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    again.setEnvironment(QStringLiteral("DEFAULT_BROWSER"), browser);
+    again.setEnvironment(QStringLiteral("BROWSER"), browser);
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("financeHeader.web3Tab")) << again.error().toStdString();
+    ASSERT_TRUE(again.tap("financeHeader.web3Tab")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("walletMain.tab1")) << again.error().toStdString();
+    ASSERT_TRUE(again.tap("walletMain.tab1")) << again.error().toStdString();
+    // The routes read (the page's veil gone): the main button asks for an amount.
+    ASSERT_TRUE(again.waitForText("bridge.submit", [](const QString& t) { return t == QStringLiteral("请输入数量"); }))
+        << again.error().toStdString();
+    ASSERT_TRUE(again.tap("bridge.history")) << again.error().toStdString();
+    const int listed
+        = again.waitForRow(QStringLiteral("bridgeHistory.list"), [](const QString& text, const QStringList& parts) {
+              return text.contains(QLatin1String("12")) && parts.contains(QStringLiteral("sourceHash"));
+          });
+    ASSERT_GE(listed, 0) << again.error().toStdString();
+    ASSERT_TRUE(again.tapRow(QStringLiteral("bridgeHistory.list"), listed, QStringLiteral("sourceHash")))
+        << again.error().toStdString();
+    EXPECT_TRUE(testsupport::runUntil([&] { return QFile::exists(opened); }, JourneyApp::kWaitMs))
+        << "nothing was opened; the program said:\n"
+        << again.output().right(3000).toStdString();
+    ASSERT_TRUE(again.shot("explorer"));
+    const QString explorer
+        = manifest[QStringLiteral("servers")][QStringLiteral("wallet")][QStringLiteral("addresses")][0].toString()
+        + QStringLiteral("/scan");
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(opened)).trimmed().toStdString(),
+        (explorer + QStringLiteral("/tx/") + deposit).toStdString());
+    EXPECT_TRUE(again.stop());
 }

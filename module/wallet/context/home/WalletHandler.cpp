@@ -240,8 +240,24 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
 {
     const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
-    const AccountBean account = store->state().account.value();
     const qint64 cId = store->state().chain ? store->state().chain->cId : -1;
+    base::Decimal total;
+    QList<AssetBean> sorted = co_await pricedLines(cId, &total);
+    stillOpen(alive);
+    store->dispatch(BalanceUpdated { total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero), sorted });
+    if (refreshGoesOn)
+        store->dispatch(UpdatingBalance());
+}
+
+QCoro::Task<QList<AssetBean>> WalletHandler::balanceLines(qint64 cId)
+{
+    return pricedLines(cId, nullptr);
+}
+
+QCoro::Task<QList<AssetBean>> WalletHandler::pricedLines(qint64 cId, base::Decimal* total)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    const AccountBean account = store_->state().account.value();
     QList<AssetBean> lines = co_await walletengine::within(
         engine_, [&] { return ports_.balanceService.getCache(account.accountId, cId); });
     stillOpen(alive);
@@ -251,7 +267,7 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
         coinNames_ = std::make_unique<CoinNames>();
     coinNames_->update(std::move(coins));
     const QHash<QString, std::optional<QString>>& coinIdByName = coinNames_->idByName;
-    base::Decimal total;
+    base::Decimal sum;
     for (AssetBean& line : lines) {
         const auto coin = coinIdByName.constFind(line.name.toLower());
         if (coin == coinIdByName.cend() || !*coin)
@@ -263,8 +279,10 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
                 coinId, base::Decimal::fromUnits(line.amount->value, line.amount->decimals));
         });
         line.valuation = value.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
-        total += value;
+        sum += value;
     }
+    if (total)
+        *total = sum;
     // What the order reads of a line is read once per line, not once per comparison.
     QList<OrderKeys> keyed;
     keyed.reserve(lines.size());
@@ -276,9 +294,7 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
     sorted.reserve(keyed.size());
     for (const OrderKeys& k : keyed)
         sorted << std::move(lines[k.line - lines.constData()]);
-    store->dispatch(BalanceUpdated { total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero), sorted });
-    if (refreshGoesOn)
-        store->dispatch(UpdatingBalance());
+    co_return sorted;
 }
 
 int WalletHandler::sortAsset(const AssetBean& a, const AssetBean& b) const

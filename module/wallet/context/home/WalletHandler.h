@@ -19,6 +19,9 @@ class ChainService;
 class MarketService;
 class ServiceAPi;
 struct StaticTableCoin;
+namespace base {
+class Decimal;
+}
 namespace veneer {
 class EngineContext;
 }
@@ -57,6 +60,9 @@ public:
     QCoro::Task<void> fetchOwnBalance();
     QCoro::Task<void> fetchBalance();
     int sortAsset(const AssetBean& a, const AssetBean& b) const;
+    // The shown account's lines of the balance cache on the chain (-1: every
+    // chain), priced and valued as the home shows them and in its order.
+    QCoro::Task<QList<AssetBean>> balanceLines(qint64 cId);
     QCoro::Task<AccountBean> changeType(int type);
     QCoro::Task<bool> checkAccount(std::optional<AccountBean> account);
     QCoro::Task<void> changeAccount(AccountBean account);
@@ -72,6 +78,8 @@ public:
 private:
     // The lines of the balance cache; loading stays on when the refresh goes on.
     QCoro::Task<void> fetchBalanceLines(bool refreshGoesOn);
+    // The lines as balanceLines gives them; total (when given) is what they are worth together.
+    QCoro::Task<QList<AssetBean>> pricedLines(qint64 cId, base::Decimal* total);
 
     std::shared_ptr<WalletStore> store_;
 

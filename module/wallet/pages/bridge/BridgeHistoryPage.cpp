@@ -93,6 +93,26 @@ QRect BridgeOrderDelegate::destHashRect(const QRect& card)
     return QRect(card.left() + card.width() / 2, card.top() + 62, card.width() / 2 - 14, 18);
 }
 
+QString BridgeOrderDelegate::rowText(const QModelIndex& index) const
+{
+    return index.data(Qt::DisplayRole).toString();
+}
+
+QList<DrawnRows::Part> BridgeOrderDelegate::rowParts(const QRect& rowRect, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const BridgeOrderListModel*>(index.model());
+    if (!model || index.row() < 0 || index.row() >= model->rowCount())
+        return {};
+    const BridgeOrderCard& c = model->cardAt(index.row());
+    const QRect card = cardRect(rowRect);
+    QList<Part> parts;
+    if (!c.sourceHash.isEmpty())
+        parts << Part { QStringLiteral("sourceHash"), sourceHashRect(card) };
+    if (!c.destHash.isEmpty())
+        parts << Part { QStringLiteral("destHash"), destHashRect(card) };
+    return parts;
+}
+
 QSize BridgeOrderDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     return QSize(option.rect.width(), kHeight);
@@ -104,7 +124,7 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const BridgeOrderCard& c = model->cardAt(index.row());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRect card = option.rect.adjusted(16, 6, -16, -6);
+    const QRect card = cardRect(option.rect);
     QPainterPath path;
     path.addRoundedRect(card, 12, 12);
     painter->fillPath(path, palette::grey97B);
@@ -213,9 +233,10 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->viewport()->installEventFilter(this);
     QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const QPoint at = list_->viewport()->mapFromGlobal(QCursor::pos());
-        const QRect card = list_->visualRect(index).adjusted(16, 6, -16, -6);
+        const QPoint at = pressedAt_;
+        const QRect card = BridgeOrderDelegate::cardRect(list_->visualRect(index));
         const BridgeOrderCard& c = model_->cardAt(index.row());
         if (BridgeOrderDelegate::sourceHashRect(card).contains(at) && !c.sourceHash.isEmpty())
             openTxExplorer(c.fromChain, c.sourceHash);
@@ -226,6 +247,14 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     column->addWidget(list_, 1);
     showFaces();
     reload(true);
+}
+
+bool BridgeHistoryPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Where a finger lands on a card decides which of its links it taps.
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress)
+        pressedAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList BridgeHistoryPage::evmAddresses() const

@@ -6,6 +6,7 @@
 // account chosen, reads page 1 again. A tap on a hash opens the chain's explorer. Object
 // names: "bridgeHistory.list", "bridgeHistory.empty", "bridgeHistory.spinner".
 #include "BridgeHistoryLogic.h"
+#include "ui/DrawnRows.h"
 #include "wallet/screenutils/PortsCheck.h"
 
 #include <QAbstractListModel>
@@ -47,12 +48,18 @@ private:
     QList<BridgeOrderCard> cards_;
 };
 
-class BridgeOrderDelegate : public QStyledItemDelegate {
+// Paints a card per order; its hash links are the parts "sourceHash" and
+// "destHash", each while the order has that hash.
+class BridgeOrderDelegate : public QStyledItemDelegate, public DrawnRows {
 public:
     static constexpr int kHeight = 132;
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QString rowText(const QModelIndex& index) const override;
+    QList<Part> rowParts(const QRect& rowRect, const QModelIndex& index) const override;
+    // The card drawn in a row's rectangle.
+    static QRect cardRect(const QRect& row) { return row.adjusted(16, 6, -16, -6); }
     // Where the hash links sit within a card's rectangle.
     static QRect sourceHashRect(const QRect& card);
     static QRect destHashRect(const QRect& card);
@@ -85,6 +92,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The spinner, the empty state or the list, as the rows stand.
@@ -107,4 +115,6 @@ private:
     QLabel* spinner_ = nullptr;
     bool pulling_ = false;
     std::optional<qint64> loadedAccountId_;
+    // Where the last press on the list landed: a tap on a card's hash opens it.
+    QPoint pressedAt_;
 };

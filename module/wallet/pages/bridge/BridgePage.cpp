@@ -284,7 +284,7 @@ QList<MutilChainAssetBean> BridgePage::assetList() const
     if (!state.account)
         return {};
     QList<AssetBean> inCatalogue;
-    for (const AssetBean& asset : state.balanceList) {
+    for (const AssetBean& asset : lines_) {
         if (ports_.chains->chainOf(asset.cId))
             inCatalogue << asset;
     }
@@ -436,12 +436,48 @@ void BridgePage::walletChanged()
 {
     if (!ports_.walletHandler)
         return;
-    const QList<AssetBean>& lines = ports_.walletHandler->state().balanceList;
+    const Wallet& state = ports_.walletHandler->state();
+    const std::optional<qint64> accountId
+        = state.account ? std::optional<qint64>(state.account->accountId) : std::nullopt;
+    if (accountId != linesAccount_ || !state.balanceList.isSharedWith(linesSeen_)) {
+        readLines();
+        return;
+    }
+    refresh();
+}
+
+QCoro::Task<void> BridgePage::readLines()
+{
+    QPointer<BridgePage> self(this);
+    const int read = ++linesReads_;
+    const std::optional<AccountBean> owner = account();
+    if (ports_.walletHandler) {
+        linesAccount_ = owner ? std::optional<qint64>(owner->accountId) : std::nullopt;
+        linesSeen_ = ports_.walletHandler->state().balanceList;
+    }
+    QList<AssetBean> lines;
+    if (owner && ports_.walletHandler) {
+        try {
+            lines = co_await ports_.walletHandler->balanceLines(-1);
+        } catch (const std::exception& e) {
+            // The lines read before stay.
+            if (self)
+                Log::warn(QStringLiteral("bridge balances not read: ") + QString::fromUtf8(e.what()));
+            co_return;
+        }
+    }
+    if (!self || read != linesReads_)
+        co_return;
+    lines_ = std::move(lines);
     const auto current = [&](std::optional<AssetBean>& side) {
-        if (!side || !side->balanceId)
+        if (!side)
             return;
-        for (const AssetBean& line : lines) {
-            if (line.balanceId == side->balanceId) {
+        const QString contract = side->contractAddress.trimmed();
+        for (const AssetBean& line : lines_) {
+            const bool same = side->balanceId ? line.balanceId == side->balanceId
+                                              : line.balanceId && !contract.isEmpty() && line.cId == side->cId
+                    && line.contractAddress.trimmed().compare(contract, Qt::CaseInsensitive) == 0;
+            if (same) {
                 side = line;
                 return;
             }
@@ -463,6 +499,9 @@ QCoro::Task<void> BridgePage::loadChains()
     QPointer<BridgePage> self(this);
     loading_ = true;
     refresh();
+    co_await readLines();
+    if (!self)
+        co_return;
     try {
         const VeskBridgeConfigResponse config = co_await [&] {
             veneer::EngineContext::Scope scope(engine_.get());

@@ -80,8 +80,10 @@ public:
 
     // Runs once after the first build: reads the routes.
     QCoro::Task<void> loadChains();
-    // The wallet's lines changed (a refresh after a send): each side that is
-    // a line of the wallet shows what that line holds now.
+    // The wallet's state changed: when its account or its lines did (a
+    // refresh after a send), the account's lines are read again and each
+    // side that is one of them (or a token the page made up that the wallet
+    // now holds) shows what that line holds now.
     void walletChanged();
     void setSides(BridgeSides sides);
     void swapSides();
@@ -94,6 +96,9 @@ private:
     void inputsChanged();
     void rebuildRoute();
     QList<MutilChainAssetBean> assetList() const;
+    // Reads the account's lines on every chain (the home's own list holds
+    // only the chain its filter shows); the last read started wins.
+    QCoro::Task<void> readLines();
     std::optional<AccountBean> account() const;
     std::optional<AssetBean> nativeAssetOf(const std::shared_ptr<ChainBean>& chain) const;
     QCoro::Task<bool> showConfirmDialog(BridgeSendFlow::Confirmation confirmation);
@@ -106,6 +111,11 @@ private:
     QList<VeskBridgeConfigItem> routes_;
     QList<LifiChain> bridgeChains_;
     BridgeSides sides_;
+    QList<AssetBean> lines_;
+    // The home's state the lines were last read for.
+    std::optional<qint64> linesAccount_;
+    QList<AssetBean> linesSeen_;
+    int linesReads_ = 0;
     std::optional<VeskBridgeConfigItem> route_;
     std::optional<BridgeRouteEstimate> estimate_;
     QString hash_;
