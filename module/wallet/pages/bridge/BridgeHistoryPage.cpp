@@ -7,6 +7,7 @@
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/model/AddressBean.h"
+#include "wallet/screenutils/Utils.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletToastHost.h"
@@ -344,6 +345,7 @@ void BridgeHistoryPage::openTxExplorer(const QString& chainName, const QString& 
         toast(i18n(QStringLiteral("未找到区块链浏览器")));
         return;
     }
-    if (!ports_.openUrl || !ports_.openUrl(*url))
+    // The address comes from the back end's tables: only a web address goes to the system.
+    if (!Utils::isLaunchable(*url) || !ports_.openUrl || !ports_.openUrl(*url))
         toast(i18n(QStringLiteral("打开区块链浏览器失败")));
 }

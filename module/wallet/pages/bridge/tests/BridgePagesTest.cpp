@@ -316,6 +316,26 @@ TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
     page->openTxExplorer(QStringLiteral("--"), QStringLiteral("0xabc"));
     EXPECT_EQ(toasts.last(), QStringLiteral("未找到区块链浏览器"));
     EXPECT_TRUE(urls.isEmpty());
+    // An explorer address from the back end's tables that is no web address
+    // is not handed to the system: the page says it cannot open it.
+    const std::shared_ptr<ChainBean> chain = chains().chains().first();
+    const QString explorer = chain->blockExplorerUrl;
+    for (const QString& address : { QStringLiteral("file:///etc/"), QStringLiteral("javascript:alert(1)//"),
+             QStringLiteral("https://scan.example/") }) {
+        SCOPED_TRACE(address.toStdString());
+        chain->blockExplorerUrl = address;
+        urls.clear();
+        toasts.clear();
+        page->openTxExplorer(chain->chainName, QStringLiteral("0xabc"));
+        if (address.startsWith(QLatin1String("https"))) {
+            EXPECT_EQ(urls, QStringList { QStringLiteral("https://scan.example/tx/0xabc") });
+            EXPECT_TRUE(toasts.isEmpty());
+        } else {
+            EXPECT_TRUE(urls.isEmpty());
+            EXPECT_EQ(toasts, QStringList { QStringLiteral("打开区块链浏览器失败") });
+        }
+    }
+    chain->blockExplorerUrl = explorer;
     testsupport::screenshot(page, QStringLiteral("bridge-history"));
 
     // Back on the page with another account chosen: page 1 of that account, here none.
