@@ -249,6 +249,11 @@ bool JanusServer::isRunning() const
     return janus_ && janus_->state() == QProcess::Running;
 }
 
+qint64 JanusServer::processId() const
+{
+    return isRunning() ? janus_->processId() : 0;
+}
+
 QString JanusServer::httpUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/janus").arg(httpPort_);

@@ -44,6 +44,8 @@ public:
     bool start(QString* error = nullptr);
     void stop();
     bool isRunning() const;
+    // The process's id while it runs, else 0.
+    qint64 processId() const;
 
     quint16 httpPort() const { return httpPort_; }
     quint16 webSocketPort() const { return wsPort_; }

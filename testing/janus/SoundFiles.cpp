@@ -124,8 +124,10 @@ Holes holes(const std::vector<double>& s, size_t from, size_t count, double hz)
             && std::abs(std::arg(frames[k] / frames[k - 1])) > kPhaseJump;
         // A hole that spans two frames is one hole.
         const bool hole = quiet || jump;
-        if (hole && !inHole)
+        if (hole && !inHole) {
             ++found.count;
+            found.at.push_back(from + k * kFrame);
+        }
         inHole = quiet;
     }
     return found;

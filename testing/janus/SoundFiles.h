@@ -29,6 +29,7 @@ double peak(const std::vector<double>& s, size_t from, size_t count);
 struct Holes {
     int count = 0;
     double seconds = 0; // of the window looked at
+    std::vector<size_t> at; // each hole's first sample
     double perMinute() const { return seconds > 0 ? count * 60 / seconds : 0; }
 };
 Holes holes(const std::vector<double>& s, size_t from, size_t count, double hz);

@@ -104,7 +104,7 @@ bool JanusVoiceSession::buildPipeline(QString* why)
     });
     const QByteArray description
         = QStringLiteral("webrtcbin name=rtc bundle-policy=max-bundle latency=%1 "
-                         "appsrc name=mic is-live=true format=time do-timestamp=true ! audioconvert ! audioresample "
+                         "appsrc name=mic is-live=true format=time ! audioconvert ! audioresample "
                          "! audio/x-raw,rate=%2,channels=%3 ! opusenc name=enc ! rtpopuspay name=pay pt=111 ! "
                          "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=%2 ! rtc.")
               .arg(kJitterMs)

@@ -11,6 +11,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <optional>
+#include <pthread.h>
 
 namespace conference::media {
 
@@ -23,6 +24,18 @@ constexpr int kDeviceRate = 48000;
 QString capsFor(int rate, int channels)
 {
     return QStringLiteral("audio/x-raw,format=S16LE,layout=interleaved,rate=%1,channels=%2").arg(rate).arg(channels);
+}
+
+// The running time of `element`'s pipeline now; none before it has a clock.
+GstClockTime runningTime(GstElement* element)
+{
+    GstClock* clock = gst_element_get_clock(element);
+    if (!clock)
+        return GST_CLOCK_TIME_NONE;
+    const GstClockTime now = gst_clock_get_time(clock);
+    gst_object_unref(clock);
+    const GstClockTime base = gst_element_get_base_time(element);
+    return now > base ? now - base : 0;
 }
 
 } // namespace
@@ -119,7 +132,16 @@ void MicrophoneFeed::start()
     running_ = true;
     stopping_ = false;
     deviceSpeaks_ = false;
-    thread_ = std::thread([this] { pushLoop(); });
+    {
+        // Sound after a pause is timed from when it starts again.
+        const std::lock_guard lock(pushing_);
+        firstAt_ = GST_CLOCK_TIME_NONE;
+        framesPushed_ = 0;
+    }
+    thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "voice mic");
+        pushLoop();
+    });
     if (!fromDevice_)
         return;
     const QByteArray description = QStringLiteral("autoaudiosrc ! audioconvert ! audioresample ! %1 ! "
@@ -197,6 +219,19 @@ void MicrophoneFeed::push(const char* pcm, qsizetype bytes)
     const std::lock_guard lock(pushing_);
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, gsize(bytes), nullptr);
     gst_buffer_fill(buffer, 0, pcm, gsize(bytes));
+    // Timed by the samples before it, as a sound card's clock would: a late
+    // wake-up pushes what it owes at once, and each buffer keeps the time its
+    // sound was spoken at, not the time it was pushed, so that the packets'
+    // timestamps advance by the sound they carry and a receiver that plays
+    // by them neither stretches the voice nor cuts it.
+    if (!GST_CLOCK_TIME_IS_VALID(firstAt_))
+        firstAt_ = runningTime(sink_);
+    const quint64 frames = quint64(bytes) / quint64(2 * channels_);
+    if (GST_CLOCK_TIME_IS_VALID(firstAt_)) {
+        GST_BUFFER_PTS(buffer) = firstAt_ + gst_util_uint64_scale(framesPushed_, GST_SECOND, quint64(rate_));
+        GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(frames, GST_SECOND, quint64(rate_));
+        framesPushed_ += frames;
+    }
     gst_app_src_push_buffer(GST_APP_SRC(sink_), buffer); // takes the buffer
     const qsizetype n = bytes / 2;
     const double level = levelOf(pcm, bytes);

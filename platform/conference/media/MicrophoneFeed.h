@@ -2,8 +2,9 @@
 // What the voice sends: 16-bit PCM pushed into the voice's pipeline as it is
 // spoken, from the configured file (a WAV or raw 8 kHz mono file, played in a
 // loop at its own pace) or the system's default input. Runs only while
-// started; stopping releases the input. The level of what was pushed is
-// reported a few times a second, from the feeding thread.
+// started; stopping releases the input. Each buffer is timed by the sound
+// pushed before it since the start, not by when it was pushed. The level of
+// what was pushed is reported a few times a second, from the feeding thread.
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -55,8 +56,10 @@ private:
     std::atomic<bool> deviceSpeaks_ { false };
     GstElement* device_ = nullptr;
     bool running_ = false;
-    // Level accumulation, by one pushing thread at a time
+    // Level accumulation and the sound's times, by one pushing thread at a time
     std::mutex pushing_;
+    quint64 firstAt_ = ~quint64(0); // the running time of the first sample pushed since start, once known
+    quint64 framesPushed_ = 0; // since then
     double sum_ = 0;
     qsizetype samples_ = 0;
 };

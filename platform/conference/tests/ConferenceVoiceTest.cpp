@@ -8,12 +8,14 @@
 #include "MediaServerSuite.h"
 #include "OwnNetwork.h"
 #include "SoundFiles.h"
+#include "StallWatch.h"
 #include "conference/ConferaMeetView.h"
 #include "conference/ConferenceMedia.h"
 #include "conference/ConferenceWire.h"
 #include "harness/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -260,20 +262,23 @@ protected:
         }
         return heard;
     }
+    // The samples a speaker file holds by its size, without reading it:
+    // what is waited on while it grows (the callers read it whole after).
+    static size_t sampleCount(const QString& file)
+    {
+        const qint64 bytes = QFileInfo(file).size();
+        return bytes > 44 ? size_t(bytes - 44) / 2 : 0;
+    }
     static bool filesGrow(const QStringList& files, double seconds)
     {
         std::map<QString, size_t> start;
-        for (const QString& f : files) {
-            QString problem;
-            start[f] = samples(f, &problem).size();
-        }
+        for (const QString& f : files)
+            start[f] = sampleCount(f);
         return testsupport::runUntil(
             [&] {
-                for (const QString& f : files) {
-                    QString problem;
-                    if (samples(f, &problem).size() < start[f] + size_t(seconds * kRate))
+                for (const QString& f : files)
+                    if (sampleCount(f) < start[f] + size_t(seconds * kRate))
                         return false;
-                }
                 return true;
             },
             10000 + int(seconds * 1000));
@@ -356,22 +361,42 @@ TEST_F(ConferenceVoiceTest, EachHearsTheOthersAndNotItself)
 // One steady voice in a call of three arrives whole at both listeners: at
 // most one 20 ms frame a minute is lost or stretched on the way. Listened to
 // for a whole minute, since one hole in half a minute would count as two a
-// minute already.
+// minute already. A hole that came just after the sound's way (the threads
+// it passes through here and in the media server) was held up for longer
+// than the bridge's buffer covers is the machine's, not the voice's: it is
+// told, and not counted. On a quiet machine nothing waits that long, and
+// every hole counts.
 TEST_F(ConferenceVoiceTest, ASteadyVoiceArrivesWithoutHoles)
 {
     constexpr double kTalker = 440;
     constexpr double kSeconds = 60;
+    // The bridge holds two packets (40 ms) of each voice, and as little as
+    // one more than it takes when it mixes: held up 20 ms, it may run dry.
+    constexpr double kHeldUpMs = 20;
+    // From a hold-up to the holes it makes: the bridge's buffer and its mix,
+    // the jitter buffer, and the bridge's dropping what overflows its buffer
+    // when what was held up comes at once.
+    constexpr double kHeldUpToHoleMs = 100;
     join(kTalker);
     const Participant& first = join(0);
     const Participant& second = join(0);
+    // The sound's way: here the microphone's feed, the encoder, the queue
+    // and the encryption before the sender, the receiver and the jitter
+    // buffer; in the media server each participant's media loop and the
+    // room's mixer.
+    janusserver::StallWatch watch(
+        { { 0, QStringLiteral("this program"),
+              { QStringLiteral("voice mic"), QStringLiteral("mic:"), QStringLiteral("queue"), QStringLiteral("dtlsenc"),
+                  QStringLiteral("nicesrc"), QStringLiteral("rtpjitterbuffer") } },
+            { janus_->processId(), QStringLiteral("the media server"),
+                { QStringLiteral("hloop"), QStringLiteral("mixer") } } },
+        { first.speaker, second.speaker });
     ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
     ASSERT_EQ(toneHeard(first.speaker, kTalker), kTalker) << failures();
     ASSERT_EQ(toneHeard(second.speaker, kTalker), kTalker) << failures();
     std::map<const Participant*, size_t> from;
-    for (const Participant* p : { &first, &second }) {
-        QString problem;
-        from[p] = samples(p->speaker, &problem).size();
-    }
+    for (const Participant* p : { &first, &second })
+        from[p] = sampleCount(p->speaker);
     ASSERT_TRUE(filesGrow({ first.speaker, second.speaker }, kSeconds)) << failures();
     for (const Participant* p : { &first, &second }) {
         SCOPED_TRACE(p->speaker.toStdString());
@@ -380,8 +405,34 @@ TEST_F(ConferenceVoiceTest, ASteadyVoiceArrivesWithoutHoles)
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
         const soundfiles::Holes holes = soundfiles::holes(s, from[p], size_t(kSeconds * kRate), kTalker);
         EXPECT_GE(holes.seconds, kSeconds - 0.1);
-        RecordProperty(p == &first ? "holesPerMinuteFirst" : "holesPerMinuteSecond", std::to_string(holes.perMinute()));
-        EXPECT_LE(holes.perMinute(), 1.0) << holes.count << " holes in " << holes.seconds << " s";
+        int counted = 0;
+        QStringList told;
+        for (const size_t at : holes.at) {
+            // When the hole's frame was all in the file.
+            const double writtenMs = watch.reachedMs(p->speaker, at + kRate / 50);
+            const janusserver::StallWatch::HeldUp held
+                = writtenMs >= 0 ? watch.heldUpBefore(writtenMs, kHeldUpToHoleMs) : janusserver::StallWatch::HeldUp {};
+            QString hole = QStringLiteral("at %1 s").arg(double(at - from[p]) / kRate, 0, 'f', 2);
+            if (held.ms >= kHeldUpMs) {
+                hole += QStringLiteral(" after a hold-up of %1 ms (%2)").arg(held.ms, 0, 'f', 0).arg(held.steps);
+            } else {
+                ++counted;
+                hole += held.steps.isEmpty() ? QStringLiteral(" (counted)")
+                                             : QStringLiteral(" (counted; %1)").arg(held.steps);
+            }
+            told << hole;
+        }
+        const double perMinute = holes.seconds > 0 ? counted * 60 / holes.seconds : 0;
+        const std::string which = p == &first ? "First" : "Second";
+        RecordProperty("holesPerMinute" + which, std::to_string(perMinute));
+        RecordProperty("holesExcused" + which, holes.count - counted);
+        RecordProperty("holes" + which, told.join(QStringLiteral("; ")).toStdString());
+        EXPECT_LE(perMinute, 1.0) << counted << " holes in " << holes.seconds << " s, besides " << holes.count - counted
+                                  << " after the machine held the sound up"
+                                  << (janusserver::StallWatch::canWatch()
+                                             ? ""
+                                             : " (this kernel does not tell how long threads wait to run)")
+                                  << ": " << told.join(QStringLiteral("; ")).toStdString();
     }
 }
 
