@@ -55,6 +55,7 @@ void JanusVideoSession::onWatcherEvent(const QJsonObject& data)
     for (const char* key : { "unpublished", "leaving", "kicked" })
         if (data.value(QLatin1String(key)).isDouble()) {
             published_.remove(data.value(QLatin1String(key)).toInteger());
+            feedPauses_.erase(data.value(QLatin1String(key)).toInteger());
             dropFeed(data.value(QLatin1String(key)).toInteger());
         }
 }
@@ -95,14 +96,16 @@ void JanusVideoSession::updateFeeds()
         feed.subscriber = std::make_unique<VideoSubscriber>(route_, id, privateId_,
             VideoSubscriber::Events {
                 [this, id](const QImage& frame) {
+                    if (const auto pause = feedPauses_.find(id); pause != feedPauses_.end())
+                        pause->second.reset();
                     if (listener_.frame)
                         listener_.frame(id, frame);
                 },
-                // Its publisher gone or the link lost: the watcher hears of a
-                // picture that comes back.
+                // The link lost: asked for again after a pause, unless the
+                // room says meanwhile that its publisher is gone.
                 [this, id](const QString&) {
-                    published_.remove(id);
                     dropFeed(id);
+                    feedPauses_[id].schedule(QStringLiteral("picture of feed %1").arg(id), [this] { updateFeeds(); });
                 },
             });
     }

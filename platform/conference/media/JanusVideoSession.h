@@ -51,6 +51,10 @@ private:
     // replaces, which the room lets go of a moment later) is tried again.
     RejoinPause cameraPause_;
     std::map<qint64, Feed> feeds_;
+    // A picture whose link was lost (a connection that could not be made on
+    // a slow machine or network) is asked for again after a pause, for as
+    // long as the room says it is published.
+    std::map<qint64, RejoinPause> feedPauses_;
     QSet<qint64> published_; // the ids the room says pictures are published under
     QSet<qint64> named_; // the ids the conference says are its participants' cameras
     qint64 privateId_ = 0; // the watcher's, which its subscriptions name

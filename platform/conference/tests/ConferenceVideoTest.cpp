@@ -352,6 +352,63 @@ TEST_F(ConferenceVideoTest, EachTileShowsThatParticipantsCameraUntilItGoesOff)
     EXPECT_TRUE(bob->isCameraCapturing());
 }
 
+// Each picture's connection the media server holds for a watcher: the
+// video room's subscriber handles, as its admin API lists them.
+std::vector<std::pair<qint64, qint64>> subscriberHandles(const janusserver::JanusServer& janus)
+{
+    std::vector<std::pair<qint64, qint64>> found;
+    const auto admin = [&](QJsonObject request) {
+        request.insert(QStringLiteral("admin_secret"), janus.adminKey());
+        request.insert(QStringLiteral("transaction"), QStringLiteral("t"));
+        return janusserver::postJanus(janus.adminUrl(), request).value_or(QJsonObject());
+    };
+    for (const QJsonValue& session : admin({ { "janus", "list_sessions" } }).value("sessions").toArray()) {
+        const QJsonObject handles = admin({ { "janus", "list_handles" }, { "session_id", session.toInteger() } });
+        for (const QJsonValue& handle : handles.value("handles").toArray()) {
+            const QJsonObject info = admin({ { "janus", "handle_info" }, { "session_id", session.toInteger() },
+                                               { "handle_id", handle.toInteger() } })
+                                         .value("info")
+                                         .toObject();
+            if (info.value("plugin").toString() == QLatin1String("janus.plugin.videoroom")
+                && info.value("plugin_specific").toObject().value("type").toString() == QLatin1String("subscriber"))
+                found.emplace_back(session.toInteger(), handle.toInteger());
+        }
+    }
+    return found;
+}
+
+// A picture whose connection is lost while its camera stays on (the media
+// server ends it, as a connection that could not be kept on a slow network
+// ends) comes back on its own: the watcher asks for it again.
+TEST_F(ConferenceVideoTest, APictureWhoseConnectionIsLostComesBackWhileItsCameraIsOn)
+{
+    const Quarters adaColours { QColor(230, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220), QColor(240, 240, 240) };
+    const Quarters bobColours { QColor(240, 220, 20), QColor(220, 30, 220), QColor(20, 210, 220), QColor(20, 20, 20) };
+    // A media server of its own, with its admin API, which ends connections.
+    janusserver::JanusServer janus;
+    janus.setTokensRequired(true);
+    QString why;
+    ASSERT_TRUE(janus.start(&why)) << why.toStdString();
+    janus_ = &janus;
+    server_.setMediaServer(janus.webSocketUrl(), janus.httpUrl(), janus.adminKey(), janus.adminUrl());
+    const auto ada = join(QStringLiteral("ada"), adaColours);
+    const auto bob = join(QStringLiteral("bob"), bobColours);
+    ASSERT_TRUE(testsupport::runUntil([&] { return shows(tileOf(*bob), adaColours); }, 15000)) << janusLog();
+    const auto subscribers = subscriberHandles(*janus_);
+    ASSERT_FALSE(subscribers.empty()) << janusLog();
+    for (const auto& [session, handle] : subscribers)
+        ASSERT_TRUE(janusserver::postJanus(janus_->adminUrl(),
+            { { "janus", "hangup_webrtc" }, { "session_id", session }, { "handle_id", handle },
+                { "admin_secret", janus_->adminKey() }, { "transaction", "t" } }))
+            << janusLog();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !shows(tileOf(*bob), adaColours); }, 15000))
+        << "the picture's connection did not end";
+    EXPECT_TRUE(testsupport::runUntil([&] { return shows(tileOf(*bob), adaColours); }, 15000))
+        << "Ada's picture did not come back: " << janusLog();
+    EXPECT_TRUE(shows(tileOf(*ada), bobColours)
+        || testsupport::runUntil([&] { return shows(tileOf(*ada), bobColours); }, 15000));
+}
+
 // A kicked participant whose app ignores the kick, keeps its voice and camera
 // going and joins the media rooms again with what it was told: from the kick
 // on, none of its picture or voice reaches the one who stays, and it sees
