@@ -698,6 +698,10 @@ void FakeMeetingServer::loadMusic(const QString& meetingId, const QString& url)
 {
     // The music is opened with the media player, as the real server's room
     // participant would; its length reaches the room once it is known.
+    // The FFmpeg backend, as the app's own players use; it is chosen once
+    // per process, before the first player exists.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("ffmpeg"));
     delete music_;
     music_ = new QMediaPlayer(this);
     connect(music_, &QMediaPlayer::durationChanged, this, [this, meetingId, url](qint64 ms) {
