@@ -245,7 +245,11 @@ TEST_F(ImWorldTest, WhatAUserWithoutAConnectionIsSentIsHandedOverAfterTheLoginOn
     sendAcknowledged(demo, kFriend, friendBody(kDemo, kFriend, "now online"), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chatTexts(buddy).contains("now online"); }, 20000));
     EXPECT_EQ(chatTexts(buddy), QStringList { "now online" }) << chatTexts(buddy).join(" | ").toStdString();
-    ASSERT_EQ(buddy.messagesOfTypeu(46).size(), 1) << "the invitation kept while the friend had no connection";
+    // The group's notice reaches the IM server from the REST side on a link of
+    // its own, which a busy machine may deliver after the login.
+    ASSERT_TRUE(testsupport::runUntil([&] { return !buddy.messagesOfTypeu(46).isEmpty(); }, 20000))
+        << "the invitation kept while the friend had no connection";
+    ASSERT_EQ(buddy.messagesOfTypeu(46).size(), 1);
     const QJsonObject invited
         = QJsonDocument::fromJson(buddy.messagesOfTypeu(46).at(0).value("dataContent").toString().toUtf8()).object();
     EXPECT_EQ(invited.value("g_id").toString(),
