@@ -214,7 +214,17 @@ protected:
         ASSERT_GE(row, 0) << app.error().toStdString();
         ASSERT_TRUE(app.shot(QStringLiteral("records-") + shot));
         if (onRecord) {
-            ASSERT_TRUE(app.tapRow(QStringLiteral("transactionList.list"), row)) << app.error().toStdString();
+            // The list is made again whenever a record changes (a new block
+            // counts a confirmation): the row is found again on the list
+            // that shows when the tap comes.
+            const auto opened = [&] {
+                const int now = app.waitForRow(
+                    QStringLiteral("transactionList.list"), [&](const QString& row, const QStringList&) {
+                        return row.contains(to, Qt::CaseInsensitive) && row.contains(moved);
+                    });
+                return now >= 0 && app.tapRow(QStringLiteral("transactionList.list"), now);
+            };
+            ASSERT_TRUE(testsupport::runUntil(opened, JourneyApp::kWaitMs)) << app.error().toStdString();
             ASSERT_TRUE(app.waitFor("TranInfoPage")) << app.error().toStdString();
             onRecord();
             if (::testing::Test::HasFatalFailure())

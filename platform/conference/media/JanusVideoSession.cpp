@@ -104,8 +104,9 @@ void JanusVideoSession::updateFeeds()
                 // The link lost: asked for again after a pause, unless the
                 // room says meanwhile that its publisher is gone.
                 [this, id](const QString&) {
-                    dropFeed(id);
                     feedPauses_[id].schedule(QStringLiteral("picture of feed %1").arg(id), [this] { updateFeeds(); });
+                    // Last: it ends the subscriber that holds this handler.
+                    dropFeed(id);
                 },
             });
     }
