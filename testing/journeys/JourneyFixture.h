@@ -383,6 +383,21 @@ inline boost::multiprecision::cpp_int evmFeeOf(const QJsonObject& manifest, cons
         * boost::multiprecision::cpp_int(receipt[QStringLiteral("effectiveGasPrice")].toString().toStdString());
 }
 
+// On the wallet home: the network filter set to the network of that name, as
+// a person picks it.
+inline void pickWalletNetwork(JourneyApp& app, const QString& name)
+{
+    ASSERT_TRUE(app.tap("walletHome.chain")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("selectChain")) << app.error().toStdString();
+    int row = -1;
+    for (int i = 0; i < 24 && row < 0; ++i)
+        if (app.text(QStringLiteral("selectChain.row%1.label").arg(i)) == name)
+            row = i;
+    ASSERT_GE(row, 0) << name.toStdString();
+    ASSERT_TRUE(app.tap(QStringLiteral("selectChain.row%1").arg(row))) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("selectChain")) << app.error().toStdString();
+}
+
 // A control of the world called as a test calls it (a body makes it a POST,
 // none a GET): its answer, empty when none came or it refused.
 inline QJsonObject worldControl(const QString& url, const std::optional<QJsonObject>& body = {})

@@ -618,18 +618,7 @@ TEST_F(Journey, AQuoteAddsNoSecondUsdtAndAWalletHoldingATwinOpens)
     ASSERT_TRUE(testsupport::runUntil([&] { return usdtRows(app).value(0) > 0; }, JourneyApp::kWaitMs))
         << rowTexts(app, QStringLiteral("walletHome.assets")).join(" / ").toStdString();
     // The home narrowed to Solana, as a person picks it from the network filter.
-    const auto pickNetwork = [&](const QString& name) {
-        ASSERT_TRUE(app.tap("walletHome.chain")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitFor("selectChain")) << app.error().toStdString();
-        int row = -1;
-        for (int i = 0; i < 24 && row < 0; ++i)
-            if (app.text(QStringLiteral("selectChain.row%1.label").arg(i)) == name)
-                row = i;
-        ASSERT_GE(row, 0) << name.toStdString();
-        ASSERT_TRUE(app.tap(QStringLiteral("selectChain.row%1").arg(row))) << app.error().toStdString();
-        ASSERT_TRUE(app.waitGone("selectChain")) << app.error().toStdString();
-    };
-    pickNetwork(QStringLiteral("Solana"));
+    pickWalletNetwork(app, QStringLiteral("Solana"));
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
@@ -640,7 +629,7 @@ TEST_F(Journey, AQuoteAddsNoSecondUsdtAndAWalletHoldingATwinOpens)
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("quoted-on-solana"));
     ASSERT_TRUE(app.tap("walletMain.tab0")) << app.error().toStdString();
-    pickNetwork(QStringLiteral("全部"));
+    pickWalletNetwork(app, QStringLiteral("全部"));
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(app.stop());

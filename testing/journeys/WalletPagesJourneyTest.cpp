@@ -66,19 +66,6 @@ protected:
         ASSERT_TRUE(must(app.tap("importPage.confirm")));
         ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
     }
-    // On the wallet home: the network filter set to the network of that name.
-    static void pickNetwork(JourneyApp& app, const QString& name)
-    {
-        ASSERT_TRUE(app.tap("walletHome.chain")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitFor("selectChain")) << app.error().toStdString();
-        int row = -1;
-        for (int i = 0; i < 24 && row < 0; ++i)
-            if (app.text(QStringLiteral("selectChain.row%1.label").arg(i)) == name)
-                row = i;
-        ASSERT_GE(row, 0) << name.toStdString();
-        ASSERT_TRUE(app.tap(QStringLiteral("selectChain.row%1").arg(row))) << app.error().toStdString();
-        ASSERT_TRUE(app.waitGone("selectChain")) << app.error().toStdString();
-    }
     // From the home's receive action to the receive page of the EVM network.
     static void openEvmReceive(JourneyApp& app)
     {
@@ -602,7 +589,7 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     if (HasFatalFailure())
         return;
     // The home shows Solana only; the trade tab still trades what the wallet holds on the EVM network.
-    pickNetwork(app, QStringLiteral("Solana"));
+    pickWalletNetwork(app, QStringLiteral("Solana"));
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(must(app.tap("walletMain.tab1")));
@@ -704,7 +691,7 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitGone("bridgeHistory.list")));
     ASSERT_TRUE(must(app.tap("walletMain.tab0")));
-    pickNetwork(app, QStringLiteral("全部"));
+    pickWalletNetwork(app, QStringLiteral("全部"));
     if (HasFatalFailure())
         return;
     const int held = app.waitForRow(QStringLiteral("walletHome.assets"), [](const QString& text, const QStringList&) {
