@@ -315,7 +315,7 @@ void FakeFinance::addRedPacketRoutes()
     // Only a valid token of the paying or claiming user moves money here.
     const auto bearer = [this](const fakehttp::Request& r) {
         QByteArray auth = r.header("Authorization");
-        return auth.startsWith("Bearer ") && validTokens_.contains(QString::fromLatin1(auth.mid(7)));
+        return auth.startsWith("Bearer ") && isLive(QString::fromLatin1(auth.mid(7)));
     };
     serve("POST", "/api/redpacket/pay", [this, bearer](const fakehttp::Request& r, const QString& email) {
         if (!bearer(r))

@@ -101,27 +101,35 @@ TEST_F(FinanceWorldTest, AccountCallsAnswer401WithoutTheTokenOfALogin)
     EXPECT_EQ(addresses.body.value("code").toInt(-1), 0);
 }
 
+// The finance fake on its own with `options` (its tokens issued already
+// expired): its address, or empty when it did not start (`output` says why).
+QString startExpiringFinance(QProcess& finance, const QStringList& options, QByteArray* output)
+{
+    finance.setProcessChannelMode(QProcess::MergedChannels);
+    finance.start(QDir(testsupport::LocalWorld::bundleDir()).filePath(QStringLiteral("tolvana-fake-finance")),
+        QStringList { QStringLiteral("--code"), QStringLiteral("123456"), QStringLiteral("--token-lifetime"),
+            QStringLiteral("0") }
+            + options);
+    static const QRegularExpression ready(QStringLiteral("finance API at (http://\\S+)"));
+    QRegularExpressionMatch match;
+    testsupport::runUntil(
+        [&] {
+            *output += finance.readAll();
+            match = ready.match(QString::fromUtf8(*output));
+            return match.hasMatch() || finance.state() == QProcess::NotRunning;
+        },
+        20000);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 // A token past its "exp" is answered 401 like one never issued; the refresh
 // token still renews it, once.
 TEST(FinanceTokenExpiryTest, AnExpiredTokenIsAnswered401AndItsRefreshTokenRenewsItOnce)
 {
     QProcess finance;
-    finance.setProcessChannelMode(QProcess::MergedChannels);
-    finance.start(QDir(testsupport::LocalWorld::bundleDir()).filePath(QStringLiteral("tolvana-fake-finance")),
-        { QStringLiteral("--code"), QStringLiteral("123456"), QStringLiteral("--require-token"),
-            QStringLiteral("--token-lifetime"), QStringLiteral("0") });
     QByteArray output;
-    static const QRegularExpression ready(QStringLiteral("finance API at (http://\\S+)"));
-    QRegularExpressionMatch match;
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] {
-            output += finance.readAll();
-            match = ready.match(QString::fromUtf8(output));
-            return match.hasMatch() || finance.state() == QProcess::NotRunning;
-        },
-        20000));
-    ASSERT_TRUE(match.hasMatch()) << output.toStdString();
-    const QString base = match.captured(1);
+    const QString base = startExpiringFinance(finance, { QStringLiteral("--require-token") }, &output);
+    ASSERT_FALSE(base.isEmpty()) << output.toStdString();
 
     const QJsonObject tokens = logIn(base, QStringLiteral("ann@tolvana.app"));
     ASSERT_FALSE(tokens.value("token").toString().isEmpty());
@@ -137,6 +145,28 @@ TEST(FinanceTokenExpiryTest, AnExpiredTokenIsAnswered401AndItsRefreshTokenRenews
             .status,
         401)
         << "a refresh token renews once";
+    finance.terminate();
+    finance.waitForFinished(10000);
+}
+
+// Money moves only on a live token, also where other calls let the caller in
+// without one: an expired token pays, claims and refunds no red packet (it
+// would have paid from another account).
+TEST(FinanceTokenExpiryTest, AnExpiredTokenMovesNoRedPacketMoney)
+{
+    QProcess finance;
+    QByteArray output;
+    const QString base = startExpiringFinance(finance, {}, &output);
+    ASSERT_FALSE(base.isEmpty()) << output.toStdString();
+    const QString expired = logIn(base, QStringLiteral("ann@tolvana.app")).value("token").toString();
+    ASSERT_FALSE(expired.isEmpty());
+    for (const char* path : { "/api/redpacket/pay", "/api/redpacket/claim", "/api/redpacket/refund" }) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(call(base, "POST", QString::fromLatin1(path), expired,
+                      { { "packet_id", "p1" }, { "currency", "USDT" }, { "amount", "1" } })
+                      .status,
+            401);
+    }
     finance.terminate();
     finance.waitForFinished(10000);
 }
