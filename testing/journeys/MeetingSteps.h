@@ -55,7 +55,10 @@ inline std::optional<bool> livePublishing(const QString& hlsBase, const QString&
     QString stat = hlsBase;
     stat.replace(QRegularExpression(QStringLiteral("/hls/?$")), QStringLiteral("/stat"));
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(stat)));
+    QNetworkRequest request { QUrl(stat) };
+    // Bounded like the playlist's read: a server that stops answering is "none".
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = network.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
