@@ -53,10 +53,11 @@ void JanusVideoSession::onWatcherEvent(const QJsonObject& data)
     }
     addFeeds(data.value(QLatin1String("publishers")).toArray());
     for (const char* key : { "unpublished", "leaving", "kicked" })
-        if (data.value(QLatin1String(key)).isDouble()) {
-            published_.remove(data.value(QLatin1String(key)).toInteger());
-            feedPauses_.erase(data.value(QLatin1String(key)).toInteger());
-            dropFeed(data.value(QLatin1String(key)).toInteger());
+        if (const QJsonValue gone = data.value(QLatin1String(key)); gone.isDouble()) {
+            const qint64 id = gone.toInteger();
+            published_.remove(id);
+            feedPauses_.erase(id);
+            dropFeed(id);
         }
 }
 
