@@ -3,6 +3,8 @@
 // of its coin, written for display. Every text is made from the integer
 // exactly, so amounts of any size (above 2^64, or 10^21 whole units and more)
 // format the same way as small ones. A value object; any thread.
+#include "base/Decimal.h"
+
 #include <QString>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <optional>
@@ -47,8 +49,8 @@ public:
     static QString withTwoDecimals(const QString& text);
 
     // A token's decimals are a whole number of one byte. Every amount refuses
-    // decimals outside 0 to kMaxDecimals (WalletCoreError).
-    static constexpr int kMaxDecimals = 255;
+    // decimals outside 0 to the units' own bound (WalletCoreError).
+    static constexpr int kMaxDecimals = base::Decimal::kMaxUnitDecimals;
     // Decimal digits of a value from 0 to kMaxDecimals; none for anything else
     // ("0x12", "-1", "4294967314", "abc", "").
     static std::optional<int> decimalsOf(const QString& text);
