@@ -404,14 +404,23 @@ TEST_F(ManagePagesTest, AWalletIsDeletedOnlyWithItsPasswordAndTheIntroFollows)
     testsupport::screenshot(app, QStringLiteral("wallet-list"));
     {
         // The chosen wallet's row ends with the kit's selection dot: the accent ring round a white dot.
-        auto* view = live<QListView>(QStringLiteral("walletManager.list"));
-        auto* delegate = dynamic_cast<ManageRowDelegate*>(view->itemDelegate());
-        ASSERT_TRUE(delegate);
-        const QModelIndex index = view->model()->index(0, 0);
+        // Which wallet is chosen reaches the list a moment after its rows.
+        QListView* view = nullptr;
         QRect mark;
-        for (const auto& p : delegate->rowParts(view->visualRect(index), index))
-            if (p.first == QLatin1String("mark"))
-                mark = p.second;
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] {
+                view = live<QListView>(QStringLiteral("walletManager.list"));
+                auto* delegate = view ? dynamic_cast<ManageRowDelegate*>(view->itemDelegate()) : nullptr;
+                if (!delegate || view->model()->rowCount() != 1)
+                    return false;
+                const QModelIndex index = view->model()->index(0, 0);
+                for (const auto& p : delegate->rowParts(view->visualRect(index), index))
+                    if (p.first == QLatin1String("mark"))
+                        mark = p.second;
+                return !mark.isNull();
+            },
+            4000))
+            << "no wallet of the list is marked as the chosen one";
         ASSERT_EQ(mark.size(), QSize(16, 16));
         const QImage shown = view->viewport()->grab().toImage();
         EXPECT_EQ(shown.pixelColor(mark.left() + 2, mark.top() + 8).rgb(), QColor(0xFF0978FE).rgb());
