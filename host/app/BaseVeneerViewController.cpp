@@ -8,6 +8,7 @@
 #include "app/VeneerEngineManager.h"
 #include "app/VeneerPreferences.h"
 #include "im/base/AppHooks.h"
+#include "im/base/UserDefaultsToolKits.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Clock.h"
 #include "os/Config.h"
@@ -142,6 +143,10 @@ void BaseVeneerViewController::buildMethodTables()
     });
     shared.add(QStringLiteral("navigateToLogin"), [this](Args, MethodReply& reply) {
         EmailLoginAPIManager::sharedInstance().clearTokens();
+        // As after a logout or a kick-out: the login this leads to waits for
+        // the person, so that the host's own login does not let the remembered
+        // account in again at once, into the same refusal.
+        UserDefaultsToolKits::setAutoLogin(false);
         reply.success(true);
         navigateToLogin();
     });

@@ -1,9 +1,11 @@
 #include "app/MainTabsViewController.h"
 
 #include "app/AlarmsPlaceholderViewController.h"
+#include "app/FinanceUnavailableViewController.h"
 #include "app/HostNavigationController.h"
 #include "app/IMClientBridge.h"
 #include "app/LanguageManager.h"
+#include "app/ProductTokens.h"
 #include "app/TabIcons.h"
 #include "app/VeneerContainerViewController.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -108,8 +110,13 @@ void MainTabsViewController::initGUI()
 {
     LanguageManager& lang = LanguageManager::sharedManager();
     QList<ViewController*> tabs;
-    tabs << addTab(VeneerContainerViewController::financeContainer(), lang.financeTitle(),
-        QStringLiteral("ic_nav_home_normal"), QStringLiteral("ic_nav_home_selected"));
+    // Everything the finance home does asks the product account; without its
+    // token the tab says so rather than start a home that can only be refused.
+    ViewController* finance = ProductTokens::held()
+        ? static_cast<ViewController*>(VeneerContainerViewController::financeContainer())
+        : new FinanceUnavailableViewController;
+    tabs << addTab(
+        finance, lang.financeTitle(), QStringLiteral("ic_nav_home_normal"), QStringLiteral("ic_nav_home_selected"));
     tabs << addTab(VeneerContainerViewController::mallContainer(), lang.activityTitle(),
         QStringLiteral("ic_nav_discover_normal"), QStringLiteral("ic_nav_discover_selected"));
     tabs << addTab(VeneerContainerViewController::cloudContainer(), QString(), QStringLiteral("ic_nav_cloud_normal"),

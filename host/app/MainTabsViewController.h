@@ -4,7 +4,8 @@
 // recent-chats list, Mine as a hosted screen), tab titles in the host language,
 // the unread total as a badge on the Messages tab and the app icon, and the
 // tab bar hidden while the selected tab shows a sub page or a pushed screen.
-// Main thread only.
+// A login without a product token gets a Finance tab that says finance is not
+// available for it. Main thread only.
 #include "app/TabBarVisibility.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"

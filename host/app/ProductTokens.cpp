@@ -26,6 +26,12 @@ QString ProductTokens::authToken(const QString& logTag)
     return token;
 }
 
+bool ProductTokens::held()
+{
+    EmailLoginAPIManager& client = EmailLoginAPIManager::sharedInstance();
+    return usable(client.currentToken()) || usable(client.getStoredToken());
+}
+
 QString ProductTokens::refreshToken()
 {
     return EmailLoginAPIManager::sharedInstance().currentRefreshToken();

@@ -10,6 +10,9 @@ public:
     // The in-memory token unless it is null, empty or "N/A", else the stored
     // token under the same rule, else null.
     static QString authToken(const QString& logTag);
+    // Whether authToken would give one, unlogged: a login of the host's own
+    // IM login alone holds none, so no screen can reach the product account.
+    static bool held();
     // The client's current refresh token (null when none).
     static QString refreshToken();
     // Refreshes on a global queue and answers on the main queue with the new

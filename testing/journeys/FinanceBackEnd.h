@@ -5,6 +5,7 @@
 // own screens.
 #include "JourneyFixture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,5 +106,20 @@ private:
     QString base_;
     QNetworkAccessManager http_;
 };
+
+// A token of the server's shape for the address, good for an hour by what it
+// says, that the server never issued (as one it has since revoked).
+inline QString unknownToken(const QString& email)
+{
+    const auto part = [](const QJsonObject& o) {
+        return QString::fromLatin1(QJsonDocument(o)
+                .toJson(QJsonDocument::Compact)
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return part({ { "alg", "HS256" }, { "typ", "JWT" } }) + QLatin1Char('.')
+        + part({ { "exp", now + 3600 }, { "iat", now }, { "account", email }, { "jti", "never-issued" } })
+        + QStringLiteral(".c2lnbmF0dXJl");
+}
 
 } // namespace journeys

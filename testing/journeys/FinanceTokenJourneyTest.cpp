@@ -3,13 +3,13 @@
 // when nothing renews it, the login page comes back instead of an account.
 #include "FinanceBackEnd.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
 using journeys::FinanceBackEnd;
 using journeys::JourneyApp;
+using journeys::unknownToken;
 
 namespace {
 
@@ -41,21 +41,6 @@ protected:
         ASSERT_TRUE(testsupport::writeFile(keyringFile(), QJsonDocument(all).toJson(QJsonDocument::Compact)));
     }
 };
-
-// A token of the server's shape for the address, good for an hour by what it
-// says, that the server never issued (as one it has since revoked).
-QString unknownToken(const QString& email)
-{
-    const auto part = [](const QJsonObject& o) {
-        return QString::fromLatin1(QJsonDocument(o)
-                .toJson(QJsonDocument::Compact)
-                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return part({ { "alg", "HS256" }, { "typ", "JWT" } }) + QLatin1Char('.')
-        + part({ { "exp", now + 3600 }, { "iat", now }, { "account", email }, { "jti", "never-issued" } })
-        + QStringLiteral(".c2lnbmF0dXJl");
-}
 
 int occurrences(const QString& text, const QString& what)
 {

@@ -1096,8 +1096,10 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
         nia, QStringLiteral("13700001111"), QStringLiteral("Nia"), QStringLiteral("nia@tolvana.app"), "niaSecret1");
     if (HasFatalFailure())
         return;
-    // The chat's own login is no login to the finance side: its home is
-    // refused and says so, instead of showing anybody's account.
+    // The chat's own login is no login to the finance side: the Finance tab
+    // says so, and the hosted Mine home, refused, asks for a login, instead of
+    // either showing anybody's account.
+    ASSERT_TRUE(nia.waitFor("financeUnavailable.message")) << nia.error().toStdString();
     ASSERT_TRUE(nia.waitForText("alertTitleLabel", [](const QString& t) { return t == QStringLiteral("登录已过期"); }))
         << nia.error().toStdString();
     ASSERT_TRUE(nia.shot("finance-wants-a-login"));

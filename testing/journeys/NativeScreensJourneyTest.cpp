@@ -1,8 +1,12 @@
 // Journeys through the host's own screens for friends, groups and the "me"
-// screen: the program started with the native screens (as scripts/run
-// --native-login starts it), reached only from its tabs, lists and menus.
+// screen: the program started as scripts/run --native-login starts it (the
+// host's own IM login at the start, the native screens), on the world that
+// refuses every finance request without a live token, reached only from its
+// tabs, lists and menus.
+#include "FinanceBackEnd.h"
 #include "JourneyFixture.h"
 
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,18 +19,54 @@ namespace {
 
 class NativeScreensJourney : public Journey {
 protected:
-    // A program on the world with the native screens, logged in as the user.
+    // A user who logged in by mail before, on the same home (scripts/run,
+    // then scripts/run --native-login): the native-login start finds that
+    // login and opens the tabs.
     JourneyApp* startNative(const QString& journey, const QString& email)
     {
         auto home = std::make_unique<QTemporaryDir>();
-        others_.push_back(std::make_unique<JourneyApp>(journey, config(), home->path()));
+        const QString path = home->path();
         homes_.push_back(std::move(home));
-        return startLoggedIn(*others_.back(), email) ? others_.back().get() : nullptr;
+        if (!startLoggedIn(launchIn(journey + QStringLiteral("-mail"), world().configPath(), path), email))
+            return nullptr;
+        if (!others_.back()->stop()) {
+            ADD_FAILURE() << "the mail login's program did not end";
+            return nullptr;
+        }
+        JourneyApp& app = launchIn(journey, config(), path);
+        [&] {
+            ASSERT_TRUE(app.start()) << app.error().toStdString();
+            ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
+        }();
+        return HasFatalFailure() ? nullptr : &app;
     }
+    // A new user who signs up on the native login and logs in with the
+    // account it hands back, in a home of her own.
+    JourneyApp* registerNative(const QString& journey, const QString& phone, const QString& nickname,
+        const QString& mail, const QString& password)
+    {
+        auto home = std::make_unique<QTemporaryDir>();
+        JourneyApp& app = launchIn(journey, config(), home->path());
+        homes_.push_back(std::move(home));
+        [&] {
+            ASSERT_TRUE(app.start()) << app.error().toStdString();
+            skipOnboarding(app);
+            if (!HasFatalFailure())
+                journeys::registerAndLogIn(app, phone, nickname, mail, password);
+        }();
+        return HasFatalFailure() ? nullptr : &app;
+    }
+    JourneyApp& launchIn(const QString& journey, const QString& configPath, const QString& home)
+    {
+        others_.push_back(std::make_unique<JourneyApp>(journey, configPath, home));
+        return *others_.back();
+    }
+    // The world's configuration as scripts/run --native-login gives it to the app.
     QString config()
     {
         if (config_.isEmpty())
-            config_ = withStartupSettings(world().configPath(), dir_, { { "nativeScreens", true } });
+            config_ = withStartupSettings(
+                world().configPath(), dir_, { { "nativeLogin", true }, { "nativeScreens", true } });
         return config_;
     }
 
@@ -83,6 +123,29 @@ void openContacts(JourneyApp& app)
     ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("messages.contactsButton")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("contacts.list")) << app.error().toStdString();
+}
+
+// Each tab in turn shows its own screen, with no alert over it: the finance
+// home for a login with a product token, else the notice that finance is not
+// available for this login.
+void reachEveryTab(JourneyApp& app, bool productLogin, const QString& step)
+{
+    const struct {
+        const char *tab, *shows;
+    } tabs[] = {
+        { "tabItem0", productLogin ? "financeHeader" : "financeUnavailable.message" },
+        { "tabItem1", "mallProductGrid" },
+        { "tabItem2", "UboHomePage" },
+        { "tabItem3", "messages.list" },
+        { "tabItem4", "more.profile" },
+    };
+    for (const auto& t : tabs) {
+        ASSERT_TRUE(app.tap(QLatin1String(t.tab))) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor(QLatin1String(t.shows))) << app.error().toStdString();
+        ASSERT_FALSE(app.find("alertBox").value("visible").toBool())
+            << "over " << t.tab << ": " << app.text("alertTitleLabel").toStdString();
+        ASSERT_TRUE(app.shot(step + QLatin1Char('-') + QLatin1String(t.tab)));
+    }
 }
 
 } // namespace
@@ -256,11 +319,17 @@ TEST_F(NativeScreensJourney, ANicknameConfirmedAfterTheEditWasLeftIsKeptAndATapB
     // The answer reaches the program a moment after the world sends it: she
     // goes back to "me" and into her profile until they show the new name,
     // as a person would look again.
+    // The check mark of a confirmed save covers the window for a moment, and
+    // may come just after it was seen gone: then it is waited out again.
+    const auto back = [&] {
+        for (int tries = 0; tries < 3; ++tries)
+            if (demo->waitGone("progressHUD") && demo->tap("navBackButton"))
+                return true;
+        return false;
+    };
     bool kept = false;
     for (int look = 0; look < 20 && !kept; ++look) {
-        // The check mark of a confirmed save covers the window for a moment.
-        ASSERT_TRUE(demo->waitGone("progressHUD")) << demo->error().toStdString();
-        ASSERT_TRUE(demo->tap("navBackButton")) << demo->error().toStdString();
+        ASSERT_TRUE(back()) << demo->error().toStdString();
         ASSERT_TRUE(demo->waitFor("more.profile")) << demo->error().toStdString();
         kept = demo->text("more.userName") == QLatin1String("Demo Later");
         if (!kept) {
@@ -278,28 +347,24 @@ TEST_F(NativeScreensJourney, ANicknameConfirmedAfterTheEditWasLeftIsKeptAndATapB
     ASSERT_TRUE(demo->shot("profile-with-the-kept-name"));
 }
 
-// Pia signs up on the native login with a password, then changes it from her
-// native profile. The screen refuses what it can tell alone; the server
-// refuses a wrong old password, which changes nothing; with the right one the
-// new password is saved. A fresh login takes the new password, and neither the
-// old one nor the one of the refused try.
+// Pia signs up on the native login with a password and logs in there: her
+// login holds no product token, and every tab shows her its screen (the
+// Finance tab says finance is not available for it) with no alert over it.
+// She changes her password from her native profile. The screen refuses what
+// it can tell alone; the server refuses a wrong old password, which changes
+// nothing; with the right one the new password is saved and she goes back to
+// the tabs, the message sound switch, the about and the help screens. A fresh
+// login takes the new password, and neither the old one nor the one of the
+// refused try.
 TEST_F(NativeScreensJourney, APasswordChangeIsRefusedForAWrongOldPasswordAndTheNewOneIsTheLoginAfterIt)
 {
-    QTemporaryDir loginDir;
-    const QString nativeLogin = withStartupSettings(world().configPath(), loginDir, { { "nativeLogin", true } });
     const QString mail = QStringLiteral("pia@tolvana.app");
-    JourneyApp& signUp = launchAnother("native-password-signup", nativeLogin);
-    ASSERT_TRUE(signUp.start()) << signUp.error().toStdString();
-    skipOnboarding(signUp);
-    if (HasFatalFailure())
-        return;
-    journeys::registerAndLogIn(signUp, QStringLiteral("13700002222"), QStringLiteral("Pia"), mail, "piaSecret1");
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(signUp.stop());
-
-    JourneyApp* pia = startNative("native-password", mail);
+    JourneyApp* pia = registerNative(
+        "native-password", QStringLiteral("13700002222"), QStringLiteral("Pia"), mail, QStringLiteral("piaSecret1"));
     if (!pia)
+        return;
+    reachEveryTab(*pia, false, QStringLiteral("tabs"));
+    if (HasFatalFailure())
         return;
     ASSERT_TRUE(pia->tap("tabItem4")) << pia->error().toStdString();
     seeAndTap(*pia, "more.profile", "me");
@@ -358,10 +423,40 @@ TEST_F(NativeScreensJourney, APasswordChangeIsRefusedForAWrongOldPasswordAndTheN
     ASSERT_TRUE(pia->shot("password-saved"));
     ASSERT_TRUE(pia->waitGone("userEdit.oldPassword")) << pia->error().toStdString();
     ASSERT_TRUE(pia->waitFor("user.password")) << pia->error().toStdString();
+    backToTheTabs(*pia);
+    if (HasFatalFailure())
+        return;
+    reachEveryTab(*pia, false, QStringLiteral("tabs-after-the-change"));
+    if (HasFatalFailure())
+        return;
+
+    // The Mine tab's own switch, about and help, as any login has them.
+    const QString soundWas = pia->text("more.toneSwitch");
+    ASSERT_TRUE(pia->tap("more.toneSwitch")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->waitFor("alertBox")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->shot("message-sound-switched"));
+    ASSERT_TRUE(pia->tap("alertAction0")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->waitGone("alertBox")) << pia->error().toStdString();
+    EXPECT_NE(pia->text("more.toneSwitch"), soundWas);
+    seeAndTap(*pia, "more.about", "me-for-about");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pia->waitFor("about.version")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->shot("about"));
+    backToTheTabs(*pia);
+    if (HasFatalFailure())
+        return;
+    seeAndTap(*pia, "more.help", "me-for-help");
+    if (HasFatalFailure())
+        return;
+    for (int page = 0; page < 4; ++page)
+        ASSERT_TRUE(pia->tap("guide.enter")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->waitGone("guide")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->shot("after-help"));
     ASSERT_TRUE(pia->stop());
 
     // A fresh login on the native login page, password by password.
-    JourneyApp& login = launchAnother("native-password-login", nativeLogin);
+    JourneyApp& login = launchAnother("native-password-login", config());
     ASSERT_TRUE(login.start()) << login.error().toStdString();
     skipOnboarding(login);
     if (HasFatalFailure())
@@ -383,4 +478,55 @@ TEST_F(NativeScreensJourney, APasswordChangeIsRefusedForAWrongOldPasswordAndTheN
     ASSERT_TRUE(login.tap("login.submit")) << login.error().toStdString();
     ASSERT_TRUE(login.waitFor("tabItem3")) << "the new password does not log in: " << login.error().toStdString();
     ASSERT_TRUE(login.shot("logged-in-with-the-new-password"));
+}
+
+// Ola signs up and logs in on the native login, which remembers her login to
+// let her in by itself at the next start. Her home then holds a product token
+// that the finance server refuses and nothing renews: the finance home's
+// refusal says her login has expired, and its one action leads to the native
+// login, which waits for her with her name in place instead of letting her in
+// again at once into the same refusal. She logs in; the tabs have no product
+// token now and show her their screens.
+TEST_F(NativeScreensJourney, AnExpiredLoginLeadsToTheNativeLoginWhichWaitsForHer)
+{
+    const QString mail = QStringLiteral("ola@tolvana.app");
+    JourneyApp* signUp = registerNative("native-expired-signup", QStringLiteral("13700004444"), QStringLiteral("Ola"),
+        mail, QStringLiteral("olaSecret1"));
+    if (!signUp)
+        return;
+    ASSERT_TRUE(signUp->stop());
+
+    // The home's keyring, where the product token would be, beside her IM token.
+    const QString home = homes_.back()->path();
+    const QString keyring = home + QStringLiteral("/Library/Keychains/login.keychain");
+    QJsonObject entries = QJsonDocument::fromJson(testsupport::readFile(keyring)).object();
+    QString service;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it.key().section(QLatin1Char('\x1f'), 1) == QLatin1String("im_user_token"))
+            service = it.key().section(QLatin1Char('\x1f'), 0, 0);
+    ASSERT_FALSE(service.isEmpty()) << "no IM token in " << keyring.toStdString();
+    entries.insert(service + QLatin1Char('\x1f') + QStringLiteral("tolvana_jwt_token"), journeys::unknownToken(mail));
+    ASSERT_TRUE(testsupport::writeFile(keyring, QJsonDocument(entries).toJson(QJsonDocument::Compact)));
+
+    JourneyApp& ola = launchIn("native-expired", config(), home);
+    ASSERT_TRUE(ola.start()) << ola.error().toStdString();
+    ASSERT_TRUE(ola.waitForText("alertTitleLabel", [](const QString& t) { return t == QStringLiteral("登录已过期"); }))
+        << ola.error().toStdString();
+    ASSERT_TRUE(ola.shot("login-expired"));
+    // Each refused request may have said so; each alert leads to the same page.
+    for (int alerts = 0; alerts < 5 && ola.find("alertAction0").value("visible").toBool(); ++alerts) {
+        ASSERT_EQ(ola.text("alertAction0"), QStringLiteral("重新登录"));
+        ASSERT_TRUE(ola.tap("alertAction0")) << ola.error().toStdString();
+        ola.waitGone("alertAction0", 2000);
+    }
+    // The page comes with its form: a login of its own would have covered it
+    // with the launch picture at once, before it was shown.
+    ASSERT_TRUE(ola.waitFor("login.submit")) << "the native login did not wait: " << ola.error().toStdString();
+    ASSERT_FALSE(ola.find("launchScreen.cover").value("visible").toBool()) << "it logs in again by itself";
+    ASSERT_FALSE(ola.text("login.name").isEmpty()) << "the page went, or came without her remembered name";
+    ASSERT_TRUE(ola.shot("native-login-waits"));
+    ASSERT_TRUE(ola.type("login.password", QStringLiteral("olaSecret1"))) << ola.error().toStdString();
+    ASSERT_TRUE(ola.tap("login.submit")) << ola.error().toStdString();
+    ASSERT_TRUE(ola.waitFor("tabItem3")) << ola.error().toStdString();
+    reachEveryTab(ola, false, QStringLiteral("tabs"));
 }

@@ -7,6 +7,8 @@
 #include "harness/FakeIMBridge.h"
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
+#include "im/base/LoginInfoToSave.h"
+#include "im/base/UserDefaultsToolKits.h"
 #include "os/Keychain.h"
 #include "os/UserDefaults.h"
 #include "ui/AlertController.h"
@@ -411,10 +413,17 @@ TEST_F(BaseVeneerChannelTest, NavigateToLoginClearsTokensAndOffersLogin)
     auto* again = new NavigationController(host = new BaseVeneerViewController(kCloud));
     window.setRootViewController(again);
     EmailLoginAPIManager::sharedInstance().setTokens("t", "r");
+    // The host's own login remembered from a login of its own, to log in by itself.
+    UserDefaultsToolKits::saveDefaultLoginName(LoginInfoToSave::initWith("10003", "secret", "crypt"));
 
     EXPECT_EQ(ask("navigateToLogin").value, QVariant(true));
     EXPECT_TRUE(EmailLoginAPIManager::sharedInstance().currentToken().isEmpty());
     EXPECT_FALSE(Keychain::standard().get(EmailLoginAPIManager::kTokenKey).has_value());
+    // The login it leads to waits for the person; the remembered name stays.
+    const auto remembered = UserDefaultsToolKits::getDefaultLoginName();
+    ASSERT_TRUE(remembered);
+    EXPECT_FALSE(remembered->autoLogin());
+    EXPECT_EQ(remembered->loginName(), "10003");
 
     AlertController* alert = nullptr;
     ASSERT_TRUE(testsupport::runUntil(

@@ -1,4 +1,5 @@
 #include "HostAppFixture.h"
+#include "app/FinanceUnavailableViewController.h"
 #include "app/HostNavigationController.h"
 #include "app/MainTabsViewController.h"
 #include "app/VeneerContainerViewController.h"
@@ -22,6 +23,8 @@ protected:
     void SetUp() override
     {
         HostAppFixture::SetUp();
+        // Logged in as the login page leaves it: with the product tokens.
+        EmailLoginAPIManager::sharedInstance().setTokens("t", "r");
         bridge = std::make_shared<FakeIMBridge>();
         tabs = new MainTabsViewController(bridge);
         window.setRootViewController(tabs);
@@ -70,6 +73,33 @@ TEST_F(MainTabsTest, FiveTabsInOrderWithTitlesInTheHostLanguage)
     EXPECT_EQ(messages->viewControllers().first()->title(), "メッセージ");
     LanguageManager::sharedManager().setLanguageWithCode("en");
     EXPECT_EQ(titles(), (QStringList { "Finance", "Activity", QString(), "Message", "Mine" }));
+}
+
+// A login without a product token (the host's own IM login gives none): the
+// Finance tab says finance is not available for it, in the host language,
+// and starts no finance home.
+TEST_F(MainTabsTest, WithoutAProductTokenTheFinanceTabSaysFinanceIsNotAvailable)
+{
+    EmailLoginAPIManager::sharedInstance().clearTokens();
+    MainTabsViewController other(bridge);
+    other.view();
+    EXPECT_FALSE(other.containerAt(0));
+    auto* nav = qobject_cast<NavigationController*>(other.viewControllers().at(0));
+    ASSERT_TRUE(nav);
+    auto* notice = qobject_cast<FinanceUnavailableViewController*>(nav->viewControllers().first());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title(), "金融");
+    EXPECT_EQ(nav->tabBarItem()->title(), "金融");
+    auto* title = notice->view()->findChild<QLabel*>("financeUnavailable.title");
+    auto* message = notice->view()->findChild<QLabel*>("financeUnavailable.message");
+    ASSERT_TRUE(title && message);
+    EXPECT_EQ(title->text(), "金融服务不可用");
+    EXPECT_TRUE(message->text().contains("Tolvana")) << message->text().toStdString();
+    LanguageManager::sharedManager().setLanguageWithCode("en");
+    EXPECT_EQ(title->text(), "Finance Not Available");
+    // The other tabs are as for any login.
+    for (int i : { 1, 2, 4 })
+        EXPECT_TRUE(other.containerAt(i)) << i;
 }
 
 // A Mine screen of the host's own takes the tab with its title and icon; a
