@@ -175,6 +175,10 @@ void MainTabsViewController::updateTabTitles()
     if (auto* nav = qobject_cast<NavigationController*>(tabs.at(kMessagesTab));
         nav && !nav->viewControllers().isEmpty())
         nav->viewControllers().first()->setTitle(lang.messageTitle());
+    // The Finance tab's notice has a bar of its own; the hosted home draws its title itself.
+    if (auto* nav = qobject_cast<NavigationController*>(tabs.at(0));
+        nav && !nav->viewControllers().isEmpty() && !containerAt(0))
+        nav->viewControllers().first()->setTitle(lang.financeTitle());
     Log::info(kTag
         + QStringLiteral("Tab 标题: %1, %2, %3, %4")
             .arg(lang.financeTitle(), lang.activityTitle(), lang.messageTitle(), lang.mineTitle()));

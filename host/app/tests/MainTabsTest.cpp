@@ -97,6 +97,7 @@ TEST_F(MainTabsTest, WithoutAProductTokenTheFinanceTabSaysFinanceIsNotAvailable)
     EXPECT_TRUE(message->text().contains("Tolvana")) << message->text().toStdString();
     LanguageManager::sharedManager().setLanguageWithCode("en");
     EXPECT_EQ(title->text(), "Finance Not Available");
+    EXPECT_EQ(notice->title(), "Finance");
     // The other tabs are as for any login.
     for (int i : { 1, 2, 4 })
         EXPECT_TRUE(other.containerAt(i)) << i;
