@@ -25,6 +25,7 @@
 #include "ui/AlertController.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -210,8 +211,10 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
 TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
 {
     loginMe();
+    // The server's file is the one the message names, so that a download
+    // left running would be saved.
     const QByteArray video("a video the server holds back");
-    const QString md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(video, QCryptographicHash::Md5).toHex());
     const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
     files->putBigFile(md5, video);
     const QString path = fakehttp::FakeFileServlets::kBase + QStringLiteral("ShortVideoDownloader");
@@ -227,6 +230,9 @@ TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
     nav->pushViewController(new ViewController, false);
     EXPECT_FALSE(player->isDownloading());
     http->releaseAnswers(path);
+    testsupport::drainEvents();
+    // The answer has been given, and nothing waits for it.
+    ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(path) == 0; }));
     testsupport::drainEvents();
     nav->popViewController(false);
     ASSERT_EQ(top(), player.data());
