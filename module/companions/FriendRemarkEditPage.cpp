@@ -111,6 +111,9 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
     desc_->setFrameShape(QFrame::NoFrame);
     desc_->setTabChangesFocus(true);
     desc_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As tall as its lines, never stretched by the form.
+    desc_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     desc_->document()->setDocumentMargin(2);
     desc_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     TextLimit::limit(desc_, 100);

@@ -296,7 +296,7 @@ TEST_F(Journey, TheLocalSearchOpensOnItsHintAndASwipeDownPutsTheKeyboardAway)
     // Cleared: the hint again; typing starts in the field, a swipe down over the hint ends it.
     ASSERT_TRUE(must(app.tap("search.clear")));
     ASSERT_TRUE(must(app.waitFor("search.hint")));
-    ASSERT_TRUE(must(app.tap("search.keyword")));
+    ASSERT_TRUE(must(app.type("search.keyword", QString(), false)));
     ASSERT_TRUE(testsupport::runUntil(typing, 5000));
     ASSERT_TRUE(must(app.swipe("search.hint", 0, 200)));
     EXPECT_TRUE(testsupport::runUntil([&] { return !typing(); }, 5000)) << "the keyboard stays up";
