@@ -374,8 +374,8 @@ void SearchViewController::initGUI()
     layout->addStretch();
     for (QWidget* w : { static_cast<QWidget*>(hint_), static_cast<QWidget*>(noData_) })
         w->installEventFilter(this);
-    // Dragging the results (or turning the wheel over them) starts a scroll,
-    // which puts the keyboard away as a phone's list does.
+    // Scrolling the results puts the keyboard away, as a phone's list does
+    // when a finger drags it (a press on the list takes the focus anyway).
     tableView_->viewport()->installEventFilter(this);
 
     connect(viewEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -623,13 +623,8 @@ bool SearchViewController::eventFilter(QObject* watched, QEvent* event)
                 hideInputMethod();
             }
         }
-    } else if (tableView_ && watched == tableView_->viewport()) {
-        if (type == QEvent::MouseButtonPress)
-            pressedAt_ = at;
-        else if (type == QEvent::Wheel
-            || (type == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
-                && (at - pressedAt_).manhattanLength() >= QApplication::startDragDistance()))
-            hideInputMethod();
+    } else if (tableView_ && watched == tableView_->viewport() && type == QEvent::Wheel) {
+        hideInputMethod();
     }
     return CommonViewController::eventFilter(watched, event);
 }

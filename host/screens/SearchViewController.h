@@ -130,7 +130,7 @@ private:
     QSet<QString> avatarLoads_;
     quint64 pass_ = 0;
     State state_ = State::Hint;
-    // Where the finger went down on the hint, the no-result view or the list.
+    // Where the finger went down on the hint or the no-result view.
     QPoint pressedAt_;
 
     SearchResultModel* model_ = nullptr;

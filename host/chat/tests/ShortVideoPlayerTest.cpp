@@ -219,8 +219,8 @@ TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
     files->putBigFile(md5, video);
     const QString path = fakehttp::FakeFileServlets::kBase + QStringLiteral("ShortVideoDownloader");
     http->holdAnswers(path);
-    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
-        nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(name, md5));
+    const QString url = ReceivedShortVideoHelper::getShortVideoDownloadURL(name, md5);
+    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(nav, 1, url);
     QPointer<ShortVideoPlayViewController> player = top();
     ASSERT_TRUE(player);
     ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(path) == 1; }));
@@ -237,7 +237,18 @@ TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
     nav->popViewController(false);
     ASSERT_EQ(top(), player.data());
     EXPECT_TRUE(player->videoFileSavedPath().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name));
+
+    // The next opening downloads it from the start. By the time it has the
+    // file, the answer held for the first has long come: the screen that was
+    // left took none of it.
+    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(nav, 1, url);
+    QPointer<ShortVideoPlayViewController> next = top();
+    ASSERT_TRUE(next && next != player);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !next->videoFileSavedPath().isEmpty(); }));
+    EXPECT_EQ(testsupport::readFile(next->videoFileSavedPath()), video);
+    testsupport::drainEvents();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->videoFileSavedPath().isEmpty()) << "the download went on after the screen was left";
 }
 
 // The time labels read minutes and seconds, each of two digits.

@@ -43,7 +43,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <QWheelEvent>
 #include <atomic>
 #include <future>
@@ -656,27 +655,16 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     EXPECT_EQ(model->index(6, 0).data(SearchResultModel::AvatarRole).value<QImage>(), avatar);
     testsupport::screenshot(window.contentView(), "search");
 
-    // A finger dragging the results puts the keyboard away, as a turn of the wheel does.
+    // Scrolling the results with the wheel puts the keyboard away.
     QWidget* results = search->view()->findChild<QListView*>("search.results")->viewport();
-    const auto typing = [&] {
-        window.activateWindow();
-        field->setFocus();
-        return testsupport::runUntil([&] { return field->hasFocus(); });
-    };
-    ASSERT_TRUE(typing());
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(testsupport::runUntil([&] { return field->hasFocus(); }));
     const QPoint from(results->width() / 2, results->height() - 20);
-    QTest::mousePress(results, Qt::LeftButton, {}, from);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(from + QPoint(0, -60)), results->mapToGlobal(QPointF(from)),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(results, &drag);
-    QTest::mouseRelease(results, Qt::LeftButton, {}, from + QPoint(0, -60));
-    EXPECT_FALSE(field->hasFocus()) << "a drag of the results leaves the keyboard up";
-    ASSERT_TRUE(typing());
     QWheelEvent wheel(QPointF(from), results->mapToGlobal(QPointF(from)), {}, QPoint(0, -120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(results, &wheel);
     EXPECT_FALSE(field->hasFocus()) << "a turn of the wheel leaves the keyboard up";
-    EXPECT_EQ(nav->topViewController(), search) << "a drag opens nothing";
 
     // See-more opens the whole section alone.
     search->didSelectRow(4);
