@@ -357,7 +357,7 @@ QCoro::Task<std::optional<DateRange>> DateRangeSheet::show(QWidget* context, std
     DateRangeSheet* sheet = nullptr;
     // Opened from a tap, with no engine current: the sheet is made in the
     // opener's engine, so that its texts are in that engine's language from
-    // the start, and keeps it for the taps that redraw it.
+    // the start (later redraws find the engine through the navigator).
     const shell::EngineRef engine = shell::EngineRef::of(context);
     sheet = engine.run([&] {
         return new DateRangeSheet(
@@ -366,7 +366,6 @@ QCoro::Task<std::optional<DateRange>> DateRangeSheet::show(QWidget* context, std
                 kit::CustomPop::pop(sheet);
             });
     });
-    engine.attach(sheet);
     // The close callback reads the sheet through this frame's pointer, which
     // lives until the overlay's await ends.
     co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), sheet, true, 0);

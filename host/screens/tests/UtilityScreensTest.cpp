@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -712,6 +713,9 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
         std::this_thread::yield();
     emit field->textEdited("ALps");
     EXPECT_TRUE(search->isSearching());
+    // Nothing below the bar while the pass runs: the bar stays at the top.
+    search->view()->layout()->activate();
+    EXPECT_LT(field->mapTo(search->view(), QPoint(0, 0)).y(), 56) << "the bar left the top";
     release.set_value();
     holder.join();
     ASSERT_TRUE(testsupport::runUntil([&] { return !search->isSearching(); }));

@@ -5,6 +5,7 @@
 #include "companions/FriendRemarkEditPage.h"
 #include "companions/FriendRequestsPage.h"
 #include "companions/MomentsFeed.h"
+#include "kit/Toast.h"
 #include "media/SoundOutput.h"
 #include "os/Config.h"
 
@@ -369,12 +370,14 @@ TEST(FriendInfoPage, TheRemarkEditorSpinsWhileItLoadsAndStaysWhenTheSaveIsRefuse
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isLoading());
     EXPECT_TRUE(run.in("friendRemark.spinner")->isVisible());
+    EXPECT_TRUE(kit::Progress::isShowing(run.in("friendRemark.spinner"))) << "no spinner while loading";
     EXPECT_FALSE(run.in("friendRemark.remark")->isVisible()) << "no form while loading";
     testsupport::screenshot(run.engine->view(), "companion-remark-loading");
     run.holdRemark = false;
     run.heldRemark->success(run.remark);
     ASSERT_TRUE(testsupport::runUntil([&] { return !editor->isLoading(); }));
     EXPECT_FALSE(run.in("friendRemark.spinner")->isVisible());
+    EXPECT_FALSE(kit::Progress::isShowing(run.in("friendRemark.spinner")));
     EXPECT_TRUE(run.in("friendRemark.remark")->isVisible());
     EXPECT_EQ(run.in<QLineEdit>("friendRemark.remark")->text(), "Boss");
 
