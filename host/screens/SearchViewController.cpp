@@ -11,6 +11,7 @@
 #include "ui/NavigationController.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -369,8 +370,13 @@ void SearchViewController::initGUI()
     layout->addWidget(hint_, 1);
     layout->addWidget(noData_, 1);
     layout->addWidget(tableView_, 1);
+    // Keeps the bar at the top while none of the three shows.
+    layout->addStretch();
     for (QWidget* w : { static_cast<QWidget*>(hint_), static_cast<QWidget*>(noData_) })
         w->installEventFilter(this);
+    // Scrolling the results puts the keyboard away, as a phone's list does
+    // when a finger drags it (a press on the list takes the focus anyway).
+    tableView_->viewport()->installEventFilter(this);
 
     connect(viewEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         viewClear_->setVisible(!BasicTool::isStringEmpty(text));
@@ -413,11 +419,8 @@ QString SearchViewController::hintText() const
 
 void SearchViewController::updateHint(const QString& text)
 {
-    if (text.isEmpty()) {
-        hint_->hide();
-        return;
-    }
     hint_->setText(text);
+    setState(state_);
 }
 
 void SearchViewController::setState(State state)
@@ -602,7 +605,26 @@ void SearchViewController::hideInputMethod()
 
 bool SearchViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == hint_ || watched == noData_) && event->type() == QEvent::MouseButtonRelease)
+    const QEvent::Type type = event->type();
+    const bool mouse
+        = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    const QPoint at = mouse ? static_cast<QMouseEvent*>(event)->position().toPoint() : QPoint();
+    if (watched == hint_ || watched == noData_) {
+        // A tap, or a swipe downwards, on the hint or the no-result view puts
+        // the keyboard away; any other swipe leaves it.
+        if (type == QEvent::MouseButtonPress) {
+            pressedAt_ = at;
+        } else if (type == QEvent::MouseButtonRelease) {
+            const QPoint moved = at - pressedAt_;
+            if (moved.manhattanLength() < QApplication::startDragDistance()) {
+                hideInputMethod();
+            } else if (moved.y() > std::abs(moved.x())) {
+                Log::debug(kTag + QStringLiteral("swipe down"));
+                hideInputMethod();
+            }
+        }
+    } else if (tableView_ && watched == tableView_->viewport() && type == QEvent::Wheel) {
         hideInputMethod();
+    }
     return CommonViewController::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include <QAbstractListModel>
 #include <QImage>
 #include <QMap>
+#include <QPoint>
 #include <QSet>
 #include <QStyledItemDelegate>
 
@@ -129,6 +130,8 @@ private:
     QSet<QString> avatarLoads_;
     quint64 pass_ = 0;
     State state_ = State::Hint;
+    // Where the finger went down on the hint or the no-result view.
+    QPoint pressedAt_;
 
     SearchResultModel* model_ = nullptr;
     QLineEdit* viewEdit_ = nullptr;

@@ -9,13 +9,33 @@
 #include "shell/AppStrings.h"
 #include "ui/TextLimit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace companions {
 namespace {
+
+// The description grows with its text up to four lines, then scrolls.
+constexpr int kDescLines = 4;
+
+void fitLines(QPlainTextEdit* field)
+{
+    int lines = 0;
+    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    lines = std::clamp(lines, 1, kDescLines);
+    const QMargins margins = field->contentsMargins();
+    field->setFixedHeight(lines * field->fontMetrics().lineSpacing()
+        + 2 * int(std::ceil(field->document()->documentMargin())) + margins.top() + margins.bottom());
+}
 
 QVariantMap saveArgs(const QString& id, const QString& remark, const QString& phone, const QString& desc)
 {
@@ -48,7 +68,7 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
     formColumn->setContentsMargins(16, 16, 16, 16);
     formColumn->setSpacing(12);
     const shell::AppStrings s = shell::S(this);
-    const auto section = [&](const QString& name, const QString& labelText, const QString& hint, int maxLength) {
+    const auto section = [&](const QString& name, const QString& labelText) {
         auto* box = new kit::DecoratedBox(form);
         box->setDecoration(kit::BoxDecoration { theme.white(), std::nullopt, 0, double(kit::Radius::box) });
         auto* inner = new QVBoxLayout(box);
@@ -57,29 +77,52 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
             QStringLiteral("friendRemark.") + name + QStringLiteral("Label"));
         l->setText(labelText);
         inner->addWidget(l);
-        auto* field = new QLineEdit(box);
+        formColumn->addWidget(box);
+        return inner;
+    };
+    // Any change of the value, the cursor included, counts as an edit.
+    const auto edited = [this] {
+        if (!filling_)
+            dirty_ = true;
+        refresh();
+    };
+    const auto moved = [this] {
+        if (!filling_ && !loading_)
+            dirty_ = true;
+    };
+    const auto line = [&](const QString& name, const QString& labelText, const QString& hint, int maxLength) {
+        auto* field = new QLineEdit;
         field->setObjectName(QStringLiteral("friendRemark.") + name);
         TextLimit::limit(field, maxLength);
         field->setPlaceholderText(hint);
         field->setFrame(false);
-        inner->addWidget(field);
-        formColumn->addWidget(box);
-        // Any change of the value, the cursor included, counts as an edit.
-        connect(field, &QLineEdit::textChanged, this, [this] {
-            if (!filling_)
-                dirty_ = true;
-            refresh();
-        });
-        connect(field, &QLineEdit::cursorPositionChanged, this, [this] {
-            if (!filling_ && !loading_)
-                dirty_ = true;
-        });
+        section(name, labelText)->addWidget(field);
+        connect(field, &QLineEdit::textChanged, this, edited);
+        connect(field, &QLineEdit::cursorPositionChanged, this, moved);
         return field;
     };
-    remark_ = section(QStringLiteral("remark"), s.remarkEditRemarkLabel(), s.remarkEditRemarkHint(), 20);
-    phone_ = section(QStringLiteral("phone"), s.remarkEditPhoneLabel(), s.remarkEditPhoneHint(), 20);
+    remark_ = line(QStringLiteral("remark"), s.remarkEditRemarkLabel(), s.remarkEditRemarkHint(), 20);
+    phone_ = line(QStringLiteral("phone"), s.remarkEditPhoneLabel(), s.remarkEditPhoneHint(), 20);
     phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    desc_ = section(QStringLiteral("desc"), s.remarkEditDescLabel(), s.remarkEditDescHint(), 100);
+    // The description takes several lines; Return starts a new one.
+    desc_ = new QPlainTextEdit;
+    desc_->setObjectName(QStringLiteral("friendRemark.desc"));
+    desc_->setPlaceholderText(s.remarkEditDescHint());
+    desc_->setFrameShape(QFrame::NoFrame);
+    desc_->setTabChangesFocus(true);
+    desc_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As tall as its lines, never stretched by the form.
+    desc_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    desc_->document()->setDocumentMargin(2);
+    desc_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    TextLimit::limit(desc_, 100);
+    section(QStringLiteral("desc"), s.remarkEditDescLabel())->addWidget(desc_);
+    connect(desc_, &QPlainTextEdit::textChanged, this, edited);
+    connect(desc_, &QPlainTextEdit::cursorPositionChanged, this, moved);
+    connect(desc_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, desc_,
+        [this] { fitLines(desc_); });
+    fitLines(desc_);
     clearAll_ = makeButton(QStringLiteral("clearAll"), false, 44);
     clearAll_->setStyleSheet(kit::textStyle(theme.red(), kit::FontSize::callout)
         + QStringLiteral(" background: %1; border: none; border-radius: %2px;")
@@ -88,6 +131,11 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
     formColumn->addWidget(clearAll_);
     formColumn->addStretch();
     column->addWidget(form, 1);
+    form_ = form;
+    // While the values load, a spinner stands in the form's place.
+    spinner_ = new QWidget(this);
+    spinner_->setObjectName(QStringLiteral("friendRemark.spinner"));
+    column->addWidget(spinner_, 1);
 
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(clearAll_, &QPushButton::clicked, this, [this] {
@@ -104,7 +152,9 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
 QCoro::Task<void> FriendRemarkEditPage::loadRemark()
 {
     QPointer<FriendRemarkEditPage> self(this);
-    form()->setEnabled(false);
+    form_->hide();
+    spinner_->show();
+    showBusy(spinner_, true);
     const veneer::MethodResponse r
         = co_await ask(QStringLiteral("getRemark"), one(QStringLiteral("friendId"), friendId_));
     if (!self)
@@ -114,18 +164,15 @@ QCoro::Task<void> FriendRemarkEditPage::loadRemark()
         filling_ = true;
         remark_->setText(text(m, "remark"));
         phone_->setText(text(m, "mobileNum"));
-        desc_->setText(text(m, "moreDesc"));
+        desc_->setPlainText(text(m, "moreDesc"));
         filling_ = false;
         dirty_ = false;
     }
     loading_ = false;
-    form()->setEnabled(true);
+    showBusy(spinner_, false);
+    spinner_->hide();
+    form_->show();
     refresh();
-}
-
-QWidget* FriendRemarkEditPage::form() const
-{
-    return remark_->parentWidget()->parentWidget();
 }
 
 QCoro::Task<void> FriendRemarkEditPage::save()
@@ -136,7 +183,7 @@ QCoro::Task<void> FriendRemarkEditPage::save()
     saving_ = true;
     refresh();
     const veneer::MethodResponse r = co_await ask(QStringLiteral("saveRemark"),
-        saveArgs(friendId_, remark_->text().trimmed(), phone_->text().trimmed(), desc_->text().trimmed()));
+        saveArgs(friendId_, remark_->text().trimmed(), phone_->text().trimmed(), desc_->toPlainText().trimmed()));
     if (!self)
         co_return;
     if (r.isSuccess() && r.value == QVariant(true)) {
@@ -187,7 +234,7 @@ void FriendRemarkEditPage::refresh()
 {
     save_->setText(saving_ ? QString() : shell::S(this).remarkEditSave());
     showBusy(save_, saving_);
-    clearAll_->setVisible(!remark_->text().isEmpty() || !phone_->text().isEmpty() || !desc_->text().isEmpty());
+    clearAll_->setVisible(!remark_->text().isEmpty() || !phone_->text().isEmpty() || !desc_->toPlainText().isEmpty());
 }
 
 } // namespace companions

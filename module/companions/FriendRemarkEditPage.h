@@ -7,6 +7,7 @@
 #include "CompanionPage.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace companions {
 
@@ -29,10 +30,11 @@ private:
     QCoro::Task<void> save();
     QCoro::Task<bool> onWillPop();
     void refresh();
-    QWidget* form() const;
 
     QString friendId_, nickname_;
-    QLineEdit *remark_ = nullptr, *phone_ = nullptr, *desc_ = nullptr;
+    QLineEdit *remark_ = nullptr, *phone_ = nullptr;
+    QPlainTextEdit* desc_ = nullptr;
+    QWidget *form_ = nullptr, *spinner_ = nullptr;
     QPushButton *cancel_ = nullptr, *save_ = nullptr, *clearAll_ = nullptr;
     bool loading_ = true, saving_ = false, dirty_ = false, filling_ = false;
     QStringList messages_;

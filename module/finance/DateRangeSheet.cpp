@@ -143,6 +143,15 @@ private:
 
 namespace {
 
+// The labels inside the two boxes take their colour from a style sheet of
+// their own: the boxes' style sheets, set at every refresh, would hand back a
+// label's palette as it was when the box was first styled.
+void colourLabel(QLabel* label, const QColor& color, int size, int weight)
+{
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px; font-weight: %3;").arg(rgba(color)).arg(size).arg(weight));
+}
+
 QPushButton* flatButton(const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
@@ -320,7 +329,7 @@ void DateRangeSheet::refresh()
 
     const auto setValue = [](QLabel* label, const std::optional<QDate>& day) {
         label->setText(DateRangeSelection::formatDate(day));
-        styleLabel(label, day ? look::kNearBlack : look::kDisabled, 15, 600);
+        colourLabel(label, day ? look::kNearBlack : look::kDisabled, 15, 600);
     };
     setValue(startValue_, selection_.start());
     setValue(endValue_, selection_.end());
@@ -332,11 +341,11 @@ void DateRangeSheet::refresh()
         box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
                 .arg(box->objectName().replace('.', "\\."), on ? rgba(tint) : palette::css(palette::coolGrey98),
                     rgba(border)));
-        styleLabel(label, on ? color : look::kGrey, 12);
+        colourLabel(label, on ? color : look::kGrey, 12, 400);
     };
     highlight(startBox_, startLabel_, selection_.startHighlighted(), accent_.accent);
     highlight(endBox_, endLabel_, selection_.endHighlighted(), accent_.endHighlight);
-    styleLabel(arrow_, selection_.canConfirm() ? accent_.accent : look::kDisabled, 18);
+    colourLabel(arrow_, selection_.canConfirm() ? accent_.accent : look::kDisabled, 18, 400);
     confirm_->setEnabled(selection_.canConfirm());
     grid_->relayout();
 }
@@ -346,11 +355,17 @@ QCoro::Task<std::optional<DateRange>> DateRangeSheet::show(QWidget* context, std
 {
     auto chosen = std::make_shared<std::optional<DateRange>>();
     DateRangeSheet* sheet = nullptr;
-    sheet
-        = new DateRangeSheet(initialStart, initialEnd, today, accent, [chosen, &sheet](std::optional<DateRange> range) {
-              *chosen = range;
-              kit::CustomPop::pop(sheet);
-          });
+    // Opened from a tap, with no engine current: the sheet is made in the
+    // opener's engine, so that its texts are in that engine's language from
+    // the start (later redraws find the engine through the navigator).
+    const shell::EngineRef engine = shell::EngineRef::of(context);
+    sheet = engine.run([&] {
+        return new DateRangeSheet(
+            initialStart, initialEnd, today, accent, [chosen, &sheet](std::optional<DateRange> range) {
+                *chosen = range;
+                kit::CustomPop::pop(sheet);
+            });
+    });
     // The close callback reads the sheet through this frame's pointer, which
     // lives until the overlay's await ends.
     co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), sheet, true, 0);

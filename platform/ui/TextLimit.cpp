@@ -1,6 +1,7 @@
 #include "ui/TextLimit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
 #include <QValidator>
 
@@ -72,6 +73,25 @@ void limit(QLineEdit* field, int max)
             field->setText(kept);
     };
     QObject::connect(field, &QLineEdit::textChanged, field, enforce);
+    enforce();
+}
+
+void limit(QPlainTextEdit* field, int max)
+{
+    if (!field)
+        return;
+    const auto enforce = [field, max] {
+        const QString text = field->toPlainText();
+        const QString kept = cut(text, max);
+        if (kept.size() == text.size())
+            return;
+        const int at = std::min<int>(field->textCursor().position(), int(kept.size()));
+        field->setPlainText(kept);
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(at);
+        field->setTextCursor(cursor);
+    };
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, enforce);
     enforce();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace TextLimit {
 
@@ -19,5 +20,9 @@ QString cut(const QString& text, qsizetype max);
 // the limit is cut at a character's end before the field takes it (a text set
 // from code is cut just after, so readers take field->text()).
 void limit(QLineEdit* field, int max);
+// The same for a box of several lines: a text that grows past the limit
+// (typed, pasted or set) is cut back at once, the cursor kept where it was
+// or at the end of what is kept.
+void limit(QPlainTextEdit* field, int max);
 
 } // namespace TextLimit

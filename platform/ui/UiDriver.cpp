@@ -174,8 +174,10 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local)
 {
     const QPointF scene = target->mapTo(target->window(), local);
     const QPointF global = target->mapToGlobal(local);
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, local, scene, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    // A move happens with the finger down: no button changes, the left one is held.
+    const bool down = type == QEvent::MouseButtonPress || type == QEvent::MouseMove;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, scene, global, button, down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -240,8 +242,9 @@ QJsonObject click(QWidget* w, int row, const QString& part, int holdMs = 0, std:
     return { { QStringLiteral("ok"), true }, { QStringLiteral("hit"), target ? describe(target) : QString() } };
 }
 
-// A finger put down at the centre of w and lifted dx points to the side.
-QJsonObject swipe(QWidget* w, int dx)
+// A finger put down at the centre of w and lifted dx points to the side; with
+// dy, moved down (or up) that far on its way, in steps, as a finger drags.
+QJsonObject swipe(QWidget* w, int dx, int dy)
 {
     if (!w->isVisible())
         return failure(QStringLiteral("%1 is not visible").arg(describe(w)));
@@ -252,8 +255,11 @@ QJsonObject swipe(QWidget* w, int dx)
         return failure(QStringLiteral("%1 is outside its window").arg(describe(w)));
     const QPoint local = target->mapFrom(top, inWindow);
     sendMouse(target, QEvent::MouseButtonPress, local);
+    constexpr int kSteps = 8;
+    for (int step = 1; dy != 0 && step <= kSteps && target; ++step)
+        sendMouse(target, QEvent::MouseMove, local + QPoint(dx * step / kSteps, dy * step / kSteps));
     if (target)
-        sendMouse(target, QEvent::MouseButtonRelease, local + QPoint(dx, 0));
+        sendMouse(target, QEvent::MouseButtonRelease, local + QPoint(dx, dy));
     return { { QStringLiteral("ok"), true } };
 }
 
@@ -618,6 +624,6 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
         return type(
             w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());
     if (op == QLatin1String("swipe"))
-        return swipe(w, request.value(QStringLiteral("dx")).toInt());
+        return swipe(w, request.value(QStringLiteral("dx")).toInt(), request.value(QStringLiteral("dy")).toInt());
     return key(w, request.value(QStringLiteral("key")).toString());
 }

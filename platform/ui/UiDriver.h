@@ -20,8 +20,9 @@
 //   type        {name, within?, text, clear?}  focus, then one key press per character
 //   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab", "Up",
 //                                       "Down", "Home", "Delete", "Menu" (the context-menu key)
-//   swipe       {name, within?, dx}     a press at the widget's centre and its release dx
-//                                       points to the side (a page turn)
+//   swipe       {name, within?, dx, dy?}  a press at the widget's centre and its release dx
+//                                       points to the side (a page turn); with dy, moves
+//                                       down (up when negative) that far on the way (a drag)
 //   list        {within?}               the visible named widgets: name, class, text
 //   wait        {name, within?, timeoutMs?, gone?, enabled?}  answers when the widget is
 //                                       visible (and enabled when asked), or gone, or when

@@ -343,10 +343,10 @@ bool JourneyApp::key(const QString& name, const QString& keyName)
         QStringLiteral("pressing ") + keyName);
 }
 
-bool JourneyApp::swipe(const QString& name, int dx)
+bool JourneyApp::swipe(const QString& name, int dx, int dy)
 {
     return ok(call({ { QStringLiteral("op"), QStringLiteral("swipe") }, { QStringLiteral("name"), name },
-                       { QStringLiteral("dx"), dx } },
+                       { QStringLiteral("dx"), dx }, { QStringLiteral("dy"), dy } },
                   5000),
         QStringLiteral("swiping ") + name);
 }

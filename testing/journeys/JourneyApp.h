@@ -67,8 +67,9 @@ public:
     int rowsWithPart(const QString& name, const QString& part);
     bool type(const QString& name, const QString& text, bool clear = true);
     bool key(const QString& name, const QString& key);
-    // Drags from the widget's centre dx points to the side (turns a page).
-    bool swipe(const QString& name, int dx);
+    // Drags from the widget's centre dx points to the side (turns a page)
+    // and dy points down (up when negative).
+    bool swipe(const QString& name, int dx, int dy = 0);
     // The widget's state (found, visible, enabled, text, rows, ...); empty when
     // the driver did not answer.
     QJsonObject find(const QString& name, const QString& within = {});

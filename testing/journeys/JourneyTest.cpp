@@ -265,6 +265,103 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
             << "; a style sheet without a selector on the finance host colours these labels like their background";
 }
 
+// The Messages tab's search opens on its hint, the bar at the top; a swipe
+// down over the no-result view, or over the hint, puts the keyboard away.
+TEST_F(Journey, TheLocalSearchOpensOnItsHintAndASwipeDownPutsTheKeyboardAway)
+{
+    if (!startLoggedIn("local-search"))
+        return;
+    JourneyApp& app = *app_;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    const auto typing = [&] { return app.find("search.keyword").value("focused").toBool(); };
+    ASSERT_TRUE(must(app.tap("tabItem3")));
+    ASSERT_TRUE(must(app.tap("messages.searchBox")));
+    ASSERT_TRUE(must(app.waitFor("search.keyword")));
+    EXPECT_TRUE(must(app.waitFor("search.hint", 5000))) << "no hint on opening";
+    EXPECT_EQ(app.text("search.hint"), QStringLiteral("支持搜索好友、群组、聊天记录"));
+    EXPECT_LT(app.find("search.keyword")["geometry"][1].toInt(), 120) << "the search bar sits at the top";
+    ASSERT_TRUE(app.shot("search-opened"));
+
+    // Words that match nothing: the no-result view, with the keyboard up; a
+    // swipe down over it puts the keyboard away.
+    ASSERT_TRUE(must(app.type("search.keyword", QStringLiteral("zqxv"))));
+    ASSERT_TRUE(must(app.waitFor("search.noResult")));
+    ASSERT_TRUE(typing());
+    ASSERT_TRUE(must(app.swipe("search.noResult", 0, 200)));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !typing(); }, 5000)) << "the keyboard stays up";
+    ASSERT_TRUE(app.shot("no-result-keyboard-away"));
+
+    // Cleared: the hint again; typing starts in the field, a swipe down over the hint ends it.
+    ASSERT_TRUE(must(app.tap("search.clear")));
+    ASSERT_TRUE(must(app.waitFor("search.hint")));
+    ASSERT_TRUE(must(app.type("search.keyword", QString(), false)));
+    ASSERT_TRUE(testsupport::runUntil(typing, 5000));
+    ASSERT_TRUE(must(app.swipe("search.hint", 0, 200)));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !typing(); }, 5000)) << "the keyboard stays up";
+    ASSERT_TRUE(app.shot("hint-keyboard-away"));
+}
+
+// The statements' date-range sheet in English, and its two date boxes: "--"
+// in light grey while a day is missing, a chosen day drawn dark, also when
+// the sheet opened without a range or is reset after opening with one.
+TEST_F(Journey, TheDateRangeSheetSpeaksEnglishAndDrawsItsDatesDark)
+{
+    if (!startLoggedIn("date-range"))
+        return;
+    JourneyApp& app = *app_;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    ASSERT_TRUE(must(app.tap("financeHeader.language")));
+    ASSERT_TRUE(must(app.tap("languageSheet.en")));
+    ASSERT_TRUE(must(app.waitForText("financeHeader.language", latinOnly)));
+    ASSERT_TRUE(must(app.waitGone("toastText")));
+    ASSERT_TRUE(must(app.tap("funcButtons.bills")));
+    ASSERT_TRUE(must(app.tap("statement.time0")));
+    ASSERT_TRUE(must(app.tap("statement.time4")));
+    ASSERT_TRUE(must(app.waitFor("dateRange.grid")));
+    ASSERT_TRUE(app.shot("date-range-opened"));
+    QStringList chinese;
+    for (const QJsonValue& t : app.texts()) {
+        const QString text = t[QStringLiteral("text")].toString();
+        if (t[QStringLiteral("name")].toString().startsWith(QLatin1String("dateRange")) && !latinOnly(text)
+            && text != QLatin1String("--"))
+            chinese << text;
+    }
+    EXPECT_TRUE(chinese.isEmpty()) << "in Chinese: " << chinese.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(app.text("dateRange.cancel"), QStringLiteral("Cancel"));
+    EXPECT_EQ(app.text("dateRange.confirm"), QStringLiteral("Confirm"));
+
+    // How far the box's text stands out from the box: dark on light, or faint.
+    const auto contrast = [&](const char* box) { return contrastIn(app.lastShot(), app.find(box)); };
+    EXPECT_EQ(app.text("dateRange.startValue"), QStringLiteral("--"));
+    EXPECT_LT(contrast("dateRange.startValue"), 2.5) << "\"--\" is faint";
+    // One day of last month, from its first tap to its second.
+    ASSERT_TRUE(must(app.tap("dateRange.previous")));
+    ASSERT_TRUE(must(app.tap("dateRange.grid")));
+    ASSERT_TRUE(must(app.tap("dateRange.grid")));
+    ASSERT_TRUE(app.shot("date-range-picked"));
+    EXPECT_NE(app.text("dateRange.startValue"), QStringLiteral("--"));
+    EXPECT_GT(contrast("dateRange.startValue"), 4.5) << "a chosen day is drawn dark";
+    EXPECT_GT(contrast("dateRange.endValue"), 4.5) << "a chosen day is drawn dark";
+    ASSERT_TRUE(must(app.tap("dateRange.confirm")));
+    ASSERT_TRUE(must(app.waitGone("dateRange.grid")));
+
+    // Opened again on that range, then reset: "--" faint again.
+    ASSERT_TRUE(must(app.tap("statement.time4")));
+    ASSERT_TRUE(must(app.waitFor("dateRange.reset")));
+    ASSERT_TRUE(app.shot("date-range-reopened"));
+    EXPECT_GT(contrast("dateRange.startValue"), 4.5);
+    ASSERT_TRUE(must(app.tap("dateRange.reset")));
+    ASSERT_TRUE(must(app.waitForText("dateRange.startValue", [](const QString& t) { return t == "--"; })));
+    ASSERT_TRUE(app.shot("date-range-reset"));
+    EXPECT_LT(contrast("dateRange.startValue"), 2.5) << "\"--\" is faint after a reset";
+    EXPECT_LT(contrast("dateRange.endValue"), 2.5) << "\"--\" is faint after a reset";
+    ASSERT_TRUE(must(app.tap("dateRange.cancel")));
+}
+
 TEST_F(Journey, TheFirstStartsSlidesTurnByADrag)
 {
     JourneyApp& app = launch("onboarding");

@@ -161,8 +161,8 @@ TEST_F(KeptAndShownJourney, AWalletsNameOutlivesItsPasswordChangeAndItsLanguageA
     EXPECT_TRUE(again.stop());
 }
 
-// Ada gives her friend Rhea a remark, a phone number and a description on
-// Rhea's card: the card and the chat's title show the remark. After a restart
+// Ada gives her friend Rhea a remark, a phone number and a description of
+// two lines on Rhea's card: the card and the chat's title show the remark. After a restart
 // the chat's row, its title and the card still do.
 TEST_F(KeptAndShownJourney, AFriendsRemarkOutlivesARestart)
 {
@@ -196,7 +196,11 @@ TEST_F(KeptAndShownJourney, AFriendsRemarkOutlivesARestart)
     ASSERT_TRUE(must(ada.waitFor("friendRemark.remark")));
     ASSERT_TRUE(must(ada.type("friendRemark.remark", remark)));
     ASSERT_TRUE(must(ada.type("friendRemark.phone", QStringLiteral("5550101"))));
-    ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("alto, second row"))));
+    // The description on two lines: Return starts the second.
+    ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("alto"))));
+    ASSERT_TRUE(must(ada.key("friendRemark.desc", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("second row"), false)));
+    ASSERT_TRUE(ada.shot("remark-editor"));
     ASSERT_TRUE(must(ada.tap("friendRemark.save")));
     ASSERT_TRUE(must(ada.waitForText("friendInfo.name", [&](const QString& t) { return t == remark; })));
     ASSERT_TRUE(must(ada.waitForText("friendInfo.remarkValue", [&](const QString& t) { return t == remark; })));
@@ -224,7 +228,7 @@ TEST_F(KeptAndShownJourney, AFriendsRemarkOutlivesARestart)
         return;
     ASSERT_TRUE(still(again.waitForText("friendInfo.remarkValue", [&](const QString& t) { return t == remark; })));
     EXPECT_TRUE(again.find("friendInfo.remarkSection").value("visible").toBool());
-    EXPECT_EQ(again.text("friendInfo.descValue"), QStringLiteral("alto, second row"));
+    EXPECT_EQ(again.text("friendInfo.descValue"), QStringLiteral("alto\nsecond row"));
     ASSERT_TRUE(again.shot("remark-card-after-restart"));
 }
 

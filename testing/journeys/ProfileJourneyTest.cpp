@@ -5,6 +5,7 @@
 #include "PrivateDisplay.h"
 #include "harness/TestSupport.h"
 
+#include <QColor>
 #include <QImage>
 #include <QJsonArray>
 #include <QProcess>
@@ -16,6 +17,29 @@ using journeys::JourneyApp;
 namespace {
 
 using OwnProfileJourney = journeys::Journey;
+
+// The share of the rows across the top of the widget's area that are drawn
+// wholly in the help-desk widget's blue (its chat window's bar), in a
+// picture of the window.
+double widgetBarShare(const QImage& window, const QJsonObject& state)
+{
+    const QJsonArray g = state.value("geometry").toArray();
+    const QRect area = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), std::min(g.at(3).toInt(), 120))
+                           .intersected(window.rect());
+    const QColor blue(0x16, 0x77, 0xFF);
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int inBlue = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = window.pixelColor(x, y);
+            inBlue += std::abs(c.red() - blue.red()) + std::abs(c.green() - blue.green())
+                    + std::abs(c.blue() - blue.blue())
+                < 40;
+        }
+        rows += inBlue * 10 >= area.width() * 8 ? 1 : 0;
+    }
+    return area.isEmpty() ? 0 : double(rows) / area.height();
+}
 
 } // namespace
 
@@ -71,7 +95,8 @@ TEST_F(OwnProfileJourney, TheOwnProfileIsEditedFromMineAndGetsAPhotoAndItsQrCard
 }
 
 // The help desk from the Mine tab's customer service page: the host's web
-// page with its bar (the title, the way back), and back on the service page.
+// page with its bar (the title, the way back) opens the help desk's chat
+// window, and leads back to the service page.
 TEST_F(OwnProfileJourney, TheHelpDeskPageOpensFromMineAndLeadsBack)
 {
     JourneyApp& app = launch("help-desk");
@@ -83,6 +108,12 @@ TEST_F(OwnProfileJourney, TheHelpDeskPageOpensFromMineAndLeadsBack)
     ASSERT_TRUE(app.waitFor("web.view")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("navBackButton")) << "no way back from the help desk: " << app.error().toStdString();
     EXPECT_EQ(app.text("navTitleLabel"), QStringLiteral("HelpDesk"));
+    // The page opens the help desk's chat widget: its window, with its blue
+    // bar across the top, covers the page's own "Open Live Support".
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return widgetBarShare(app.look(), app.find("web.view")) > 0.2; }, JourneyApp::kWaitMs))
+        << "the help desk's chat does not open; the page's top rows in its blue: "
+        << widgetBarShare(app.look(), app.find("web.view"));
     ASSERT_TRUE(app.shot("help-desk"));
     ASSERT_TRUE(app.tap("navBackButton")) << app.error().toStdString();
     ASSERT_TRUE(app.waitGone("web.view")) << app.error().toStdString();

@@ -47,8 +47,90 @@ fakehttp::Response FakeKycPage::search(const fakehttp::Request& request)
                 .arg(words.toHtmlEscaped(), engine.toHtmlEscaped()));
 }
 
+// The widget's script: defines the command function, which the help-desk page
+// calls with ("messenger", "show") and ("messenger", "open"). "show" puts the
+// round launcher in the corner, "open" (or a tap on the launcher) the chat
+// window over the whole page: its blue bar, the team's greeting and a box to
+// write in; what is sent is answered once, by the stand-in.
+fakehttp::Response FakeKycPage::helpDeskWidget(const fakehttp::Request& request)
+{
+    if (request.query.queryItemValue(QStringLiteral("key")) != QLatin1String(kHelpDeskWidgetKey))
+        return fakehttp::Response::make(404, "// no widget has this key\n", "text/javascript; charset=utf-8");
+    static const QString script = QStringLiteral(R"JS((function () {
+  var launcher = null, chat = null;
+  function element(tag, css, text) {
+    var e = document.createElement(tag);
+    e.style.cssText = css;
+    if (text) e.textContent = text;
+    return e;
+  }
+  function say(list, text, mine) {
+    var line = element("div", "margin: 8px 0; display: flex; justify-content: " + (mine ? "flex-end" : "flex-start") + ";");
+    line.appendChild(element("div", "max-width: 75%; padding: 10px 14px; border-radius: 16px; font-size: 15px; "
+      + (mine ? "background: #1677FF; color: white;" : "background: #F1F3F6; color: #1F2329;"), text));
+    list.appendChild(line);
+    list.scrollTop = list.scrollHeight;
+  }
+  function showLauncher() {
+    if (launcher) { launcher.style.display = "block"; return; }
+    launcher = element("button", "position: fixed; right: 20px; bottom: 24px; width: 56px; height: 56px; "
+      + "border-radius: 28px; border: none; background: #1677FF; color: white; font-size: 24px; z-index: 10;", "?");
+    launcher.id = "helpdesk-launcher";
+    launcher.onclick = openChat;
+    document.body.appendChild(launcher);
+  }
+  function openChat() {
+    if (chat) { chat.style.display = "flex"; return; }
+    chat = element("div", "position: fixed; left: 0; top: 0; right: 0; bottom: 0; display: flex; "
+      + "flex-direction: column; background: white; font-family: sans-serif; z-index: 20;");
+    chat.id = "helpdesk-chat";
+    var bar = element("div", "background: #1677FF; color: white; padding: 18px 16px; font-size: 18px; font-weight: 600;",
+      "HelpDesk");
+    bar.appendChild(element("div", "font-size: 13px; font-weight: 400; margin-top: 4px;", "The team answers in a few minutes"));
+    var list = element("div", "flex: 1; overflow-y: auto; padding: 8px 16px;");
+    list.id = "helpdesk-messages";
+    var form = element("form", "display: flex; padding: 10px; border-top: 1px solid #E5E6EB;");
+    var input = element("input", "flex: 1; font-size: 15px; padding: 10px; border: 1px solid #E5E6EB; border-radius: 20px;");
+    input.id = "helpdesk-input";
+    input.placeholder = "Write a message";
+    var send = element("button", "margin-left: 8px; padding: 0 16px; border: none; border-radius: 20px; "
+      + "background: #1677FF; color: white; font-size: 15px;", "Send");
+    form.appendChild(input);
+    form.appendChild(send);
+    var answered = false;
+    form.onsubmit = function (event) {
+      event.preventDefault();
+      if (!input.value) return;
+      say(list, input.value, true);
+      input.value = "";
+      if (!answered) {
+        answered = true;
+        say(list, "Thanks! An agent has your message and will answer here.", false);
+      }
+    };
+    chat.appendChild(bar);
+    chat.appendChild(list);
+    chat.appendChild(form);
+    document.body.appendChild(chat);
+    say(list, "Hi! How can we help you today?", false);
+  }
+  window.%1 = function (area, action) {
+    if (area !== "messenger") throw new Error("unknown area " + area);
+    if (action === "show") showLauncher();
+    else if (action === "open") openChat();
+    else if (action === "close" && chat) chat.style.display = "none";
+    else if (action === "hide" && launcher) launcher.style.display = "none";
+  };
+})();
+)JS")
+                                      .arg(QLatin1String(kHelpDeskCommand));
+    return fakehttp::Response::make(200, script.toUtf8(), "text/javascript; charset=utf-8");
+}
+
 fakehttp::Response FakeKycPage::page(const fakehttp::Request& request)
 {
+    if (request.method == "GET" && request.path == QLatin1String(kHelpDeskWidgetPath))
+        return helpDeskWidget(request);
     if (request.method == "GET" && request.path.startsWith(QStringLiteral("/search/"))
         && !request.path.section(QLatin1Char('/'), 2, 2).isEmpty())
         return search(request);

@@ -4,13 +4,20 @@
 // the user) and the web app's start page, whose "#/card/Kyc" view the check
 // returns to; and a stand-in of the browser's search engines
 // ("/search/<engine>/", with "?q=" a results page), so that a new tab and a
-// typed search stay in the local world. Plain HTML without scripts from
-// elsewhere.
+// typed search stay in the local world; and a stand-in of the help desk's chat
+// widget ("/help/widget.js?key=<key>"), whose command function opens its chat
+// window over the page. Plain HTML without scripts from elsewhere.
 #include "httpfake/HttpServer.h"
 
 #include <QStringList>
 
 namespace fakekyc {
+
+// The widget's key and the name of its command function, as the help-desk
+// vendor gives them to its customer (the app's configuration names both).
+inline constexpr char kHelpDeskWidgetPath[] = "/help/widget.js";
+inline constexpr char kHelpDeskWidgetKey[] = "6f1c2e0a-4b7d-4c2a-9e51-3d8f0b7a2c64";
+inline constexpr char kHelpDeskCommand[] = "HelpDeskWidget";
 
 class FakeKycPage {
 public:
@@ -26,6 +33,7 @@ public:
 private:
     fakehttp::Response page(const fakehttp::Request& request);
     fakehttp::Response search(const fakehttp::Request& request);
+    fakehttp::Response helpDeskWidget(const fakehttp::Request& request);
 
     fakehttp::HttpServer& server_;
     QStringList opened_;

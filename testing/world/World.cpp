@@ -3,6 +3,7 @@
 #include "AnvilNode.h"
 #include "OwnNetwork.h"
 #include "ProcessTies.h"
+#include "kycpage/FakeKycPage.h"
 #include "os/Config.h"
 #include "walletcore/Coin.h"
 #include "walletcore/Mnemonic.h"
@@ -530,9 +531,11 @@ QJsonObject World::config() const
         { "update.versionUrl", url(QStringLiteral("update")) },
         { "app.projectWebsite", webApp },
         { "companions.downloadPageUrl", webApp + QStringLiteral("/download") },
-        // The help-desk page's base; its widget script stays unset, so the page
-        // loads nothing from outside.
+        // The help-desk page, with the web app's stand-in of the vendor's chat widget.
         { "helpDesk.baseUrl", webApp + QStringLiteral("/help/") },
+        { "helpDesk.snippetUrl", webApp + QLatin1String(fakekyc::kHelpDeskWidgetPath) },
+        { "helpDesk.widgetKey", fakekyc::kHelpDeskWidgetKey },
+        { "helpDesk.commandFunction", fakekyc::kHelpDeskCommand },
         { "wallet.helpCenterUrl", webApp + QStringLiteral("/help-center") },
         // Names under the loopback domain: the web3 host is only ever shown.
         { "kit.serverDomain", "localhost" },

@@ -14,12 +14,15 @@
 #include "chat/more/kmMoreMenuView.h"
 #include "chat/tests/TargetChooserSteps.h"
 #include "companions/CompanionScreens.h"
+#include "im/client/ChatDataHelper.h"
+#include "im/core/Protocal.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/MessagesProvider.h"
 #include "screens/SWImagePickerPlatform.h"
 #include "screens/photobrowser/PhotoBrowserViewController.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -217,6 +220,47 @@ TEST_F(ChatImages, AFailedUploadShowsFailedAndOneResendDeliversItOnce)
     EXPECT_NE(resent->fingerPrintOfProtocal, failed->fingerPrintOfProtocal);
     EXPECT_EQ(resent->sendStatusSecondary, 3);
     EXPECT_EQ(failed->sendStatusSecondary, 4) << "the failed message stays as it was";
+}
+
+// A picture the user sent is read from the file it was sent from: its row
+// and the browser show that file, and nothing is downloaded for it, though the
+// server holds another picture under its name.
+TEST_F(ChatImages, AnOwnPictureIsShownFromItsOwnFileNotDownloaded)
+{
+    loginMe();
+    const QColor own(220, 80, 60);
+    const QColor served(50, 110, 220);
+    const QString name = QStringLiteral("mine.jpg");
+    QDir().mkpath(SendImageHelper::getSendPicSavedDir());
+    ASSERT_TRUE(
+        testsupport::writeFile(SendImageHelper::getSendPicSavedDirHasSlash() + name, testsupport::pngBytes(own, 300)));
+    files->putBinary(QStringLiteral("th_") + name, png(served));
+    files->putBinary(name, testsupport::pngBytes(served, 300));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    const CVXMessage::Ptr sent = CVXMessage::createChatMsgEntity_OUTGO_IMAGE(name, Protocal::genFingerPrint());
+    sent->sendStatus = 1;
+    ChatDataHelper::addChatMessageData_outgoing(kFriend, sent);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 1; }));
+    const auto downloads = [&] {
+        int n = 0;
+        for (const fakehttp::Request& r : http->requests())
+            n += QString::fromLatin1(r.target).contains(name) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaPictureFor(*sent).isNull(); }));
+    const QImage row = chat->mediaPictureFor(*sent);
+    EXPECT_EQ(row.pixelColor(row.width() / 2, row.height() / 2), own) << "the row shows another picture";
+
+    chat->showChatImagesBrowser(sent, false);
+    auto* browser = qobject_cast<PhotoBrowserViewController*>(chat->presentedViewController());
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !browser->image().isNull(); }));
+    EXPECT_EQ(browser->image().pixelColor(5, 5), own) << "the browser shows another picture";
+    testsupport::drainEvents();
+    EXPECT_EQ(downloads(), 0) << "the own picture was downloaded";
+    browser->dismissViewController(false);
+    settle();
 }
 
 TEST_F(ChatImages, TheBrowserSwipesThroughTheChatsPicturesAndForwardsOneWithoutUploading)

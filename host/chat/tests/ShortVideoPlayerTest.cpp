@@ -25,6 +25,7 @@
 #include "ui/AlertController.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -210,14 +211,16 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
 TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
 {
     loginMe();
+    // The server's file is the one the message names, so that a download
+    // left running would be saved.
     const QByteArray video("a video the server holds back");
-    const QString md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(video, QCryptographicHash::Md5).toHex());
     const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
     files->putBigFile(md5, video);
     const QString path = fakehttp::FakeFileServlets::kBase + QStringLiteral("ShortVideoDownloader");
     http->holdAnswers(path);
-    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
-        nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(name, md5));
+    const QString url = ReceivedShortVideoHelper::getShortVideoDownloadURL(name, md5);
+    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(nav, 1, url);
     QPointer<ShortVideoPlayViewController> player = top();
     ASSERT_TRUE(player);
     ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(path) == 1; }));
@@ -228,10 +231,24 @@ TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
     EXPECT_FALSE(player->isDownloading());
     http->releaseAnswers(path);
     testsupport::drainEvents();
+    // The answer has been given, and nothing waits for it.
+    ASSERT_TRUE(testsupport::runUntil([&] { return http->heldCount(path) == 0; }));
+    testsupport::drainEvents();
     nav->popViewController(false);
     ASSERT_EQ(top(), player.data());
     EXPECT_TRUE(player->videoFileSavedPath().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() + name));
+
+    // The next opening downloads it from the start. By the time it has the
+    // file, the answer held for the first has long come: the screen that was
+    // left took none of it.
+    ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(nav, 1, url);
+    QPointer<ShortVideoPlayViewController> next = top();
+    ASSERT_TRUE(next && next != player);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !next->videoFileSavedPath().isEmpty(); }));
+    EXPECT_EQ(testsupport::readFile(next->videoFileSavedPath()), video);
+    testsupport::drainEvents();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->videoFileSavedPath().isEmpty()) << "the download went on after the screen was left";
 }
 
 // The time labels read minutes and seconds, each of two digits.

@@ -134,9 +134,18 @@ QString MineVeneerViewController::helpDeskHtml()
     };
     static const QRegularExpression uuid(QStringLiteral("^[0-9A-Fa-f]{8}-([0-9A-Fa-f]{4}-){3}[0-9A-Fa-f]{12}$"));
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
-    static const QRegularExpression httpsUrl(QStringLiteral("^https://[^\\s\"'<>?#]+$"));
+    static const QRegularExpression webUrl(QStringLiteral("^https?://[^\\s\"'<>?#]+$"));
+    // The widget's script comes over https, or from the help-desk page's own
+    // origin, which serves the page itself.
+    const QUrl base(config.string(QStringLiteral("helpDesk.baseUrl")).trimmed());
+    QString snippet = setting("helpDesk.snippetUrl", webUrl);
+    const QUrl snippetUrl(snippet);
+    const bool sameOrigin = snippetUrl.scheme() == base.scheme() && snippetUrl.host() == base.host()
+        && snippetUrl.port(-1) == base.port(-1);
+    if (snippetUrl.scheme() != QLatin1String("https") && !sameOrigin)
+        snippet.clear();
     return QString::fromUtf8(kHelpDeskPageHtml)
-        .replace(QStringLiteral("{{snippetUrl}}"), setting("helpDesk.snippetUrl", httpsUrl))
+        .replace(QStringLiteral("{{snippetUrl}}"), snippet)
         .replace(QStringLiteral("{{widgetKey}}"), setting("helpDesk.widgetKey", uuid))
         .replace(QStringLiteral("{{commandFunction}}"), setting("helpDesk.commandFunction", identifier));
 }

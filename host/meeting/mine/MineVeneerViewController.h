@@ -68,7 +68,8 @@ public:
     // without a local user.
     static QVariantMap mineUserInfo();
     // The help-desk page: the vendor's chat widget loaded with the configured
-    // snippet address ("helpDesk.snippetUrl", https), widget key
+    // snippet address ("helpDesk.snippetUrl", https or on the origin of
+    // "helpDesk.baseUrl"), widget key
     // ("helpDesk.widgetKey", UUID form) and command function
     // ("helpDesk.commandFunction"); a value of the wrong form is left out.
     static QString helpDeskHtml();

@@ -82,6 +82,42 @@ TEST_F(SendSheetWorld, TheOneToOnePageSendsTheAmountAsTypedAndChecksAtOnce)
     EXPECT_EQ(balance(), "87.50");
 }
 
+// A packet the server never reports paid: the one-to-one page keeps asking
+// for four minutes, 120 checks, and then says that the payment timed out.
+TEST_F(SendSheetWorld, TheOneToOnePageGivesUpWaitingAfterOneHundredAndTwentyChecks)
+{
+    loginMe();
+    ASSERT_TRUE(openChat());
+    auto* page = RedPacketSendViewController::viewControllerWithToId(kFriend, 1);
+    nav->pushViewController(page, false);
+    settle();
+    rest->on(1018, 27, 5,
+        [](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QStringLiteral("{\"code\":0,\"status\":0}")); });
+    page->view()->findChild<QLineEdit*>(QStringLiteral("redPacketPage.amount"))->setText(QStringLiteral("1"));
+    auto* send = page->view()->findChild<QPushButton*>(QStringLiteral("redPacketPage.send"));
+    send->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->payment()->state() == RedPacketPayment::State::Waiting; }));
+    const auto checksAfter = [&](int intervals, int checks) {
+        for (int i = 0; i < intervals; ++i)
+            advance(RedPacketPayment::kCheckIntervalMs);
+        return testsupport::runUntil([&] { return rest->callCount(1018, 27, 5) == checks; });
+    };
+    // The first check goes out with the start, one more each interval.
+    ASSERT_TRUE(checksAfter(60, 61)) << rest->callCount(1018, 27, 5) << " checks after two minutes";
+    EXPECT_EQ(page->payment()->state(), RedPacketPayment::State::Waiting) << "gave up after two minutes";
+    EXPECT_FALSE(qobject_cast<AlertController*>(window->topMostViewController()));
+    ASSERT_TRUE(checksAfter(60, 120)) << rest->callCount(1018, 27, 5) << " checks after four minutes";
+    settle();
+    EXPECT_EQ(rest->callCount(1018, 27, 5), 120);
+    EXPECT_NE(page->payment()->state(), RedPacketPayment::State::Waiting);
+    auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
+    ASSERT_TRUE(alert) << "the time-out is not told";
+    EXPECT_EQ(alert->message(), QStringLiteral("支付超时，请检查支付状态"));
+    EXPECT_TRUE(send->isEnabled());
+    alert->dismissViewController(false);
+    settle();
+}
+
 TEST_F(SendSheetWorld, TheGroupPageChecksItsMembersAndWritesNoExclusiveReceiver)
 {
     loginMe();

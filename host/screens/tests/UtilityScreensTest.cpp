@@ -35,11 +35,16 @@
 #include "ui/Toast.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
@@ -402,6 +407,20 @@ TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)
     EXPECT_EQ(nav->topViewController(), card) << "the scanner closed itself";
     EXPECT_FALSE(nav->isNavigationBarHidden());
 
+    // Two reads at once: the first closes the scanner, the second changes
+    // nothing (the card under it stays).
+    scanned.clear();
+    QRCodeScheme::gotoQrCodeScan(nav, [&](const QString& text) { scanned << text; });
+    QPointer<QQLBXScanViewController> again = qobject_cast<QQLBXScanViewController*>(nav->topViewController());
+    ASSERT_TRUE(again);
+    const media::DecodedCode code { QRCodeScheme::kAddUserScheme + "100", {} };
+    again->scanResultWithArray({ code });
+    if (again)
+        again->scanResultWithArray({ code });
+    testsupport::drainEvents();
+    EXPECT_EQ(scanned, QStringList { QRCodeScheme::kAddUserScheme + "100" });
+    EXPECT_EQ(nav->topViewController(), card) << "the second read closed the card under the scanner";
+
     // Reading the own card opens the own profile.
     QRCodeScheme::processQRCodeScanResult(scanned.first(), nav, card->view(), card);
     EXPECT_EQ(top(), "UserInfoVeneerViewController");
@@ -533,6 +552,7 @@ TEST_F(UtilityScreensTest, ScannerBarsFollowTheSafeAreaAndTheAreaSweepsWhileScan
     scanner->view()->findChild<QPushButton*>("scan.myQR")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return top() == "qrCard"; }));
     EXPECT_FALSE(area->isAnimating());
+    EXPECT_FALSE(scanner->isScanning()) << "the camera runs behind the card";
     nav->popViewController(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return scanner->isScanning(); }));
     EXPECT_TRUE(area->isAnimating());
@@ -605,6 +625,8 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     QAbstractItemModelTester tester(search->model());
     EXPECT_EQ(search->hintText(), "支持搜索聊天记录、群组、好友");
     EXPECT_EQ(search->state(), SearchViewController::State::Hint);
+    EXPECT_TRUE(search->view()->findChild<QLabel*>("search.hint")->isVisibleTo(search->view()))
+        << "the hint shows on opening";
 
     auto* field = search->view()->findChild<QLineEdit*>("search.keyword");
     field->setText("al");
@@ -633,6 +655,17 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     EXPECT_EQ(redrawn, QList<int> { 6 });
     EXPECT_EQ(model->index(6, 0).data(SearchResultModel::AvatarRole).value<QImage>(), avatar);
     testsupport::screenshot(window.contentView(), "search");
+
+    // Scrolling the results with the wheel puts the keyboard away.
+    QWidget* results = search->view()->findChild<QListView*>("search.results")->viewport();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(testsupport::runUntil([&] { return field->hasFocus(); }));
+    const QPoint from(results->width() / 2, results->height() - 20);
+    QWheelEvent wheel(QPointF(from), results->mapToGlobal(QPointF(from)), {}, QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(results, &wheel);
+    EXPECT_FALSE(field->hasFocus()) << "a turn of the wheel leaves the keyboard up";
 
     // See-more opens the whole section alone.
     search->didSelectRow(4);
@@ -680,6 +713,9 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
         std::this_thread::yield();
     emit field->textEdited("ALps");
     EXPECT_TRUE(search->isSearching());
+    // Nothing below the bar while the pass runs: the bar stays at the top.
+    search->view()->layout()->activate();
+    EXPECT_LT(field->mapTo(search->view(), QPoint(0, 0)).y(), 56) << "the bar left the top";
     release.set_value();
     holder.join();
     ASSERT_TRUE(testsupport::runUntil([&] { return !search->isSearching(); }));

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -98,15 +99,47 @@ TEST_F(ScanCameraDialogTest, ClosesWithTheFirstCodeTheCameraReadsOnce)
     // From the camera's own frames.
     ASSERT_TRUE(testsupport::runUntil([&] { return !results.isEmpty(); }));
     EXPECT_EQ(results, QVariantList { QStringLiteral("wallet:0xabc") });
-    // Two codes at once, then another detection before the page is gone: the first code only.
+    // Two codes at once, then another detection before the page is gone: the
+    // first code only, and the page that opened the scanner stays.
     results.clear();
+    QVariantList underResults;
+    auto* under = new QLabel(QStringLiteral("the page that opened the scanner"));
+    root->push(under, [&](const QVariant& result) { underResults << result; });
     page = open();
     page->onDetect({});
     EXPECT_TRUE(results.isEmpty()) << "a detection without a code keeps the page";
     page->onDetect({ { QStringLiteral("first"), {} }, { QStringLiteral("second"), {} } });
     page->onDetect({ { QStringLiteral("third"), {} } });
+    testsupport::drainEvents();
     ASSERT_EQ(results, QVariantList { QStringLiteral("first") });
+    EXPECT_TRUE(underResults.isEmpty()) << "the second detection closed the page under the scanner";
+    EXPECT_TRUE(under->isVisible());
+    root->pop();
     testsupport::drainEvents(); // the closed pages go while virtual time still runs
+}
+
+// The camera stops while the app is in the background, where it reads
+// nothing, and starts again on the way back, where it reads the code.
+TEST_F(ScanCameraDialogTest, TheCameraRestsInTheBackgroundAndReadsAgainOnReturn)
+{
+    testsupport::VirtualTime time;
+    const QString file = testsupport::home() + QStringLiteral("/camera.png");
+    ASSERT_TRUE(media::makeQrImage(QStringLiteral("wallet:0xdef"), 300).save(file));
+    Config::instance().set(QStringLiteral("media.cameraFile"), file);
+    auto* page = open();
+    ASSERT_TRUE(page->scannerController()->isRunning());
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(page->scannerController()->isRunning()) << "the camera runs in the background";
+    for (int i = 0; i < 10; ++i)
+        time.advance(100);
+    testsupport::drainEvents();
+    EXPECT_TRUE(results.isEmpty()) << "read in the background";
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(page->scannerController()->isRunning()) << "the camera did not start again";
+    time.advance(100);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !results.isEmpty(); }));
+    EXPECT_EQ(results, QVariantList { QStringLiteral("wallet:0xdef") });
+    testsupport::drainEvents();
 }
 
 TEST_F(ScanCameraDialogTest, TorchAndCameraButtonsFollowTheScanner)

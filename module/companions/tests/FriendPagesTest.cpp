@@ -5,11 +5,13 @@
 #include "companions/FriendRemarkEditPage.h"
 #include "companions/FriendRequestsPage.h"
 #include "companions/MomentsFeed.h"
+#include "kit/Toast.h"
 #include "media/SoundOutput.h"
 #include "os/Config.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -197,24 +199,35 @@ struct FriendInfoState {
     QVariantMap remark;
     QVariantMap saved;
     QVariant deleteAnswer = true;
+    // What "saveRemark" answers; a refusal stores nothing.
+    QVariant saveAnswer = true;
+    // While set, "getRemark" is held here instead of answered.
+    bool holdRemark = false;
+    std::optional<veneer::MethodReply> heldRemark;
 };
 
 struct FriendInfoRun : FriendInfoState, Screen {
     explicit FriendInfoRun(QVariantMap stored, const QString& language = "zh")
-        : FriendInfoState { std::move(stored), {}, true }
+        : FriendInfoState { std::move(stored), {}, true, true, false, {} }
         , Screen(
               "friendInfoMain", "friendinfo", "friendInfoWrapper",
               [&](shelltest::FakeHost& host, const QString& ch) {
                   host.serveValue(ch, "getFriendInfo",
                       map({ { "friendId", "42" }, { "nickname", "Lin" }, { "avatarUrl", "" },
                           { "whatsUp", "on a trip" } }));
-                  host.serve(
-                      ch, "getRemark", [this](const QVariant&, veneer::MethodReply reply) { reply.success(remark); });
+                  host.serve(ch, "getRemark", [this](const QVariant&, veneer::MethodReply reply) {
+                      if (holdRemark)
+                          heldRemark = reply;
+                      else
+                          reply.success(remark);
+                  });
                   host.serve(ch, "saveRemark", [this](const QVariant& args, veneer::MethodReply reply) {
-                      saved = args.toMap();
-                      remark = map({ { "remark", saved.value("remark") }, { "mobileNum", saved.value("mobileNum") },
-                          { "moreDesc", saved.value("moreDesc") } });
-                      reply.success(true);
+                      if (saveAnswer == QVariant(true)) {
+                          saved = args.toMap();
+                          remark = map({ { "remark", saved.value("remark") }, { "mobileNum", saved.value("mobileNum") },
+                              { "moreDesc", saved.value("moreDesc") } });
+                      }
+                      reply.success(saveAnswer);
                   });
                   host.serveValue(ch, "getFriendPhotos",
                       QVariantList { map({ { "url", "" }, { "createTime", "1700000000" }, { "resourceId", "p1" } }) });
@@ -286,29 +299,43 @@ TEST(FriendInfoPage, RemarkEditSavedAndShown)
     EXPECT_FALSE(run.in("friendRemark.clearAll")->isVisible());
     // The limits count characters: 20 for the remark, 100 for the description.
     const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
-    for (const auto& [field, max] :
-        { std::pair { "friendRemark.remark", 20 }, std::pair { "friendRemark.desc", 100 } }) {
-        auto* line = run.in<QLineEdit>(QLatin1String(field));
-        line->clear();
-        line->insert(face.repeated(max + 1));
-        EXPECT_EQ(line->text(), face.repeated(max)) << field;
-    }
+    auto* remark = run.in<QLineEdit>("friendRemark.remark");
+    remark->insert(face.repeated(21));
+    EXPECT_EQ(remark->text(), face.repeated(20));
+    auto* desc = run.in<QPlainTextEdit>("friendRemark.desc");
+    ASSERT_TRUE(desc) << "the description is a box of several lines";
+    desc->insertPlainText(face.repeated(101));
+    EXPECT_EQ(desc->toPlainText(), face.repeated(100));
 
     run.in<QLineEdit>("friendRemark.remark")->setText("  Lynn ");
     run.in<QLineEdit>("friendRemark.phone")->setText("   ");
-    run.in<QLineEdit>("friendRemark.desc")->setText("met in Oslo");
+    desc->clear();
+    // Return starts a new line; the box grows with its lines up to four.
+    const int oneLine = desc->height();
+    desc->setFocus();
+    QTest::keyClicks(desc, "met in Oslo");
+    for (const char* more : { "at the fjord", "in May", "with Kari", "and Ole" }) {
+        QTest::keyClick(desc, Qt::Key_Return);
+        QTest::keyClicks(desc, more);
+    }
+    EXPECT_EQ(desc->toPlainText(), "met in Oslo\nat the fjord\nin May\nwith Kari\nand Ole");
+    EXPECT_GT(desc->height(), 3 * oneLine) << "four lines shown";
+    EXPECT_LT(desc->height(), 5 * oneLine) << "no more than four";
+    testsupport::screenshot(run.engine->view(), "companion-remark-four-lines");
+    desc->setPlainText("met in Oslo\nat the fjord");
     EXPECT_TRUE(editor->isDirty());
     run.in<QPushButton>("friendRemark.save")->click();
     run.in<QPushButton>("friendRemark.save")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark") == nullptr; }));
     EXPECT_EQ(run.count("saveRemark"), 1);
     EXPECT_EQ(run.saved,
-        map({ { "friendId", "42" }, { "remark", "Lynn" }, { "mobileNum", "" }, { "moreDesc", "met in Oslo" } }));
+        map({ { "friendId", "42" }, { "remark", "Lynn" }, { "mobileNum", "" },
+            { "moreDesc", "met in Oslo\nat the fjord" } }));
     // The page reads the details again and shows what was saved.
     ASSERT_TRUE(testsupport::runUntil([&] { return run.in<QLabel>("friendInfo.name")->text() == "Lynn"; }));
     EXPECT_EQ(run.in<QLabel>("friendInfo.nicknameLine")->text(), "昵称: Lin");
     EXPECT_TRUE(run.in("friendInfo.descRow")->isVisible());
-    EXPECT_EQ(run.in<QLabel>("friendInfo.descValue")->text(), "met in Oslo");
+    EXPECT_EQ(run.in<QLabel>("friendInfo.descValue")->text(), "met in Oslo\nat the fjord");
 
     // Leaving with changes asks first; keep editing stays, discard leaves.
     run.tap("friendInfo.remarkRow");
@@ -327,6 +354,47 @@ TEST(FriendInfoPage, RemarkEditSavedAndShown)
     run.in<QPushButton>("friendRemark.leave.button1")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark") == nullptr; }));
     EXPECT_EQ(run.count("saveRemark"), 1);
+}
+
+// The editor shows a spinner in its form's place until the values come; a
+// save the host refuses keeps it open with its fields, and says so.
+TEST(FriendInfoPage, TheRemarkEditorSpinsWhileItLoadsAndStaysWhenTheSaveIsRefused)
+{
+    FriendInfoRun run(map({ { "remark", "Boss" }, { "mobileNum", "" }, { "moreDesc", "" } }));
+    run.holdRemark = true;
+    run.in<QPushButton>("friendInfo.more")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.menu.button0") != nullptr; }));
+    run.in<QPushButton>("friendInfo.menu.button0")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.heldRemark.has_value(); }));
+    auto* editor = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isLoading());
+    EXPECT_TRUE(run.in("friendRemark.spinner")->isVisible());
+    EXPECT_TRUE(kit::Progress::isShowing(run.in("friendRemark.spinner"))) << "no spinner while loading";
+    EXPECT_FALSE(run.in("friendRemark.remark")->isVisible()) << "no form while loading";
+    testsupport::screenshot(run.engine->view(), "companion-remark-loading");
+    run.holdRemark = false;
+    run.heldRemark->success(run.remark);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !editor->isLoading(); }));
+    EXPECT_FALSE(run.in("friendRemark.spinner")->isVisible());
+    EXPECT_FALSE(kit::Progress::isShowing(run.in("friendRemark.spinner")));
+    EXPECT_TRUE(run.in("friendRemark.remark")->isVisible());
+    EXPECT_EQ(run.in<QLineEdit>("friendRemark.remark")->text(), "Boss");
+
+    run.saveAnswer = false;
+    run.in<QLineEdit>("friendRemark.remark")->setText("Chief");
+    run.in<QPushButton>("friendRemark.save")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !editor->messages().isEmpty() && !editor->isSaving(); }));
+    testsupport::drainEvents();
+    ASSERT_EQ(run.in("friendRemark"), editor) << "a refused save leaves the editor open";
+    EXPECT_EQ(editor->messages().last(), "保存失败，请稍后重试");
+    EXPECT_EQ(run.in<QLineEdit>("friendRemark.remark")->text(), "Chief");
+    EXPECT_EQ(run.in<QPushButton>("friendRemark.save")->text(), "保存");
+    EXPECT_EQ(run.in<QLabel>("friendInfo.name")->text(), "Boss");
+    run.saveAnswer = true;
+    run.in<QPushButton>("friendRemark.save")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark") == nullptr; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in<QLabel>("friendInfo.name")->text() == "Chief"; }));
 }
 
 TEST(FriendInfoPage, RemovingAFriendConfirmsAndShowsFailures)

@@ -438,7 +438,11 @@ TEST_F(MineMeetingChannel, TheHelpDeskPageCarriesTheConfiguredWidgetAndAnswersOn
     EXPECT_TRUE(pages[0].html.contains("retryOpenWidget(20)") && pages[0].html.contains("Open Live Support"));
     EXPECT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()))
         << "without a navigation controller of its own the page is presented in one";
-    window.topMostViewController()->dismissViewController(false);
+    const auto dismiss = [&] {
+        if (ViewController* shown = window.topMostViewController(); qobject_cast<NavigationController*>(shown))
+            shown->dismissViewController(false);
+    };
+    dismiss();
 
     // Settings of the wrong form stay out of the page's script.
     config.set("helpDesk.snippetUrl", "javascript:alert(1)");
@@ -448,5 +452,28 @@ TEST_F(MineMeetingChannel, TheHelpDeskPageCarriesTheConfiguredWidgetAndAnswersOn
     ASSERT_EQ(pages.size(), 2);
     EXPECT_FALSE(pages[1].html.contains("alert(1)"));
     EXPECT_TRUE(pages[1].html.contains(R"(src="?key=")"));
+    dismiss();
+
+    // A script in the clear only from the page's own origin.
+    config.set("helpDesk.widgetKey", "0f8fad5b-d9cb-469f-a165-70867728950e");
+    const struct {
+        const char* base;
+        const char* snippet;
+        bool kept;
+    } origins[] = {
+        { "http://127.0.0.1:8080/help/", "http://127.0.0.1:8080/help/widget.js", true },
+        { "http://127.0.0.1:8080/help/", "http://127.0.0.1:8081/help/widget.js", false },
+        { "http://127.0.0.1:8080/help/", "http://localhost:8080/help/widget.js", false },
+        { "https://help.tolvana.test", "http://help.tolvana.test/widget.js", false },
+        { "http://127.0.0.1:8080/help/", "https://widgets.tolvana.test/snippet.js", true },
+    };
+    for (const auto& o : origins) {
+        config.set("helpDesk.baseUrl", o.base);
+        config.set("helpDesk.snippetUrl", o.snippet);
+        EXPECT_TRUE(open().isSuccess());
+        EXPECT_EQ(pages.last().html.contains(QStringLiteral("src=\"%1?key=").arg(QLatin1String(o.snippet))), o.kept)
+            << o.base << " " << o.snippet;
+        dismiss();
+    }
     ScreenHostServices::reset();
 }
