@@ -1,12 +1,14 @@
 // The clip a file-fed camera records: the pictures of its file (a video, or a
 // still image), from the start, again from the start when the file ends
-// first, for as long as the recording ran, encoded as H.264 in an MP4 file;
-// the file's sound goes along with its pictures as it is, where MP4 can hold
-// it (the sound of a camera's own file).
+// first, for as long as the recording ran, encoded as H.264 in an MP4 file,
+// with the microphone's sound of that time encoded as AAC (a camera records no
+// sound of its own: whatever sound its file carries stays out).
 // A library of its own (libtolvana_media_clip), which the movie output opens
 // from the bundle folder at the first recording: the program starts without
 // FFmpeg's encoders. Runs on the calling thread.
+#include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 #include <memory>
 
@@ -53,10 +55,18 @@ QString errorText(int code)
     return QString::fromUtf8(text);
 }
 
+// What the microphone heard while recording: interleaved 16-bit samples.
+struct ClipSound {
+    const QByteArray* pcm = nullptr;
+    int sampleRate = 0;
+    int channelCount = 0;
+};
+
 class ClipWriter {
 public:
-    // The clip's length in milliseconds, or -1 with reason.
-    qint64 write(const QString& source, const QString& target, qint64 ms, QString* reason);
+    // The clip's length in milliseconds, or -1 with reason. Without sound
+    // (no microphone) the clip is silent.
+    qint64 write(const QString& source, const QString& target, qint64 ms, const ClipSound* sound, QString* reason);
 
 private:
     bool fail(QString* reason, const QString& what)
@@ -66,34 +76,33 @@ private:
         return false;
     }
     bool openSource(const QString& source, QString* reason);
-    bool openTarget(const QString& target, QString* reason);
+    bool openTarget(const QString& target, const ClipSound* sound, QString* reason);
+    bool openSound(const ClipSound& sound, QString* reason);
     // Sends the next picture of the source into `picture_`; false at the
-    // source's end. The sound read on the way is written.
+    // source's end.
     bool nextSourcePicture();
-    // Writes a packet of the source's sound, placed after the passes over
-    // the file before this one; dropped past the clip's end.
-    bool writeSound(AVPacket* packet);
-    // The sound of the last pass up to the clip's end.
-    bool finishSound();
     bool encode(AVFrame* frame, QString* reason);
+    // Encodes the microphone's sound in whole encoder frames up to that
+    // sample (silence where it heard less); the last time, all of it up to
+    // there, and then what the encoder still holds.
+    bool encodeSoundUpTo(qint64 end, bool last, QString* reason);
+    bool writePackets(AVCodecContext* encoder, AVStream* stream, QString* reason);
 
     std::unique_ptr<AVFormatContext, InputDeleter> in_;
     std::unique_ptr<AVCodecContext, CodecDeleter> decoder_;
     std::unique_ptr<AVFormatContext, OutputDeleter> out_;
     std::unique_ptr<AVCodecContext, CodecDeleter> encoder_;
+    std::unique_ptr<AVCodecContext, CodecDeleter> soundEncoder_;
     std::unique_ptr<AVFrame, FrameDeleter> decoded_ { av_frame_alloc() };
     std::unique_ptr<AVFrame, FrameDeleter> picture_ { av_frame_alloc() };
+    std::unique_ptr<AVFrame, FrameDeleter> soundFrame_;
     std::unique_ptr<AVPacket, PacketDeleter> packet_ { av_packet_alloc() };
     std::unique_ptr<SwsContext, ScaleDeleter> scale_;
     AVStream* outStream_ = nullptr;
     AVStream* outSound_ = nullptr;
     int videoStream_ = -1;
-    int soundStream_ = -1;
-    qint64 soundOffset_ = 0; // in the source sound's time base: the passes before this one
-    qint64 soundEnd_ = 0; // the clip's end, in the same
-    qint64 lastSoundDts_ = AV_NOPTS_VALUE;
-    qint64 picturesThisPass_ = 0;
-    QString soundError_;
+    ClipSound sound_;
+    qint64 soundDone_ = 0; // samples encoded
     AVRational frameRate_ { kStillFramesPerSecond, 1 };
     bool draining_ = false;
 };
@@ -115,14 +124,13 @@ bool ClipWriter::openSource(const QString& source, QString* reason)
     if (!decoder_ || avcodec_parameters_to_context(decoder_.get(), stream->codecpar) < 0
         || avcodec_open2(decoder_.get(), codec, nullptr) < 0)
         return fail(reason, QStringLiteral("the camera's pictures cannot be decoded"));
-    soundStream_ = av_find_best_stream(in, AVMEDIA_TYPE_AUDIO, -1, videoStream_, nullptr, 0);
     const AVRational rate = av_guess_frame_rate(in, stream, nullptr);
     if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 120)
         frameRate_ = rate;
     return true;
 }
 
-bool ClipWriter::openTarget(const QString& target, QString* reason)
+bool ClipWriter::openTarget(const QString& target, const ClipSound* sound, QString* reason)
 {
     const QByteArray path = target.toUtf8();
     AVFormatContext* out = nullptr;
@@ -153,19 +161,8 @@ bool ClipWriter::openTarget(const QString& target, QString* reason)
         return fail(reason, QStringLiteral("the clip's stream cannot be made"));
     outStream_->time_base = encoder_->time_base;
     outStream_->avg_frame_rate = frameRate_;
-    // The file's sound as it is, where MP4 can hold it; else the clip is silent.
-    if (soundStream_ >= 0) {
-        const AVStream* sound = in_->streams[soundStream_];
-        if (avformat_query_codec(out->oformat, sound->codecpar->codec_id, FF_COMPLIANCE_NORMAL) == 1) {
-            outSound_ = avformat_new_stream(out, nullptr);
-            if (!outSound_ || avcodec_parameters_copy(outSound_->codecpar, sound->codecpar) < 0)
-                return fail(reason, QStringLiteral("the clip's sound cannot be made"));
-            outSound_->codecpar->codec_tag = 0;
-            outSound_->time_base = sound->time_base;
-        } else {
-            soundStream_ = -1;
-        }
-    }
+    if (sound && sound->pcm && sound->sampleRate > 0 && sound->channelCount > 0 && !openSound(*sound, reason))
+        return false;
     if (const int rc = avio_open(&out->pb, path.constData(), AVIO_FLAG_WRITE); rc < 0)
         return fail(reason, QStringLiteral("the clip cannot be written: %1").arg(errorText(rc)));
     if (const int rc = avformat_write_header(out, nullptr); rc < 0)
@@ -175,6 +172,34 @@ bool ClipWriter::openTarget(const QString& target, QString* reason)
     picture_->height = encoder_->height;
     if (av_frame_get_buffer(picture_.get(), 0) < 0)
         return fail(reason, QStringLiteral("no memory for a picture"));
+    return true;
+}
+
+bool ClipWriter::openSound(const ClipSound& sound, QString* reason)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec)
+        return fail(reason, QStringLiteral("no AAC encoder"));
+    soundEncoder_.reset(avcodec_alloc_context3(codec));
+    if (!soundEncoder_)
+        return fail(reason, QStringLiteral("no memory for the sound"));
+    soundEncoder_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    soundEncoder_->sample_rate = sound.sampleRate;
+    av_channel_layout_default(&soundEncoder_->ch_layout, sound.channelCount);
+    soundEncoder_->bit_rate = 64000 * sound.channelCount;
+    soundEncoder_->time_base = AVRational { 1, sound.sampleRate };
+    if (out_->oformat->flags & AVFMT_GLOBALHEADER)
+        soundEncoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (const int rc = avcodec_open2(soundEncoder_.get(), codec, nullptr); rc < 0)
+        return fail(reason, QStringLiteral("the sound's encoder does not open: %1").arg(errorText(rc)));
+    outSound_ = avformat_new_stream(out_.get(), nullptr);
+    if (!outSound_ || avcodec_parameters_from_context(outSound_->codecpar, soundEncoder_.get()) < 0)
+        return fail(reason, QStringLiteral("the clip's sound cannot be made"));
+    outSound_->time_base = soundEncoder_->time_base;
+    soundFrame_.reset(av_frame_alloc());
+    if (!soundFrame_)
+        return fail(reason, QStringLiteral("no memory for the sound"));
+    sound_ = sound;
     return true;
 }
 
@@ -207,8 +232,6 @@ bool ClipWriter::nextSourcePicture()
             const bool ours = packet_->stream_index == videoStream_;
             if (ours)
                 avcodec_send_packet(decoder_.get(), packet_.get());
-            else if (packet_->stream_index == soundStream_ && !writeSound(packet_.get()))
-                return false;
             av_packet_unref(packet_.get());
             if (ours)
                 break;
@@ -220,14 +243,19 @@ bool ClipWriter::encode(AVFrame* frame, QString* reason)
 {
     if (const int rc = avcodec_send_frame(encoder_.get(), frame); rc < 0)
         return fail(reason, QStringLiteral("a picture cannot be encoded: %1").arg(errorText(rc)));
+    return writePackets(encoder_.get(), outStream_, reason);
+}
+
+bool ClipWriter::writePackets(AVCodecContext* encoder, AVStream* stream, QString* reason)
+{
     for (;;) {
-        const int rc = avcodec_receive_packet(encoder_.get(), packet_.get());
+        const int rc = avcodec_receive_packet(encoder, packet_.get());
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return true;
         if (rc < 0)
-            return fail(reason, QStringLiteral("a picture cannot be encoded: %1").arg(errorText(rc)));
-        av_packet_rescale_ts(packet_.get(), encoder_->time_base, outStream_->time_base);
-        packet_->stream_index = outStream_->index;
+            return fail(reason, QStringLiteral("the clip cannot be encoded: %1").arg(errorText(rc)));
+        av_packet_rescale_ts(packet_.get(), encoder->time_base, stream->time_base);
+        packet_->stream_index = stream->index;
         const int written = av_interleaved_write_frame(out_.get(), packet_.get());
         av_packet_unref(packet_.get());
         if (written < 0)
@@ -235,73 +263,61 @@ bool ClipWriter::encode(AVFrame* frame, QString* reason)
     }
 }
 
-bool ClipWriter::writeSound(AVPacket* packet)
+bool ClipWriter::encodeSoundUpTo(qint64 end, bool last, QString* reason)
 {
-    if (!outSound_ || packet->pts == AV_NOPTS_VALUE)
+    if (!soundEncoder_)
         return true;
-    const AVStream* sound = in_->streams[soundStream_];
-    const qint64 start = sound->start_time == AV_NOPTS_VALUE ? 0 : sound->start_time;
-    const qint64 at = packet->pts - start + soundOffset_;
-    // A pass's sound that runs past its pictures overlaps the next pass: it goes.
-    const qint64 dts = (packet->dts == AV_NOPTS_VALUE ? packet->pts : packet->dts) - start + soundOffset_;
-    // A packet that would end past the clip's end goes when most of it would.
-    if (at < 0 || at + packet->duration / 2 >= soundEnd_ || (lastSoundDts_ != AV_NOPTS_VALUE && dts <= lastSoundDts_))
-        return true;
-    lastSoundDts_ = dts;
-    AVPacket* copy = av_packet_clone(packet);
-    if (!copy)
-        return true;
-    copy->pts = at;
-    copy->dts = dts;
-    av_packet_rescale_ts(copy, sound->time_base, outSound_->time_base);
-    copy->stream_index = outSound_->index;
-    copy->pos = -1;
-    const int written = av_interleaved_write_frame(out_.get(), copy);
-    av_packet_free(&copy);
-    if (written < 0) {
-        soundError_ = errorText(written);
-        return false;
+    const int channels = sound_.channelCount;
+    const qint64 heard = sound_.pcm->size() / (2 * channels);
+    const auto* pcm = reinterpret_cast<const uchar*>(sound_.pcm->constData());
+    const int frameSize = soundEncoder_->frame_size > 0 ? soundEncoder_->frame_size : 1024;
+    while (soundDone_ + frameSize <= end || (last && soundDone_ < end)) {
+        const int count = int(qMin<qint64>(frameSize, end - soundDone_));
+        AVFrame* frame = soundFrame_.get();
+        av_frame_unref(frame);
+        frame->nb_samples = count;
+        frame->format = soundEncoder_->sample_fmt;
+        frame->sample_rate = soundEncoder_->sample_rate;
+        if (av_channel_layout_copy(&frame->ch_layout, &soundEncoder_->ch_layout) < 0
+            || av_frame_get_buffer(frame, 0) < 0)
+            return fail(reason, QStringLiteral("no memory for the sound"));
+        for (int c = 0; c < channels; ++c) {
+            auto* out = reinterpret_cast<float*>(frame->data[c]);
+            for (int i = 0; i < count; ++i) {
+                const qint64 at = soundDone_ + i;
+                out[i] = at < heard ? qFromLittleEndian<qint16>(pcm + 2 * (at * channels + c)) / 32768.0f : 0.0f;
+            }
+        }
+        frame->pts = soundDone_;
+        soundDone_ += count;
+        if (const int rc = avcodec_send_frame(soundEncoder_.get(), frame); rc < 0)
+            return fail(reason, QStringLiteral("the sound cannot be encoded: %1").arg(errorText(rc)));
+        if (!writePackets(soundEncoder_.get(), outSound_, reason))
+            return false;
     }
-    return true;
+    if (!last)
+        return true;
+    if (const int rc = avcodec_send_frame(soundEncoder_.get(), nullptr); rc < 0)
+        return fail(reason, QStringLiteral("the sound cannot be encoded: %1").arg(errorText(rc)));
+    return writePackets(soundEncoder_.get(), outSound_, reason);
 }
 
-bool ClipWriter::finishSound()
-{
-    if (!outSound_)
-        return soundError_.isEmpty();
-    const AVStream* sound = in_->streams[soundStream_];
-    const qint64 start = sound->start_time == AV_NOPTS_VALUE ? 0 : sound->start_time;
-    while (soundError_.isEmpty() && av_read_frame(in_.get(), packet_.get()) >= 0) {
-        const bool ours = packet_->stream_index == soundStream_;
-        const bool past = ours && packet_->pts != AV_NOPTS_VALUE && packet_->pts - start + soundOffset_ >= soundEnd_;
-        if (ours && !past)
-            writeSound(packet_.get());
-        av_packet_unref(packet_.get());
-        if (past)
-            break;
-    }
-    return soundError_.isEmpty();
-}
-
-qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms, QString* reason)
+qint64 ClipWriter::write(
+    const QString& source, const QString& target, qint64 ms, const ClipSound* sound, QString* reason)
 {
     if (!decoded_ || !picture_ || !packet_) {
         fail(reason, QStringLiteral("no memory for a picture"));
         return -1;
     }
-    if (!openSource(source, reason) || !openTarget(target, reason))
+    if (!openSource(source, reason) || !openTarget(target, sound, reason))
         return -1;
-    // As many pictures as the time held at the file's rate, at least one.
+    // As many pictures as the time held at the file's rate, at least one,
+    // and the sound of as long.
     const qint64 frames = qMax<qint64>(1, av_rescale_q(ms, AVRational { 1, 1000 }, encoder_->time_base));
-    if (outSound_)
-        soundEnd_ = av_rescale_q(frames, encoder_->time_base, in_->streams[soundStream_]->time_base);
+    const AVRational sampleTime { 1, qMax(1, sound_.sampleRate) };
     bool anyPicture = false;
     for (qint64 n = 0; n < frames; ++n) {
         if (!nextSourcePicture()) {
-            if (!soundError_.isEmpty()) {
-                fail(reason, QStringLiteral("the clip's sound cannot be written: %1").arg(soundError_));
-                return -1;
-            }
             // The file ended before the recording: it plays again from the start.
             if (!anyPicture) {
                 fail(reason, QStringLiteral("the camera's file has no pictures"));
@@ -309,11 +325,6 @@ qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms
             }
             avcodec_flush_buffers(decoder_.get());
             draining_ = false;
-            // The next pass's sound follows this pass's pictures.
-            if (outSound_)
-                soundOffset_
-                    += av_rescale_q(picturesThisPass_, encoder_->time_base, in_->streams[soundStream_]->time_base);
-            picturesThisPass_ = 0;
             // A source that cannot go back (a still image read once) shows
             // its last picture on.
             if (av_seek_frame(in_.get(), videoStream_, 0, AVSEEK_FLAG_BACKWARD) < 0)
@@ -321,17 +332,15 @@ qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms
             nextSourcePicture();
         }
         anyPicture = true;
-        ++picturesThisPass_;
         picture_->pts = n;
         if (!encode(picture_.get(), reason))
+            return -1;
+        // The sound goes along with the pictures, so that the file interleaves them.
+        if (!encodeSoundUpTo(av_rescale_q(n + 1, encoder_->time_base, sampleTime), n + 1 == frames, reason))
             return -1;
     }
     if (!encode(nullptr, reason))
         return -1;
-    if (!finishSound()) {
-        fail(reason, QStringLiteral("the clip's sound cannot be written: %1").arg(soundError_));
-        return -1;
-    }
     if (const int rc = av_write_trailer(out_.get()); rc < 0) {
         fail(reason, QStringLiteral("the clip cannot be finished: %1").arg(errorText(rc)));
         return -1;
@@ -342,10 +351,13 @@ qint64 ClipWriter::write(const QString& source, const QString& target, qint64 ms
 } // namespace
 
 // The clip's length in milliseconds; -1, with reason, when it was not written.
-extern "C" Q_DECL_EXPORT qint64 tolvana_media_write_clip(
-    const QString* source, const QString* target, qint64 ms, QString* reason)
+// `pcm` is what the microphone heard (interleaved 16-bit samples at that rate
+// and channel count); null for a recording without one.
+extern "C" Q_DECL_EXPORT qint64 tolvana_media_write_clip(const QString* source, const QString* target, qint64 ms,
+    const QByteArray* pcm, int sampleRate, int channelCount, QString* reason)
 {
     if (!source || !target)
         return -1;
-    return ClipWriter().write(*source, *target, ms, reason);
+    const ClipSound sound { pcm, sampleRate, channelCount };
+    return ClipWriter().write(*source, *target, ms, pcm ? &sound : nullptr, reason);
 }

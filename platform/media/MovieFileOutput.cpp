@@ -11,11 +11,13 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QPointer>
+#include <utility>
 
 namespace media {
 namespace {
 
-using WriteClip = qint64 (*)(const QString* source, const QString* target, qint64 ms, QString* reason);
+using WriteClip = qint64 (*)(const QString* source, const QString* target, qint64 ms, const QByteArray* pcm,
+    int sampleRate, int channelCount, QString* reason);
 
 // The clip writer of the bundle, opened at the first recording; null, with
 // why, when it cannot be.
@@ -32,11 +34,12 @@ WriteClip clipWriter(QString* why)
 
 // The configured file (a video or a still image) stands for the camera: a
 // recording holds its pictures for the time recorded, from its start, again
-// from its start when it is shorter.
+// from its start when it is shorter, and what the microphone heard meanwhile.
 class FileMovieOutput : public MovieFileOutput {
 public:
-    explicit FileMovieOutput(QString source)
+    FileMovieOutput(QString source, std::optional<CaptureDevice> microphone)
         : source_(std::move(source))
+        , microphone_(std::move(microphone))
     {
         limit_.setCallback([this] { finish(); });
     }
@@ -47,6 +50,13 @@ public:
         path_ = path;
         recording_ = true;
         startedMs_ = Clock::current().nowMs();
+        if (microphone_) {
+            heard_.clear();
+            capture_ = openMicrophone(*microphone_);
+            connect(
+                capture_.get(), &AudioCapture::samplesReady, this, [this](const QByteArray& pcm) { heard_ += pcm; });
+            capture_->start();
+        }
         if (maxMs_ > 0)
             limit_.start(maxMs_, false);
         return true;
@@ -73,15 +83,26 @@ private:
         qint64 ms = Clock::current().nowMs() - startedMs_;
         if (maxMs_ > 0)
             ms = qMin(ms, maxMs_);
+        // The microphone hands over what it heard up to now.
+        std::optional<QByteArray> heard;
+        int rate = 0;
+        int channels = 0;
+        if (capture_) {
+            capture_->stop();
+            heard = std::exchange(heard_, {});
+            rate = capture_->sampleRate();
+            channels = capture_->channelCount();
+            capture_.reset();
+        }
         const QString path = path_;
         QPointer<MovieFileOutput> weak(this);
         // Encoding takes a while: off the main thread, reported on it.
-        DispatchQueue::global().async([weak, source = source_, path, ms] {
+        DispatchQueue::global().async([weak, source = source_, path, ms, heard, rate, channels] {
             QString why;
             QFile::remove(path);
             qint64 held = -1;
             if (const WriteClip write = clipWriter(&why))
-                held = write(&source, &path, ms, &why);
+                held = write(&source, &path, ms, heard ? &*heard : nullptr, rate, channels, &why);
             if (held < 0) {
                 QFile::remove(path);
                 Log::error(QStringLiteral("[Media] the recording was not written: %1").arg(why));
@@ -99,6 +120,9 @@ private:
     }
 
     QString source_;
+    std::optional<CaptureDevice> microphone_;
+    std::unique_ptr<AudioCapture> capture_;
+    QByteArray heard_;
     QString path_;
     bool recording_ = false;
     qint64 startedMs_ = 0;
@@ -113,11 +137,11 @@ std::unique_ptr<MovieFileOutput> MovieFileOutput::create(
     const CaptureDevice& camera, const std::optional<CaptureDevice>& microphone)
 {
     if (!camera.file.isEmpty())
-        return std::make_unique<FileMovieOutput>(camera.file);
+        return std::make_unique<FileMovieOutput>(camera.file, microphone);
     if (Backend* media = backend())
         return media->movieOutput(camera, microphone);
     // Without the backend the camera records nothing: startRecording refuses.
-    return std::make_unique<FileMovieOutput>(QString());
+    return std::make_unique<FileMovieOutput>(QString(), std::nullopt);
 }
 
 } // namespace media

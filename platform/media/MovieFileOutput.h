@@ -5,7 +5,9 @@
 // seconds). A real camera records through Qt Multimedia; a file-fed camera
 // ("media.cameraFile", a video or a still image) records its pictures for
 // the time recorded on Clock::current() (from the file's start, again from
-// its start when the file is shorter), and reports the clip's own length. The
+// its start when the file is shorter), with the microphone's sound of that
+// time (a file's sound track is the camera's and stays out; without a
+// microphone the clip is silent), and reports the clip's own length. The
 // finish report comes on the main thread after stop(), never inside it. Main
 // thread only.
 #include "media/CaptureDevice.h"

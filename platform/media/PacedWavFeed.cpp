@@ -57,6 +57,8 @@ void PacedWavFeed::resume()
 {
     if (!isOpen() || resumedAt_ >= 0)
         return;
+    // What another sound played meanwhile is not played over.
+    source_->rejoin();
     resumedAt_ = Clock::current().nowMs();
     timer_.start(kChunkMs, true);
 }

@@ -79,11 +79,16 @@ bool WavFileWriter::open(const QString& path, int sampleRate, int channelCount)
 
 void WavFileWriter::write(const QByteArray& pcm)
 {
-    if (!file_.isOpen() || pcm.isEmpty())
+    writeAt(dataBytes_, pcm);
+}
+
+void WavFileWriter::writeAt(qint64 offset, const QByteArray& pcm)
+{
+    if (!file_.isOpen() || pcm.isEmpty() || offset < 0 || offset > dataBytes_)
         return;
-    file_.seek(44 + dataBytes_);
+    file_.seek(44 + offset);
     file_.write(pcm);
-    dataBytes_ += pcm.size();
+    dataBytes_ = qMax(dataBytes_, offset + pcm.size());
     writeHeader();
 }
 

@@ -49,6 +49,8 @@ class WavFileWriter {
 public:
     bool open(const QString& path, int sampleRate, int channelCount);
     void write(const QByteArray& pcm);
+    // Samples at that byte of the samples, over what was there and on past the end.
+    void writeAt(qint64 offset, const QByteArray& pcm);
     void close();
     bool isOpen() const { return file_.isOpen(); }
 

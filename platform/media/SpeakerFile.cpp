@@ -6,16 +6,65 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QtEndian>
 #include <cstring>
 
 namespace media {
+
+namespace {
+
+// How far a source may fall behind the file's end and still be added where
+// it left off: more than the longest hold-up of a busy machine, after which a
+// paced source catches up at once.
+constexpr int kMixWindowMs = 2000;
+
+} // namespace
 
 struct SpeakerFile::Source::File {
     QMutex lock;
     WavFileWriter writer;
     int sampleRate = 0;
     int channelCount = 0;
+    quint64 made = 0; // counts the makings of the file
+    qint64 frames = 0; // in the file
+    // The file's last frames (up to twice the window), which a source that
+    // fell behind is still added to.
+    QByteArray tail;
+
+    // Adds whole frames of the file's format at frame `at` of making `made`
+    // (placed at the end first, and again when the source fell too far behind
+    // or the file was made anew), and moves `at` past them.
+    void mix(qint64& at, quint64& madeAt, const QByteArray& pcm);
 };
+
+void SpeakerFile::Source::File::mix(qint64& at, quint64& madeAt, const QByteArray& pcm)
+{
+    const int frameBytes = 2 * channelCount;
+    const qint64 count = pcm.size() / frameBytes;
+    if (count == 0)
+        return;
+    const qint64 window = qint64(sampleRate) * kMixWindowMs / 1000;
+    if (at < 0 || madeAt != made || at > frames || at < frames - window) {
+        at = frames;
+        madeAt = made;
+    }
+    const qint64 tailStart = frames - tail.size() / frameBytes;
+    const qint64 overlap = qMin(count, frames - at);
+    const qsizetype offset = qsizetype(at - tailStart) * frameBytes;
+    // What plays at the same time as sound already there is added to it.
+    const uchar* from = reinterpret_cast<const uchar*>(pcm.constData());
+    uchar* to = reinterpret_cast<uchar*>(tail.data()) + offset;
+    for (qint64 i = 0; i < overlap * channelCount; ++i) {
+        const int sum = qFromLittleEndian<qint16>(to + 2 * i) + qFromLittleEndian<qint16>(from + 2 * i);
+        qToLittleEndian(qint16(qBound(-32768, sum, 32767)), to + 2 * i);
+    }
+    tail.append(pcm.constData() + overlap * frameBytes, (count - overlap) * frameBytes);
+    writer.writeAt(at * frameBytes, tail.mid(offset, count * frameBytes));
+    at += count;
+    frames = qMax(frames, at);
+    if (tail.size() > 2 * window * frameBytes)
+        tail.remove(0, tail.size() - window * frameBytes);
+}
 
 namespace {
 
@@ -49,6 +98,9 @@ std::unique_ptr<SpeakerFile::Source> SpeakerFile::open(const QString& path, int 
             return nullptr;
         file->sampleRate = sampleRate;
         file->channelCount = channelCount;
+        ++file->made;
+        file->frames = 0;
+        file->tail.clear();
     }
     return std::unique_ptr<Source>(new Source(file, sampleRate, channelCount));
 }
@@ -74,7 +126,7 @@ void SpeakerFile::Source::write(const QByteArray& pcm)
         return;
     if (sameFormat_) {
         QMutexLocker lock(&file_->lock);
-        file_->writer.write(pcm);
+        file_->mix(at_, made_, pcm);
         return;
     }
     // Mixed to mono at the file's rate, then given the file's channels.
@@ -97,7 +149,13 @@ void SpeakerFile::Source::append(const QByteArray& mono)
                 memcpy(to + (i * channels + c) * 2, from + i * 2, 2);
     }
     QMutexLocker lock(&file_->lock);
-    file_->writer.write(out);
+    file_->mix(at_, made_, out);
+}
+
+void SpeakerFile::Source::rejoin()
+{
+    QMutexLocker lock(&file_->lock);
+    at_ = -1;
 }
 
 } // namespace media

@@ -30,7 +30,16 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <sys/mman.h>
+#include <ucontext.h>
 #include <utility>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#define TOLVANA_FIBER_ANNOTATIONS 1
+#endif
+#endif
 
 namespace {
 
@@ -42,24 +51,6 @@ constexpr char kDrawingProperty[] = "screenshotPending";
 constexpr int kFramePollMs = 40;
 constexpr int kFrameWaitMs = 3000;
 constexpr int kFrameReachesViewMs = 100;
-
-class RequestGuard : public QWebEngineUrlRequestInterceptor {
-public:
-    RequestGuard(std::function<bool(const QUrl&)> allows, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent)
-        , allows_(std::move(allows))
-    {
-    }
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        if (!allows_(info.requestUrl()))
-            info.block(true);
-    }
-
-private:
-    std::function<bool(const QUrl&)> allows_;
-};
 
 // What a profile's pages share and a fetch outside the engine needs: the
 // profile's cookies as its store reports them (all of them, those only the
@@ -107,15 +98,111 @@ net::Cookie fromQt(const QNetworkCookie& cookie)
 }
 
 // What the engine calls (its web channel, the answers of scripts and finds,
-// its console) arrives inside the engine's own frames; the work of our code on
-// it runs a queued call later, from the event loop. What that work allocates
-// then has a stack of our own: one that no leak suppression of the engine's
-// library (which has no function names to tell its frames by) can hide. A
-// call whose object is gone by then is dropped with it.
+// its console, what a page tells as it loads, its alerts, feature requests,
+// downloads and close requests) arrives inside the engine's own frames; the
+// work of our code on it runs a queued call later, from the event loop. What
+// that work allocates then has a stack of our own: one that no leak
+// suppression of the engine's library (which has no function names to tell
+// its frames by) can hide. A call whose object is gone by then is dropped
+// with it.
 template <typename Work> void handOver(QObject* context, Work&& work)
 {
     QMetaObject::invokeMethod(context, std::forward<Work>(work), Qt::QueuedConnection);
 }
+
+// What must answer the engine before its call returns (may the page go
+// there, may it fetch that, the page's confirm, the window it opens) cannot
+// wait for the event loop: it runs at once, on a stack of its own that the
+// engine's frames are not on, so that what it allocates is as visible as the
+// work handed over. Its end comes back to the engine's call. A stack for each
+// call, since a handler that waits in an event loop of its own may meet the
+// next one meanwhile.
+class OwnStack {
+public:
+    static void run(const std::function<void()>& work)
+    {
+        constexpr size_t kBytes = size_t(8) << 20;
+        void* stack = mmap(
+            nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+        if (stack == MAP_FAILED) {
+            work();
+            return;
+        }
+        // Its lowest page stops a stack that runs over.
+        mprotect(stack, 4096, PROT_NONE);
+        OwnStack call(&work);
+        getcontext(&call.own_);
+        call.own_.uc_stack.ss_sp = stack;
+        call.own_.uc_stack.ss_size = kBytes;
+        call.own_.uc_link = &call.engine_;
+        const auto at = reinterpret_cast<quintptr>(&call);
+        makecontext(&call.own_, reinterpret_cast<void (*)()>(&OwnStack::entry), 2, unsigned(at >> 32),
+            unsigned(at & 0xffffffffu));
+#ifdef TOLVANA_FIBER_ANNOTATIONS
+        void* saved = nullptr;
+        __sanitizer_start_switch_fiber(&saved, stack, kBytes);
+#endif
+        swapcontext(&call.engine_, &call.own_);
+#ifdef TOLVANA_FIBER_ANNOTATIONS
+        __sanitizer_finish_switch_fiber(saved, nullptr, nullptr);
+#endif
+        munmap(stack, kBytes);
+    }
+
+private:
+    static void entry(unsigned high, unsigned low)
+    {
+        auto* call = reinterpret_cast<OwnStack*>((quintptr(high) << 32) | low);
+#ifdef TOLVANA_FIBER_ANNOTATIONS
+        __sanitizer_finish_switch_fiber(nullptr, &call->engineStack_, &call->engineStackBytes_);
+#endif
+        (*call->work_)();
+#ifdef TOLVANA_FIBER_ANNOTATIONS
+        // This stack ends here: back to the engine's.
+        __sanitizer_start_switch_fiber(nullptr, call->engineStack_, call->engineStackBytes_);
+#endif
+    }
+
+    explicit OwnStack(const std::function<void()>* work)
+        : work_(work)
+    {
+    }
+
+    const std::function<void()>* work_;
+    ucontext_t engine_ {};
+    ucontext_t own_ {};
+#ifdef TOLVANA_FIBER_ANNOTATIONS
+    const void* engineStack_ = nullptr;
+    size_t engineStackBytes_ = 0;
+#endif
+};
+
+// The answer of `decide`, worked out on a stack of its own.
+template <typename Answer> Answer answerOffTheEngine(const std::function<Answer()>& decide)
+{
+    Answer answer {};
+    OwnStack::run([&] { answer = decide(); });
+    return answer;
+}
+
+class RequestGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    RequestGuard(std::function<bool(const QUrl&)> allows, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , allows_(std::move(allows))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (!answerOffTheEngine<bool>([&] { return allows_(url); }))
+            info.block(true);
+    }
+
+private:
+    std::function<bool(const QUrl&)> allows_;
+};
 
 // The app's end of the page's message relay. Only the relay script of the
 // app's own world reaches it; page scripts post window messages instead.
@@ -195,25 +282,36 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
-        return !handlers_.navigation || handlers_.navigation(url, isMainFrame);
+        return !handlers_.navigation
+            || answerOffTheEngine<bool>([&] { return handlers_.navigation(url, isMainFrame); });
     }
     QWebEnginePage* createWindow(WebWindowType) override;
     QWebEnginePage* sameWindow()
     {
         if (handlers_.newWindow)
-            handlers_.newWindow();
+            handOver(this, [this] {
+                if (handlers_.newWindow)
+                    handlers_.newWindow();
+            });
         return newWindowsStayHere_ ? this : nullptr;
     }
+    // The page goes on at once; the app shows the alert its own way.
     void javaScriptAlert(const QUrl& origin, const QString& message) override
     {
-        if (handlers_.alert)
-            handlers_.alert(message);
-        else
+        if (!handlers_.alert) {
             QWebEnginePage::javaScriptAlert(origin, message);
+            return;
+        }
+        handOver(this, [this, message] {
+            if (handlers_.alert)
+                handlers_.alert(message);
+        });
     }
     bool javaScriptConfirm(const QUrl& origin, const QString& message) override
     {
-        return handlers_.confirm ? handlers_.confirm(message) : QWebEnginePage::javaScriptConfirm(origin, message);
+        if (!handlers_.confirm)
+            return QWebEnginePage::javaScriptConfirm(origin, message);
+        return answerOffTheEngine<bool>([&] { return handlers_.confirm(message); });
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
@@ -264,25 +362,36 @@ public:
         // Keys given to the surface go to the page.
         setFocusProxy(view_);
 
+        // What the page tells as it goes reaches the handlers from the event loop.
         connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-            if (handlers_.loading)
-                handlers_.loading(loadOf(info));
+            handOver(this, [this, load = loadOf(info)] {
+                if (handlers_.loading)
+                    handlers_.loading(load);
+            });
         });
         connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
-            if (handlers_.progress)
-                handlers_.progress(percent);
+            handOver(this, [this, percent] {
+                if (handlers_.progress)
+                    handlers_.progress(percent);
+            });
         });
         connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
-            if (handlers_.titleChanged)
-                handlers_.titleChanged(title);
+            handOver(this, [this, title] {
+                if (handlers_.titleChanged)
+                    handlers_.titleChanged(title);
+            });
         });
         connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-            if (handlers_.urlChanged)
-                handlers_.urlChanged(url);
+            handOver(this, [this, url] {
+                if (handlers_.urlChanged)
+                    handlers_.urlChanged(url);
+            });
         });
         connect(page_, &QWebEnginePage::iconUrlChanged, this, [this](const QUrl& url) {
-            if (handlers_.iconChanged)
-                handlers_.iconChanged(url);
+            handOver(this, [this, url] {
+                if (handlers_.iconChanged)
+                    handlers_.iconChanged(url);
+            });
         });
         if (handlers_.longPress) {
             view_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -302,19 +411,24 @@ public:
             });
         }
         connect(page_, &QWebEnginePage::windowCloseRequested, this, [this] {
-            if (handlers_.closeRequested)
-                handlers_.closeRequested();
+            handOver(this, [this] {
+                if (handlers_.closeRequested)
+                    handlers_.closeRequested();
+            });
         });
+        // The engine takes the answer to a feature's request later.
         connect(page_, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
-                if (!handlers_.feature)
-                    return;
-                const bool capture = feature == QWebEnginePage::MediaAudioCapture
-                    || feature == QWebEnginePage::MediaVideoCapture
-                    || feature == QWebEnginePage::MediaAudioVideoCapture;
-                page_->setFeaturePermission(origin, feature,
-                    handlers_.feature(origin, int(feature), capture) ? QWebEnginePage::PermissionGrantedByUser
-                                                                     : QWebEnginePage::PermissionDeniedByUser);
+                handOver(this, [this, origin, feature] {
+                    if (!handlers_.feature)
+                        return;
+                    const bool capture = feature == QWebEnginePage::MediaAudioCapture
+                        || feature == QWebEnginePage::MediaVideoCapture
+                        || feature == QWebEnginePage::MediaAudioVideoCapture;
+                    page_->setFeaturePermission(origin, feature,
+                        handlers_.feature(origin, int(feature), capture) ? QWebEnginePage::PermissionGrantedByUser
+                                                                         : QWebEnginePage::PermissionDeniedByUser);
+                });
             });
         connectSignIn();
         connectDownloads();
@@ -610,7 +724,10 @@ private:
                 return;
             const DownloadRequest request { d->url(), d->suggestedFileName(), d->mimeType() };
             d->cancel();
-            handlers_.download(request);
+            handOver(this, [this, request] {
+                if (handlers_.download)
+                    handlers_.download(request);
+            });
         });
     }
 
@@ -660,7 +777,8 @@ QWebEnginePage* EnginePage::createWindow(WebWindowType)
     if (!handlers_.openWindow)
         return sameWindow();
     // Every page is made by this library, so the one handed back is ours.
-    auto* surface = static_cast<EngineSurface*>(handlers_.openWindow());
+    auto* surface
+        = static_cast<EngineSurface*>(answerOffTheEngine<WebSurface*>([this] { return handlers_.openWindow(); }));
     return surface ? surface->page() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "SoundFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,24 @@ std::vector<double> samples(const QString& path, QString* problem)
     std::vector<double> out(data / 2);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = qFromLittleEndian<qint16>(bytes.constData() + 44 + 2 * i) / 32768.0;
+    return out;
+}
+
+std::vector<double> decodedSound(const QString& path, QString* problem)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { "-v", "error", "-i", path, "-map", "0:a:0", "-f", "s16le", "-ac", "1", "-ar", QString::number(kRate), "-" });
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        *problem = QStringLiteral("ffmpeg cannot read its sound: ") + QString::fromUtf8(ffmpeg.readAllStandardError());
+        return {};
+    }
+    const QByteArray pcm = ffmpeg.readAllStandardOutput();
+    std::vector<double> out(size_t(pcm.size() / 2));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = qFromLittleEndian<qint16>(pcm.constData() + 2 * i) / 32768.0;
+    if (out.empty())
+        *problem = QStringLiteral("no sound");
     return out;
 }
 

@@ -18,6 +18,10 @@ QByteArray click();
 // The samples (-1 to 1) of a speaker file, checked to be a valid WAV file as
 // it stands: its header's sizes are the file's. Empty with problem when not.
 std::vector<double> samples(const QString& path, QString* problem);
+// The first sound stream of a media file (a recorded clip, say), decoded by
+// ffmpeg to mono at kRate, as samples (-1 to 1). Empty with problem when the
+// file has none or ffmpeg cannot read it.
+std::vector<double> decodedSound(const QString& path, QString* problem);
 // The power of one frequency in a window of samples (Goertzel).
 double power(const std::vector<double>& s, size_t from, size_t count, double hz);
 // The loudest frequency of the window, in 10 Hz steps from 100 to 2000 Hz.

@@ -8,6 +8,7 @@
 #include "SoundFiles.h"
 #include "harness/TestSupport.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -296,13 +297,15 @@ TEST_F(ImLinkJourney, ALocationsPreviewReachesItsReceiver)
 }
 
 // Ada films a short video for Bob: Bob's chat shows its first picture as
-// the video's preview, not a grey square.
+// the video's preview, not a grey square, and the clip sent carries what her
+// microphone heard.
 TEST_F(ImLinkJourney, AShortVideosPreviewReachesItsReceiver)
 {
+    constexpr double kVoiceHz = 660;
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     const QString mic = files.filePath(QStringLiteral("vada-mic.wav"));
-    ASSERT_TRUE(testsupport::writeFile(mic, soundfiles::tone(8000)));
+    ASSERT_TRUE(testsupport::writeFile(mic, soundfiles::tone(kVoiceHz)));
     // What her camera sees: the blue of nothing else in the chat.
     QImage picture(640, 360, QImage::Format_RGB32);
     picture.fill(QColor(20, 60, 200));
@@ -339,6 +342,16 @@ TEST_F(ImLinkJourney, AShortVideosPreviewReachesItsReceiver)
     ASSERT_GE(ada.waitForRow("chat.messageList", isPicture), 0) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("video-sent"));
     EXPECT_GT(bluePixels(QImage(ada.lastShot()), ada.find("chat.messageList")), 200) << "the preview Ada took";
+    // The clip she sent (kept in her home under its MD5) has her voice as its sound.
+    QStringList clips;
+    for (QDirIterator it(home_.path(), { QStringLiteral("*.mp4") }, QDir::Files, QDirIterator::Subdirectories);
+        it.hasNext();)
+        clips << it.next();
+    ASSERT_EQ(clips.size(), 1) << clips.join(' ').toStdString();
+    QString problem;
+    const std::vector<double> sound = soundfiles::decodedSound(clips.first(), &problem);
+    ASSERT_GT(sound.size(), size_t(soundfiles::kRate)) << "the clip has no sound: " << problem.toStdString();
+    EXPECT_EQ(soundfiles::peak(sound, soundfiles::kRate / 4, soundfiles::kRate), kVoiceHz);
     ASSERT_GE(bob.waitForRow("chat.messageList", isPicture), 0) << bob.error().toStdString();
     EXPECT_TRUE(testsupport::runUntil(
         [&] { return bluePixels(bob.look(), bob.find("chat.messageList")) > 200; }, JourneyApp::kWaitMs))

@@ -66,9 +66,8 @@ using Free = void (*)(void*);
 
 // tolvana_leak_probe LIBRARY [free]: leaks one object through LIBRARY, or
 // with "free" makes it and frees it again, which must leave no report. The
-// web engine's ways into our code are web-script, web-channel and
-// web-console (WebLeakProbe.h); static-init leaves the block a static
-// initializer made unreachable.
+// web engine's ways into our code are web-WAY (WebLeakProbe.h); static-init
+// leaves the block a static initializer made unreachable.
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strncmp(argv[1], "web-", 4) == 0)
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
         }
     }
     std::fprintf(stderr,
-        "usage: %s libcrypto|glib|gobject|libavutil|fontconfig|web-script|web-channel|web-console [free]\n"
+        "usage: %s libcrypto|glib|gobject|libavutil|fontconfig|web-WAY [free]\n"
         "       %s static-init\n",
         argv[0], argv[0]);
     return 2;

@@ -1,10 +1,14 @@
-// Leaks one block of our own inside each way the web engine calls our code:
-// the answer of a page script (WebSurface::evaluate), a page's message over
-// the web channel (addScriptHandler, the path of every dapp request) and a
-// console line. Each goes through the product's own surface and its hand-over
-// to the event loop. The engine's library has no function names, so the
-// suite's suppressions can only name the library as a whole: a leak made
-// while the engine's frames are on the stack would be hidden with them.
+// Leaks one block of our own inside each way the web engine calls our code,
+// through the product's own surface: the answer of a page script
+// (WebSurface::evaluate), a page's message over the web channel
+// (addScriptHandler, the path of every dapp request), a console line, what a
+// page tells as it loads (its loading, progress, title, address and icon),
+// whether it may go somewhere and fetch something, its alert and confirm,
+// the window it opens (made by the app, or this one again), the feature it
+// asks for, the file it would download and its close request. The engine's
+// library has no function names, so the suite's suppressions can only name
+// the library as a whole: a leak made while the engine's frames are on the
+// stack would be hidden with them.
 #include "WebLeakProbe.h"
 
 #include "veneer/WebSurface.h"
@@ -13,6 +17,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -21,20 +26,33 @@ constexpr int kGiveUpMs = 120000;
 void* volatile held = nullptr;
 
 // Each keeps a frame of its own, so that a report names it.
-[[gnu::noinline]] void leakInScriptAnswer()
-{
-    held = new char[48];
-}
+#define TOLVANA_LEAK_IN(name)                                                                                          \
+    [[gnu::noinline]] void name()                                                                                      \
+    {                                                                                                                  \
+        held = new char[48];                                                                                           \
+    }
+TOLVANA_LEAK_IN(leakInScriptAnswer)
+TOLVANA_LEAK_IN(leakInChannelCall)
+TOLVANA_LEAK_IN(leakInConsoleLine)
+TOLVANA_LEAK_IN(leakInLoading)
+TOLVANA_LEAK_IN(leakInProgress)
+TOLVANA_LEAK_IN(leakInTitle)
+TOLVANA_LEAK_IN(leakInAddress)
+TOLVANA_LEAK_IN(leakInIcon)
+TOLVANA_LEAK_IN(leakInNavigation)
+TOLVANA_LEAK_IN(leakInRequest)
+TOLVANA_LEAK_IN(leakInAlert)
+TOLVANA_LEAK_IN(leakInConfirm)
+TOLVANA_LEAK_IN(leakInOpenWindow)
+TOLVANA_LEAK_IN(leakInNewWindow)
+TOLVANA_LEAK_IN(leakInFeature)
+TOLVANA_LEAK_IN(leakInDownload)
+TOLVANA_LEAK_IN(leakInCloseRequest)
+#undef TOLVANA_LEAK_IN
 
-[[gnu::noinline]] void leakInChannelCall()
-{
-    held = new char[48];
-}
-
-[[gnu::noinline]] void leakInConsoleLine()
-{
-    held = new char[48];
-}
+// A picture of one pixel, for the page's icon.
+constexpr char kIcon[] = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAj"
+                         "CB0C8AAAAASUVORK5CYII=";
 
 } // namespace
 
@@ -60,31 +78,98 @@ int runWebLeakProbe(int argc, char** argv, const char* way, bool free)
         app.quit();
     };
     WebSurface* surface = nullptr;
+    WebSurface::Settings settings;
     WebSurface::Handlers handlers;
-    if (std::strcmp(way, "web-script") == 0) {
+    // What the page does besides posting a message and a console line.
+    QString script;
+    QString head;
+    const QString name = QString::fromLatin1(way).mid(4);
+    if (name == QLatin1String("script")) {
         handlers.loading = [&](const WebSurface::Load& load) {
             if (load.status == WebSurface::LoadStatus::Succeeded)
                 surface->evaluate(QStringLiteral("6 * 7"), [&](const QVariant&) { called(leakInScriptAnswer); });
         };
-    } else if (std::strcmp(way, "web-console") == 0) {
+    } else if (name == QLatin1String("console")) {
         handlers.console = [&](const QString&) { called(leakInConsoleLine); };
-    } else if (std::strcmp(way, "web-channel") != 0) {
+    } else if (name == QLatin1String("loading")) {
+        handlers.loading = [&](const WebSurface::Load&) { called(leakInLoading); };
+    } else if (name == QLatin1String("progress")) {
+        handlers.progress = [&](int) { called(leakInProgress); };
+    } else if (name == QLatin1String("title")) {
+        head = QStringLiteral("<title>probe</title>");
+        handlers.titleChanged = [&](const QString&) { called(leakInTitle); };
+    } else if (name == QLatin1String("address")) {
+        handlers.urlChanged = [&](const QUrl&) { called(leakInAddress); };
+    } else if (name == QLatin1String("icon")) {
+        settings.pageIcons = true;
+        head = QStringLiteral("<link rel=\"icon\" href=\"%1\">").arg(QLatin1String(kIcon));
+        handlers.iconChanged = [&](const QUrl&) { called(leakInIcon); };
+    } else if (name == QLatin1String("navigation")) {
+        handlers.navigation = [&](const QUrl&, bool) {
+            called(leakInNavigation);
+            return true;
+        };
+    } else if (name == QLatin1String("request")) {
+        // Asked of a private profile's pages only; nothing listens there.
+        settings.privateProfile = true;
+        script = QStringLiteral("var i = new Image(); i.src = 'http://127.0.0.1:9/probe.png';");
+        handlers.request = [&](const QUrl&) {
+            called(leakInRequest);
+            return false;
+        };
+    } else if (name == QLatin1String("alert")) {
+        script = QStringLiteral("alert('probe');");
+        handlers.alert = [&](const QString&) { called(leakInAlert); };
+    } else if (name == QLatin1String("confirm")) {
+        script = QStringLiteral("confirm('probe');");
+        handlers.confirm = [&](const QString&) {
+            called(leakInConfirm);
+            return true;
+        };
+    } else if (name == QLatin1String("openWindow")) {
+        settings.scriptsOpenWindows = true;
+        script = QStringLiteral("window.open('about:blank');");
+        handlers.openWindow = [&]() -> WebSurface* {
+            called(leakInOpenWindow);
+            return nullptr;
+        };
+    } else if (name == QLatin1String("newWindow")) {
+        settings.scriptsOpenWindows = true;
+        settings.newWindowsStayHere = false;
+        script = QStringLiteral("window.open('about:blank');");
+        handlers.newWindow = [&] { called(leakInNewWindow); };
+    } else if (name == QLatin1String("feature")) {
+        script = QStringLiteral("navigator.geolocation.getCurrentPosition(function () {}, function () {});"
+                                "Notification.requestPermission();");
+        handlers.feature = [&](const QUrl&, int, bool) {
+            called(leakInFeature);
+            return false;
+        };
+    } else if (name == QLatin1String("download")) {
+        script = QStringLiteral("var a = document.createElement('a'); a.href = 'data:text/plain,probe';"
+                                "a.download = 'probe.txt'; document.body.appendChild(a); a.click();");
+        handlers.download = [&](const WebSurface::DownloadRequest&) { called(leakInDownload); };
+    } else if (name == QLatin1String("close")) {
+        script = QStringLiteral("window.close();");
+        handlers.closeRequested = [&] { called(leakInCloseRequest); };
+    } else if (name != QLatin1String("channel")) {
         return 2;
     }
     QWidget window;
     QString error;
-    surface = WebSurface::create({}, std::move(handlers), &window, &error);
+    surface = WebSurface::create(settings, std::move(handlers), &window, &error);
     if (!surface) {
         std::fprintf(stderr, "no page: %s\n", qPrintable(error));
         return 3;
     }
-    if (std::strcmp(way, "web-channel") == 0)
+    if (name == QLatin1String("channel"))
         surface->addScriptHandler(
             QStringLiteral("probe"), [&](const QString&, const QString&) { called(leakInChannelCall); });
-    surface->setHtml(QStringLiteral("<html><body><script>"
+    surface->setHtml(QStringLiteral("<html><head>%1</head><body><script>"
                                     "window.postMessage({ tolvanaHandler: 'probe', body: 'hello' }, '*');"
-                                    "console.log('probe');"
-                                    "</script></body></html>"),
+                                    "console.log('probe');%2"
+                                    "</script></body></html>")
+                         .arg(head, script),
         QUrl(QStringLiteral("http://probe.localhost/")));
     QTimer::singleShot(kGiveUpMs, &app, [&] { app.quit(); });
     app.exec();

@@ -1,5 +1,7 @@
 #pragma once
 
-// tolvana_leak_probe web-script|web-channel|web-console [free]: leaks one
-// block of ours in that call from a web page, or frees it again.
+// tolvana_leak_probe web-WAY [free]: leaks one block of ours in that call from
+// a web page, or frees it again. The ways: script, channel, console, loading,
+// progress, title, address, icon, navigation, request, alert, confirm,
+// openWindow, newWindow, feature, download, close.
 int runWebLeakProbe(int argc, char** argv, const char* way, bool free);

@@ -1,9 +1,11 @@
 // The short-video recorder against a camera fed from a clip that ffmpeg makes
-// for the test: a recording hands its file and length to the chat by
-// notification and leaves, the clip as long as the time recorded (ffprobe
-// reads it); the 10 s limit ends a recording by itself; closing
+// for the test and a microphone fed from a tone: a recording hands its file
+// and length to the chat by notification and leaves, the clip as long as the
+// time recorded (ffprobe reads it) with the microphone's sound; the 10 s
+// limit ends a recording by itself; closing
 // while recording asks first and throws the recording away; a device without
 // a camera says so.
+#include "SoundFiles.h"
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "chat/tests/VideoClip.h"
@@ -53,13 +55,17 @@ protected:
         Config::instance().set(QStringLiteral("media.microphoneFile"), QString());
     }
 
-    // Opens the recorder with the clip as its camera.
-    ShortVideoRecordViewController* open(bool withCamera = true)
+    // Opens the recorder with the clip as its camera (one with a sound track
+    // of 440 Hz, or one without) and a tone of 1000 Hz as its microphone.
+    ShortVideoRecordViewController* open(bool withCamera = true, bool cameraSound = true)
     {
         if (withCamera) {
-            clip = videoclip::make(QStringLiteral("camera"), 2);
+            clip = cameraSound ? videoclip::make(QStringLiteral("camera"), 2)
+                               : videoclip::make(QStringLiteral("silent-camera"), 2, false);
             Config::instance().set(QStringLiteral("media.cameraFile"), clip);
-            Config::instance().set(QStringLiteral("media.microphoneFile"), clip);
+            const QString microphone = testsupport::home() + QStringLiteral("/microphone.wav");
+            testsupport::writeFile(microphone, soundfiles::tone(kMicrophoneHz));
+            Config::instance().set(QStringLiteral("media.microphoneFile"), microphone);
         }
         ViewControllerFactory::goShortVideoRecorderViewController(nav);
         auto* recorder = qobject_cast<ShortVideoRecordViewController*>(nav->topViewController());
@@ -72,6 +78,7 @@ protected:
     }
     AlertController* alert() const { return qobject_cast<AlertController*>(window->topMostViewController()); }
 
+    static constexpr double kMicrophoneHz = 1000;
     testsupport::VirtualTime time;
     std::unique_ptr<ApplicationWindow> window;
     NavigationController* nav = nullptr;
@@ -130,7 +137,7 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     // The clip holds the time recorded, not the camera's whole file.
     EXPECT_NEAR(double(videoclip::durationMs(path)), 1400, 100);
     EXPECT_NE(testsupport::readFile(path), testsupport::readFile(clip));
-    // The camera file's sound goes along, for the same time.
+    // The microphone's sound goes along, for the same time.
     EXPECT_NEAR(double(videoclip::streamMs(path, "v")), 1400, 100);
     EXPECT_NEAR(double(videoclip::streamMs(path, "a")), 1400, 150);
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "the screen leaves";
@@ -146,8 +153,37 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     EXPECT_TRUE(posted.last().reachedMaxRecordTime);
     // Longer than the camera's file of 2 s: the file plays on from its start.
     EXPECT_NEAR(double(videoclip::durationMs(posted.last().savedPath)), 10000, 100);
-    EXPECT_NEAR(double(videoclip::streamMs(posted.last().savedPath, "a")), 10000, 150) << "its sound plays on too";
+    EXPECT_NEAR(double(videoclip::streamMs(posted.last().savedPath, "a")), 10000, 150) << "the sound goes on too";
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+}
+
+// The clip's sound is what the microphone heard, whether the camera's file has
+// a sound of its own or none: a camera records pictures.
+TEST_F(ShortVideoRecorder, TheClipsSoundIsTheMicrophones)
+{
+    ASSERT_TRUE(videoclip::available()) << "ffmpeg is missing (scripts/install-deps installs it)";
+    for (const bool cameraSound : { false, true }) {
+        SCOPED_TRACE(cameraSound ? "a camera file with a sound of its own" : "a camera file without sound");
+        ShortVideoRecordViewController* recorder = open(true, cameraSound);
+        ASSERT_TRUE(recorder && recorder->initOK());
+        find<QPushButton>(recorder, "shortVideoRecord.record")->click();
+        for (int i = 0; i < 3; ++i)
+            time.advance(500);
+        find<QPushButton>(recorder, "shortVideoRecord.record")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !posted.isEmpty(); }));
+        const QString path = posted.takeFirst().savedPath;
+        EXPECT_NEAR(double(videoclip::streamMs(path, "a")), 1500, 150) << "the clip has a sound as long as it";
+        QString problem;
+        const std::vector<double> sound = soundfiles::decodedSound(path, &problem);
+        ASSERT_GT(sound.size(), size_t(soundfiles::kRate)) << problem.toStdString();
+        // A second from the middle, past the encoder's start.
+        const size_t from = soundfiles::kRate / 4;
+        EXPECT_EQ(soundfiles::peak(sound, from, soundfiles::kRate), kMicrophoneHz);
+        EXPECT_GT(soundfiles::power(sound, from, soundfiles::kRate, kMicrophoneHz),
+            100 * soundfiles::power(sound, from, soundfiles::kRate, 440))
+            << "the camera file's sound is not the clip's";
+        ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+    }
 }
 
 TEST_F(ShortVideoRecorder, ClosingWhileRecordingAsksAndThrowsTheRecordingAway)

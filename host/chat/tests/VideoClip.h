@@ -1,6 +1,7 @@
 #pragma once
 // A short test clip made with ffmpeg at test time: a moving test picture with
-// a tone, small (160 x 120, 10 frames a second), in the test's home folder;
+// a tone of 440 Hz, or without sound, small (160 x 120, 10 frames a second),
+// in the test's home folder;
 // and the lengths ffprobe reads off a video and its streams.
 #include "harness/TestSupport.h"
 
@@ -16,17 +17,18 @@ inline bool available()
 }
 
 // The clip's path; empty when ffmpeg failed.
-inline QString make(const QString& name, int seconds)
+inline QString make(const QString& name, int seconds, bool withSound = true)
 {
     const QString path = testsupport::home() + QStringLiteral("/%1.mp4").arg(name);
     if (QFileInfo::exists(path))
         return path;
+    QStringList arguments { "-v", "error", "-y", "-f", "lavfi", "-i",
+        QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds) };
+    if (withSound)
+        arguments << "-f" << "lavfi" << "-i"
+                  << QStringLiteral("sine=frequency=440:sample_rate=8000:duration=%1").arg(seconds) << "-shortest";
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-        { "-v", "error", "-y", "-f", "lavfi", "-i",
-            QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds), "-f", "lavfi", "-i",
-            QStringLiteral("sine=frequency=440:sample_rate=8000:duration=%1").arg(seconds), "-pix_fmt", "yuv420p",
-            "-shortest", path });
+    ffmpeg.start(QStringLiteral("ffmpeg"), arguments << "-pix_fmt" << "yuv420p" << path);
     if (!ffmpeg.waitForFinished(20000) || ffmpeg.exitCode() != 0)
         return {};
     return path;

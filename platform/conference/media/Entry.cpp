@@ -2,6 +2,7 @@
 // media, with GStreamer started and the connection key begun at the first call.
 #include "JanusVideoSession.h"
 #include "JanusVoiceSession.h"
+#include "MediaThreads.h"
 #include "RetryingVideoSession.h"
 #include "RetryingVoiceSession.h"
 #include "WebRtcPeer.h"
@@ -48,6 +49,7 @@ extern "C" __attribute__((visibility("default"))) conference::ConferenceMedia* t
             g_error_free(error);
         return nullptr;
     }
+    conference::media::stopMediaAtExit();
     conference::media::prepareConnectionKey();
     static Media media;
     return &media;

@@ -176,6 +176,17 @@ void MicrophoneFeed::start()
     };
     gst_app_sink_set_callbacks(GST_APP_SINK(out), &callbacks, this, nullptr);
     gst_object_unref(out);
+    GstBus* bus = gst_element_get_bus(device_);
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus*, GstMessage* message, gpointer) -> GstBusSyncReply {
+            if (!takeStreamThread(message))
+                return GST_BUS_PASS;
+            gst_message_unref(message);
+            return GST_BUS_DROP;
+        },
+        nullptr, nullptr);
+    gst_object_unref(bus);
     if (gst_element_set_state(device_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         Log::warn(QStringLiteral("[ConferaMeet] the microphone cannot be opened"));
 }

@@ -5,6 +5,8 @@
 // started; stopping releases the input. Each buffer is timed by the sound
 // pushed before it since the start, not by when it was pushed. The level of
 // what was pushed is reported a few times a second, from the feeding thread.
+#include "MediaThreads.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -56,6 +58,7 @@ private:
     std::atomic<bool> deviceSpeaks_ { false };
     GstElement* device_ = nullptr;
     bool running_ = false;
+    StopAtExit atExit_ { [this] { stop(); } };
     // Level accumulation and the sound's times, by one pushing thread at a time
     std::mutex pushing_;
     quint64 firstAt_ = ~quint64(0); // the running time of the first sample pushed since start, once known

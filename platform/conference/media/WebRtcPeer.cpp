@@ -143,11 +143,20 @@ WebRtcPeer::WebRtcPeer(Events events)
 
 WebRtcPeer::~WebRtcPeer()
 {
-    if (pipeline_) {
-        // Back to NULL joins the streaming threads: nothing calls in after this.
-        gst_element_set_state(pipeline_, GST_STATE_NULL);
-        gst_object_unref(pipeline_);
-    }
+    atExit_.reset();
+    release();
+}
+
+void WebRtcPeer::release()
+{
+    if (!pipeline_)
+        return;
+    // Back to NULL joins the streaming threads: nothing calls in after this.
+    // The last reference takes webrtcbin's own threads (its ICE agent's) with it.
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+    webrtc_ = nullptr;
 }
 
 void WebRtcPeer::post(std::function<void()> fn)
@@ -246,10 +255,16 @@ bool WebRtcPeer::build(const QByteArray& description, std::initializer_list<cons
     }),
         this);
 
+    // A call still open as the program ends stops before it does.
+    atExit_ = std::make_unique<StopAtExit>([this] { release(); });
     GstBus* bus = gst_element_get_bus(pipeline_);
     gst_bus_set_sync_handler(
         bus,
         [](GstBus*, GstMessage* message, gpointer self) -> GstBusSyncReply {
+            if (takeStreamThread(message)) {
+                gst_message_unref(message);
+                return GST_BUS_DROP;
+            }
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
                 GError* error = nullptr;
                 gst_message_parse_error(message, &error, nullptr);

@@ -4,9 +4,12 @@
 // they are found, and the pads of what the server sends. webrtcbin calls in on
 // its own threads; every event but the pad handler is handed on later on the
 // main thread, and none after the peer is gone. Main thread only.
+#include "MediaThreads.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstObject GstObject;
@@ -69,6 +72,8 @@ public:
     void fail(const QString& why);
 
 private:
+    // Stops the pipeline and lets it go.
+    void release();
     void onOfferCreated(GstPromise* promise);
     void onAnswerCreated(GstPromise* promise);
 
@@ -83,6 +88,7 @@ private:
     std::function<void(const QString&)> answered_;
     bool connected_ = false;
     bool failed_ = false;
+    std::unique_ptr<StopAtExit> atExit_;
 };
 
 // Makes the process's connection key now, on a thread of its own. Every

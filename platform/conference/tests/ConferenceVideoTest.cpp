@@ -17,14 +17,20 @@
 #include "ui/HostPalette.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QImage>
 #include <QJsonDocument>
 #include <QListView>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -610,6 +616,85 @@ TEST_F(ConferenceVideoTest, APictureUnderTheIdOfACameraThatIsOffReachesNobody)
         << "the impostor's picture is taken out each time it comes back";
     EXPECT_EQ(bob->frames[adaId], framesOfAda) << "Bob's library received the impostor's picture under Ada's id";
     EXPECT_FALSE(shows(bob->lastFrame[adaId], kMallory));
+}
+
+// The threads of this process that run a pipeline's stream (GStreamer names
+// them after their element and pad, "nicesrc0:src") or feed a microphone.
+QStringList streamThreads()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+        if (name.contains(QLatin1Char(':')) || name == QLatin1String("voice mic"))
+            names << name;
+    }
+    return names;
+}
+
+// What the program below does with its call before it ends ("ended", "open").
+const char* const kCallAtExit = "TOLVANA_CALL_AT_EXIT";
+// The call the program below keeps open as it ends; reachable, not leaked.
+StubbornParticipant* callOpenAtExit = nullptr;
+
+// The program's part of the test below, run by it as a program of its own:
+// a call with pictures and voices both ways (the connections' encryption
+// ran), ended, or left open, as the program ends. As the process's clean-up
+// starts, no thread of a stream is left; else the program fails.
+TEST_F(ConferenceVideoTest, ACallAtTheProgramsEnd)
+{
+    const QByteArray mode = qgetenv(kCallAtExit);
+    if (mode.isEmpty())
+        GTEST_SKIP() << "run by AProgramStopsEveryStreamOfItsCallsBeforeItEnds";
+    auto ada = join(QStringLiteral("ada"), kAda, 440);
+    auto bob = stubborn(QStringLiteral("bob"), kBob, 880);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return shows(tilesOf(*ada)[QStringLiteral("bob")], kBob) && !bob->frames.empty(); }, 15000))
+        << janusLog();
+    ASSERT_FALSE(streamThreads().isEmpty()) << "the streams run on threads of their own names";
+    // After the application object went (with what it stops) and before
+    // OpenSSL's clean-up, which registered itself before this.
+    std::atexit([] {
+        const QStringList left = streamThreads();
+        if (left.isEmpty())
+            return;
+        std::fprintf(stderr, "threads of streams left at exit: %s\n", qPrintable(left.join(QStringLiteral(", "))));
+        std::fflush(stderr);
+        std::_Exit(3);
+    });
+    ada.reset();
+    if (mode == "open")
+        callOpenAtExit = bob.release();
+    else
+        bob.reset();
+}
+
+// A program ends after its calls ended, or with one still open (the app quit
+// during a call): every pipeline has stopped and every thread of its streams
+// is joined before the process cleans up, so that no stream's thread ends
+// while OpenSSL's clean-up frees its state. Under the sanitizers the program
+// also ends without a report.
+TEST_F(ConferenceVideoTest, AProgramStopsEveryStreamOfItsCallsBeforeItEnds)
+{
+    for (const char* mode : { "ended", "open" }) {
+        SCOPED_TRACE(mode);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kCallAtExit), QLatin1String(mode));
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=ConferenceVideoTest.ACallAtTheProgramsEnd") });
+        ASSERT_TRUE(program.waitForFinished(180000)) << "the program did not end";
+        const QByteArray out = program.readAllStandardOutput();
+        const QByteArray err = program.readAllStandardError();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test") && !out.contains("SKIPPED")) << out.right(3000).toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << err.right(6000).toStdString();
+        EXPECT_FALSE(err.contains("Sanitizer")) << err.right(6000).toStdString();
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "conference/ConferenceMedia.h"
 #include "conference/ConferenceWire.h"
 #include "harness/TestSupport.h"
+#include "media/MediaPlayer.h"
+#include "os/Config.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -757,6 +759,60 @@ TEST_F(ConferenceVoiceTest, TheSpeakerFileKeepsWhatWasHeardWhenTheVoiceChanges)
     ASSERT_TRUE(problem.isEmpty()) << "the header is right: " << problem.toStdString();
     ASSERT_GT(after.size(), before.size() + kRate / 2);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin())) << "what was heard before is still there";
+}
+
+// A person in a meeting who also plays a stream (the meeting's live in the
+// player) hears both at once: the speaker file grows no faster than the time
+// that passed, and holds the room's voice and the stream together, neither
+// with gaps or jumps where the other's sound came in between.
+TEST_F(ConferenceVoiceTest, TheRoomsVoiceAndAPlayersSoundArePlayedTogether)
+{
+    constexpr double kTalker = 440;
+    constexpr double kStream = 1000;
+    constexpr size_t kFrame = kRate / 50;
+    join(kTalker);
+    const Participant& listener = join(0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000)) << failures();
+    ASSERT_EQ(toneHeard(listener.speaker, kTalker), kTalker) << failures();
+    // The player's sound goes to the same speaker: three seconds of its tone.
+    Config::instance().set(QStringLiteral("media.speakerFile"), listener.speaker);
+    const auto unset = qScopeGuard([] { Config::instance().set(QStringLiteral("media.speakerFile"), QString()); });
+    QByteArray pcm;
+    for (int i = 0; i < 3; ++i)
+        pcm += tone(kStream).mid(44);
+    const QString stream = dir_.filePath(QStringLiteral("stream.wav"));
+    ASSERT_TRUE(testsupport::writeFile(stream, soundfiles::wav(pcm, kRate, 1)));
+    const size_t from = sampleCount(listener.speaker);
+    QElapsedTimer wall;
+    wall.start();
+    media::MediaPlayer player(media::MediaPlayer::Threading::Own);
+    player.setSource(QUrl::fromLocalFile(stream));
+    player.play();
+    ASSERT_TRUE(filesGrow({ listener.speaker }, 3.5)) << failures();
+    const double wallSeconds = double(wall.elapsed()) / 1000;
+    QString problem;
+    const std::vector<double> s = samples(listener.speaker, &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const double heard = double(s.size() - from) / kRate;
+    RecordProperty("heardSeconds", std::to_string(heard));
+    RecordProperty("wallSeconds", std::to_string(wallSeconds));
+    EXPECT_LE(heard, wallSeconds + 0.5) << "the speaker file grew faster than time passed";
+    // Where the stream came in: its first 20 ms at a fair level.
+    const double level = power(s, from, kRate / 2, kTalker);
+    size_t streamFrom = from;
+    while (streamFrom + kFrame <= s.size() && power(s, streamFrom, kFrame, kStream) < level / 4)
+        streamFrom += kFrame;
+    ASSERT_LT(streamFrom + 2 * kRate, s.size()) << "the stream is not heard";
+    // Two seconds of both, past the stream's first frame: the stream whole,
+    // the voice with no more holes than its way through the network may make
+    // on a busy machine (the steady-voice test counts those).
+    const size_t window = 2 * kRate;
+    const soundfiles::Holes streamHoles = soundfiles::holes(s, streamFrom + kFrame, window, kStream);
+    const soundfiles::Holes voiceHoles = soundfiles::holes(s, streamFrom + kFrame, window, kTalker);
+    EXPECT_EQ(streamHoles.count, 0) << "gaps or jumps in the stream";
+    EXPECT_LE(voiceHoles.count, 5) << "gaps or jumps in the voice";
+    EXPECT_GT(power(s, streamFrom + kFrame, window, kStream), level / 2);
+    EXPECT_GT(power(s, streamFrom + kFrame, window, kTalker), level / 2);
 }
 
 // A participant that speaks the conference's line itself and takes what the

@@ -2,6 +2,7 @@
 // into the speaker file of the configuration.
 #include "media/SoundOutput.h"
 
+#include "SoundFiles.h"
 #include "harness/TestSupport.h"
 #include "media/AudioPlayback.h"
 #include "media/MediaDevices.h"
@@ -10,11 +11,14 @@
 #include "os/Config.h"
 #include "os/Paths.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,4 +216,88 @@ TEST_F(SoundOutputTest, APlayersSoundReachesTheSpeakerFileAsFastAsItPlaysNotAsIt
     player.play();
     ASSERT_TRUE(time.runUntil([&] { return heardBytes() == source->samples.size(); }));
     EXPECT_EQ(heard()->samples, source->samples) << "every sample, once";
+}
+
+// A voice heard while a stream plays (a meeting's voice with its live in the
+// player): the speaker plays both at once. The file grows no faster than the
+// time they played, and every 20 ms of it holds each sound where it plays,
+// without a gap or a jump: whole in its own format or turned into the file's.
+TEST_F(SoundOutputTest, TwoSoundsAtOnceArePlayedTogetherInRealTime)
+{
+    using soundfiles::kRate;
+    constexpr double kVoiceHz = 440;
+    constexpr double kStreamHz = 1000;
+    constexpr int kSeconds = 3;
+    constexpr size_t kFrame = kRate / 50;
+    useSpeakerFile();
+    // The voice at the file's rate (the first sound makes the file); the
+    // stream at 16000 Hz in stereo.
+    QByteArray voicePcm;
+    for (int i = 0; i < kSeconds; ++i)
+        voicePcm += soundfiles::tone(kVoiceHz).mid(44);
+    QByteArray streamPcm(kSeconds * 16000 * 2 * 2, '\0');
+    for (int i = 0; i < kSeconds * 16000; ++i)
+        for (int c = 0; c < 2; ++c)
+            qToLittleEndian(
+                qint16(12000 * std::sin(2 * M_PI * kStreamHz * i / 16000)), streamPcm.data() + 4 * i + 2 * c);
+    const QString stream = dir_.filePath(QStringLiteral("stream.wav"));
+    ASSERT_TRUE(testsupport::writeFile(stream, wavOf(streamPcm, 16000, 2)));
+    const auto heardSeconds = [&] { return double(qMax<qint64>(0, QFileInfo(speaker()).size() - 44)) / 2 / kRate; };
+
+    QElapsedTimer wall;
+    wall.start();
+    const std::unique_ptr<media::AudioPlayer> voice = media::AudioPlayer::create();
+    ASSERT_NE(voice, nullptr);
+    QSignalSpy voiceDone(voice.get(), &media::AudioPlayer::finished);
+    ASSERT_TRUE(voice->play(soundfiles::wav(voicePcm, kRate, 1)));
+    // The stream comes in while the voice plays, and plays on after it.
+    ASSERT_TRUE(testsupport::runUntil([&] { return heardSeconds() >= 0.5; }, 10000)) << heardSeconds();
+    media::MediaPlayer player(media::MediaPlayer::Threading::Own);
+    player.setSource(QUrl::fromLocalFile(stream));
+    player.play();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !voiceDone.isEmpty(); }, 20000)) << heardSeconds();
+    QString problem;
+    std::vector<double> s = soundfiles::samples(speaker(), &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    // Where the stream came in: its first 20 ms at full level.
+    const double full = soundfiles::power(s, 0, kFrame, kVoiceHz);
+    size_t streamFrom = 0;
+    while (streamFrom + kFrame <= s.size() && soundfiles::power(s, streamFrom, kFrame, kStreamHz) < full / 4)
+        streamFrom += kFrame;
+    ASSERT_LT(streamFrom + kFrame, s.size()) << "the stream is not heard while the voice plays";
+    // It came in within the 20 ms before: it ends within the 20 ms before this.
+    const size_t streamEnd = streamFrom + size_t(kSeconds) * kRate - kFrame;
+    ASSERT_TRUE(testsupport::runUntil([&] { return heardSeconds() >= double(streamEnd) / kRate; }, 20000))
+        << heardSeconds() << " s of sound";
+    const double wallSeconds = double(wall.elapsed()) / 1000;
+    s = soundfiles::samples(speaker(), &problem);
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const double heard = double(s.size()) / kRate;
+    RecordProperty("heardSeconds", std::to_string(heard));
+    RecordProperty("wallSeconds", std::to_string(wallSeconds));
+    // Sound comes no faster than it plays; a busy machine only makes the
+    // run longer than the sound.
+    EXPECT_LE(heard, wallSeconds + 0.05) << "the file grew faster than the sounds played";
+    EXPECT_LE(heard, double(streamEnd + kFrame) / kRate + 0.05) << "nothing follows the stream's end";
+
+    // Each sound whole where it plays, the first and last 20 ms of each aside
+    // (the stream's filter starts and ends there).
+    const size_t voiceEnd = size_t(kSeconds) * kRate;
+    ASSERT_GT(voiceEnd, streamFrom + 4 * kFrame);
+    struct Part {
+        const char* what;
+        double hz;
+        size_t from, to;
+    };
+    for (const Part& part : { Part { "the voice", kVoiceHz, kFrame, voiceEnd - kFrame },
+             Part { "the stream", kStreamHz, streamFrom + kFrame, streamEnd - kFrame } }) {
+        SCOPED_TRACE(part.what);
+        const soundfiles::Holes holes = soundfiles::holes(s, part.from, part.to - part.from, part.hz);
+        EXPECT_EQ(holes.count, 0) << holes.count << " gaps or jumps in " << holes.seconds << " s";
+        EXPECT_GE(holes.seconds, double(part.to - part.from) / kRate - 0.05);
+    }
+    // While both play, both are there at full level, each as loud as alone.
+    const size_t both = voiceEnd - streamFrom - 2 * kFrame;
+    EXPECT_GT(soundfiles::power(s, streamFrom + kFrame, both, kVoiceHz), full / 2);
+    EXPECT_GT(soundfiles::power(s, streamFrom + kFrame, both, kStreamHz), full / 2);
 }
