@@ -96,10 +96,10 @@ TEST(FinanceMoneyWorldTest, AKeptBalanceFinerThanACentIsBookedAsShownAndCanAllBe
     QFile file(state);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QJsonObject account { { "email", kAnn }, { "balances", QJsonObject { { "HKD", "386.71875" } } } };
-    file.write(QJsonDocument(QJsonObject { { "finance",
-                                 QJsonObject { { "ledger",
-                                     QJsonObject { { "accounts", QJsonObject { { kAnn, account } } } } } } } })
-                   .toJson());
+    file.write(QJsonDocument(
+        QJsonObject { { "finance",
+            QJsonObject { { "ledger", QJsonObject { { "accounts", QJsonObject { { kAnn, account } } } } } } } })
+            .toJson());
     file.close();
     Finance finance({ QStringLiteral("--state"), state });
     ASSERT_FALSE(finance.base.isEmpty()) << finance.output.toStdString();
@@ -117,16 +117,16 @@ TEST(FinanceMoneyWorldTest, ACardStatesItsLimitsAndHoldsToThem)
     Finance finance({ QStringLiteral("--balance"), kAnn + QStringLiteral("=USDT:100") });
     ASSERT_FALSE(finance.base.isEmpty()) << finance.output.toStdString();
     const QString token = logIn(finance.base, kAnn).value("token").toString();
-    ASSERT_EQ(codeOf(call(finance.base, "POST", QStringLiteral("/api/card/create"), token,
-                  { { "card_type_id", "111028" } })),
+    ASSERT_EQ(
+        codeOf(call(finance.base, "POST", QStringLiteral("/api/card/create"), token, { { "card_type_id", "111028" } })),
         200);
-    const QJsonArray cards = call(finance.base, "GET", QStringLiteral("/api/user/card/list"), token)
-                                 .body.value("data")
-                                 .toArray();
+    const QJsonArray cards
+        = call(finance.base, "GET", QStringLiteral("/api/user/card/list"), token).body.value("data").toArray();
     ASSERT_EQ(cards.size(), 1);
     const QString id = QString::number(cards.at(0).toObject().value("id").toInt());
-    const QJsonObject detail
-        = call(finance.base, "GET", QStringLiteral("/api/user/card/detail?id=") + id, token).body.value("data").toObject();
+    const QJsonObject detail = call(finance.base, "GET", QStringLiteral("/api/user/card/detail?id=") + id, token)
+                                   .body.value("data")
+                                   .toObject();
     EXPECT_EQ(detail.value("recharge_min").toString(), "20.00") << "the card's minimum deposit";
     EXPECT_EQ(detail.value("recharge_max").toString(), "10000.00");
     EXPECT_EQ(detail.value("withdraw_min").toString(), "1.00");
@@ -156,8 +156,9 @@ TEST(FinanceMoneyWorldTest, ACardStatesItsLimitsAndHoldsToThem)
     // 20.50 in: its fee of 1 % (0.205) is 0.21, and the card gets 20.29.
     ASSERT_EQ(codeOf(move("/api/card/recharge", "20.50")), 200);
     EXPECT_EQ(finance.balance(token, "usdt"), "59.50");
-    const QJsonObject after
-        = call(finance.base, "GET", QStringLiteral("/api/user/card/detail?id=") + id, token).body.value("data").toObject();
+    const QJsonObject after = call(finance.base, "GET", QStringLiteral("/api/user/card/detail?id=") + id, token)
+                                  .body.value("data")
+                                  .toObject();
     EXPECT_EQ(after.value("balance").toString(), "40.29");
 }
 
@@ -194,12 +195,11 @@ Order orderOf(const QString& base, const QString& token, const QString& no)
             rowStatus = row.toObject().value("status").toString();
     if (detailStatus(base, token, no) == o.status)
         o.rowStatus = rowStatus;
-    o.compliance
-        = call(base, "GET", QStringLiteral("/api/transaction/checkCompliance?order_no=") + no, token)
-              .body.value("data")
-              .toObject()
-              .value("status")
-              .toString();
+    o.compliance = call(base, "GET", QStringLiteral("/api/transaction/checkCompliance?order_no=") + no, token)
+                       .body.value("data")
+                       .toObject()
+                       .value("status")
+                       .toString();
     return o;
 }
 
@@ -274,7 +274,8 @@ TEST(FinanceRemittanceWorldTest, ARemittanceSettlesOnTheStatedClockAlsoAcrossARe
         QStringList reviews;
         const QStringList seen = follow(finance.base, token, first, &reviews);
         EXPECT_TRUE(inOrder(seen, states)) << seen.join(" → ").toStdString();
-        const bool reviewed = reviews == QStringList { "submitted", "approved" } || reviews == QStringList { "approved" };
+        const bool reviewed
+            = reviews == QStringList { "submitted", "approved" } || reviews == QStringList { "approved" };
         EXPECT_TRUE(reviewed) << reviews.join(" → ").toStdString();
         // Another, left while it waits.
         second = book(finance, token, "200");
