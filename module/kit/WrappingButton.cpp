@@ -13,6 +13,8 @@ WrappingButton::WrappingButton(int padding, QWidget* parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // What reads the window's texts takes it as a text that wraps.
+    setProperty("wordWrap", true);
 }
 
 QRect WrappingButton::textRect(int width) const
