@@ -67,11 +67,6 @@ public:
     // default) an order keeps the state it was booked in, and its review is
     // "approved", or "submitted" once documents came in.
     void setRemittanceStep(qint64 ms) { remittanceStepMs_ = ms; }
-    void setClock(std::function<QDateTime()> now)
-    {
-        now_ = now;
-        ledger_.setClock(std::move(now));
-    }
     QJsonArray submittedRfis(const QString& orderNo) const { return submittedRfis_.value(orderNo); }
     QStringList remittanceOrders() const { return remittanceOrder_; }
     // Red packets: the IM server pays a packet from the sender's account

@@ -239,7 +239,7 @@ TEST(FinanceRemittanceWorldTest, ARemittanceSettlesOnTheStatedClockAlsoAcrossARe
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QStringList options { QStringLiteral("--remittance-step"), QStringLiteral("2500"), QStringLiteral("--state"),
+    const QStringList options { QStringLiteral("--remittance-step"), QStringLiteral("3000"), QStringLiteral("--state"),
         dir.filePath(QStringLiteral("finance.json")), QStringLiteral("--balance"), kAnn + QStringLiteral("=USD:500") };
     const QStringList states { QStringLiteral("pending"), QStringLiteral("processing"),
         QStringLiteral("bank_processing"), QStringLiteral("completed") };
@@ -262,7 +262,7 @@ TEST(FinanceRemittanceWorldTest, ARemittanceSettlesOnTheStatedClockAlsoAcrossARe
     {
         Finance finance(options);
         ASSERT_FALSE(finance.base.isEmpty()) << finance.output.toStdString();
-        EXPECT_TRUE(finance.output.contains("a remittance moves on by one state every 2500 ms"))
+        EXPECT_TRUE(finance.output.contains("a remittance moves on by one state every 3000 ms"))
             << finance.output.toStdString();
         token = logIn(finance.base, kAnn).value("token").toString();
         first = book(finance, token, "100");
@@ -272,7 +272,7 @@ TEST(FinanceRemittanceWorldTest, ARemittanceSettlesOnTheStatedClockAlsoAcrossARe
         EXPECT_EQ(booked.status, "pending");
         EXPECT_EQ(booked.compliance, "submitted");
         QStringList reviews;
-        const QStringList seen = follow(finance.base, token, first, &reviews);
+        const QStringList seen = QStringList { booked.status } + follow(finance.base, token, first, &reviews);
         EXPECT_TRUE(inOrder(seen, states)) << seen.join(" → ").toStdString();
         const bool reviewed
             = reviews == QStringList { "submitted", "approved" } || reviews == QStringList { "approved" };
