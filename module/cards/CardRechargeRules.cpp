@@ -80,6 +80,16 @@ Decimal CardRechargeRules::amountOf(const QString& text)
     return CardMoney::typed(text).value_or(0);
 }
 
+Decimal CardRechargeRules::sent(const Decimal& amount)
+{
+    return amount.rounded(2, Decimal::Rounding::HalfAwayFromZero);
+}
+
+Decimal CardRechargeRules::fee(const Decimal& amount) const
+{
+    return CardMoney::percentOf(sent(amount), feeRate).rounded(2, Decimal::Rounding::HalfAwayFromZero);
+}
+
 QString CardRechargeRules::fillAll(const Decimal& balance) const
 {
     using BigInt = Decimal::BigInt;
@@ -114,7 +124,7 @@ CardRechargeRules::Check CardRechargeRules::check(const QString& text, const Dec
         return Check::BelowMinimum;
     if (maximum > Decimal(0) && amount > maximum)
         return Check::AboveMaximum;
-    if (amount + fee(amount) > balance)
+    if (sent(amount) + fee(amount) > balance)
         return Check::Insufficient;
     return Check::Ok;
 }

@@ -29,8 +29,13 @@ public:
 
     // The typed amount; 0 for text that is not a number.
     static Decimal amountOf(const QString& text);
-    Decimal fee(const Decimal& amount) const { return CardMoney::percentOf(amount, feeRate); }
-    Decimal arrival(const Decimal& amount) const { return amount - fee(amount); }
+    // The amount as the request sends it, at the cent.
+    static Decimal sent(const Decimal& amount);
+    // The fee on the amount sent, at the cent (halves away from zero), and
+    // what reaches the card: the amount sent less that fee, so that the two
+    // figures the page shows add up to what leaves the account.
+    Decimal fee(const Decimal& amount) const;
+    Decimal arrival(const Decimal& amount) const { return sent(amount) - fee(amount); }
 
     // The most the balance pays for, fee included, capped by the maximum,
     // rounded down to the cent, as the field's text.

@@ -3,6 +3,7 @@
 #include "cards/CardRechargeRules.h"
 #include "cards/CardsUi.h"
 #include "finance/FinanceCalls.h"
+#include "kit/ElidedLabel.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "kyc/RemitAppBar.h"
@@ -218,7 +219,10 @@ void CardTransferPage::rebuildCards()
         row->addWidget(mark);
         row->addWidget(miniFace(textOf(card, "card_scheme"), tile));
         auto* names = new QVBoxLayout;
-        names->addWidget(label({}, CardTransferRules::cardName(card), palette::finance::nearBlack, 14, 600, tile));
+        // A remark of any length is cut at its end beside the balance.
+        auto* name = new kit::ElidedLabel(CardTransferRules::cardName(card), tile);
+        finance::styleLabel(name, palette::finance::nearBlack, 14, 600);
+        names->addWidget(name);
         names->addWidget(label({}, CardTransferRules::maskedNumber(card), palette::finance::grey, 12, 400, tile));
         row->addLayout(names, 1);
         auto* money = new QVBoxLayout;

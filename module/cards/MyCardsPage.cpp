@@ -12,6 +12,7 @@
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/ElidedLabel.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "os/Log.h"
@@ -203,10 +204,12 @@ QWidget* MyCardsPage::buildCardPage(int index)
     itemColumn->setContentsMargins(20, 0, 20, 0);
     itemColumn->addWidget(new CardVisual({ v.typeId, v.brand, v.number, v.holder, 16, true, 200 }, item));
     auto* line = new QHBoxLayout;
-    QLabel* label = textLabel(v.label, look::kText, 14, 600, item);
+    // The card's name may be a remark of any length: it gives way to the
+    // balance and is cut at its end, never widening the page.
+    auto* label = new kit::ElidedLabel(v.label, item);
+    finance::styleLabel(label, look::kText, 14, 600);
     label->setObjectName(QStringLiteral("myCards.label"));
-    line->addWidget(label);
-    line->addStretch();
+    line->addWidget(label, 1);
     QLabel* balance = textLabel(v.balance, look::kNearBlack, 24, 700, item);
     balance->setObjectName(QStringLiteral("myCards.balance"));
     line->addWidget(balance);

@@ -51,11 +51,12 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     auto* column = new QVBoxLayout(normal);
     column->setContentsMargins(18, 16, 18, 18);
     auto* top = new QHBoxLayout;
+    // The card's texts run over lines rather than widen it in a longer language.
     quickView_ = textLabel({}, palette::whiteAlpha86, 14, 400, normal);
+    quickView_->setWordWrap(true);
     accounts_ = accountsButton(QStringLiteral("balanceCard.accounts"), normal);
     connect(accounts_, &QPushButton::clicked, this, [this] { onAccountsTap_(); });
-    top->addWidget(quickView_);
-    top->addStretch();
+    top->addWidget(quickView_, 1);
     top->addWidget(accounts_);
     column->addLayout(top);
 
@@ -105,6 +106,8 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     auto* collapsedTexts = new QVBoxLayout;
     hiddenTitle_ = textLabel({}, palette::white, 16, 700, collapsedCard);
     hiddenHint_ = textLabel({}, palette::whiteAlpha78, 12, 400, collapsedCard);
+    hiddenTitle_->setWordWrap(true);
+    hiddenHint_->setWordWrap(true);
     collapsedTexts->addWidget(hiddenTitle_);
     collapsedTexts->addWidget(hiddenHint_);
     collapsedRow->addLayout(collapsedTexts, 1);

@@ -30,6 +30,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "kit/WrappingButton.h"
 #include "kyc/GlobalRemitPage.h"
 #include "os/Log.h"
 #include "shell/EntryStart.h"
@@ -80,7 +81,8 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     column_->addWidget(header_);
     cardSlot_ = new QVBoxLayout;
     column_->addLayout(cardSlot_);
-    offline_ = new QPushButton(content);
+    // Its text runs over lines: in a longer language it would widen the home.
+    offline_ = new kit::WrappingButton(10, content);
     offline_->setObjectName(QStringLiteral("financeHome.offline"));
     offline_->setCursor(Qt::PointingHandCursor);
     offline_->setStyleSheet(palette::sheet(QStringLiteral(

@@ -417,6 +417,8 @@ QJsonObject shownTexts()
             wraps = label->wordWrap();
         } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
             text = button->text();
+            // A button that draws its text over lines says so.
+            wraps = button->property("wordWrap").toBool();
         } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
             text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
             room = edit->width(); // a field scrolls its text; only its place counts

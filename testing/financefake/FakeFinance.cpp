@@ -174,6 +174,8 @@ QJsonObject FakeFinance::saveState() const
         { "remittances", fakehttp::FakeState::fromHash(remittances_) },
         { "remittanceOrder", QJsonArray::fromStringList(remittanceOrder_) },
         { "remittanceRequests", fakehttp::FakeState::fromHash(remittanceRequests_) },
+        { "remittanceReviews", fakehttp::FakeState::fromHash(reviewFrom_) },
+        { "submittedRfis", fakehttp::FakeState::fromHash(submittedRfis_) },
         { "transfers", fakehttp::FakeState::fromHash(transfers_) },
         { "moveSerial", moveSerial_ },
     };
@@ -215,6 +217,8 @@ void FakeFinance::restoreState(const QJsonObject& state)
         if (remittances_.contains(no.toString()))
             remittanceOrder_.append(no.toString());
     remittanceRequests_ = fakehttp::FakeState::toHash<QString>(state.value("remittanceRequests"));
+    reviewFrom_ = fakehttp::FakeState::toHash<QString>(state.value("remittanceReviews"));
+    submittedRfis_ = fakehttp::FakeState::toHash<QJsonArray>(state.value("submittedRfis"));
     transfers_ = fakehttp::FakeState::toHash<QJsonObject>(state.value("transfers"));
     moveSerial_ = std::max(moveSerial_, state.value("moveSerial").toInt());
 }

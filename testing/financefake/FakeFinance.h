@@ -12,6 +12,7 @@
 #include "FakeLedger.h"
 #include "httpfake/HttpServer.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -51,13 +52,21 @@ public:
     void setOpenRfis(const QString& orderNo, const QJsonArray& rfis) { rfis_.insert(orderNo, rfis); }
     QJsonObject remittance(const QString& orderNo) const { return remittances_.value(orderNo); }
     QList<QJsonObject> uploads() const { return uploads_; }
-    // The order's review state ("pending", "submitted", ...); without one it
-    // is "pending" while requests are open, else "approved". A submission
-    // makes it "submitted" and keeps the answers.
+    // The order's review state ("pending", "submitted", ...) as a test sets
+    // it; without one it is "pending" while requests are open, else as the
+    // remittance clock has it (below). A submission keeps the answers.
     void setComplianceStatus(const QString& orderNo, const QString& status)
     {
         complianceStatus_.insert(orderNo, status);
     }
+    // The remittance clock: with a step above 0 an order moves on by one
+    // state a step: under review ("submitted") while "pending", then
+    // approved and "processing", "bank_processing" and "completed", counted
+    // from its booking, or from its documents' submission while requests
+    // were open (with requests open it waits, "pending"). With none (0, the
+    // default) an order keeps the state it was booked in, and its review is
+    // "approved", or "submitted" once documents came in.
+    void setRemittanceStep(qint64 ms) { remittanceStepMs_ = ms; }
     QJsonArray submittedRfis(const QString& orderNo) const { return submittedRfis_.value(orderNo); }
     QStringList remittanceOrders() const { return remittanceOrder_; }
     // Red packets: the IM server pays a packet from the sender's account
@@ -156,6 +165,10 @@ private:
     // Serves the link that reports the check `orderNo` of `email` finished; its address.
     QString serveKycDone(const QString& orderNo, const QString& email);
     fakehttp::Response transactionDetail(const fakehttp::Request& request);
+    // The review state and the order state of a remittance now; settling
+    // writes the order's state into it.
+    QString complianceOf(const QString& orderNo) const;
+    void settle(const QString& orderNo);
     fakehttp::Response emailCode(const fakehttp::Request& request);
     fakehttp::Response login(const fakehttp::Request& request);
     fakehttp::Response refresh(const fakehttp::Request& request);
@@ -196,6 +209,9 @@ private:
     QHash<QString, QJsonArray> rfis_;
     QHash<QString, QString> complianceStatus_;
     QHash<QString, QJsonArray> submittedRfis_;
+    QHash<QString, QString> reviewFrom_; // order number -> when its documents came in (ISO)
+    qint64 remittanceStepMs_ = 0;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTimeUtc(); };
     QHash<QString, QJsonObject> remittances_; // order number -> order
     QStringList remittanceOrder_; // order numbers, oldest first
     QHash<QString, QString> remittanceRequests_; // request_id -> order number

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QUrlQuery>
 #include <QUuid>
+#include <algorithm>
 
 namespace fakefinance {
 namespace {
@@ -84,13 +85,6 @@ std::optional<Payout> payoutOf(const QString& code)
         if (code.compare(QLatin1String(p.code), Qt::CaseInsensitive) == 0)
             return p;
     return std::nullopt;
-}
-
-// Units rounded to the cent, halves up.
-qint64 toCents(qint64 units)
-{
-    constexpr qint64 cent = Money::kScale / 100;
-    return (units + cent / 2) / cent * cent;
 }
 
 } // namespace
@@ -200,19 +194,29 @@ void FakeFinance::addCardRoutes()
             FakeLedger::Card* c = ledger_.card(email, textOf(body.value("card_id")).toInt());
             if (!c)
                 return refuse(QStringLiteral("卡片不存在"));
+            const QString currency = c->type().value("currency_code").toString(QStringLiteral("USD"));
             const auto units = Money::parse(textOf(body.value("amount")));
-            if (!units || *units <= 0)
+            if (!units || *units <= 0 || !Money::fitsPrecision(*units, currency))
                 return refuse(QStringLiteral("金额无效"));
+            // The card's limits of one move, as its detail states them.
+            const FakeLedger::Limits limits = FakeLedger::limitsOf(*c, recharge);
+            if (*units < limits.least)
+                return refuse(
+                    (recharge ? QStringLiteral("最低充值金额为 %1 %2") : QStringLiteral("最低提现金额为 %1 %2"))
+                        .arg(Money::format(limits.least), currency));
+            if (limits.most > 0 && *units > limits.most)
+                return refuse(
+                    (recharge ? QStringLiteral("最高充值金额为 %1 %2") : QStringLiteral("最高提现金额为 %1 %2"))
+                        .arg(Money::format(limits.most), currency));
             FakeLedger::Account& owner = ledger_.account(email);
             const QString describe = recharge ? QStringLiteral("卡片充值") : QStringLiteral("卡片提现");
             qint64 onCard = *units;
             if (recharge) {
-                if (c->rechargeMin > 0 && *units < c->rechargeMin)
-                    return refuse(QStringLiteral("最低充值金额为 %1 USD").arg(Money::format(c->rechargeMin)));
-                // The amount leaves the USDT account; the card gets it less the fee.
+                // The amount leaves the USDT account; the card gets it less the
+                // fee, a cent rounded half up as the recharge page shows it.
                 if (auto error = ledger_.debit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe))
                     return refuse(*error);
-                onCard -= Money::times(*units, FakeLedger::rechargeFeePercent(*c)) / 100;
+                onCard -= FakeLedger::feeOf(*units, FakeLedger::rechargeFeePercent(*c), currency);
                 c->balance += onCard;
             } else {
                 if (!c->type().value("enable_withdraw").toBool())
@@ -222,8 +226,8 @@ void FakeFinance::addCardRoutes()
                 // The amount leaves the card; the account gets it less the fee.
                 c->balance -= *units;
                 ledger_.credit(owner, QStringLiteral("USDT"),
-                    *units - Money::times(*units, FakeLedger::withdrawFeePercent(*c)) / 100, FakeLedger::CardMove,
-                    describe);
+                    *units - FakeLedger::feeOf(*units, FakeLedger::withdrawFeePercent(*c), currency),
+                    FakeLedger::CardMove, describe);
             }
             c->records.prepend({ { "amount", Money::format(onCard) }, { "type", recharge ? "recharge" : "withdraw" },
                 { "create_time", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") } });
@@ -251,12 +255,15 @@ void FakeFinance::addMoveRoutes()
         const auto units = Money::parse(textOf(body.value("amount")));
         if (!units || *units <= 0 || from.isEmpty() || to.isEmpty() || from == to)
             return refuse(QStringLiteral("参数错误"));
+        if (!Money::fitsPrecision(*units, from))
+            return refuse(QStringLiteral("金额无效"));
         const qint64 rate = FakeLedger::convert(Money::kScale, from, to);
         // One per cent of what is paid, in the currency paid, as the
-        // confirmation states it; the rest is converted.
-        const qint64 fee = *units / 100;
-        const qint64 gross = FakeLedger::convert(*units, from, to);
-        const qint64 received = FakeLedger::convert(*units - fee, from, to);
+        // confirmation states it; the rest is converted. Each is booked at
+        // its currency's precision, so what the quote names is what moves.
+        const qint64 fee = Money::rounded(*units / 100, from);
+        const qint64 gross = Money::rounded(FakeLedger::convert(*units, from, to), to);
+        const qint64 received = Money::rounded(FakeLedger::convert(*units - fee, from, to), to);
         const QJsonObject quote { { "rate", Money::format(rate) }, { "to_amount", Money::format(received) },
             { "converted_amount", Money::format(gross) }, { "fee", Money::format(fee) } };
         if (body.value("pre_transfer").toBool(true))
@@ -451,8 +458,9 @@ void FakeFinance::addRemittanceRoutes()
         const qint64 principal
             = FakeLedger::convert(*units, body.value("payout_currency").toString(), QStringLiteral("USD"));
         const qint64 fee
-            = toCents(*Money::parse(p->fixedFee) + Money::times(principal, *Money::parse(p->feeRate)) / 100);
-        const qint64 paid = toCents(principal) + fee;
+            = Money::rounded(*Money::parse(p->fixedFee) + Money::times(principal, *Money::parse(p->feeRate)) / 100,
+                QStringLiteral("USD"));
+        const qint64 paid = Money::rounded(principal, QStringLiteral("USD")) + fee;
         if (auto error = ledger_.debit(
                 ledger_.account(email), QStringLiteral("USD"), paid, FakeLedger::Transfer, QStringLiteral("全球汇款")))
             return refuse(*error);
@@ -462,10 +470,11 @@ void FakeFinance::addRemittanceRoutes()
         body.insert("exchange_rate", p->rate());
         body.insert("order_no", no);
         body.insert("email", email);
-        body.insert("status", "PENDING");
-        body.insert("create_time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        body.insert("status", QStringLiteral("pending"));
+        body.insert("create_time", now_().toUTC().toString(Qt::ISODate));
         remittances_.insert(no, body);
         remittanceOrder_.append(no);
+        reviewFrom_.insert(no, now_().toUTC().toString(Qt::ISODateWithMs));
         if (!requestId.isEmpty())
             remittanceRequests_.insert(requestId, no);
         return ok();
@@ -473,25 +482,28 @@ void FakeFinance::addRemittanceRoutes()
     serve("GET", "/api/transaction/list", [this](const fakehttp::Request& r, const QString& email) {
         QList<QJsonObject> mine;
         for (auto it = remittanceOrder_.crbegin(); it != remittanceOrder_.crend(); ++it) {
-            if (remittances_.value(*it).value("email").toString().compare(email, Qt::CaseInsensitive) == 0)
+            if (remittances_.value(*it).value("email").toString().compare(email, Qt::CaseInsensitive) == 0) {
+                settle(*it);
                 mine.append(remittances_.value(*it));
+            }
         }
         return ok(QJsonObject {
             { "list", FakeLedger::page(mine, queryInt(r, "page", 1), queryInt(r, "size", 20), {}, {}, {}) } });
     });
     serve("GET", "/api/transaction/checkCompliance", [this](const fakehttp::Request& r, const QString&) {
-        // Open requests leave the review "pending" until documents come in.
         const QString no = queryValue(r, "order_no");
-        const QJsonArray open = rfis_.value(no);
-        const QString status
-            = complianceStatus_.value(no, open.isEmpty() ? QStringLiteral("approved") : QStringLiteral("pending"));
-        return ok(QJsonObject { { "status", status }, { "rfis", open } });
+        return ok(QJsonObject { { "status", complianceOf(no) }, { "rfis", rfis_.value(no) } });
     });
     serve("POST", "/api/transaction/submitRfi", [this](const fakehttp::Request& r, const QString&) {
         const QJsonObject body = bodyOf(r);
         const QString no = body.value("orderNo").toString();
         if (!remittances_.contains(no))
             return refuse(QStringLiteral("订单不存在"));
+        // The review of an order still waiting starts again from what came in.
+        settle(no);
+        const bool waiting
+            = remittances_.value(no).value("status").toString().compare(QLatin1String("pending"), Qt::CaseInsensitive)
+            == 0;
         QJsonArray open = rfis_.value(no);
         for (const QJsonValue& answer : body.value("rfiInfos").toArray()) {
             const QString id = answer.toObject().value("rfiId").toString();
@@ -501,7 +513,9 @@ void FakeFinance::addRemittanceRoutes()
             }
         }
         rfis_.insert(no, open);
-        complianceStatus_.insert(no, QStringLiteral("submitted"));
+        complianceStatus_.remove(no);
+        if (waiting)
+            reviewFrom_.insert(no, now_().toUTC().toString(Qt::ISODateWithMs));
         submittedRfis_.insert(no, body.value("rfiInfos").toArray());
         return ok();
     });
@@ -543,7 +557,46 @@ fakehttp::Response FakeFinance::transactionDetail(const fakehttp::Request& r)
     const QString no = QString::fromUtf8(QByteArray::fromPercentEncoding(segment));
     if (!remittances_.contains(no))
         return refuse(QStringLiteral("订单不存在"), 404);
+    settle(no);
     return ok(remittances_.value(no));
+}
+
+QString FakeFinance::complianceOf(const QString& orderNo) const
+{
+    if (complianceStatus_.contains(orderNo))
+        return complianceStatus_.value(orderNo);
+    // Open requests leave the review "pending" until documents come in.
+    if (!rfis_.value(orderNo).isEmpty())
+        return QStringLiteral("pending");
+    if (remittanceStepMs_ <= 0)
+        return submittedRfis_.contains(orderNo) ? QStringLiteral("submitted") : QStringLiteral("approved");
+    const QJsonObject order = remittances_.value(orderNo);
+    const QDateTime from
+        = QDateTime::fromString(reviewFrom_.value(orderNo, order.value("create_time").toString()), Qt::ISODateWithMs);
+    return from.isValid() && from.msecsTo(now_()) < remittanceStepMs_ ? QStringLiteral("submitted")
+                                                                      : QStringLiteral("approved");
+}
+
+void FakeFinance::settle(const QString& orderNo)
+{
+    auto it = remittances_.find(orderNo);
+    if (remittanceStepMs_ <= 0 || it == remittances_.end())
+        return;
+    static const QStringList finished { QStringLiteral("completed"), QStringLiteral("success"),
+        QStringLiteral("failed"), QStringLiteral("cancelled") };
+    if (finished.contains(it->value("status").toString().toLower()))
+        return;
+    if (complianceOf(orderNo) != QLatin1String("approved")) {
+        it->insert("status", QStringLiteral("pending"));
+        return;
+    }
+    // Approved one step after the review began; then one state a step.
+    static const QStringList after { QStringLiteral("processing"), QStringLiteral("bank_processing"),
+        QStringLiteral("completed") };
+    const QDateTime from
+        = QDateTime::fromString(reviewFrom_.value(orderNo, it->value("create_time").toString()), Qt::ISODateWithMs);
+    const qint64 steps = from.isValid() ? from.msecsTo(now_()) / remittanceStepMs_ : after.size();
+    it->insert("status", after.at(int(std::clamp<qint64>(steps, 1, after.size()) - 1)));
 }
 
 void FakeFinance::addKycRoutes()

@@ -93,6 +93,23 @@ qint64 Money::divide(qint64 units, qint64 rate)
     return rate == 0 ? 0 : qint64((__int128(units) * kScale) / rate);
 }
 
+qint64 Money::smallestUnit(const QString&)
+{
+    return kScale / 100;
+}
+
+qint64 Money::rounded(qint64 units, const QString& currency)
+{
+    const qint64 unit = smallestUnit(currency);
+    const qint64 half = unit / 2;
+    return units >= 0 ? (units + half) / unit * unit : -((-units + half) / unit * unit);
+}
+
+bool Money::fitsPrecision(qint64 units, const QString& currency)
+{
+    return units % smallestUnit(currency) == 0;
+}
+
 FakeLedger::FakeLedger()
     : now_([] { return QDateTime::currentDateTime(); })
 {
@@ -152,7 +169,7 @@ std::optional<QString> FakeLedger::debit(
     Account& owner, const QString& currency, qint64 units, Channel channel, const QString& describe)
 {
     const QString code = currency.toUpper();
-    if (units <= 0)
+    if (units <= 0 || !Money::fitsPrecision(units, code))
         return QStringLiteral("金额无效");
     if (owner.balances.value(code) < units)
         return QStringLiteral("余额不足");
@@ -165,6 +182,7 @@ std::optional<QString> FakeLedger::debit(
 void FakeLedger::credit(Account& owner, const QString& currency, qint64 units, Channel channel, const QString& describe)
 {
     const QString code = currency.toUpper();
+    units = Money::rounded(units, code);
     owner.balances[code] += units;
     auto& list = code == QLatin1String("KWO") ? owner.kwo : owner.cash;
     list.prepend(record(code, channel, true, units, describe, now_()));
@@ -177,22 +195,26 @@ QJsonArray FakeLedger::cardTypes()
             { "fiat_currency", "USD" }, { "card_bin", "483317" }, { "country", "HK" }, { "transaction_fee", "1.5" },
             { "price", "10" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "20" },
             { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", true },
-            { "withdraw_fee_rate", "1" } },
+            { "withdraw_fee_rate", "1" }, { "recharge_max", "10000" }, { "withdraw_min", "1" },
+            { "withdraw_max", "10000" } },
         QJsonObject { { "card_type_id", "111031" }, { "card_type", "VIRTUAL" }, { "organization", "visa signature" },
             { "fiat_currency", "USD" }, { "card_bin", "428852" }, { "country", "HK" }, { "transaction_fee", "1" },
             { "price", "5" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "5" },
             { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", false },
-            { "withdraw_fee_rate", "2" } },
+            { "withdraw_fee_rate", "2" }, { "recharge_max", "5000" }, { "withdraw_min", "1" },
+            { "withdraw_max", "5000" } },
         QJsonObject { { "card_type_id", "111039" }, { "card_type", "physical" }, { "organization", "VISA" },
             { "fiat_currency", "USD" }, { "card_bin", "489514" }, { "country", "SG" }, { "transaction_fee", "1.2" },
             { "price", "50" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "50" },
             { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", true },
-            { "withdraw_fee_rate", "1" } },
+            { "withdraw_fee_rate", "1" }, { "recharge_max", "50000" }, { "withdraw_min", "1" },
+            { "withdraw_max", "50000" } },
         QJsonObject { { "card_type_id", "2" }, { "card_type", "physical" }, { "organization", "MASTERCARD WORLD" },
             { "fiat_currency", "USD" }, { "card_bin", "522981" }, { "country", "HK" }, { "transaction_fee", "1" },
             { "price", "50" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "20" },
             { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", false },
-            { "withdraw_fee_rate", "1.5" } },
+            { "withdraw_fee_rate", "1.5" }, { "recharge_max", "20000" }, { "withdraw_min", "1" },
+            { "withdraw_max", "20000" } },
     };
 }
 
@@ -228,6 +250,21 @@ qint64 FakeLedger::withdrawFeePercent(const Card& card)
 {
     const QJsonObject type = card.type();
     return type.value("enable_withdraw").toBool() ? percentOf(type.value("withdraw_fee_rate")) : 0;
+}
+
+qint64 FakeLedger::feeOf(qint64 units, qint64 percent, const QString& currency)
+{
+    return Money::rounded(Money::times(units, percent) / 100, currency);
+}
+
+FakeLedger::Limits FakeLedger::limitsOf(const Card& card, bool recharge)
+{
+    const QJsonObject type = card.type();
+    const auto term = [&type](const char* key) { return Money::parse(type.value(QLatin1String(key)).toString()); };
+    const qint64 cent = Money::smallestUnit(type.value("currency_code").toString());
+    if (recharge)
+        return { std::max(card.rechargeMin, cent), term("recharge_max").value_or(0) };
+    return { std::max(term("withdraw_min").value_or(0), cent), term("withdraw_max").value_or(0) };
 }
 
 FakeLedger::Card& FakeLedger::addCard(const QString& email, int typeId)
@@ -282,7 +319,7 @@ QJsonObject FakeLedger::userInfo(const QString& email)
     for (const char* code : { "USDT", "HKD", "SGD" })
         data.insert(QString::fromLatin1(code).toLower() + QStringLiteral("_balance"),
             Money::format(owner.balances.value(QLatin1String(code))));
-    data.insert("all_usd_amount", Money::format(total));
+    data.insert("all_usd_amount", Money::format(Money::rounded(total, QStringLiteral("USD"))));
     return data;
 }
 
@@ -318,8 +355,12 @@ QJsonObject FakeLedger::cardJson(const Card& c) const
         { "enable_withdraw", type.value("enable_withdraw").toBool() },
         { "recharge_fee", Money::format(rechargeFeePercent(c) / 100) },
         { "withdraw_fee", Money::format(withdrawFeePercent(c) / 100) } };
-    if (c.rechargeMin > 0)
-        card.insert("recharge_min", Money::format(c.rechargeMin));
+    const Limits recharge = limitsOf(c, true);
+    const Limits withdraw = limitsOf(c, false);
+    card.insert("recharge_min", Money::format(recharge.least));
+    card.insert("recharge_max", Money::format(recharge.most));
+    card.insert("withdraw_min", Money::format(withdraw.least));
+    card.insert("withdraw_max", Money::format(withdraw.most));
     return card;
 }
 
@@ -395,8 +436,10 @@ void FakeLedger::restoreState(const QJsonObject& state)
         a.inviteCode = kept.value("inviteCode").toString();
         a.isKyc = kept.value("isKyc").toBool();
         const QJsonObject balances = kept.value("balances").toObject();
+        // A balance kept by an older world at finer than its currency's
+        // precision is booked at that precision, as the screens showed it.
         for (auto b = balances.constBegin(); b != balances.constEnd(); ++b)
-            a.balances.insert(b.key(), signedUnitsOf(b.value()));
+            a.balances.insert(b.key(), Money::rounded(signedUnitsOf(b.value()), b.key()));
         a.cash = rowsOf(kept.value("cash"));
         a.kwo = rowsOf(kept.value("kwo"));
         for (const QJsonValue& v : kept.value("cards").toArray()) {
@@ -406,7 +449,7 @@ void FakeLedger::restoreState(const QJsonObject& state)
             card.typeId = c.value("typeId").toInt();
             card.cardNo = c.value("cardNo").toString();
             card.remark = c.value("remark").toString();
-            card.balance = signedUnitsOf(c.value("balance"));
+            card.balance = Money::rounded(signedUnitsOf(c.value("balance")), QStringLiteral("USD"));
             card.cvv = c.value("cvv").toString();
             card.rechargeMin = unitsOf(c.value("rechargeMin"));
             card.records = rowsOf(c.value("records"));

@@ -18,6 +18,8 @@
 namespace fakefinance {
 
 // A non-negative decimal text of at most 8 decimals, as units of 10^-8.
+// Rates and conversions work at that scale; what an account holds and what
+// moves between accounts is kept at its currency's precision (cents).
 struct Money {
     static constexpr qint64 kScale = 100'000'000;
     // Nothing for anything but plain digits with an optional fraction (no sign,
@@ -28,6 +30,13 @@ struct Money {
     // units x rate, both scaled, truncated to 10^-8.
     static qint64 times(qint64 units, qint64 rate);
     static qint64 divide(qint64 units, qint64 rate);
+    // The smallest amount of a currency the ledger books: a cent of every
+    // currency its accounts hold, as the finance pages show and send them.
+    static qint64 smallestUnit(const QString& currency);
+    // Units rounded to the currency's precision, halves up.
+    static qint64 rounded(qint64 units, const QString& currency);
+    // Whether an amount has no digits below the currency's precision.
+    static bool fitsPrecision(qint64 units, const QString& currency);
 };
 
 class FakeLedger {
@@ -67,7 +76,8 @@ public:
     // The account of this address, made empty on first use.
     Account& account(const QString& email);
     bool hasAccount(const QString& email) const { return accounts_.contains(email.toLower()); }
-    // Sets a balance outright (seeding a test); no record.
+    // Sets a balance outright (seeding a test, also finer than a cent, as
+    // another server might hold it); no record.
     void setBalance(const QString& email, const QString& currency, const QString& amount);
     QString balance(const QString& email, const QString& currency) const;
     // A statement record written as the server would, at the time given.
@@ -79,6 +89,9 @@ public:
     Card* card(const QString& email, int id);
 
     // Moves; each answers an error text for the user, or nothing when done.
+    // A debit finer than the currency's precision is refused; a credit is
+    // booked at that precision (callers round what they computed first, so
+    // that what they answered is what was booked).
     std::optional<QString> debit(
         Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
     void credit(Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
@@ -97,6 +110,17 @@ public:
     // pages read them.
     static qint64 rechargeFeePercent(const Card& card);
     static qint64 withdrawFeePercent(const Card& card);
+    // A fee of so many percent (scaled) of an amount, at the currency's
+    // precision, halves up.
+    static qint64 feeOf(qint64 units, qint64 percent, const QString& currency);
+    // The least and the most one recharge (or withdrawal) of the card may
+    // move: its minimum deposit (a cent when it has none) and its type's
+    // terms.
+    struct Limits {
+        qint64 least = 0;
+        qint64 most = 0;
+    };
+    static Limits limitsOf(const Card& card, bool recharge);
 
     // Value of one unit in USD, scaled (1.0 for an unknown code).
     static qint64 rateToUsd(const QString& currency);

@@ -43,6 +43,11 @@ int main(int argc, char** argv)
         "as the operator's server does.");
     QCommandLineOption lifetimeOption(
         "token-lifetime", "Seconds an issued access token is valid (0: expired as it is issued).", "seconds");
+    QCommandLineOption remittanceStepOption("remittance-step",
+        "Milliseconds a remittance stays in each state (under review, processing, with the bank) before it is "
+        "completed.",
+        "ms", "60000");
+    parser.addOption(remittanceStepOption);
     parser.addOption(stateOption);
     parser.addOption(balanceOption);
     parser.addOption(requireTokenOption);
@@ -86,6 +91,13 @@ int main(int argc, char** argv)
         }
         finance.setTokenLifetime(lifetime);
     }
+    bool stepOk = false;
+    const qint64 remittanceStep = parser.value(remittanceStepOption).toLongLong(&stepOk);
+    if (!stepOk || remittanceStep <= 0) {
+        std::fprintf(stderr, "--remittance-step wants a positive number of milliseconds\n");
+        return 2;
+    }
+    finance.setRemittanceStep(remittanceStep);
     if (parser.isSet(kycPageOption))
         finance.setVerificationPageBase(parser.value(kycPageOption));
     if (parser.isSet(codeOption))
@@ -106,6 +118,7 @@ int main(int argc, char** argv)
     if (keptShop)
         shop.restoreState(*keptShop);
     std::printf("finance API at %s\n", qPrintable(server.baseUrl()));
+    std::printf("a remittance moves on by one state every %lld ms\n", static_cast<long long>(remittanceStep));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {
         const bool written = fakehttp::mergeConfigFile(parser.value(configOption), [&server](QJsonObject& config) {

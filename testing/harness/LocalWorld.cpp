@@ -50,6 +50,8 @@ bool LocalWorld::start(int timeoutMs)
         arguments << QStringLiteral("--bin") << programsDir_;
     if (redPacketLifetime_ > 0)
         arguments << QStringLiteral("--red-packet-lifetime") << QString::number(redPacketLifetime_);
+    if (remittanceStepMs_ > 0)
+        arguments << QStringLiteral("--remittance-step") << QString::number(remittanceStepMs_);
     process_.setArguments(arguments);
     process_.setStandardErrorFile(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
     process_.start();

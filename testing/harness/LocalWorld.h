@@ -26,6 +26,9 @@ public:
     // How long a red packet can be claimed once paid, in seconds (the IM
     // server's own time when not set); set before start().
     void setRedPacketLifetime(int seconds) { redPacketLifetime_ = seconds; }
+    // How long a remittance stays in each state, in milliseconds (the
+    // finance fake's own when not set); set before start().
+    void setRemittanceStep(int ms) { remittanceStepMs_ = ms; }
     static QString bundleDir();
     // Starts the world and waits (at most timeoutMs) until it has written its
     // configuration; false with error() when it does not.
@@ -47,6 +50,7 @@ private:
     QString stateDir_;
     QString programsDir_;
     int redPacketLifetime_ = 0;
+    int remittanceStepMs_ = 0;
     QString configPath_;
     QString manifestPath_;
     QString error_;

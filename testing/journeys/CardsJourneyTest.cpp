@@ -3,8 +3,13 @@
 // (not below that minimum) from the my-cards page with its
 // CVV shown on request, money moved to the card and back to the account on
 // the finance home's card transfer page, and currencies exchanged with a quote and a local
-// estimate, the money moving on the finance fake.
+// estimate, the money moving on the finance fake. What one screen shows of an
+// amount, a fee or a limit, the others and the ledger hold to: a balance the
+// accounts show can all be exchanged, the fee and the amount to the card add
+// up to what is paid, the limits stated are those the transfer keeps, and a
+// long remark leaves the page within the window.
 #include "FinanceBackEnd.h"
+#include "ShownTexts.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -85,6 +90,12 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     EXPECT_FALSE(app.find("cardRechargeSheet.confirm").value("found").toBool());
     ASSERT_TRUE(app.shot("card-recharge-below-minimum"));
     EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 30);
+    // Half a dollar: its fee of 1 % is a cent, which comes out of it.
+    ASSERT_TRUE(app.type("cardRecharge.amount", ".5")) << fail();
+    ASSERT_TRUE(app.waitForText("cardRecharge.arrival", [](const QString& t) { return is("0.49 USD", t); }))
+        << "what reaches the card and the fee add up to the half dollar paid: " << fail();
+    EXPECT_EQ(app.text("cardRecharge.fee"), QStringLiteral("手续费：0.01 USD（1.00%）"));
+    ASSERT_TRUE(app.shot("card-recharge-half-dollar"));
     ASSERT_TRUE(app.type("cardRecharge.amount", "100")) << fail();
     ASSERT_TRUE(app.shot("card-recharge"));
     ASSERT_TRUE(app.tap("cardRecharge.confirm")) << fail();
@@ -107,6 +118,20 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.shot("my-cards-recharged"));
     EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 130);
     EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 119.0);
+
+    // A remark of 41 characters names the card; the page stays within the
+    // window, its balance, benefits and statement amounts on show.
+    const QString remark = QStringLiteral("Household groceries and school trips 2027");
+    ASSERT_EQ(remark.size(), 41);
+    ASSERT_TRUE(app.tap("myCards.remark")) << fail();
+    ASSERT_TRUE(app.type("remarkSheet.input", remark)) << fail();
+    ASSERT_TRUE(app.tap("remarkSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitForText("myCards.label", [](const QString& t) { return t.startsWith("Household"); })) << fail();
+    ASSERT_TRUE(app.waitForText("myCards.balance", [](const QString& t) { return is("119.00", t); })) << fail();
+    ASSERT_TRUE(app.waitGone("toastText")) << fail();
+    ASSERT_TRUE(app.shot("my-cards-long-remark"));
+    const QStringList wide = journeys::widerThanTheWindow(app);
+    EXPECT_TRUE(wide.isEmpty()) << "my cards with a long remark:\n" << wide.join('\n').toStdString();
 
     // Its CVV only after the e-mail code.
     ASSERT_TRUE(app.tap("myCards.cvv")) << fail();
@@ -142,6 +167,23 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(
         app.waitForText("cardTransfer.available", [](const QString& t) { return t.endsWith(": 4870.00 USDT"); }))
         << "the balance of the account that pays: " << app.text("cardTransfer.available").toStdString();
+    // The limits the page states are the card's, and the transfer keeps them.
+    EXPECT_EQ(app.text("cardTransfer.minimum"), "20 USD");
+    EXPECT_EQ(app.text("cardTransfer.maximum"), "10000 USD");
+    ASSERT_TRUE(app.shot("card-transfer-limits"));
+    const QStringList wideTransfer = journeys::widerThanTheWindow(app);
+    EXPECT_TRUE(wideTransfer.isEmpty()) << "the card transfer page with a long remark:\n"
+                                        << wideTransfer.join('\n').toStdString();
+    ASSERT_TRUE(app.type("cardTransfer.amount", "10000.01")) << fail();
+    ASSERT_TRUE(app.tap("cardTransfer.submit")) << fail();
+    ASSERT_TRUE(app.tap("cardTransferSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitForText(
+        "cardTransferResult.message", [](const QString& t) { return is("最高充值金额为 10000.00 USD", t); }))
+        << "above the maximum the page names: " << fail();
+    ASSERT_TRUE(app.shot("card-transfer-above-maximum"));
+    ASSERT_TRUE(app.tap("cardTransferResult.button0")) << fail();
+    ASSERT_TRUE(app.waitGone("cardTransferResult.button0")) << fail();
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 130) << "nothing moved";
     ASSERT_TRUE(app.type("cardTransfer.amount", "20")) << fail();
     ASSERT_TRUE(app.tap("cardTransfer.submit")) << fail();
     ASSERT_TRUE(app.waitFor("cardTransferSheet.confirm")) << fail();
@@ -207,12 +249,43 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     EXPECT_EQ(app.text("exchangeSheet.receive"), QStringLiteral("🇭🇰 773.44 HKD"));
     ASSERT_TRUE(app.shot("exchange-confirm-hkd"));
     const double usdtBeforeHkd = amountOf(backEnd.usdt(demo));
-    const double hkdBefore = amountOf(backEnd.balance(demo, "hkd"));
+    EXPECT_EQ(backEnd.balance(demo, "hkd"), "0.00");
     ASSERT_TRUE(app.tap("exchangeSheet.confirm")) << fail();
     ASSERT_TRUE(app.waitFor("exchangeResult.continue")) << fail();
     EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), usdtBeforeHkd - 100) << "the amount paid, its fee within it";
-    EXPECT_DOUBLE_EQ(amountOf(backEnd.balance(demo, "hkd")), hkdBefore + 773.4375) << "99 USDT at 7.8125";
+    EXPECT_EQ(backEnd.balance(demo, "hkd"), "773.44") << "99 USDT at 7.8125, booked at the cent";
     ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
+    ASSERT_TRUE(app.waitForText("exchange.toBalance", [](const QString& t) { return is("773.44 HKD", t); }))
+        << "the balance as the accounts and the result name it: " << fail();
+
+    // The whole HKD balance, as the accounts show it, exchanged back.
+    ASSERT_TRUE(app.tap("exchange.back")) << fail();
+    ASSERT_TRUE(app.tap("balanceCard.accounts")) << fail();
+    ASSERT_TRUE(app.waitFor("fiatRow.HKD")) << fail();
+    const QString hkdShown = app.text("fiatRow.amount", QStringLiteral("fiatRow.HKD")).section(' ', 0, 0);
+    EXPECT_EQ(hkdShown, "773.44");
+    ASSERT_TRUE(app.shot("all-accounts-hkd"));
+    ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
+    ASSERT_TRUE(app.tap("funcButtons.exchange")) << fail();
+    ASSERT_TRUE(app.tap("exchange.from.HKD")) << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [&](const QString& t) { return is(hkdShown + " HKD", t); }))
+        << fail();
+    ASSERT_TRUE(app.waitForText("exchange.rateLine", [](const QString& t) { return is("1 HKD = 0.1280 USD", t); }))
+        << fail();
+    ASSERT_TRUE(app.type("exchange.amount", hkdShown)) << fail();
+    ASSERT_TRUE(app.tap("exchange.submit")) << fail();
+    ASSERT_TRUE(app.waitFor("exchangeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.shot("exchange-confirm-all-hkd"));
+    ASSERT_TRUE(app.tap("exchangeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("exchangeResult.title")) << fail();
+    ASSERT_TRUE(app.shot("exchange-all-hkd-done"));
+    ASSERT_EQ(app.text("exchangeResult.title"), QStringLiteral("兑换成功"))
+        << app.text("exchangeResult.message").toStdString();
+    ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("0.00 HKD", t); }))
+        << "nothing is left of it: " << fail();
+    EXPECT_EQ(backEnd.balance(demo, "hkd"), "0.00");
+    ASSERT_TRUE(app.shot("exchange-hkd-spent"));
 
     // The bills' type filter offers "全部" once, beside the kinds of records.
     ASSERT_TRUE(app.tap("exchange.back")) << fail();

@@ -6,6 +6,7 @@
 #include "JourneyFixture.h"
 #include "LoopbackOnly.h"
 #include "OwnNetwork.h"
+#include "ShownTexts.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
@@ -13,6 +14,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -138,32 +140,6 @@ QStringList chineseIn(const QJsonArray& texts, const QRegularExpression& fromSer
             continue;
         found << QStringLiteral("\"%1\" (%2 in %3)")
                      .arg(text.left(40), t[QStringLiteral("class")].toString(), t[QStringLiteral("name")].toString());
-    }
-    return found;
-}
-
-// The texts cut at the window's edge (only part of their width shown) or
-// wider than their own room on one line.
-QStringList clippedIn(const QJsonArray& texts)
-{
-    QStringList found;
-    for (const QJsonValue& t : texts) {
-        if (t[QStringLiteral("row")].toBool())
-            continue;
-        const QJsonArray geometry = t[QStringLiteral("geometry")].toArray();
-        const QJsonArray shown = t[QStringLiteral("shown")].toArray();
-        const bool onScreen = shown.at(2).toInt() > 0 && shown.at(3).toInt() > 0;
-        const bool cutAtEdge = onScreen && shown.at(2).toInt() < geometry.at(2).toInt();
-        const bool tooWide = onScreen && !t[QStringLiteral("wraps")].toBool()
-            && t[QStringLiteral("needed")].toInt() > t[QStringLiteral("room")].toInt();
-        if (cutAtEdge || tooWide)
-            found << QStringLiteral("\"%1\" (%2 in %3: %4 of %5 points shown, needs %6 in %7)")
-                         .arg(t[QStringLiteral("text")].toString().left(40), t[QStringLiteral("class")].toString(),
-                             t[QStringLiteral("name")].toString())
-                         .arg(shown.at(2).toInt())
-                         .arg(geometry.at(2).toInt())
-                         .arg(t[QStringLiteral("needed")].toInt())
-                         .arg(t[QStringLiteral("room")].toInt());
     }
     return found;
 }
@@ -881,7 +857,17 @@ TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
     ASSERT_TRUE(app.shot("mine-verified"));
 }
 
-TEST_F(Journey, SendARemittanceThroughItsScreens)
+// A world whose remittances move on to their next state every few seconds.
+class SettlingRemittanceJourney : public Journey {
+protected:
+    static constexpr int kStepMs = 3000;
+    static void SetUpTestSuite()
+    {
+        startWorld([](testsupport::LocalWorld& world) { world.setRemittanceStep(kStepMs); });
+    }
+};
+
+TEST_F(SettlingRemittanceJourney, SendARemittanceThroughItsScreensAndSeeItSettle)
 {
     if (!startLoggedIn("remittance"))
         return;
@@ -950,16 +936,54 @@ TEST_F(Journey, SendARemittanceThroughItsScreens)
     // The remittance is in the history, and its detail opens from there.
     ASSERT_TRUE(app.tap("remit.history")) << app.error().toStdString();
     // The row holds what was paid and shows the order's one status.
-    const int row = app.waitForRow("remitHistory.list", holding("142.70USD"));
+    int row = app.waitForRow("remitHistory.list", holding("142.70USD"));
     ASSERT_GE(row, 0) << app.error().toStdString();
     const QString shown = app.find("remitHistory.list").value("rows").toArray().at(row).toString();
     EXPECT_TRUE(shown.contains("1000 CNY")) << shown.toStdString();
-    for (const char* other : { "处理中", "交易失败", "Processing", "Failed" })
-        EXPECT_FALSE(shown.contains(QString::fromUtf8(other))) << shown.toStdString();
+    static const QStringList states { QStringLiteral("待处理"), QStringLiteral("处理中"), QStringLiteral("银行支付中"),
+        QStringLiteral("交易成功") };
+    const auto statesIn = [](const QString& text) {
+        QStringList found;
+        for (const QString& state : states)
+            if (text.split(QLatin1Char('\n')).contains(state))
+                found << state;
+        return found;
+    };
+    EXPECT_EQ(statesIn(shown).size(), 1) << "one status: " << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("交易失败"))) << shown.toStdString();
     ASSERT_TRUE(app.shot("history"));
     ASSERT_TRUE(app.tapRow("remitHistory.list", row)) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("remitDetail.status")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("detail"));
+
+    // The world settles the order on its clock, and the history, opened
+    // again, and the detail follow it to its end.
+    ASSERT_TRUE(app.tap("remitDetail.back")) << app.error().toStdString();
+    QStringList seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (!seen.contains(QStringLiteral("交易成功")) && clock.elapsed() < 8 * kStepMs + 30000) {
+        ASSERT_TRUE(app.tap("remitHistory.back")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("remit.history")) << app.error().toStdString();
+        const int at = app.waitForRow("remitHistory.list", holding("142.70USD"));
+        ASSERT_GE(at, 0) << app.error().toStdString();
+        const QStringList now = statesIn(app.find("remitHistory.list").value("rows").toArray().at(at).toString());
+        ASSERT_EQ(now.size(), 1) << now.join(' ').toStdString();
+        if (seen.isEmpty() || seen.last() != now.first())
+            seen << now.first();
+        row = at;
+    }
+    ASSERT_EQ(seen.last(), QStringLiteral("交易成功")) << "the order settles: " << seen.join(" → ").toStdString();
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_GT(states.indexOf(seen.at(i)), states.indexOf(seen.at(i - 1))) << seen.join(" → ").toStdString();
+    ASSERT_TRUE(app.shot("history-settled"));
+    ASSERT_TRUE(app.tapRow("remitHistory.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("remitDetail.status", [](const QString& t) { return t == QStringLiteral("已汇出"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("remitDetail.complianceStatus", [](const QString& t) {
+        return t == QStringLiteral("审查通过");
+    })) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("detail-settled"));
 }
 
 TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)

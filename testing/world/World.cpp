@@ -384,6 +384,8 @@ bool World::start(int timeoutMs)
               url(QStringLiteral("webapp")), QStringLiteral("--require-token") };
     if (!state.isEmpty())
         financeArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("finance.json"));
+    if (options_.remittanceStepMs > 0)
+        financeArgs << QStringLiteral("--remittance-step") << QString::number(options_.remittanceStepMs);
     // The demo user has money to pay the shop and send remittances with.
     for (const char* currency : { "USDT", "USD" })
         financeArgs << QStringLiteral("--balance")

@@ -37,7 +37,12 @@ int main(int argc, char** argv)
     QCommandLineOption timeoutOption("timeout", "Milliseconds each group of servers has to come up.", "ms", "60000");
     QCommandLineOption packetLifetimeOption("red-packet-lifetime",
         "Seconds a red packet can be claimed once paid (the IM server's 24 hours when not given).", "seconds");
+    QCommandLineOption remittanceStepOption("remittance-step",
+        "Milliseconds a remittance stays in each state before it settles (the finance fake's minute when not "
+        "given).",
+        "ms");
     parser.addOption(packetLifetimeOption);
+    parser.addOption(remittanceStepOption);
     parser.addOption(runOption);
     parser.addOption(stateOption);
     parser.addOption(binOption);
@@ -78,7 +83,17 @@ int main(int argc, char** argv)
         }
     }
 
-    world::World world({ bin, QDir(runDir).absolutePath(), state, packetLifetime });
+    int remittanceStep = 0;
+    if (parser.isSet(remittanceStepOption)) {
+        bool stepOk = false;
+        remittanceStep = parser.value(remittanceStepOption).toInt(&stepOk);
+        if (!stepOk || remittanceStep <= 0) {
+            std::fprintf(stderr, "tolvana-world: --remittance-step wants a positive number of milliseconds\n");
+            return 2;
+        }
+    }
+
+    world::World world({ bin, QDir(runDir).absolutePath(), state, packetLifetime, remittanceStep });
     QObject::connect(&world, &world::World::serverEnded, &app, [](const QString& name) {
         std::fprintf(stderr, "tolvana-world: the %s server ended; see its log\n", qPrintable(name));
     });

@@ -52,3 +52,31 @@ TEST_F(HostAppFixture, KycHostHandsOverTheSessionAndReportsTheOutcome)
     EXPECT_EQ(outcomes, (QList<QPair<bool, QString>> { { true, "order-9" } }));
     EXPECT_EQ(window.topMostViewController(), root) << "the host closed";
 }
+
+// A verification that did not pass reaches the caller as not passed, also
+// when the module leaves the outcome out.
+TEST_F(HostAppFixture, KycHostReportsAFailedVerificationAsFailed)
+{
+    ApplicationWindow window;
+    auto* root = new ViewController;
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    Engine* engine
+        = VeneerEngineManager::sharedInstance().engineForEntryPoint(KycVeneerViewController::kEntryType).get();
+    const struct {
+        const char* what;
+        QVariantMap arguments;
+    } cases[] = {
+        { "refused", { { "success", false }, { "orderNo", "order-3" } } },
+        { "no outcome", { { "orderNo", "order-3" } } },
+    };
+    for (const auto& c : cases) {
+        QList<QPair<bool, QString>> outcomes;
+        KycVeneerViewController::presentFrom(root, "https://kyc.example/s/3", "order-3", QString(),
+            [&](bool ok, const QString& order) { outcomes.append({ ok, order }); });
+        ASSERT_TRUE(testsupport::runUntil([&] { return window.topMostViewController() != root; })) << c.what;
+        EXPECT_EQ(call(engine, kKyc, "onKycComplete", c.arguments).value, QVariant(true)) << c.what;
+        EXPECT_EQ(outcomes, (QList<QPair<bool, QString>> { { false, "order-3" } })) << c.what;
+        ASSERT_TRUE(testsupport::runUntil([&] { return window.topMostViewController() == root; })) << c.what;
+    }
+}

@@ -60,13 +60,14 @@ TEST(FakeFinanceMoney, TransfersConversionsAndCardsMoveExactAmounts)
     }
     EXPECT_EQ(ledger.balance(me, "USDT"), "99.80") << "refused transfers move nothing";
 
-    // A quote moves nothing; the conversion itself does, at the fixed rate less 1 %.
+    // A quote moves nothing; the conversion itself does, at the fixed rate less
+    // 1 %, booked at the cent: 9.90 KWO at 0.68 is 6.732 USDT, 6.73.
     const QJsonObject quote = dataOf(run.call([](auto& a) { return a.convertCoin("KWO", "USDT", "10", true); }));
     EXPECT_EQ(quote.value("converted_amount").toString(), "6.80");
     EXPECT_EQ(ledger.balance(me, "KWO"), "50.00");
     ASSERT_EQ(codeOf(run.call([](auto& a) { return a.convertCoin("KWO", "USDT", "10", false); })), 200);
     EXPECT_EQ(ledger.balance(me, "KWO"), "40.00");
-    EXPECT_EQ(ledger.balance(me, "USDT"), "106.532");
+    EXPECT_EQ(ledger.balance(me, "USDT"), "106.53");
 
     // A card paid partly in KWO, recharged from USDT (the card gets the amount
     // less the fee the card names) and drawn back.
@@ -85,13 +86,14 @@ TEST(FakeFinanceMoney, TransfersConversionsAndCardsMoveExactAmounts)
         codeOf(run.call([cardId](auto& a) { return a.cardWithdraw({ { "card_id", cardId }, { "amount", "9" } }); })),
         200);
     const QJsonObject card = dataOf(run.call([cardId](auto& a) { return a.getCardDetail(QString::number(cardId)); }));
-    EXPECT_EQ(card.value("balance").toString(), "5.4347") << "6.53 less its fee of one per cent, less 1.03";
+    EXPECT_EQ(card.value("balance").toString(), "5.43") << "6.53 less its fee of one per cent (0.07), less 1.03";
 
     const QJsonObject user = dataOf(run.call([](auto& a) { return a.getUserInfo(); }));
     EXPECT_EQ(user.value("email").toString(), me);
-    EXPECT_EQ(user.value("usdt_amount").toString(), "101.0217") << "the 1.03 drawn back less its fee of one per cent";
+    EXPECT_EQ(user.value("usdt_amount").toString(), "101.02")
+        << "the 1.03 drawn back less its fee of one per cent (0.01)";
     EXPECT_EQ(user.value("kwo_amount").toString(), "25.00");
-    EXPECT_EQ(user.value("all_usd_amount").toString(), "118.0217") << "USDT one to one, KWO at 0.68";
+    EXPECT_EQ(user.value("all_usd_amount").toString(), "118.02") << "USDT one to one, KWO at 0.68";
 }
 
 TEST(FakeFinanceMoney, StatementsPageAndFilterByChannelAndDays)
@@ -234,7 +236,7 @@ TEST(FakeFinanceMoney, TheExchangeFeeIsInTheCurrencyPaid)
     const QJsonObject trial = dataOf(run.call([](auto& a) { return a.convertCoin("USDT", "HKD", "100", true); }));
     EXPECT_EQ(trial.value("fee").toString(), "1.00");
     EXPECT_EQ(trial.value("rate").toString(), "7.8125");
-    EXPECT_EQ(trial.value("to_amount").toString(), "773.4375") << "99 USDT at 7.8125";
+    EXPECT_EQ(trial.value("to_amount").toString(), "773.44") << "99 USDT at 7.8125, at the cent";
     ASSERT_EQ(codeOf(run.call([](auto& a) { return a.convertCoin("USDT", "HKD", "100", false); })), 200);
     EXPECT_EQ(ledger.balance(me, "USDT"), "0.00");
     EXPECT_EQ(ledger.balance(me, "HKD"), trial.value("to_amount").toString());

@@ -398,7 +398,8 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); }));
     EXPECT_EQ(run.text("cardTransfer.count"), "2 张卡");
     EXPECT_EQ(run.text("cardTransfer.fee"), "1.00%") << "the card's recharge fee";
-    EXPECT_EQ(run.text("cardTransfer.minimum"), "0 USD");
+    EXPECT_EQ(run.text("cardTransfer.minimum"), "0.01 USD") << "a card without a minimum deposit takes a cent";
+    EXPECT_EQ(run.text("cardTransfer.maximum"), "10000 USD");
     EXPECT_TRUE(testsupport::runUntil([&] { return run.text("cardTransfer.available") == "可用: 300.00 USDT"; }))
         << "the account that pays a USD card is the USDT account, not the fiat one: "
         << run.text("cardTransfer.available").toStdString();
@@ -428,7 +429,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     EXPECT_EQ(run.text("cardTransferResult.title"), "充值成功");
     EXPECT_EQ(run.body("/api/card/recharge").value("amount").toString(), "25.50") << "the amount as typed";
     EXPECT_EQ(run.balance(kUser, "USDT"), "274.50");
-    EXPECT_EQ(run.finance.ledger().card(kUser, 2)->balance, 2524500000) << "25.50 less its fee of one per cent";
+    EXPECT_EQ(run.finance.ledger().card(kUser, 2)->balance, 2524000000) << "25.50 less its fee of one per cent, 0.26";
 
     // "Continue": the first card again with an empty amount; then card to account.
     run.click("cardTransferResult.button0");
@@ -439,7 +440,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     ASSERT_TRUE(
         testsupport::runUntil([&] { return run.page->selectedIndex() == 1 && run.shows("cardTransfer.detail"); }));
     run.click("cardTransfer.toAccount");
-    EXPECT_EQ(run.text("cardTransfer.available"), "可用: 25.245 USD");
+    EXPECT_EQ(run.text("cardTransfer.available"), "可用: 25.24 USD");
     run.type("cardTransfer.amount", "30");
     run.click("cardTransfer.submit");
     ASSERT_TRUE(run.waitFor("cardTransferSheet"));

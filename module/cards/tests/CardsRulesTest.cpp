@@ -65,6 +65,21 @@ TEST(CardRechargeRules, FeeArrivalAndTheConfirmChecks)
         "recharge_max": 500})"));
     EXPECT_EQ(CardMoney::two(rules.fee(Decimal(100))), "1.50");
     EXPECT_EQ(CardMoney::two(rules.arrival(Decimal(100))), "98.50");
+    // The fee is a cent's worth or more of what is sent, and what reaches the
+    // card is the rest of it: the two figures shown add up to the amount paid.
+    const CardRechargeRules onePercent = CardRechargeRules::fromCard(json(R"({"recharge_fee_rate": 1})"));
+    const struct {
+        const char* typed;
+        const char* fee;
+        const char* arrival;
+    } sums[] = { { ".5", "0.01", "0.49" }, { "0.4", "0.00", "0.40" }, { "12.345", "0.12", "12.23" },
+        { "150", "1.50", "148.50" }, { "0.05", "0.00", "0.05" }, { "250.50", "2.51", "247.99" } };
+    for (const auto& c : sums) {
+        const Decimal amount = CardRechargeRules::amountOf(c.typed);
+        EXPECT_EQ(CardMoney::two(onePercent.fee(amount)), c.fee) << c.typed;
+        EXPECT_EQ(CardMoney::two(onePercent.arrival(amount)), c.arrival) << c.typed;
+        EXPECT_EQ(onePercent.fee(amount) + onePercent.arrival(amount), CardRechargeRules::sent(amount)) << c.typed;
+    }
     using C = CardRechargeRules::Check;
     const struct {
         const char* text;

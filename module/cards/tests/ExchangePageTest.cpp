@@ -85,7 +85,7 @@ TEST(ExchangePage, QuotesEstimatesAndBooksOnlyWhenConfirmed)
     ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeResult") != nullptr; }));
     EXPECT_EQ(s.lastConvert().value("pre_transfer"), QJsonValue(false)) << "only the confirmed exchange books";
     EXPECT_EQ(s.balance("USDT"), "90.00");
-    EXPECT_EQ(s.balance("HKD"), "127.34375");
+    EXPECT_EQ(s.balance("HKD"), "127.34") << "77.34375 booked at the cent";
     EXPECT_EQ(s.text("exchangeResult.title"), "Exchange Successful");
     EXPECT_EQ(s.text("exchangeResult.received"), "🇭🇰 77.34 HKD");
     const int userLoads = s.requestsTo("/api/user/usertoken");

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
 
 using namespace financerun;
 using finance::FinanceHomePage;
@@ -148,6 +149,36 @@ TEST(FinanceHome, AFailedUserRecordKeepsTheLastTotalAndEndsLoading)
     home.click("financeHome.offline");
     EXPECT_TRUE(testsupport::runUntil([&] { return home.page->totalText() == "196.30"; })) << "the refresh works again";
     EXPECT_FALSE(notice()->isVisible());
+}
+
+// In English the notice is twice as long as in Chinese: it runs over lines
+// within the window, and the home keeps its width, its tabs and buttons whole.
+TEST(FinanceHome, TheOfflineNoticeInEnglishStaysWithinTheWindow)
+{
+    Home home({}, false, [](FinanceRun& run) {
+        run.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    });
+    home.finance.failNext("/api/user/usertoken", 503, "down");
+    home.click("balanceCard.amountRow");
+    auto* notice = home.page->findChild<QAbstractButton*>(QStringLiteral("financeHome.offline"));
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !home.page->loading() && notice->isVisible(); }));
+    testsupport::drainEvents();
+    testsupport::screenshot(home.page->window(), QStringLiteral("finance-home-offline-en"));
+    EXPECT_EQ(
+        notice->text(), "The finance service cannot be reached; the balances may be out of date. Tap to try again.");
+    auto* scroll = home.page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll && scroll->widget());
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << "the home is no wider than its window";
+    EXPECT_GE(notice->height(), 2 * notice->fontMetrics().height()) << "the notice runs over lines";
+    const QRect window = home.page->window()->rect();
+    for (QWidget* w : home.page->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (!w->isVisible() || !(name.startsWith("funcButtons.") || name.startsWith("financeHeader.")))
+            continue;
+        const QRect at(w->mapTo(home.page->window(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(window.contains(at)) << name.toStdString() << " reaches past the window";
+    }
 }
 
 TEST(FinanceHome, PagesOpenInFullScreenAndTheBackPressPopsThem)

@@ -163,7 +163,14 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
     auto* list = run.find<QListView>("remitHistory.list");
     EXPECT_EQ(list->model()->rowCount(), 21) << "twenty rows and the spinner row";
     const int pages = run.requestsTo("/api/transaction/list");
-    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    // The next page comes as the person nears the end, 200 points before it,
+    // not only once the list stops at its bottom.
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 400) << "the window shows only part of twenty rows";
+    bar->setValue(bar->maximum() - 260);
+    testsupport::drainEvents();
+    EXPECT_EQ(run.requestsTo("/api/transaction/list"), pages) << "still well above the end";
+    bar->setValue(bar->maximum() - 150);
     ASSERT_TRUE(testsupport::runUntil([&] { return history->list().currentPage == 2; }));
     EXPECT_EQ(run.requestsTo("/api/transaction/list"), pages + 1);
     EXPECT_EQ(run.requests("/api/transaction/list").last().query.queryItemValue("page"), "2");

@@ -1,6 +1,7 @@
 // The world's finance API called from outside as the app calls it: account
 // calls act only for the token of a login, and answer 401 to anything else,
 // so that the app's refresh and its way back to the login run.
+#include "FinanceCalls.h"
 #include "harness/LocalWorld.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
@@ -20,38 +21,10 @@
 
 namespace {
 
-struct Answer {
-    int status = 0;
-    QJsonObject body;
-};
-
-// The finance API takes "Bearer <token>", the shop the token alone.
-Answer call(const QString& base, const QByteArray& method, const QString& path, const std::optional<QString>& token,
-    const QJsonObject& body = {}, const QByteArray& scheme = "Bearer ")
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request { QUrl(base + path) };
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    if (token)
-        request.setRawHeader("Authorization", scheme + token->toUtf8());
-    std::unique_ptr<QNetworkReply> reply(
-        method == "GET" ? network.get(request) : network.post(request, QJsonDocument(body).toJson()));
-    testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-        QJsonDocument::fromJson(reply->readAll()).object() };
-}
-
-// A login by mail with the code the world mails every time: the token pair.
-QJsonObject logIn(const QString& base, const QString& email)
-{
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("email"), email);
-    call(base, "GET", QStringLiteral("/api/email/code?") + query.toString(QUrl::FullyEncoded), std::nullopt);
-    return call(base, "POST", QStringLiteral("/api/user/register/login"), std::nullopt,
-        { { "email", email }, { "captcha", "123456" } })
-        .body.value("data")
-        .toObject();
-}
+using financecalls::Answer;
+using financecalls::call;
+using financecalls::logIn;
+using financecalls::startFinance;
 
 class FinanceWorldTest : public testsupport::LocalWorldTest {
 protected:
@@ -105,21 +78,8 @@ TEST_F(FinanceWorldTest, AccountCallsAnswer401WithoutTheTokenOfALogin)
 // expired): its address, or empty when it did not start (`output` says why).
 QString startExpiringFinance(QProcess& finance, const QStringList& options, QByteArray* output)
 {
-    finance.setProcessChannelMode(QProcess::MergedChannels);
-    finance.start(QDir(testsupport::LocalWorld::bundleDir()).filePath(QStringLiteral("tolvana-fake-finance")),
-        QStringList { QStringLiteral("--code"), QStringLiteral("123456"), QStringLiteral("--token-lifetime"),
-            QStringLiteral("0") }
-            + options);
-    static const QRegularExpression ready(QStringLiteral("finance API at (http://\\S+)"));
-    QRegularExpressionMatch match;
-    testsupport::runUntil(
-        [&] {
-            *output += finance.readAll();
-            match = ready.match(QString::fromUtf8(*output));
-            return match.hasMatch() || finance.state() == QProcess::NotRunning;
-        },
-        20000);
-    return match.hasMatch() ? match.captured(1) : QString();
+    return startFinance(
+        finance, QStringList { QStringLiteral("--token-lifetime"), QStringLiteral("0") } + options, output);
 }
 
 // A token past its "exp" is answered 401 like one never issued; the refresh

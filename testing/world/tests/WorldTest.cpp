@@ -520,7 +520,7 @@ TEST(WorldStateTest, MoneyMovedInOneWorldIsThereInTheNext)
         recordsBefore = int(finance.statement().size());
     }
     EXPECT_EQ(userBefore.value("usdt_amount").toString(), "4870.00") << "100 exchanged, 10 and 20 for the card";
-    EXPECT_EQ(userBefore.value("hkd_amount").toString(), "773.4375");
+    EXPECT_EQ(userBefore.value("hkd_amount").toString(), "773.44") << "99 USDT at 7.8125, at the cent";
     ASSERT_EQ(cardsBefore.size(), 1);
     EXPECT_GE(recordsBefore, 3);
 
