@@ -294,8 +294,11 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
     };
     if (!info.ok) {
         Log::warn(QStringLiteral("加载用户数据失败: ") + info.error);
-        // The total shown is the last one read, maybe none: the person is told.
-        offline_->show();
+        // The total shown is the last one read, maybe none: the person is told,
+        // unless the service answered and refused the login, which the
+        // expired-login alert tells instead.
+        if (info.status != 401 && info.status != 403)
+            offline_->show();
         stop();
         co_return;
     }

@@ -100,6 +100,10 @@ TEST_F(FinanceTokenJourney, ARefusedTokenIsRenewedAndOneThatCannotBeBringsBackTh
     ASSERT_TRUE(last.waitForText("alertTitleLabel", [](const QString& t) { return t == QStringLiteral("登录已过期"); }))
         << last.error().toStdString();
     EXPECT_EQ(last.text("alertMessageLabel"), QStringLiteral("您的登录已过期，请重新登录"));
+    // The finance home was answered, with a refusal: it does not also say that
+    // the service cannot be reached.
+    EXPECT_TRUE(testsupport::runUntil([&] { return last.output().contains(QStringLiteral("加载用户数据失败")); }));
+    EXPECT_FALSE(last.find("financeHome.offline").value("visible").toBool());
     ASSERT_TRUE(last.shot("login-expired"));
     // Each refused screen may have said so; each alert leads to the same page.
     for (int alerts = 0; alerts < 5 && last.find("alertAction0").value("visible").toBool(); ++alerts) {
