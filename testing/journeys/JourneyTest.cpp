@@ -650,7 +650,7 @@ protected:
     static constexpr int kPacketSeconds = 6;
     static void SetUpTestSuite()
     {
-        startWorld([](testsupport::LocalWorld& world) { world.setRedPacketLifetime(kPacketSeconds); });
+        startJourneyWorld([](testsupport::LocalWorld& world) { world.setRedPacketLifetime(kPacketSeconds); });
     }
 };
 

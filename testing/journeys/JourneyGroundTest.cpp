@@ -1,0 +1,115 @@
+// The journeys' ground when a part of it does not come up or stops
+// answering: the journey fails within its own time, naming that part, instead
+// of waiting until the test runner ends it without a word.
+#include "JourneyApp.h"
+#include "harness/LocalWorld.h"
+#include "harness/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using journeys::JourneyApp;
+
+namespace {
+
+// The journey's clock for one test, lifted again at its end.
+struct JourneyClock {
+    explicit JourneyClock(int ms) { JourneyApp::startJourney(QDeadlineTimer(ms)); }
+    ~JourneyClock() { JourneyApp::stopJourney(); }
+};
+
+// A program that starts and never says a word.
+bool writeSilentProgram(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("#!/bin/sh\nexec sleep 600\n");
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+// One server of the world (the first one started) never comes up: the world's
+// start ends within its bound and names that server, and the world's log
+// says which others were up.
+TEST(JourneyGround, AWorldWhoseServerDoesNotComeUpFailsInTimeNamingIt)
+{
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString silent = QStringLiteral("tolvana-fake-geocoder");
+    for (const QFileInfo& program : QDir(testsupport::LocalWorld::bundleDir()).entryInfoList(QDir::Files))
+        if (program.fileName() != silent)
+            ASSERT_TRUE(QFile::link(program.absoluteFilePath(), programs.filePath(program.fileName())));
+    ASSERT_TRUE(writeSilentProgram(programs.filePath(silent)));
+
+    constexpr int kBoundMs = 15000;
+    testsupport::LocalWorld world;
+    world.setProgramsDir(programs.path());
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(world.start(kBoundMs));
+    const qint64 ms = took.elapsed();
+    std::cout << "the world's start failed after " << ms << " ms" << std::endl;
+    EXPECT_LT(ms, kBoundMs + 5000) << "the start outlasted its bound";
+    EXPECT_TRUE(world.error().contains(QStringLiteral("geocoder did not start within the world's")))
+        << world.error().toStdString();
+}
+
+// A program that never brings its driver up fails its start within the
+// journey's time, named.
+TEST(JourneyGround, AProgramThatNeverBringsUpItsDriverFailsInTimeNamingIt)
+{
+    QTemporaryDir home;
+    JourneyApp app(QStringLiteral("silent-program"), {}, home.path());
+    app.setLauncher({ QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec sleep 600") });
+    const JourneyClock clock(6000);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(app.start());
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_TRUE(app.error().contains(QStringLiteral("Sparrowtalk4i (silent-program) did not bring up its driver")))
+        << app.error().toStdString();
+    EXPECT_TRUE(JourneyApp::journeyRanOut());
+}
+
+// A program whose driver stops answering: the step waiting on it ends with
+// the journey's time, and every step after it fails at once, each saying so.
+TEST(JourneyGround, AProgramThatStopsAnsweringFailsEachStepWithinTheJourneysTime)
+{
+    QTemporaryDir home;
+    JourneyApp app(QStringLiteral("mute-driver"), {}, home.path());
+    // A driver that takes the connection and never answers.
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(app.driverSocket())) << mute.errorString().toStdString();
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    QObject::connect(&mute, &QLocalServer::newConnection, &mute, [&] {
+        while (QLocalSocket* s = mute.nextPendingConnection())
+            held.emplace_back(s);
+    });
+    app.setLauncher({ QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec sleep 600") });
+    const JourneyClock clock(8000);
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(app.waitFor(QStringLiteral("login.emailField")));
+    EXPECT_LT(took.elapsed(), 12000);
+    EXPECT_TRUE(app.error().contains(QStringLiteral("the journey's")))
+        << "the failure says the time ran out: " << app.error().toStdString();
+    EXPECT_TRUE(app.error().contains(QStringLiteral("mute-driver"))) << app.error().toStdString();
+    took.restart();
+    EXPECT_FALSE(app.tap(QStringLiteral("login.loginButton")));
+    EXPECT_FALSE(testsupport::runUntil([] { return false; }, JourneyApp::kWaitMs));
+    EXPECT_LT(took.elapsed(), 1000) << "a step after the journey's end waited";
+    std::cout << "the step after the end failed after " << took.elapsed() << " ms: " << app.error().toStdString()
+              << std::endl;
+}
