@@ -173,6 +173,9 @@ protected:
         ASSERT_TRUE(app.shot("login-filled"));
         ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
+        // A person's address is personal data: the log keeps it only masked.
+        EXPECT_FALSE(app.output().contains(email, Qt::CaseInsensitive))
+            << "the log holds " << email.toStdString() << " in clear";
     }
 
     // Ada and Bob, new users each on an app of their own ("<prefix>-ada",
