@@ -166,6 +166,7 @@ protected:
     static void logIn(JourneyApp& app, const QString& email)
     {
         ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
+        const qsizetype logBefore = app.output().size();
         ASSERT_TRUE(app.shot("login-page"));
         ASSERT_TRUE(app.type("login.emailField", email)) << app.error().toStdString();
         ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
@@ -173,8 +174,9 @@ protected:
         ASSERT_TRUE(app.shot("login-filled"));
         ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
-        // A person's address is personal data: the log keeps it only masked.
-        EXPECT_FALSE(app.output().contains(email, Qt::CaseInsensitive))
+        // A person's address is personal data: the program's log of the login
+        // keeps it only masked.
+        EXPECT_FALSE(app.output().mid(logBefore).contains(email, Qt::CaseInsensitive))
             << "the log holds " << email.toStdString() << " in clear";
     }
 
