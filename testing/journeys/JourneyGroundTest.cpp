@@ -25,33 +25,37 @@ struct JourneyClock {
     ~JourneyClock() { JourneyApp::stopJourney(); }
 };
 
-// A program that starts and never says a word.
-bool writeSilentProgram(const QString& path)
+bool writeProgram(const QString& path, const QByteArray& script)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write("#!/bin/sh\nexec sleep 600\n");
+    file.write("#!/bin/sh\n" + script + '\n');
     file.close();
     return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace
 
-// One server of the world (the first one started) never comes up: the world's
-// start ends within its bound and names that server, and the world's log
-// says which others were up.
+// One server of the world (the last one started, after three groups of
+// others, the first of them slow to come up) never comes up: the world's
+// start ends within its bound, all its groups told, and names that server.
 TEST(JourneyGround, AWorldWhoseServerDoesNotComeUpFailsInTimeNamingIt)
 {
     QTemporaryDir programs;
     ASSERT_TRUE(programs.isValid());
-    const QString silent = QStringLiteral("tolvana-fake-geocoder");
-    for (const QFileInfo& program : QDir(testsupport::LocalWorld::bundleDir()).entryInfoList(QDir::Files))
-        if (program.fileName() != silent)
+    const QString silent = QStringLiteral("tolvana-fake-imserver");
+    const QString slow = QStringLiteral("tolvana-fake-geocoder");
+    const QDir bundle(testsupport::LocalWorld::bundleDir());
+    for (const QFileInfo& program : bundle.entryInfoList(QDir::Files))
+        if (program.fileName() != silent && program.fileName() != slow)
             ASSERT_TRUE(QFile::link(program.absoluteFilePath(), programs.filePath(program.fileName())));
-    ASSERT_TRUE(writeSilentProgram(programs.filePath(silent)));
+    ASSERT_TRUE(writeProgram(programs.filePath(silent), "exec sleep 600"));
+    // A server that takes its time before it starts (a busy machine's first start).
+    ASSERT_TRUE(
+        writeProgram(programs.filePath(slow), "sleep 10\nexec '" + bundle.filePath(slow).toUtf8() + "' \"$@\""));
 
-    constexpr int kBoundMs = 15000;
+    constexpr int kBoundMs = 60000;
     testsupport::LocalWorld world;
     world.setProgramsDir(programs.path());
     QElapsedTimer took;
@@ -59,8 +63,8 @@ TEST(JourneyGround, AWorldWhoseServerDoesNotComeUpFailsInTimeNamingIt)
     EXPECT_FALSE(world.start(kBoundMs));
     const qint64 ms = took.elapsed();
     std::cout << "the world's start failed after " << ms << " ms" << std::endl;
-    EXPECT_LT(ms, kBoundMs + 5000) << "the start outlasted its bound";
-    EXPECT_TRUE(world.error().contains(QStringLiteral("geocoder did not start within the world's")))
+    EXPECT_LT(ms, kBoundMs) << "the start outlasted its bound";
+    EXPECT_TRUE(world.error().contains(QStringLiteral("im did not start within the world's")))
         << world.error().toStdString();
 }
 
