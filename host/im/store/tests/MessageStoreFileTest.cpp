@@ -34,37 +34,21 @@ QByteArray soundStore(const QString& path)
 }
 
 // The files a process leaves when it ends without closing a store in WAL
-// mode: the recent rows sit only in the log, which its index describes.
+// mode: the recent rows sit only in the log, which its index describes. With
+// the log begun again, 20 rows went into the file by a checkpoint, and the
+// 21st row's frames of the log's second round lie over the start of the first
+// round's, whose others stay after them.
 struct LeftOpen {
     QByteArray db, wal, shm;
 };
-LeftOpen storeLeftOpen(const QString& path)
+LeftOpen storeLeftOpen(const QString& path, bool logBegunAgain = false)
 {
     auto db = SqliteConnection::open(path);
     EXPECT_TRUE(db && db->executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL")));
     EXPECT_TRUE(db->executeUpdate(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
     EXPECT_TRUE(db->executeUpdate(ChatHistoryTable::getCreateTableSQL()));
     ChatHistoryTable table;
-    for (int i = 0; i < 20; ++i) {
-        auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(
-            QStringLiteral("recent %1").arg(i), QStringLiteral("fp-%1").arg(i));
-        EXPECT_TRUE(table.insertHistory(*db, QStringLiteral("1"), QStringLiteral("2"), m.get()));
-    }
-    return { testsupport::readFile(path), testsupport::readFile(path + QStringLiteral("-wal")),
-        testsupport::readFile(path + QStringLiteral("-shm")) };
-}
-
-// As storeLeftOpen, with a log begun again: 20 rows went into the file by a
-// checkpoint, and the 21st row's frames of the log's second round lie over
-// the start of the first round's, whose others stay after them.
-LeftOpen storeLeftOpenAfterARestart(const QString& path)
-{
-    auto db = SqliteConnection::open(path);
-    EXPECT_TRUE(db && db->executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL")));
-    EXPECT_TRUE(db->executeUpdate(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
-    EXPECT_TRUE(db->executeUpdate(ChatHistoryTable::getCreateTableSQL()));
-    ChatHistoryTable table;
-    for (int i = 0; i <= 20; ++i) {
+    for (int i = 0; i < (logBegunAgain ? 21 : 20); ++i) {
         if (i == 20) {
             auto checkpoint = db->executeQuery(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
             EXPECT_TRUE(checkpoint && checkpoint->next() && checkpoint->longForColumn(0) == 0);
@@ -129,7 +113,7 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
     QByteArray lastFrameZeroed = open.wal;
     lastFrameZeroed.replace(open.wal.size() - kFrame, kFrame, QByteArray(kFrame, '\0'));
     // A log begun again: the frames of its first round lie after the second's.
-    const LeftOpen restarted = storeLeftOpenAfterARestart(dir + QStringLiteral("/restarted.db"));
+    const LeftOpen restarted = storeLeftOpen(dir + QStringLiteral("/restarted.db"), true);
     ASSERT_GT(restarted.wal.size(), 32 + 6 * kFrame);
     // What a stop while writing leaves after the last frame: a frame header alone.
     const QByteArray lastHeaderAlone = open.wal + open.wal.mid(32 + (frames - 1) * kFrame, 24);
