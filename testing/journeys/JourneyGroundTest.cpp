@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -116,4 +118,42 @@ TEST(JourneyGround, AProgramThatStopsAnsweringFailsEachStepWithinTheJourneysTime
     EXPECT_LT(took.elapsed(), 1000) << "a step after the journey's end waited";
     std::cout << "the step after the end failed after " << took.elapsed() << " ms: " << app.error().toStdString()
               << std::endl;
+}
+
+// A HUD over the button for a moment (a check mark after a save): the tap
+// waits for it to go, as a person does, then taps.
+TEST(JourneyGround, ATapOnAButtonUnderAPassingHudWaitsForItToGo)
+{
+    QTemporaryDir home;
+    JourneyApp app(QStringLiteral("hud-over-button"), {}, home.path());
+    // A driver whose first click finds the button covered by the HUD.
+    QLocalServer driver;
+    ASSERT_TRUE(driver.listen(app.driverSocket())) << driver.errorString().toStdString();
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    QStringList asked;
+    int clicks = 0;
+    QObject::connect(&driver, &QLocalServer::newConnection, &driver, [&] {
+        while (QLocalSocket* s = driver.nextPendingConnection()) {
+            held.emplace_back(s);
+            QObject::connect(s, &QLocalSocket::readyRead, s, [&, s] {
+                while (s->canReadLine()) {
+                    QJsonObject request = QJsonDocument::fromJson(s->readLine()).object();
+                    const QString op = request.value("op").toString();
+                    asked << op + (request.value("gone").toBool() ? " gone " : " ") + request.value("name").toString();
+                    QJsonObject answer { { "id", request.value("id") }, { "ok", true } };
+                    if (op == "click" && clicks++ == 0)
+                        answer = { { "id", request.value("id") }, { "ok", false },
+                            { "error", "navBackButton is covered by progressHUD" } };
+                    s->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
+                }
+            });
+        }
+    });
+    app.setLauncher({ QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec sleep 600") });
+    const JourneyClock clock(20000);
+    ASSERT_TRUE(app.start()) << app.error().toStdString();
+    EXPECT_TRUE(app.tap(QStringLiteral("navBackButton"))) << app.error().toStdString();
+    EXPECT_EQ(asked,
+        QStringList({ "wait navBackButton", "click navBackButton", "wait gone progressHUD", "wait navBackButton",
+            "click navBackButton" }));
 }
