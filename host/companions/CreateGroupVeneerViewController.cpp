@@ -49,6 +49,20 @@ void CreateGroupVeneerViewController::addMethods(VeneerMethodTable& table)
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }
 
+void CreateGroupVeneerViewController::viewDidAppear(bool animated)
+{
+    CompanionHost::viewDidAppear(animated);
+    // The page loaded the roster when the engine first showed it: a new
+    // opening has it load the roster again, so that a friend made since (one
+    // who accepted a moment ago) can be put in the group, with this opening's
+    // friend chosen in advance and nothing of the last opening's choice.
+    // Coming back to the same opening keeps what was chosen.
+    if (appeared_)
+        return;
+    appeared_ = true;
+    send(QStringLiteral("reloadCreateGroup"));
+}
+
 void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, MethodReply reply)
 {
     // One group per tap: a second request while the first is on its way

@@ -4,7 +4,8 @@
 // the ticked friends and the local user last; on success the new group's chat
 // takes this screen's place on the stack. A failed or unreachable server
 // answers "CREATE_GROUP_FAILED", a second creation while one is on its way
-// "CREATE_GROUP_BUSY".
+// "CREATE_GROUP_BUSY". The page lives in the cached engine from one opening to
+// the next; each opening asks it to start afresh ("reloadCreateGroup").
 #include "companions/CompanionHost.h"
 
 class CreateGroupVeneerViewController : public CompanionHost {
@@ -19,6 +20,7 @@ public:
 
 protected:
     void addMethods(VeneerMethodTable& table) override;
+    void viewDidAppear(bool animated) override;
 
 private:
     using CompanionHost::CompanionHost;
@@ -26,4 +28,5 @@ private:
 
     QString defaultSelectedUid_;
     bool creating_ = false;
+    bool appeared_ = false;
 };

@@ -70,6 +70,7 @@ struct WalFrames {
     qsizetype count = 0; // whole frames in the file
     qsizetype firstBad = -1; // the first that does not check, -1 when none
     bool firstBadInRound = false; // it carries this round's salts: written by this round
+    bool firstBadEarlier = false; // it carries the salt of an earlier round of the log
     qsizetype soundAfterBad = 0; // frames of this round that check after it
     qsizetype tail = 0; // bytes after the last whole frame
     bool tailInRound = false; // they start a frame header with this round's salts
@@ -78,6 +79,16 @@ struct WalFrames {
 bool sameRoundAt(const QByteArray& wal, qsizetype at)
 {
     return std::memcmp(wal.constData() + at + 8, wal.constData() + 16, 8) == 0;
+}
+
+// SQLite adds one to the log's first salt at each restart of the log, and
+// counts the restarts in the header: a frame left from an earlier round
+// carries the first salt of now less at least one and at most that count.
+// Bytes that overwrote a frame carry no such salt but by a rare chance.
+bool earlierRoundAt(const QByteArray& wal, qsizetype at)
+{
+    const quint32 back = bigEndianAt(wal, 16, 4) - bigEndianAt(wal, int(at + 8), 4);
+    return back >= 1 && back <= bigEndianAt(wal, 12, 4);
 }
 
 WalFrames walFramesOf(const QByteArray& wal, quint32 pageSize)
@@ -97,6 +108,7 @@ WalFrames walFramesOf(const QByteArray& wal, quint32 pageSize)
         if (!checks && frames.firstBad < 0) {
             frames.firstBad = frames.count;
             frames.firstBadInRound = sameRound;
+            frames.firstBadEarlier = !sameRound && earlierRoundAt(wal, at);
         } else if (checks && frames.firstBad >= 0)
             ++frames.soundAfterBad;
         previous[0] = bigEndianAt(wal, int(at + 16), 4);
@@ -173,10 +185,12 @@ QString walDamageOf(const QString& path, quint32 pageSize)
         return {};
     // Without its index only the log tells. A program stopped while it wrote
     // leaves whole frames and at most one frame header alone after them (the
-    // header and the page are written one after the other): a frame of this
-    // round that does not check at the end, or a piece of one other than its
-    // header, is damage to what was written.
-    if (frames.firstBad >= 0 && frames.firstBadInRound)
+    // header and the page are written one after the other), and a log begun
+    // again leaves the frames of its earlier rounds after those of this one:
+    // a frame at the end that does not check and is neither of this round
+    // nor of an earlier one, or one of this round, or a piece of one other
+    // than its header, is damage to what was written.
+    if (frames.firstBad >= 0 && (frames.firstBadInRound || !frames.firstBadEarlier))
         return QStringLiteral("a write-ahead log damaged at its end (frame %1 of %2)")
             .arg(frames.firstBad + 1)
             .arg(frames.count);

@@ -42,8 +42,11 @@ bool LocalWorld::start(int timeoutMs)
         return false;
     }
     process_.setProgram(bundleDir() + QStringLiteral("/tolvana-world"));
+    // The world gives up a moment before this does, so that its own word on
+    // the server that did not come up is in its log when this gives up.
+    const int worldMs = qMax(1000, timeoutMs - qMin(10000, timeoutMs / 5));
     QStringList arguments { QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"),
-        QString::number(timeoutMs) };
+        QString::number(worldMs) };
     if (!stateDir_.isEmpty())
         arguments << QStringLiteral("--state") << stateDir_;
     if (!programsDir_.isEmpty())
@@ -68,10 +71,12 @@ bool LocalWorld::start(int timeoutMs)
             return true;
         }
     }
-    QFile log(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
-    error_ = QStringLiteral("tolvana-world did not write its configuration: ")
-        + (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : process_.errorString());
+    const bool ended = process_.state() == QProcess::NotRunning;
     stop();
+    QFile log(QDir(dir_.path()).filePath(QStringLiteral("tolvana-world.log")));
+    error_ = (ended ? QStringLiteral("tolvana-world did not come up: ")
+                    : QStringLiteral("tolvana-world did not come up within %1 ms: ").arg(timeoutMs))
+        + (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : process_.errorString());
     return false;
 }
 

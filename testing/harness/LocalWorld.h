@@ -30,8 +30,9 @@ public:
     // finance fake's own when not set); set before start().
     void setRemittanceStep(int ms) { remittanceStepMs_ = ms; }
     static QString bundleDir();
-    // Starts the world and waits (at most timeoutMs) until it has written its
-    // configuration; false with error() when it does not.
+    // Starts the world and waits (at most timeoutMs, all told) until it has
+    // written its configuration; false with error() when it does not, naming
+    // the server that did not come up.
     bool start(int timeoutMs = 120000);
     void stop();
     QString error() const { return error_; }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "TestPaths.h"
+#include "WaitDeadline.h"
 #include "ui/Screenshot.h"
 
 #include <QAbstractAnimation>
@@ -20,12 +21,28 @@
 
 namespace testsupport {
 
+namespace {
+
+std::optional<QDeadlineTimer> waitDeadline;
+
+} // namespace
+
+void setWaitDeadline(std::optional<QDeadlineTimer> deadline)
+{
+    waitDeadline = deadline;
+}
+
+bool waitDeadlinePassed()
+{
+    return waitDeadline && waitDeadline->hasExpired();
+}
+
 bool runUntil(const std::function<bool()>& cond, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     while (!cond()) {
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() > timeoutMs || waitDeadlinePassed())
             return cond();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

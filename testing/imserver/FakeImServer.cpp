@@ -531,8 +531,25 @@ void FakeImServer::sendTo(Connection& c, const QJsonObject& p)
     c.socket->flush();
 }
 
+void FakeImServer::holdDeliveries(const QString& uid)
+{
+    heldDeliveries_.insert(uid, heldDeliveries_.value(uid));
+}
+
+int FakeImServer::releaseDeliveries(const QString& uid)
+{
+    const QList<QJsonObject> held = heldDeliveries_.take(uid);
+    for (const QJsonObject& p : held)
+        deliver(uid, p);
+    return int(held.size());
+}
+
 void FakeImServer::deliver(const QString& uid, const QJsonObject& p)
 {
+    if (const auto held = heldDeliveries_.find(uid); held != heldDeliveries_.end()) {
+        held->append(p);
+        return;
+    }
     if (Connection* target = connectionOf(uid))
         sendTo(*target, p);
     else

@@ -119,6 +119,12 @@ public:
     bool sendPacket(const QString& uid, const QJsonObject& packet);
     // Sends the packet to the user now, or keeps it as an offline message.
     void deliver(const QString& uid, const QJsonObject& p);
+    // What the server delivers to the user (a friend's acceptance, a relayed
+    // message) waits while held, as on a slow way to the user, and goes on in
+    // its order at the release, which returns how many packets went on.
+    void holdDeliveries(const QString& uid);
+    int releaseDeliveries(const QString& uid);
+    int heldDeliveries(const QString& uid) const { return int(heldDeliveries_.value(uid).size()); }
     // Sends again, unchanged, the QoS packets the user has not acknowledged yet;
     // returns how many.
     int resendUnacknowledged(const QString& uid);
@@ -213,6 +219,7 @@ private:
     OfflineKeeper offlineKeeper_;
     bool relayPeerAcks_ = false;
     QHash<QString, QList<QJsonObject>> offline_;
+    QHash<QString, QList<QJsonObject>> heldDeliveries_; // by receiver, while held
     QHash<QString, QStringList> groupMembers_;
     QHash<QString, QString> nicknames_;
     // QoS packets sent to one user and not yet acknowledged, in the order

@@ -18,6 +18,20 @@ ImServerControls::ImServerControls(FakeImServer& server)
     http_.route(
         "POST", QStringLiteral("/control/break-link"), [this](const fakehttp::Request& r) { return breakLink(r); });
     http_.route("POST", QStringLiteral("/control/drop"), [this](const fakehttp::Request& r) { return drop(r); });
+    http_.route("POST", QStringLiteral("/control/hold"), [this](const fakehttp::Request& r) { return hold(r, true); });
+    http_.route(
+        "POST", QStringLiteral("/control/release"), [this](const fakehttp::Request& r) { return hold(r, false); });
+}
+
+fakehttp::Response ImServerControls::hold(const fakehttp::Request& request, bool held)
+{
+    const QString to = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("to")).toString();
+    if (to.isEmpty())
+        return answer({ { "error", "wants \"to\"" } }, 400);
+    if (!held)
+        return answer({ { "released", server_.releaseDeliveries(to) } });
+    server_.holdDeliveries(to);
+    return answer({ { "held", server_.heldDeliveries(to) } });
 }
 
 fakehttp::Response ImServerControls::breakLink(const fakehttp::Request& request)

@@ -6,6 +6,9 @@
 //        packet never reaches "to") or "before-ack" (its ACK never comes back)
 //   POST /control/drop {"uid"}: the user's connections close
 // Each answers {"online": whether the user has a connection now}, or 400.
+//   POST /control/hold {"to"}: what the server delivers to "to" waits (a
+//        friend's acceptance, a relayed message); answers {"held": how many wait}
+//   POST /control/release {"to"}: it goes on, in its order; answers {"released": how many}
 #include "FakeImServer.h"
 #include "httpfake/HttpServer.h"
 
@@ -19,6 +22,7 @@ public:
 private:
     fakehttp::Response breakLink(const fakehttp::Request& request);
     fakehttp::Response drop(const fakehttp::Request& request);
+    fakehttp::Response hold(const fakehttp::Request& request, bool held);
 
     FakeImServer& server_;
     fakehttp::HttpServer http_;

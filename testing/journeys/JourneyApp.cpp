@@ -2,6 +2,7 @@
 
 #include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
+#include "harness/WaitDeadline.h"
 #include "world/ProcessTies.h"
 
 #include <QDeadlineTimer>
@@ -10,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <optional>
 
 namespace journeys {
 
@@ -18,8 +21,66 @@ namespace {
 constexpr int kStartMs = 60000;
 // The driver answers within its own wait; this is the slack for a busy machine.
 constexpr int kAnswerSlackMs = 15000;
+// Near the journey's end the driver's own waits end this much earlier, so
+// that its answer (what it found, what is shown) still comes back in time.
+constexpr qint64 kLastWordMs = 5000;
+
+std::optional<QDeadlineTimer> journeyEnd;
+
+// What is left of the journey's time, in milliseconds; -1 without a bound.
+qint64 journeyLeftMs()
+{
+    return journeyEnd ? journeyEnd->remainingTime() : -1;
+}
+
+QString journeyRanOutText()
+{
+    return QStringLiteral("the journey's time ran out");
+}
 
 } // namespace
+
+void JourneyApp::startJourney(const QDeadlineTimer& end)
+{
+    journeyEnd = end;
+    testsupport::setWaitDeadline(end);
+}
+
+void JourneyApp::stopJourney()
+{
+    journeyEnd.reset();
+    testsupport::setWaitDeadline(std::nullopt);
+}
+
+bool JourneyApp::journeyRanOut()
+{
+    return testsupport::waitDeadlinePassed();
+}
+
+void JourneyApp::stopAll(const std::vector<JourneyApp*>& apps, int waitMs)
+{
+    for (JourneyApp* app : apps) {
+        app->socket_.abort();
+        if (app->process_.state() != QProcess::NotRunning)
+            app->process_.terminate();
+    }
+    const QDeadlineTimer end(waitMs);
+    for (JourneyApp* app : apps) {
+        if (app->process_.state() != QProcess::NotRunning)
+            app->process_.waitForFinished(int(qMax<qint64>(1, end.remainingTime())));
+    }
+    for (JourneyApp* app : apps) {
+        if (app->process_.state() != QProcess::NotRunning) {
+            app->process_.kill();
+            app->process_.waitForFinished(5000);
+        }
+    }
+}
+
+QString JourneyApp::driverSocket() const
+{
+    return socketDir_.filePath(QStringLiteral("driver"));
+}
 
 JourneyApp::JourneyApp(const QString& journey, const QString& configPath, const QString& home)
     : journey_(journey)
@@ -43,7 +104,7 @@ bool JourneyApp::start()
     QDir shots(testpaths::inBuild(QStringLiteral("screenshots")));
     for (const QString& old : shots.entryList({ QStringLiteral("journey-%1-*.png").arg(journey_) }, QDir::Files))
         shots.remove(old);
-    const QString socketPath = socketDir_.filePath(QStringLiteral("driver"));
+    const QString socketPath = driverSocket();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (display_.isEmpty()) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -108,7 +169,12 @@ bool JourneyApp::start()
         },
         kStartMs);
     if (!connected || socket_.state() != QLocalSocket::ConnectedState) {
-        error_ = QStringLiteral("no driver at %1; the program said:\n%2").arg(socketPath, output().right(4000));
+        const QString why = process_.state() == QProcess::NotRunning
+            ? QStringLiteral("ended (exit code %1) before its driver came up").arg(process_.exitCode())
+            : journeyRanOut() ? QStringLiteral("did not bring up its driver before %1").arg(journeyRanOutText())
+                              : QStringLiteral("did not bring up its driver within %1 s").arg(kStartMs / 1000);
+        error_ = QStringLiteral("Sparrowtalk4i (%1) %2 (no driver at %3); the program said:\n%4")
+                     .arg(journey_, why, socketPath, output().right(4000));
         return false;
     }
     return true;
@@ -150,7 +216,14 @@ QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs, bool slack)
 {
     if (socket_.state() != QLocalSocket::ConnectedState)
         return { { QStringLiteral("ok"), false },
-            { QStringLiteral("error"), QStringLiteral("the driver is not connected") } };
+            { QStringLiteral("error"), QStringLiteral("the driver of %1 is not connected").arg(journey_) } };
+    if (journeyRanOut())
+        return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), journeyRanOutText() } };
+    // The driver's own wait ends before the journey does, with its answer.
+    const qint64 left = journeyLeftMs();
+    if (left >= 0 && request.contains(QStringLiteral("timeoutMs")))
+        request.insert(QStringLiteral("timeoutMs"),
+            int(qBound(qint64(0), left - kLastWordMs, qint64(request.value(QStringLiteral("timeoutMs")).toInt()))));
     const int id = nextId_++;
     request.insert(QStringLiteral("id"), id);
     socket_.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
@@ -168,10 +241,17 @@ QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs, bool slack)
         },
         timeoutMs + (slack ? kAnswerSlackMs : 0));
     if (!answered || answer.isEmpty()) {
-        return { { QStringLiteral("ok"), false },
-            { QStringLiteral("error"),
-                process_.state() == QProcess::NotRunning ? QStringLiteral("the program ended")
-                                                         : QStringLiteral("the driver did not answer") } };
+        const QString op = request.value(QStringLiteral("op")).toString();
+        QString why;
+        if (process_.state() == QProcess::NotRunning)
+            why = QStringLiteral("the program %1 ended").arg(journey_);
+        else if (journeyRanOut())
+            why = QStringLiteral("%1 before the driver of %2 answered \"%3\"").arg(journeyRanOutText(), journey_, op);
+        else
+            why = QStringLiteral("the driver of %1 did not answer \"%2\" within %3 ms")
+                      .arg(journey_, op)
+                      .arg(timeoutMs + (slack ? kAnswerSlackMs : 0));
+        return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), why } };
     }
     return answer;
 }
@@ -217,6 +297,9 @@ bool JourneyApp::waitGone(const QString& name, int timeoutMs)
 bool JourneyApp::whenReady(const QString& name, const QString& within, const QJsonObject& request,
     const std::function<bool(const QString& error)>& hidden, const QString& doing)
 {
+    // Something over the widget for a moment (a HUD, a toast) is waited
+    // out, as a person waits for it to go before tapping.
+    static const QRegularExpression covered(QStringLiteral(" is covered by (\\S+)$"));
     for (int attempt = 0;; ++attempt) {
         if (!ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
                          { QStringLiteral("within"), within }, { QStringLiteral("enabled"), true },
@@ -225,8 +308,11 @@ bool JourneyApp::whenReady(const QString& name, const QString& within, const QJs
                 QStringLiteral("waiting for ") + name + QStringLiteral(" to be ready for ") + doing))
             return false;
         const QJsonObject answer = call(request, 5000);
-        if (answer.value(QStringLiteral("ok")).toBool() || !hidden(answer.value(QStringLiteral("error")).toString())
-            || attempt == 2)
+        const QString error = answer.value(QStringLiteral("error")).toString();
+        const QRegularExpressionMatch cover = covered.match(error);
+        if (answer.value(QStringLiteral("ok")).toBool() || (!hidden(error) && !cover.hasMatch()) || attempt == 2)
+            return ok(answer, doing + QLatin1Char(' ') + name);
+        if (cover.hasMatch() && !waitGone(cover.captured(1)))
             return ok(answer, doing + QLatin1Char(' ') + name);
     }
 }

@@ -3,6 +3,7 @@
 // driven only through its widgets, over the UI-testing service's socket
 // (ui/UiDriver.h). Every wait is bounded and runs the event loop; each step
 // can save the window as build/screenshots/journey-<journey>-NN-<step>.png.
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 namespace journeys {
 
@@ -20,6 +22,22 @@ class JourneyApp {
 public:
     // Waits long enough for a screen to come up under a parallel test run.
     static constexpr int kWaitMs = 45000;
+    // A journey's whole time, its world's start included: every wait of the
+    // journey (the driver's and the test's own) ends by then, so that a
+    // journey whose world or programs do not come up or answer fails within
+    // it, saying what it waited for, instead of being ended without a word by
+    // the test runner (scripts/test gives a test 300 s), with room left for
+    // ending its programs and its world.
+    static constexpr int kJourneyMs = 240000;
+    // Starts the journey's clock: its time runs out at `end`. stopJourney()
+    // lifts the bound.
+    static void startJourney(const QDeadlineTimer& end);
+    static void stopJourney();
+    // Whether the journey's time ran out.
+    static bool journeyRanOut();
+    // Ends the programs side by side, as the system ends them at its shutdown
+    // (SIGTERM to all, then SIGKILL to those still there after waitMs).
+    static void stopAll(const std::vector<JourneyApp*>& apps, int waitMs);
 
     // `journey` names the screenshots; the app keeps its data in `home`.
     JourneyApp(const QString& journey, const QString& configPath, const QString& home);
@@ -43,6 +61,10 @@ public:
     bool start();
     // Ends the program as the system would (SIGTERM), waiting for its exit.
     bool stop();
+    // The name this program's screenshots and failures go by.
+    QString journey() const { return journey_; }
+    // The socket the program's driver listens on, once started.
+    QString driverSocket() const;
     // Ends the program at once, as a phone's system ends an app it needs
     // room for: nothing it would say on its way out is said.
     void kill();

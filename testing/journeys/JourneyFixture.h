@@ -47,27 +47,46 @@ protected:
     // Each journey runs on a world of its own: one run after others in the
     // same program would otherwise meet their users, friendships and groups
     // (its new users already friends, its new groups not the only ones).
-    static void SetUpTestSuite()
+    // The journey's time runs from the start of its world.
+    static void SetUpTestSuite() { startJourneyWorld({}); }
+    // For a suite whose world differs: starts it, prepared so, for the first journey.
+    static void startJourneyWorld(const std::function<void(testsupport::LocalWorld&)>& prepare)
     {
-        LocalWorldTest::SetUpTestSuite();
+        suiteEnd_ = QDeadlineTimer(JourneyApp::kJourneyMs);
+        startWorld(prepare);
         fresh_ = true;
     }
     void SetUp() override
     {
-        if (!fresh_)
+        QDeadlineTimer end = suiteEnd_ ? *suiteEnd_ : QDeadlineTimer(JourneyApp::kJourneyMs);
+        suiteEnd_.reset();
+        if (!fresh_) {
+            end = QDeadlineTimer(JourneyApp::kJourneyMs);
             renewWorld();
+        }
         fresh_ = false;
+        JourneyApp::startJourney(end);
         LocalWorldTest::SetUp();
         if (!HasFatalFailure())
             ASSERT_TRUE(home_.isValid());
     }
     void TearDown() override
     {
+        EXPECT_FALSE(JourneyApp::journeyRanOut())
+            << "the journey ran out of its " << JourneyApp::kJourneyMs / 1000 << " s (see the first wait that failed)";
+        JourneyApp::stopJourney();
         // Nothing the program did may have gone off loopback.
-        for (JourneyApp* app : apps()) {
+        for (JourneyApp* app : apps())
             EXPECT_EQ(app->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-            if (HasFailure())
-                std::cerr << "The program said:\n" << app->output().right(6000).toStdString() << std::endl;
+        // The programs end side by side (what they say on the way out is
+        // part of their log), well within the test runner's bound.
+        JourneyApp::stopAll(apps(), 15000);
+        // Each program's whole log, so that a failure explains itself.
+        if (HasFailure()) {
+            for (JourneyApp* app : apps())
+                std::cerr << "The program " << app->journey().toStdString() << " said (its whole log):\n"
+                          << app->output().toStdString() << "\n(end of the log of " << app->journey().toStdString()
+                          << ")" << std::endl;
         }
     }
 
@@ -147,6 +166,7 @@ protected:
     static void logIn(JourneyApp& app, const QString& email)
     {
         ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
+        const qsizetype logBefore = app.output().size();
         ASSERT_TRUE(app.shot("login-page"));
         ASSERT_TRUE(app.type("login.emailField", email)) << app.error().toStdString();
         ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
@@ -154,6 +174,10 @@ protected:
         ASSERT_TRUE(app.shot("login-filled"));
         ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
+        // A person's address is personal data: the program's log of the login
+        // keeps it only masked.
+        EXPECT_FALSE(app.output().mid(logBefore).contains(email, Qt::CaseInsensitive))
+            << "the log holds " << email.toStdString() << " in clear";
     }
 
     // Ada and Bob, new users each on an app of their own ("<prefix>-ada",
@@ -208,6 +232,7 @@ protected:
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
     static inline bool fresh_ = false;
+    static inline std::optional<QDeadlineTimer> suiteEnd_;
     std::vector<std::unique_ptr<QTemporaryDir>> homes_;
     std::vector<std::unique_ptr<JourneyApp>> others_;
 };

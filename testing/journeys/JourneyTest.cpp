@@ -449,6 +449,54 @@ TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
     }
 }
 
+// Carol accepts Ada's request while its word is still on its way to Ada: Ada's
+// group page, opened then, offers only Bob; once the acceptance reaches her,
+// the page's next opening offers Carol too, and the group is made with both.
+TEST_F(Journey, AFriendWhoseAcceptanceReachesTheOwnerLateIsOfferedAtTheGroupPagesNextOpening)
+{
+    if (!startLoggedIn("late-ada", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& bob = launchAnother("late-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    befriend(ada, bob, QStringLiteral("bob@tolvana.app"), QStringLiteral("hi Bob, it's Ada"));
+    if (HasFatalFailure())
+        return;
+    JourneyApp& carol = launchAnother("late-carol");
+    if (!startLoggedIn(carol, QStringLiteral("carol@tolvana.app")))
+        return;
+
+    // What the IM server sends Ada waits, as on a slow way to her.
+    const QString adaUid = journeys::imUidOf(ada);
+    ASSERT_FALSE(adaUid.isEmpty()) << "Ada's IM login";
+    const QJsonObject manifest = world().manifest();
+    const QString controls = manifest["servers"]["im"]["addresses"][2].toString() + QStringLiteral("/control/");
+    ASSERT_EQ(journeys::worldControl(controls + "hold", QJsonObject { { "to", adaUid } }).value("held").toInt(-1), 0);
+    befriend(ada, carol, QStringLiteral("carol@tolvana.app"), QStringLiteral("hi Carol, it's Ada"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("messages.moreMenu.item2")) << ada.error().toStdString();
+    ASSERT_GE(ada.waitForRow("createGroup.list", [](const QString& t, const QStringList&) { return t == "bob"; }), 0)
+        << ada.error().toStdString();
+    EXPECT_EQ(journeys::rowTexts(ada, "createGroup.list"), QStringList { "bob" }) << "before the acceptance came";
+    ASSERT_TRUE(ada.shot("group-page-before-the-acceptance"));
+    ASSERT_TRUE(ada.tap("createGroup.back")) << ada.error().toStdString();
+
+    // The acceptance reaches Ada: the chat with Carol is among her chats.
+    ASSERT_GE(
+        journeys::worldControl(controls + "release", QJsonObject { { "to", adaUid } }).value("released").toInt(), 1);
+    ASSERT_GE(ada.waitForRow("messages.list", [](const QString& t, const QStringList&) { return t == "carol"; }), 0)
+        << ada.error().toStdString();
+    const QString group = journeys::makeGroup(ada, { "bob", "carol" });
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("group-made-with-the-late-friend"));
+    openChat(carol, group);
+}
+
 // A user new to the world is found by another by e-mail address and added;
 // then she opens her own profile from her avatar in their chat and sets her
 // nickname on the profile's editing screen.
@@ -723,7 +771,7 @@ protected:
     static constexpr int kPacketSeconds = 6;
     static void SetUpTestSuite()
     {
-        startWorld([](testsupport::LocalWorld& world) { world.setRedPacketLifetime(kPacketSeconds); });
+        startJourneyWorld([](testsupport::LocalWorld& world) { world.setRedPacketLifetime(kPacketSeconds); });
     }
 };
 

@@ -171,10 +171,13 @@ void World::onOutput(Server& s)
     s.seen += bytes;
     s.match = s.pattern.match(QString::fromUtf8(s.seen));
     s.ready = s.match.hasMatch();
+    if (s.ready)
+        emit serverReady(s.name);
 }
 
-bool World::startAll(const QList<Server*>& batch, int timeoutMs)
+bool World::startAll(const QList<Server*>& batch, const QDeadlineTimer& end)
 {
+    const int timeoutMs = int(qMax<qint64>(1, end.remainingTime()));
     // Each start writes the server's log afresh.
     const auto launch = [this](Server* s) {
         s->log.close();
@@ -264,9 +267,10 @@ bool World::startAll(const QList<Server*>& batch, int timeoutMs)
     if (cause != batch.end()) {
         const Server* s = *cause;
         const QString output = QString::fromUtf8(s->seen).trimmed().right(2000);
-        error_ = QStringLiteral("%1 did not start%2; its output:\n%3")
-                     .arg(s->name, s->ended ? QString() : QStringLiteral(" within %1 ms").arg(timeoutMs),
-                         output.isEmpty() ? s->process.errorString() : output);
+        error_
+            = QStringLiteral("%1 did not start%2; its output:\n%3")
+                  .arg(s->name, s->ended ? QString() : QStringLiteral(" within the world's %1 ms").arg(startBoundMs_),
+                      output.isEmpty() ? s->process.errorString() : output);
         return false;
     }
     return true;
@@ -283,6 +287,8 @@ QString World::url(const QString& name, int group) const
 
 bool World::start(int timeoutMs)
 {
+    const QDeadlineTimer end(timeoutMs);
+    startBoundMs_ = timeoutMs;
     if (!QDir().mkpath(options_.runDir)) {
         error_ = QStringLiteral("cannot make %1").arg(options_.runDir);
         return false;
@@ -374,7 +380,7 @@ bool World::start(int timeoutMs)
             QStringLiteral("RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\n")),
         &janus,
     };
-    if (!startAll(first, timeoutMs))
+    if (!startAll(first, end))
         return false;
 
     // These need addresses of the first ones.
@@ -420,7 +426,7 @@ bool World::start(int timeoutMs)
     walletEnvironment.insert(QStringLiteral("TOLVANA_WALLET_SIGN_SECRET"),
         Config::instance().string(QStringLiteral("wallet.backend.signSecret")));
     wallet.process.setProcessEnvironment(walletEnvironment);
-    if (!startAll(second, timeoutMs))
+    if (!startAll(second, end))
         return false;
     // Red packets are paid and claimed in the finance API's accounts.
     httpArgs << QStringLiteral("--finance") << url(QStringLiteral("finance"));
@@ -430,8 +436,8 @@ bool World::start(int timeoutMs)
             url(QStringLiteral("conference")) },
         http);
     meeting.process.setProcessEnvironment(conferenceEnvironment);
-    if (!startAll({ &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http), &meeting },
-            timeoutMs))
+    if (!startAll(
+            { &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http), &meeting }, end))
         return false;
     // Friend requests and groups are kept by the IM REST fake; the IM server tells the users of them.
     // Its addresses: its own, its port, and that of the controls tests use (ImServerControls.h).
@@ -439,7 +445,7 @@ bool World::start(int timeoutMs)
                       { port("im"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
                       QStringLiteral(
                           "listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n[^\\n]*controls at (http://[^\\s]+)\\r?\\n")) },
-            timeoutMs))
+            end))
         return false;
     if (!portsFile.isEmpty() && !keepPorts(portsFile))
         return false;

@@ -7,6 +7,7 @@
 //
 // Lives on the thread that made it; start() runs the event loop until the
 // servers are up or one fails. The destructor ends the servers.
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -35,8 +36,10 @@ public:
     ~World() override;
 
     // Starts every server and writes the configuration and the manifest;
-    // false with error() when a server does not come up within timeoutMs.
-    bool start(int timeoutMs = 60000);
+    // false with error() naming the server when the servers are not all up
+    // within timeoutMs (the whole start's bound, every group of servers
+    // included).
+    bool start(int timeoutMs = 120000);
     void stop();
     QString error() const { return error_; }
 
@@ -47,6 +50,8 @@ public:
     QString manifestPath() const;
 
 signals:
+    // A server came up (printed what it serves).
+    void serverReady(const QString& name);
     // A server that was serving ended before the world was stopped (one that
     // ends before it is ready fails the start instead).
     void serverEnded(const QString& name);
@@ -55,7 +60,7 @@ private:
     struct Server;
 
     Server& add(const QString& name, const QString& program, const QStringList& arguments, const QString& pattern);
-    bool startAll(const QList<Server*>& batch, int timeoutMs);
+    bool startAll(const QList<Server*>& batch, const QDeadlineTimer& deadline);
     void onOutput(Server& server);
     QString url(const QString& name, int group = 1) const;
     QJsonObject config() const;
@@ -70,6 +75,7 @@ private:
     QSet<QString> portsTaken_; // servers whose kept port something else held at the start
     QJsonObject demoAddresses_;
     bool stopping_ = false;
+    int startBoundMs_ = 0;
 };
 
 } // namespace world

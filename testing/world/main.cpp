@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         "state", "Folder the IM REST and finance fakes keep their users and sessions in between runs.", "dir");
     QCommandLineOption binOption(
         "bin", "Folder of the tolvana-fake-* programs (this program's own when not given).", "dir");
-    QCommandLineOption timeoutOption("timeout", "Milliseconds each group of servers has to come up.", "ms", "60000");
+    QCommandLineOption timeoutOption("timeout", "Milliseconds the servers have, all told, to come up.", "ms", "120000");
     QCommandLineOption packetLifetimeOption("red-packet-lifetime",
         "Seconds a red packet can be claimed once paid (the IM server's 24 hours when not given).", "seconds");
     QCommandLineOption remittanceStepOption("remittance-step",
@@ -94,6 +94,9 @@ int main(int argc, char** argv)
     }
 
     world::World world({ bin, QDir(runDir).absolutePath(), state, packetLifetime, remittanceStep });
+    // Which servers came up, so that a start that does not end says where it stands.
+    QObject::connect(&world, &world::World::serverReady, &app,
+        [](const QString& name) { std::fprintf(stderr, "tolvana-world: the %s server is up\n", qPrintable(name)); });
     QObject::connect(&world, &world::World::serverEnded, &app, [](const QString& name) {
         std::fprintf(stderr, "tolvana-world: the %s server ended; see its log\n", qPrintable(name));
     });

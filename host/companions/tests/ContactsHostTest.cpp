@@ -108,12 +108,16 @@ TEST_F(CompanionFixture, ListHostsAskTheirPagesToReloadOnEveryAppearance)
     const struct {
         std::function<CompanionHost*()> make;
         QStringList perAppearance;
+        QStringList perOpening = {}; // at the first appearance only
     } cases[] = {
         { [] { return ContactsVeneerViewController::create(); }, { "reloadContactsContext", "reloadContacts" } },
         { [] { return GroupsVeneerViewController::create(); }, { "reloadGroupsContext", "reloadGroups" } },
         { [] { return FriendRequestsVeneerViewController::create(); }, { "reloadRequests" } },
         { [] { return AddFriendVeneerViewController::create(); }, {} },
-        { [] { return CreateGroupVeneerViewController::createWithDefaultSelectedUid({}); }, {} },
+        // The page on the cached engine starts afresh at each opening, and keeps
+        // its choice while the same opening comes back.
+        { [] { return CreateGroupVeneerViewController::createWithDefaultSelectedUid({}); }, {},
+            { "reloadCreateGroup" } },
     };
     for (const auto& c : cases) {
         CompanionHost* host = c.make();
@@ -123,7 +127,8 @@ TEST_F(CompanionFixture, ListHostsAskTheirPagesToReloadOnEveryAppearance)
         nav->pushViewController(new ViewController, false);
         nav->popViewController(false);
         settle();
-        EXPECT_EQ(module.methods, c.perAppearance + c.perAppearance) << host->channelName().toStdString();
+        EXPECT_EQ(module.methods, c.perOpening + c.perAppearance + c.perAppearance)
+            << host->channelName().toStdString();
         nav->popViewController(false);
         settle();
     }

@@ -1,5 +1,6 @@
 #include "im/base/UserDefaultsToolKits.h"
 
+#include "harness/FakeKeychain.h"
 #include "harness/TestSupport.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
@@ -131,6 +132,35 @@ TEST(UserDefaultsToolKits, LegacyEntryIsReadInFullAndItsPasswordsMoveOut)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->loginName(), QStringLiteral("400123"));
     EXPECT_EQ(again->loginPsw(), QStringLiteral("old-typed"));
+}
+
+// A keychain that takes no writes (a locked keyring) leaves the passwords of
+// an earlier installation's entry where they were: the next start, with the
+// keychain writable, still finds and moves them.
+TEST(UserDefaultsToolKits, ALegacyEntryKeepsItsPasswordsWhenTheKeychainTakesNoWrites)
+{
+    testsupport::FakeKeychain keychain;
+    keychain.failure = testsupport::FakeKeychain::Failure::NoWrites;
+    Keychain::setStandard(&keychain);
+    UserDefaults::standard().setString(QStringLiteral("__last_login_name__"),
+        QStringLiteral(R"({"loginName":"400123","loginPsw":"old-typed","loginPswCrypt":"old-crypt"})"));
+    UserDefaults::standard().synchronize();
+
+    const auto first = UserDefaultsToolKits::getDefaultLoginName();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->loginPsw(), QStringLiteral("old-typed"));
+    EXPECT_TRUE(defaultsFileHolds("old-typed")) << "the only copy of the passwords went";
+
+    keychain.failure = testsupport::FakeKeychain::Failure::None;
+    const auto next = UserDefaultsToolKits::getDefaultLoginName();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->loginPsw(), QStringLiteral("old-typed"));
+    EXPECT_EQ(next->loginPswCrypt(), QStringLiteral("old-crypt"));
+    EXPECT_FALSE(defaultsFileHolds("old-"));
+    const auto moved = UserDefaultsToolKits::getDefaultLoginName();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->loginPsw(), QStringLiteral("old-typed")) << "read back from the keychain";
+    Keychain::setStandard(nullptr);
 }
 
 TEST(UserDefaultsToolKits, MalformedRememberedLoginReadsAsNone)

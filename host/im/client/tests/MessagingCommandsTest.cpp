@@ -46,15 +46,53 @@ std::shared_ptr<UserEntity> requester(const QString& uid, qint64 ms)
 TEST_F(MessagingFixture, AFriendRequestRaisesTheMergedRowTheCountAndANotification)
 {
     loginMe();
+    // The badge of the requests (the contacts' "new friends" row) hears of each change of the count.
+    QList<int> badge;
+    const ObserverHandle badgeObserver
+        = makeObserver([&badge](const QVariant&, const QVariant& count) { badge << count.toInt(); });
+    IMClientManager::sharedInstance().getFriendsReqProvider()->addUnreadChangedObserver(badgeObserver);
     server->setNickname(kStranger, "Stan");
     PeerClient& stan = peer(kStranger);
     stan.sendCommonData("0", json({ { "localUserUid", kStranger }, { "friendUserUid", kMe }, { "desc", "hi" } }), 5);
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return badge.contains(1); })) << "the badge was not told of the request";
+    IMClientManager::sharedInstance().getFriendsReqProvider()->removeUnreadChangedObserver(badgeObserver);
     const auto row = alarms()->getAlarmDto(AlarmDto::FriendRequests, QString());
     ASSERT_TRUE(row);
     EXPECT_EQ(row->alarmContent(), "Stan 邀请您成为好友");
     EXPECT_TRUE(ui.pushes.contains("__LOCAL_PUSH__1|Stan 请求加你为好友."));
+}
+
+// The roster the server gave at the login is what the next start lists
+// before the server answers again: it is in the friends cache.
+TEST_F(MessagingFixture, TheRosterReadAtTheLoginIsKeptForTheNextStart)
+{
+    loginMe();
+    FriendsListProvider nextStart;
+    nextStart.loadFriendsFromLocalDB(kMe);
+    EXPECT_TRUE(nextStart.isUserInRoster(kFriend));
+    EXPECT_TRUE(nextStart.isUserInRoster(kOtherFriend));
+    EXPECT_EQ(nextStart.size(), 2);
+}
+
+// While the link to the IM server is down nobody is known to be online: a
+// friend who went away meanwhile would go on looking reachable.
+TEST_F(MessagingFixture, FriendsAreNoLongerOnlineOnceTheLinkDrops)
+{
+    loginMe();
+    ASSERT_TRUE(server->sendPresence(kMe, kFriend, true));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        const auto f = roster()->getFriendInfoByUid(kFriend);
+        return f && f->isOnline();
+    }));
+    server->dropConnection(kMe);
+    ASSERT_TRUE(testsupport::runUntil([] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+    settle();
+    const auto f = roster()->getFriendInfoByUid(kFriend);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->isOnline()) << "shown online with the link down";
+    EXPECT_EQ(roster()->onlineCount(), 0);
 }
 
 TEST(OfflineFriendRequests, UnreadCountWalksNewestFirstUntilTheLastReadTime)

@@ -34,24 +34,45 @@ QByteArray soundStore(const QString& path)
 }
 
 // The files a process leaves when it ends without closing a store in WAL
-// mode: the recent rows sit only in the log, which its index describes.
+// mode: the recent rows sit only in the log, which its index describes. With
+// the log begun again, 20 rows went into the file by a checkpoint, and the
+// 21st row's frames of the log's second round lie over the start of the first
+// round's, whose others stay after them.
 struct LeftOpen {
     QByteArray db, wal, shm;
 };
-LeftOpen storeLeftOpen(const QString& path)
+LeftOpen storeLeftOpen(const QString& path, bool logBegunAgain = false)
 {
     auto db = SqliteConnection::open(path);
     EXPECT_TRUE(db && db->executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL")));
     EXPECT_TRUE(db->executeUpdate(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
     EXPECT_TRUE(db->executeUpdate(ChatHistoryTable::getCreateTableSQL()));
     ChatHistoryTable table;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < (logBegunAgain ? 21 : 20); ++i) {
+        if (i == 20) {
+            auto checkpoint = db->executeQuery(QStringLiteral("PRAGMA wal_checkpoint(RESTART)"));
+            EXPECT_TRUE(checkpoint && checkpoint->next() && checkpoint->longForColumn(0) == 0);
+        }
         auto m = CVXMessage::createChatMsgEntity_OUTGO_TEXT(
             QStringLiteral("recent %1").arg(i), QStringLiteral("fp-%1").arg(i));
         EXPECT_TRUE(table.insertHistory(*db, QStringLiteral("1"), QStringLiteral("2"), m.get()));
     }
     return { testsupport::readFile(path), testsupport::readFile(path + QStringLiteral("-wal")),
         testsupport::readFile(path + QStringLiteral("-shm")) };
+}
+
+// Bytes without a pattern (a fixed seed: the same every run).
+QByteArray noise(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 x = 0x2545f491;
+    for (char& b : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = char(x >> 24);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -85,6 +106,15 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
     // The last committed frame is as much committed as one in the middle.
     QByteArray lastOverwritten = open.wal;
     lastOverwritten.replace(open.wal.size() - 1024, 1024, QByteArray(1024, '\x7f'));
+    // The whole last frame, its header with its salts too, overwritten: the
+    // frame no longer tells its round, yet was written in this one.
+    QByteArray lastFrameGone = open.wal;
+    lastFrameGone.replace(open.wal.size() - kFrame, kFrame, noise(kFrame));
+    QByteArray lastFrameZeroed = open.wal;
+    lastFrameZeroed.replace(open.wal.size() - kFrame, kFrame, QByteArray(kFrame, '\0'));
+    // A log begun again: the frames of its first round lie after the second's.
+    const LeftOpen restarted = storeLeftOpen(dir + QStringLiteral("/restarted.db"), true);
+    ASSERT_GT(restarted.wal.size(), 32 + 6 * kFrame);
     // What a stop while writing leaves after the last frame: a frame header alone.
     const QByteArray lastHeaderAlone = open.wal + open.wal.mid(32 + (frames - 1) * kFrame, 24);
     const struct {
@@ -93,7 +123,13 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
         bool damaged;
         bool withIndex = true;
         int rows = 20; // those SQLite reads when the store is kept; -1: those of the frames left
+        const LeftOpen* store = nullptr; // the store the log is of; `open` when none
     } cases[] = {
+        { "the whole last frame overwritten", lastFrameGone, true },
+        { "the whole last frame overwritten, without its index", lastFrameGone, true, false },
+        { "the whole last frame zeroed, without its index", lastFrameZeroed, true, false },
+        { "a log begun again", restarted.wal, false, true, 21, &restarted },
+        { "a log begun again, without its index", restarted.wal, false, false, 21, &restarted },
         { "as left", open.wal, false },
         { "as left, without its index", open.wal, false, false },
         { "the last frame overwritten", lastOverwritten, true },
@@ -117,11 +153,12 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
     };
     int n = 0;
     for (const auto& c : cases) {
+        const LeftOpen& store = c.store ? *c.store : open;
         const QString path = dir + QStringLiteral("/wal-%1.db").arg(++n);
-        ASSERT_TRUE(testsupport::writeFile(path, open.db));
+        ASSERT_TRUE(testsupport::writeFile(path, store.db));
         ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral("-wal"), c.wal));
         if (c.withIndex)
-            ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral("-shm"), open.shm));
+            ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral("-shm"), store.shm));
         MessageStoreFile::keepAsideIfDamaged(path);
         const QString kept = MessageStoreFile::keptAs(path);
         EXPECT_EQ(!kept.isEmpty(), c.damaged) << c.what;
@@ -134,9 +171,9 @@ TEST(MessageStoreFile, ALogThatDoesNotMatchItsIndexKeepsTheWholeStoreAside)
                 EXPECT_EQ(rs->longForColumn(0), c.rows) << c.what << ": the recent rows are read from the log";
             continue;
         }
-        EXPECT_EQ(testsupport::readFile(kept), open.db) << c.what;
+        EXPECT_EQ(testsupport::readFile(kept), store.db) << c.what;
         EXPECT_EQ(testsupport::readFile(kept + QStringLiteral("-wal")), c.wal) << c.what << ": the log goes with it";
-        EXPECT_EQ(testsupport::readFile(kept + QStringLiteral("-shm")), c.withIndex ? open.shm : QByteArray())
+        EXPECT_EQ(testsupport::readFile(kept + QStringLiteral("-shm")), c.withIndex ? store.shm : QByteArray())
             << c.what;
         for (const char* suffix : { "", "-wal", "-shm" })
             EXPECT_FALSE(QFile::exists(path + QLatin1String(suffix))) << c.what << suffix;
