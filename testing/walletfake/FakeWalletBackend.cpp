@@ -338,7 +338,7 @@ QJsonObject FakeWalletBackend::sampleTables(
                 { "icon", hosts.pictures + "/evm.png" }, { "chainID", "60" }, { "bip44Path", "m/44'/60'/0'/0/0" },
                 { "orderBy", 1 } } },
         { "12",
-            QJsonObject { { "scn_id", "12" }, { "network", "TRON" }, { "network_id", "728126428" }, { "name", "Tron" },
+            QJsonObject { { "scnId", 12 }, { "network", "TRON" }, { "network_id", "728126428" }, { "name", "Tron" },
                 { "rpcURL", hosts.tronRpc }, { "scanURL", hosts.tronExplorer }, { "iconURL", "" }, { "symbol", "TRX" },
                 { "icon", "" }, { "chainID", "195" }, { "order_by", "2" } } },
     };
