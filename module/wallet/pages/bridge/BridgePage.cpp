@@ -396,7 +396,7 @@ void BridgePage::refresh()
     statusLabel_->setVisible(status_.has_value());
     if (status_) {
         statusLabel_->setText(
-            i18n(QStringLiteral("跨链状态")) + QStringLiteral(": ") + i18n(BridgePageLogic::statusText(*status_)));
+            i18n(QStringLiteral("跨链状态")) + QStringLiteral(": ") + BridgePageLogic::statusText(*status_));
         statusLabel_->setStyleSheet(
             QStringLiteral("font-size: 13px; color: %1;").arg(BridgePageLogic::statusColor(*status_).name()));
     }

@@ -306,10 +306,10 @@ QList<BridgePageLogic::EstimateRow> BridgePageLogic::estimateRows(const VeskBrid
 QString BridgePageLogic::statusText(const LifiStatus& status)
 {
     if (status.isDone())
-        return QStringLiteral("成功");
+        return i18n(QStringLiteral("成功"));
     if (status.isFailed())
-        return QStringLiteral("失败");
-    return QStringLiteral("处理中");
+        return i18n(QStringLiteral("失败"));
+    return i18n(QStringLiteral("处理中"));
 }
 
 QColor BridgePageLogic::statusColor(const LifiStatus& status)
