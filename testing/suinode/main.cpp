@@ -7,9 +7,6 @@
 #include "world/ProcessTies.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
 
 int main(int argc, char** argv)
 {
@@ -25,14 +22,12 @@ int main(int argc, char** argv)
     suinode::FakeSuiNode node;
     node.setMetadata(suinode::FakeSuiNode::kSui, 9, QStringLiteral("Sui"), QStringLiteral("SUI"));
     const QString stateFile = program.parser().value(stateOption);
-    if (!stateFile.isEmpty() && QFileInfo::exists(stateFile)) {
-        QFile in(stateFile);
-        const QJsonDocument ledger
-            = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll()) : QJsonDocument();
-        if (!ledger.isObject())
-            return world::FakeProgram::fail(
-                QStringLiteral("the kept ledger in %1 could not be read; remove it to begin anew").arg(stateFile));
-        node.setLedger(ledger.object());
+    std::optional<QJsonObject> ledger;
+    QString why;
+    if (!world::readKeptLedger(stateFile, ledger, &why))
+        return world::FakeProgram::fail(why);
+    if (ledger) {
+        node.setLedger(*ledger);
     } else {
         for (const world::Funding& f : program.fundings())
             node.addCoin(f.address, f.amount.toULongLong());

@@ -151,10 +151,15 @@ protected:
             { "address", owner }, { "timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()) } };
         for (const auto& [k, v] : fields)
             form.addQueryItem(k, v);
+        return signedPost(fakewallet::FakeWalletBackend::kTxList, form);
+    }
+    // A form posted to the wallet back end signed as the wallet signs it; the answer's body.
+    QJsonObject signedPost(const QString& path, QUrlQuery form) const
+    {
         form.addQueryItem("sign",
             fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
         QNetworkAccessManager network;
-        QNetworkRequest request { QUrl(address("wallet") + fakewallet::FakeWalletBackend::kTxList) };
+        QNetworkRequest request { QUrl(address("wallet") + path) };
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
         std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
         EXPECT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 20000));
@@ -369,14 +374,7 @@ TEST_F(WorldTest, TheWalletBackEndsTablesNameOnlyLoopback)
 {
     QUrlQuery form;
     form.addQueryItem("timestamp", QString::number(QDateTime::currentSecsSinceEpoch()));
-    form.addQueryItem("sign",
-        fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
-    QNetworkAccessManager network;
-    QNetworkRequest request { QUrl(address("wallet") + fakewallet::FakeWalletBackend::kStaticTables) };
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
-    ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 10000));
-    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    const QJsonObject body = signedPost(fakewallet::FakeWalletBackend::kStaticTables, form);
     ASSERT_EQ(body.value("code").toString(), "SUCCESS") << QJsonDocument(body).toJson().toStdString();
     QStringList addresses;
     addressesIn(body.value("data"), addresses);
