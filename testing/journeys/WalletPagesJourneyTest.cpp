@@ -5,6 +5,7 @@
 // once its node answered (and refused for a node of a network the wallet
 // already has), and the wallet deleted behind its password.
 #include "AnvilNode.h"
+#include "DemoWalletSends.h"
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "PrivateDisplay.h"
@@ -84,6 +85,20 @@ protected:
         ASSERT_TRUE(must(app.tapRow(QStringLiteral("receiveChains.list"), ethereum)));
         ASSERT_TRUE(must(app.waitFor("receive.qr")));
         ASSERT_TRUE(app.shot("receive"));
+    }
+    // The wallet's address on the chain whose row starts with `chain` (any
+    // case), as its receive page shows it; back on the home.
+    static QString receiveAddress(JourneyApp& app, const QString& chain)
+    {
+        if (!app.tap("walletHome.receive") || !app.waitFor("receiveSelect.tabs") || !app.tap("tabBar.tab1"))
+            return {};
+        const int row = app.waitForRow(QStringLiteral("receiveChains.list"),
+            [&](const QString& text, const QStringList&) { return text.startsWith(chain, Qt::CaseInsensitive); });
+        if (row < 0 || !app.tapRow(QStringLiteral("receiveChains.list"), row) || !app.waitFor("receive.qr"))
+            return {};
+        const QString address = app.text("receive.address");
+        app.shot(QStringLiteral("receive-") + chain);
+        return app.tap("appBar.back") && app.waitFor("walletHome.receive") ? address : QString();
     }
     // From the home's wallet row, the wallet list: the wallet whose row names
     // `name` becomes the current one; back on the home.
@@ -660,8 +675,9 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
     ASSERT_TRUE(must(app.waitFor("bridge.confirm.ok")));
     ASSERT_TRUE(app.shot("confirm"));
     ASSERT_TRUE(must(app.tap("bridge.confirm.ok")));
-    ASSERT_TRUE(must(
-        app.waitForText("bridge.status", [](const QString& t) { return t.endsWith(QLatin1String("DONE")); }, 60000)));
+    // In the words the history gives an order's state, not the bridge's own word.
+    ASSERT_TRUE(must(app.waitForText(
+        "bridge.status", [](const QString& t) { return t == QStringLiteral("跨链状态: 成功"); }, 60000)));
     ASSERT_TRUE(app.shot("done"));
     // The deposit's hash: the last one the page sent.
     const QString deposit = app.text(QStringLiteral("bridge.hash")).section(QStringLiteral(": "), 1).trimmed();
@@ -715,8 +731,12 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
         [&] { doneWithNodesFee(QStringLiteral("deposit")); });
     if (HasFatalFailure())
         return;
-    expectListed(app, token, QStringLiteral("0 ETH"), QStringLiteral("approval"),
-        [&] { doneWithNodesFee(QStringLiteral("approval")); });
+    // The approval is a call of the token's contract, not a transfer of no ETH.
+    expectListed(app, token, QStringLiteral("合约调用"), QStringLiteral("approval"), [&] {
+        EXPECT_TRUE(app.text(QStringLiteral("tranInfo.subtitle")).startsWith(QStringLiteral("合约调用")))
+            << app.text(QStringLiteral("tranInfo.subtitle")).toStdString();
+        doneWithNodesFee(QStringLiteral("approval"));
+    });
     if (HasFatalFailure())
         return;
     // The payout the bridge sent is there too, as received.
@@ -773,5 +793,171 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
         + QStringLiteral("/scan");
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(opened)).trimmed().toStdString(),
         (explorer + QStringLiteral("/tx/") + deposit).toStdString());
+    EXPECT_TRUE(again.stop());
+}
+
+// Coins sent to a new wallet from outside on each of its four chains (by
+// another device holding the demo wallet's words) are in its records as
+// received, each with its amount and coin, once the home has read the chains.
+TEST_F(WalletPagesJourney, CoinsReceivedOnEveryChainAreInTheRecordsWithTheirAmounts)
+{
+    if (!startLoggedIn(QStringLiteral("received-everywhere")))
+        return;
+    JourneyApp& app = *app_;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    ASSERT_TRUE(must(app.tap("financeHeader.web3Tab")));
+    journeys::createWallet(app, kPassword);
+    if (HasFatalFailure())
+        return;
+    struct Receipt {
+        const char* chain; // as the world's manifest names it
+        const char* row; // how its row starts on the receive page
+        quint64 amount;
+        const char* shown;
+        const char* symbol;
+        QString address = {};
+    };
+    Receipt receipts[] = {
+        { "evm", "Local EVM", 100000000000000000, "0.1", "ETH" },
+        { "tron", "Tron", 1000000, "1", "TRX" },
+        { "solana", "Solana", 200000000, "0.2", "SOL" },
+        { "sui", "Sui", 300000000, "0.3", "SUI" },
+    };
+    for (Receipt& r : receipts) {
+        r.address = receiveAddress(app, QLatin1String(r.row));
+        ASSERT_FALSE(r.address.isEmpty()) << r.chain << ": " << app.error().toStdString();
+    }
+    const QJsonObject demo = world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("addresses")].toObject();
+    for (const Receipt& r : receipts) {
+        const QString chain = QLatin1String(r.chain);
+        const QString node = nodeUrl(r.chain);
+        QString why;
+        const QString id
+            = world::sendFromDemoWallet({ chain, node, demo[chain].toString() }, r.address, r.amount, &why);
+        ASSERT_FALSE(id.isEmpty()) << r.chain << ": " << why.toStdString();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !world::receiptOf(chain, node, id).isEmpty(); }, 20000))
+            << r.chain;
+        EXPECT_EQ(world::balanceOf(chain, node, r.address), QString::number(r.amount)) << r.chain;
+    }
+
+    // A look at a coin's page and back: the home reads the chains again.
+    const int first
+        = app.waitForRow(QStringLiteral("walletHome.assets"), [](const QString&, const QStringList&) { return true; });
+    ASSERT_GE(first, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("walletHome.assets"), first)));
+    ASSERT_TRUE(must(app.waitFor("mutilCoin")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitGone("mutilCoin")));
+    // Once the home shows every coin received, the chains have been read.
+    for (const Receipt& r : receipts)
+        EXPECT_GE(app.waitForRow(QStringLiteral("walletHome.assets"),
+                      [&](const QString& text, const QStringList&) {
+                          return text.section(QLatin1Char('\n'), 0, 0) == QLatin1String(r.symbol)
+                              && text.section(QLatin1Char('\n'), 2, 2).toDouble()
+                              == QString::fromLatin1(r.shown).toDouble();
+                      }),
+            0)
+            << r.symbol << " on the home: "
+            << journeys::rowTexts(app, QStringLiteral("walletHome.assets")).join(" / ").toStdString();
+    ASSERT_TRUE(app.shot("home-received"));
+
+    ASSERT_TRUE(must(app.tap("walletHome.records")));
+    for (const Receipt& r : receipts) {
+        const QString from = demo[QLatin1String(r.chain)].toString();
+        const int row
+            = app.waitForRow(QStringLiteral("transactionList.list"), [&](const QString& text, const QStringList&) {
+                  // "+ 0.20 SOL": received, its amount and its coin.
+                  const QStringList lines = QString(text).remove(QChar(0x200B)).split(QLatin1Char('\n'));
+                  const auto amount = std::find_if(lines.cbegin(), lines.cend(),
+                      [](const QString& line) { return line.startsWith(QLatin1String("+ ")); });
+                  return lines.value(0) == QStringLiteral("收款") && amount != lines.cend()
+                      && amount->section(QLatin1Char(' '), 1, 1).toDouble() == QString::fromLatin1(r.shown).toDouble()
+                      && amount->section(QLatin1Char(' '), 2, 2) == QLatin1String(r.symbol)
+                      && text.contains(from, Qt::CaseInsensitive);
+              });
+        EXPECT_GE(row, 0) << "no receipt of " << r.shown << " " << r.symbol << " from " << from.toStdString()
+                          << " among "
+                          << journeys::rowTexts(app, QStringLiteral("transactionList.list")).join(" / ").toStdString();
+    }
+    ASSERT_TRUE(app.shot("records-received"));
+    EXPECT_TRUE(app.stop());
+}
+
+// A world that keeps its chains: a person who quits (the app and the world)
+// and comes back finds the coins where they left them.
+class KeptChainsJourney : public WalletPagesJourney {
+protected:
+    static void SetUpTestSuite()
+    {
+        kept_ = new QTemporaryDir;
+        startWorld([dir = kept_->path()](testsupport::LocalWorld& world) { world.setStateDir(dir); });
+        fresh_ = true;
+    }
+    static void TearDownTestSuite()
+    {
+        WalletPagesJourney::TearDownTestSuite();
+        delete kept_;
+        kept_ = nullptr;
+    }
+    static inline QTemporaryDir* kept_ = nullptr;
+};
+
+// A send, then the app and the world quit and start again on the same
+// folders, and a second send: the node holds both (the first with its
+// receipt), the home shows what the wallet holds after both, and the records
+// list both, the first still done with the fee the node charged.
+TEST_F(KeptChainsJourney, BothSendsAroundARestartOfTheWorldAreOnTheNodeAndInTheRecords)
+{
+    if (!startLoggedIn(QStringLiteral("kept-chains")))
+        return;
+    JourneyApp& app = *app_;
+    importDemoWallet(app);
+    if (HasFatalFailure())
+        return;
+    const QString owner
+        = world()
+              .manifest()[QStringLiteral("demoWallet")][QStringLiteral("addresses")][QStringLiteral("evm")]
+              .toString();
+    const BigInt start = balanceOf(kRecipient);
+    QString firstHash;
+    sendFromTransferPage(app, QStringLiteral("eth"), QStringLiteral("0.25"), kRecipient, QStringLiteral("before"), {},
+        {}, [&] { firstHash = app.text(QStringLiteral("tranInfo.row5.value")).remove(QChar(0x200B)); });
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(firstHash.startsWith(QLatin1String("0x"))) << firstHash.toStdString();
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return balanceOf(kRecipient) == start + BigInt("250000000000000000"); }, 20000));
+    const BigInt left = balanceOf(owner);
+    ASSERT_TRUE(app.stop());
+
+    renewWorld();
+    ASSERT_TRUE(world().error().isEmpty()) << world().error().toStdString();
+    EXPECT_EQ(balanceOf(owner), left) << "the world funds the demo wallet only once";
+    ASSERT_GT(journeys::evmFeeOf(world().manifest(), firstHash), 0) << "the node holds the first send's receipt";
+
+    JourneyApp& again = launch(QStringLiteral("kept-chains-again"));
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("financeHeader")) << again.error().toStdString();
+    ASSERT_TRUE(again.tap("financeHeader.web3Tab")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("walletHome.receive")) << again.error().toStdString();
+    sendFromTransferPage(again, QStringLiteral("eth"), QStringLiteral("0.5"), kRecipient, QStringLiteral("after"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return balanceOf(kRecipient) == start + BigInt("750000000000000000"); }, 20000))
+        << "both sends are on the node";
+
+    const QJsonObject manifest = world().manifest();
+    expectListed(again, kRecipient, QStringLiteral("0.25"), QStringLiteral("first"), [&] {
+        expectDone(
+            again, exact(journeys::evmFeeOf(manifest, firstHash), 18, QStringLiteral("ETH")), QStringLiteral("first"));
+    });
+    if (HasFatalFailure())
+        return;
+    expectListed(again, kRecipient, QStringLiteral("0.5"), QStringLiteral("second"));
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(again.stop());
 }

@@ -37,7 +37,7 @@ QString SolanaNode::modulesPath()
         + QStringLiteral("/node_modules");
 }
 
-bool SolanaNode::start()
+bool SolanaNode::start(const QStringList& arguments)
 {
     const QString node = testtools::nodeProgram();
     if (node.isEmpty()) {
@@ -53,7 +53,7 @@ bool SolanaNode::start()
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     testsupport::endWithTestProgram(process_);
-    process_.start(node, { scriptPath() });
+    process_.start(node, QStringList { scriptPath() } + arguments);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("the Solana node did not start: %1").arg(process_.errorString());
         return false;

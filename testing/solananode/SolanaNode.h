@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace solananode {
 
@@ -18,8 +19,8 @@ public:
     SolanaNode& operator=(const SolanaNode&) = delete;
 
     // False (with error()) when node or the runtime package is missing or the
-    // server does not come up.
-    bool start();
+    // server does not come up. arguments go to the server script ("--state FILE").
+    bool start(const QStringList& arguments = {});
     void stop();
     QString error() const { return error_; }
     qint64 processId() const { return process_.processId(); }

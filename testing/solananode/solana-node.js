@@ -3,8 +3,12 @@
 // behind the JSON-RPC methods the wallet calls. Prints
 // "Listening on 127.0.0.1:<port>" once it serves. Methods named "test_*"
 // set the ledger up and inject faults; they are not part of the node API.
+// With "--state FILE" the ledger is kept in that file from one run to the
+// next: every account the node was asked to set up or a transaction named,
+// the transactions it ran and its slot, written after each change.
 'use strict';
 
+const fs = require('fs');
 const http = require('http');
 const { LiteSVM } = require('litesvm');
 const kit = require('@solana/kit');
@@ -19,8 +23,12 @@ const base58 = kit.getBase58Codec();
 let slot = 1n;
 svm.warpToSlot(slot);
 
-// signature -> { slot, fee, err }
+// signature -> { slot, fee, err, blockTime, accountKeys, preBalances, postBalances }
 const history = new Map();
+// Addresses of the accounts the ledger keeps (the runtime's own programs come with it).
+const kept = new Set();
+const stateAt = process.argv.indexOf('--state');
+const stateFile = stateAt > 0 ? process.argv[stateAt + 1] : null;
 // method -> [{ status, message, count }]
 const faults = new Map();
 let priorityFees = [];
@@ -58,6 +66,7 @@ function readAccount(address) {
 }
 
 function putAccount(address, data, owner, lamports) {
+  kept.add(String(address));
   svm.setAccount({
     address: kit.address(address),
     lamports: kit.lamports(lamports ?? svm.minimumBalanceForRentExemption(BigInt(data.length))),
@@ -153,7 +162,7 @@ function layout(bytes) {
     instructions.push({ program, data: Buffer.from(bytes.subarray(at, at + length)) });
     at += length;
   }
-  return { signatures, sigStart, message, versioned, blockhash, requiredSignatures: header, feePayer, instructions };
+  return { signatures, sigStart, message, versioned, blockhash, requiredSignatures: header, feePayer, accountKeys, instructions };
 }
 
 // What the runtime charges: 5000 lamports a signature and the priority fee,
@@ -201,6 +210,47 @@ function isFailure(result) {
   return typeof result.err === 'function';
 }
 
+function saveState() {
+  if (!stateFile) return;
+  const accounts = [];
+  for (const address of kept) {
+    const account = readAccount(address);
+    if (!account || account.executable) continue;
+    accounts.push({ address, lamports: String(account.lamports), data: b64(account.data), owner: account.programAddress });
+  }
+  const transactions = [...history].map(([signature, e]) => ({
+    signature, slot: String(e.slot), fee: String(e.fee), err: e.err, blockTime: e.blockTime,
+    accountKeys: e.accountKeys, preBalances: e.preBalances.map(String), postBalances: e.postBalances.map(String),
+  }));
+  const temporary = stateFile + '.new';
+  fs.writeFileSync(temporary, JSON.stringify({ slot: String(slot), accounts, transactions }));
+  fs.renameSync(temporary, stateFile);
+}
+
+function loadState() {
+  if (!stateFile || !fs.existsSync(stateFile)) return;
+  const state = JSON.parse(fs.readFileSync(stateFile, 'utf8'));
+  slot = BigInt(state.slot);
+  svm.warpToSlot(slot);
+  for (const a of state.accounts) {
+    kept.add(a.address);
+    svm.setAccount({
+      address: kit.address(a.address),
+      lamports: kit.lamports(BigInt(a.lamports)),
+      data: new Uint8Array(Buffer.from(a.data, 'base64')),
+      programAddress: kit.address(a.owner),
+      executable: false,
+    });
+  }
+  for (const t of state.transactions)
+    history.set(t.signature, {
+      slot: BigInt(t.slot), fee: BigInt(t.fee), err: t.err, blockTime: t.blockTime, accountKeys: t.accountKeys,
+      preBalances: t.preBalances.map(BigInt), postBalances: t.postBalances.map(BigInt),
+    });
+}
+
+const balanceOf = (address) => svm.getBalance(kit.address(address)) ?? 0n;
+
 const methods = {
   getLatestBlockhash: () => ({ context: context(), value: { blockhash: svm.latestBlockhash(), lastValidBlockHeight: Number(slot) + 150 } }),
 
@@ -247,16 +297,22 @@ const methods = {
     const bytes = decodeWire(text, config.encoding);
     const shape = layout(bytes);
     const signature = base58.decode(bytes.subarray(shape.sigStart, shape.sigStart + 64));
-    const payerBefore = svm.getBalance(kit.address(shape.feePayer)) ?? 0n;
+    const preBalances = shape.accountKeys.map(balanceOf);
     const result = run(bytes, false);
     if (isFailure(result))
       throw new RpcError(-32002, 'Transaction simulation failed: ' + errText(result.err()));
-    const payerAfter = svm.getBalance(kit.address(shape.feePayer)) ?? 0n;
-    history.set(signature, { slot, fee: feeOf(shape), err: null, payerBefore, payerAfter });
-    // Every accepted transaction closes a block, so that the next one gets a fresh blockhash.
+    const postBalances = shape.accountKeys.map(balanceOf);
+    for (const key of shape.accountKeys) kept.add(key);
+    // Every accepted transaction is a block of its own, after the last one
+    // the node reported, so that the next one gets a fresh blockhash.
     slot += 1n;
+    history.set(signature, {
+      slot, fee: feeOf(shape), err: null, blockTime: Math.floor(Date.now() / 1000), accountKeys: shape.accountKeys,
+      preBalances, postBalances,
+    });
     svm.warpToSlot(slot);
     svm.expireBlockhash();
+    saveState();
     return signature;
   },
 
@@ -276,16 +332,35 @@ const methods = {
     if (!entry) return null;
     return {
       slot: Number(entry.slot),
-      blockTime: null,
-      meta: { err: entry.err, fee: Number(entry.fee), preBalances: [Number(entry.payerBefore)], postBalances: [Number(entry.payerAfter)] },
-      transaction: { signatures: [signature] },
+      blockTime: entry.blockTime,
+      meta: { err: entry.err, fee: Number(entry.fee), preBalances: entry.preBalances.map(Number), postBalances: entry.postBalances.map(Number) },
+      transaction: { signatures: [signature], message: { accountKeys: entry.accountKeys } },
     };
+  },
+
+  // The transactions that named the address, newest first, as a node lists them.
+  getSignaturesForAddress: ([address, config = {}]) => {
+    const limit = Math.min(Math.max(Number(config.limit ?? 1000), 1), 1000);
+    const named = [...history].filter(([, e]) => e.accountKeys.includes(address)).reverse();
+    let from = 0;
+    if (config.before) {
+      const at = named.findIndex(([signature]) => signature === config.before);
+      from = at < 0 ? named.length : at + 1;
+    }
+    const out = [];
+    for (const [signature, e] of named.slice(from)) {
+      if (signature === config.until || out.length >= limit) break;
+      out.push({ signature, slot: Number(e.slot), err: e.err, memo: null, blockTime: e.blockTime, confirmationStatus: 'finalized' });
+    }
+    return out;
   },
 
   // Ledger setup for the tests.
   test_airdrop: ([address, lamports]) => {
     const result = svm.airdrop(kit.address(address), kit.lamports(BigInt(lamports)));
     if (!result || isFailure(result)) throw new RpcError(-32000, 'airdrop failed');
+    kept.add(String(address));
+    saveState();
     return true;
   },
   test_createMint: async ([mint, decimals, authority, name, symbol]) => {
@@ -295,17 +370,20 @@ const methods = {
         borshString(name, 32), borshString(symbol ?? '', 10), borshString('', 200)]);
       putAccount(await metadataAddress(mint), data, METADATA_PROGRAM);
     }
+    saveState();
     return true;
   },
   // Raw mint data, to test odd mints.
   test_setMintData: ([mint, base64Data]) => {
     putAccount(mint, Buffer.from(base64Data, 'base64'), TOKEN_PROGRAM_ADDRESS);
+    saveState();
     return true;
   },
   // Gives owner an associated token account of mint holding amount; answers its address.
   test_mintTo: async ([mint, owner, amount]) => {
     const [account] = await findAssociatedTokenPda({ mint: kit.address(mint), owner: kit.address(owner), tokenProgram: TOKEN_PROGRAM_ADDRESS });
     putAccount(account, tokenAccountData(mint, owner, amount), TOKEN_PROGRAM_ADDRESS);
+    saveState();
     return account;
   },
   test_associatedTokenAddress: async ([mint, owner]) => {
@@ -344,6 +422,13 @@ async function handle(request) {
     const code = e instanceof RpcError ? e.code : -32603;
     return { status: 200, body: JSON.stringify({ jsonrpc: '2.0', id, error: { code, message: String(e.message || e) } }) };
   }
+}
+
+try {
+  loadState();
+} catch (e) {
+  process.stderr.write(`the kept ledger in ${stateFile} could not be read: ${e.message}\n`);
+  process.exit(2);
 }
 
 const server = http.createServer((req, res) => {

@@ -4,8 +4,11 @@
 #include "walletcore/Ed25519.h"
 #include "walletcore/Hash.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <stdexcept>
 
 namespace suinode {
@@ -48,6 +51,35 @@ quint64 pureU64(const QByteArray& bytes)
     for (int i = 7; i >= 0; --i)
         v = (v << 8) | quint8(bytes.at(i));
     return v;
+}
+
+// Balances by owner and coin type.
+QMap<QPair<QString, QString>, qint64> holdings(const QHash<QString, FakeSuiNode::Coin>& coins)
+{
+    QMap<QPair<QString, QString>, qint64> out;
+    for (const FakeSuiNode::Coin& coin : coins)
+        out[qMakePair(coin.owner, coin.type)] += qint64(coin.balance);
+    return out;
+}
+
+QJsonArray changesBetween(
+    const QHash<QString, FakeSuiNode::Coin>& before, const QHash<QString, FakeSuiNode::Coin>& after)
+{
+    const auto was = holdings(before);
+    const auto is = holdings(after);
+    QMap<QPair<QString, QString>, qint64> change;
+    for (auto it = is.cbegin(); it != is.cend(); ++it)
+        change[it.key()] += it.value();
+    for (auto it = was.cbegin(); it != was.cend(); ++it)
+        change[it.key()] -= it.value();
+    QJsonArray out;
+    for (auto it = change.cbegin(); it != change.cend(); ++it)
+        if (it.value() != 0)
+            out.append(QJsonObject {
+                { QStringLiteral("owner"), QJsonObject { { QStringLiteral("AddressOwner"), it.key().first } } },
+                { QStringLiteral("coinType"), it.key().second },
+                { QStringLiteral("amount"), QString::number(it.value()) } });
+    return out;
 }
 
 } // namespace
@@ -356,11 +388,16 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
         for (auto it = next.constBegin(); it != next.constEnd(); ++it)
             if (!order_.contains(it.key()))
                 order_.append(it.key());
-        coins_ = next;
         lastExecuted_ = tx;
         const QString digest = QString::fromStdString(
             wc::base58::encode(wc::hash::blake2b256(toBytes(QByteArrayLiteral("TransactionData::") + bytes))));
-        transactions_.insert(digest, { ++checkpoint_, outcome.success, costs_ });
+        Record record { ++checkpoint_, outcome.success, costs_, addressText(tx.sender),
+            QDateTime::currentMSecsSinceEpoch(), changesBetween(coins_, next) };
+        coins_ = next;
+        transactions_.insert(digest, record);
+        executed_.append(digest);
+        if (!keptIn_.isEmpty() && !keepIn(keptIn_))
+            qWarning("the Sui ledger could not be written to %s", qPrintable(keptIn_));
         return QJsonObject { { QStringLiteral("digest"), digest },
             { QStringLiteral("effects"), effects(outcome.success, outcome.error, costs_) } };
     }
@@ -371,15 +408,147 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
                     .arg(digest)
                     .toStdString());
         const Record record = transactions_.value(digest);
-        QJsonObject block { { QStringLiteral("digest"), digest },
-            { QStringLiteral("checkpoint"), text(record.checkpoint) } };
-        if (params.at(1).toObject().value(QStringLiteral("showEffects")).toBool())
-            block.insert(QStringLiteral("effects"),
-                effects(record.success, record.success ? QString() : QStringLiteral("InsufficientCoinBalance"),
-                    record.costs));
-        return block;
+        return block(digest, params.at(1).toObject());
+    }
+    // The transactions an address sent or was given coins in, oldest first
+    // unless asked otherwise, a page at a time after the cursor (a digest).
+    if (method == QLatin1String("suix_queryTransactionBlocks")) {
+        const QJsonObject query = params.at(0).toObject();
+        const QJsonObject filter = query.value(QStringLiteral("filter")).toObject();
+        const QString from = filter.value(QStringLiteral("FromAddress")).toString().toLower();
+        const QString to = filter.value(QStringLiteral("ToAddress")).toString().toLower();
+        const QString either = filter.value(QStringLiteral("FromOrToAddress"))
+                                   .toObject()
+                                   .value(QStringLiteral("addr"))
+                                   .toString()
+                                   .toLower();
+        if (from.isEmpty() && to.isEmpty() && either.isEmpty())
+            throw RpcFailure("Invalid params: the filter names no address");
+        const auto received = [this](const QString& digest, const QString& address) {
+            for (const QJsonValue& c : transactions_.value(digest).balanceChanges) {
+                const QJsonObject change = c.toObject();
+                if (change.value(QStringLiteral("owner")).toObject().value(QStringLiteral("AddressOwner")).toString()
+                        == address
+                    && change.value(QStringLiteral("amount")).toString().toLongLong() > 0)
+                    return true;
+            }
+            return false;
+        };
+        QStringList digests;
+        for (const QString& digest : executed_) {
+            const QString sender = transactions_.value(digest).sender;
+            const bool named = (!from.isEmpty() && sender == from) || (!to.isEmpty() && received(digest, to))
+                || (!either.isEmpty() && (sender == either || received(digest, either)));
+            if (named)
+                digests.append(digest);
+        }
+        if (params.size() > 3 && params.at(3).toBool())
+            std::reverse(digests.begin(), digests.end());
+        const QString cursor = params.size() > 1 && params.at(1).isString() ? params.at(1).toString() : QString();
+        qsizetype first = 0;
+        if (!cursor.isEmpty())
+            first = digests.indexOf(cursor) + 1;
+        const qsizetype limit = params.size() > 2 && params.at(2).isDouble()
+            ? std::clamp<qsizetype>(params.at(2).toInteger(), 1, 50)
+            : 50;
+        const QJsonObject options = query.value(QStringLiteral("options")).toObject();
+        QJsonArray data;
+        for (qsizetype i = first; i < digests.size() && data.size() < limit; ++i)
+            data.append(block(digests.at(i), options));
+        const bool more = first + data.size() < digests.size();
+        return QJsonObject { { QStringLiteral("data"), data },
+            { QStringLiteral("nextCursor"),
+                data.isEmpty() ? QJsonValue(QJsonValue::Null)
+                               : data.last().toObject().value(QStringLiteral("digest")) },
+            { QStringLiteral("hasNextPage"), more } };
     }
     throw RpcFailure(QStringLiteral("Method not found: %1").arg(method).toStdString());
+}
+
+QJsonObject FakeSuiNode::block(const QString& digest, const QJsonObject& options) const
+{
+    const Record record = transactions_.value(digest);
+    QJsonObject out { { QStringLiteral("digest"), digest }, { QStringLiteral("checkpoint"), text(record.checkpoint) },
+        { QStringLiteral("timestampMs"), QString::number(record.timestampMs) } };
+    if (options.value(QStringLiteral("showEffects")).toBool())
+        out.insert(QStringLiteral("effects"),
+            effects(
+                record.success, record.success ? QString() : QStringLiteral("InsufficientCoinBalance"), record.costs));
+    if (options.value(QStringLiteral("showBalanceChanges")).toBool())
+        out.insert(QStringLiteral("balanceChanges"), record.balanceChanges);
+    if (options.value(QStringLiteral("showInput")).toBool())
+        out.insert(QStringLiteral("transaction"),
+            QJsonObject { { QStringLiteral("data"), QJsonObject { { QStringLiteral("sender"), record.sender } } } });
+    return out;
+}
+
+QJsonObject FakeSuiNode::ledger() const
+{
+    QJsonArray coins;
+    for (const QString& id : order_) {
+        const auto it = coins_.constFind(id);
+        if (it == coins_.constEnd())
+            continue;
+        coins.append(QJsonObject { { QStringLiteral("id"), it->id }, { QStringLiteral("version"), text(it->version) },
+            { QStringLiteral("digest"), it->digest }, { QStringLiteral("type"), it->type },
+            { QStringLiteral("owner"), it->owner }, { QStringLiteral("balance"), text(it->balance) } });
+    }
+    QJsonObject metadata;
+    for (auto it = metadata_.cbegin(); it != metadata_.cend(); ++it)
+        metadata.insert(it.key(), it.value());
+    QJsonArray transactions;
+    for (const QString& digest : executed_) {
+        const Record r = transactions_.value(digest);
+        transactions.append(QJsonObject { { QStringLiteral("digest"), digest },
+            { QStringLiteral("checkpoint"), text(r.checkpoint) }, { QStringLiteral("success"), r.success },
+            { QStringLiteral("computation"), text(r.costs.computation) },
+            { QStringLiteral("storage"), text(r.costs.storage) }, { QStringLiteral("rebate"), text(r.costs.rebate) },
+            { QStringLiteral("sender"), r.sender }, { QStringLiteral("timestampMs"), QString::number(r.timestampMs) },
+            { QStringLiteral("balanceChanges"), r.balanceChanges } });
+    }
+    return QJsonObject { { QStringLiteral("coins"), coins }, { QStringLiteral("metadata"), metadata },
+        { QStringLiteral("checkpoint"), text(checkpoint_) }, { QStringLiteral("transactions"), transactions } };
+}
+
+void FakeSuiNode::setLedger(const QJsonObject& ledger)
+{
+    const auto number = [](const QJsonValue& v) { return v.toString().toULongLong(); };
+    coins_.clear();
+    order_.clear();
+    for (const QJsonValue& v : ledger.value(QLatin1String("coins")).toArray()) {
+        const QJsonObject c = v.toObject();
+        Coin coin { c.value(QLatin1String("id")).toString(), number(c.value(QLatin1String("version"))),
+            c.value(QLatin1String("digest")).toString(), c.value(QLatin1String("type")).toString(),
+            c.value(QLatin1String("owner")).toString(), number(c.value(QLatin1String("balance"))) };
+        order_.append(coin.id);
+        coins_.insert(coin.id, coin);
+    }
+    const QJsonObject metadata = ledger.value(QLatin1String("metadata")).toObject();
+    for (auto it = metadata.begin(); it != metadata.end(); ++it)
+        metadata_.insert(it.key(), it.value().toObject());
+    checkpoint_ = number(ledger.value(QLatin1String("checkpoint")));
+    transactions_.clear();
+    executed_.clear();
+    for (const QJsonValue& v : ledger.value(QLatin1String("transactions")).toArray()) {
+        const QJsonObject t = v.toObject();
+        const QString digest = t.value(QLatin1String("digest")).toString();
+        transactions_.insert(digest,
+            Record { number(t.value(QLatin1String("checkpoint"))), t.value(QLatin1String("success")).toBool(),
+                Costs { number(t.value(QLatin1String("computation"))), number(t.value(QLatin1String("storage"))),
+                    number(t.value(QLatin1String("rebate"))) },
+                t.value(QLatin1String("sender")).toString(),
+                t.value(QLatin1String("timestampMs")).toString().toLongLong(),
+                t.value(QLatin1String("balanceChanges")).toArray() });
+        executed_.append(digest);
+    }
+}
+
+bool FakeSuiNode::keepIn(const QString& file)
+{
+    keptIn_ = file;
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(ledger()).toJson(QJsonDocument::Compact)) >= 0
+        && out.commit();
 }
 
 } // namespace suinode

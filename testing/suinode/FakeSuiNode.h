@@ -57,6 +57,14 @@ public:
     std::optional<SuiTransaction> lastDryRun() const { return lastDryRun_; }
     std::optional<SuiTransaction> lastExecuted() const { return lastExecuted_; }
 
+    // The ledger (coins, coin metadata, the executed transactions and the
+    // checkpoint) as JSON, and back.
+    QJsonObject ledger() const;
+    void setLedger(const QJsonObject& ledger);
+    // From now on the ledger is written to file after every execution; false
+    // when it cannot be written now.
+    bool keepIn(const QString& file);
+
 private:
     struct Outcome {
         bool success = true;
@@ -66,10 +74,17 @@ private:
         quint64 checkpoint = 0;
         bool success = true;
         Costs costs;
+        QString sender;
+        qint64 timestampMs = 0;
+        // {"owner": {"AddressOwner"}, "coinType", "amount"} for each owner and
+        // coin type whose balance the transaction changed, as a node lists them.
+        QJsonArray balanceChanges;
     };
 
     QJsonValue call(const QString& method, const QJsonArray& params);
     QJsonObject coinJson(const Coin& coin) const;
+    // A transaction as sui_getTransactionBlock answers it, with what options ask for.
+    QJsonObject block(const QString& digest, const QJsonObject& options) const;
     QJsonObject balanceJson(const QString& owner, const QString& type) const;
     // The costs are those the transaction was charged (the current ones for a dry run).
     QJsonObject effects(bool success, const QString& error, const Costs& costs) const;
@@ -83,6 +98,7 @@ private:
     QStringList order_; // coin ids in creation order
     QHash<QString, QJsonObject> metadata_;
     QHash<QString, Record> transactions_;
+    QStringList executed_; // transaction digests in execution order
     QHash<QString, QPair<QString, int>> failures_;
     QStringList methods_;
     quint64 referenceGasPrice_ = 750;
@@ -91,6 +107,7 @@ private:
     bool dryRunFails_ = false;
     std::optional<SuiTransaction> lastDryRun_;
     std::optional<SuiTransaction> lastExecuted_;
+    QString keptIn_;
 };
 
 } // namespace suinode

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/wire_format_lite.h>
 
@@ -132,7 +134,8 @@ FakeTronNode::FakeTronNode(fakehttp::HttpServer& server)
         QStringLiteral("/wallet/getchainparameters"), QStringLiteral("/wallet/gettransactioninfobyid"),
         QStringLiteral("/wallet/triggersmartcontract"), QStringLiteral("/wallet/triggerconstantcontract"),
         QStringLiteral("/wallet/createtransaction"), QStringLiteral("/wallet/broadcasthex"),
-        QStringLiteral("/wallet/getassetissuebyid") };
+        QStringLiteral("/wallet/getassetissuebyid"), QStringLiteral("/walletextension/gettransactionsfromthis"),
+        QStringLiteral("/walletextension/gettransactionstothis") };
     for (const QString& path : paths)
         server_.route("POST", path, [this, path](const fakehttp::Request& request) {
             return answer(path, QJsonDocument::fromJson(request.body).object());
@@ -248,6 +251,8 @@ QJsonObject FakeTronNode::handle(const QString& path, const QJsonObject& body)
         return createTransaction(body);
     if (path == QLatin1String("/wallet/broadcasthex"))
         return broadcast(body);
+    if (path.startsWith(QLatin1String("/walletextension/")))
+        return transactionsOf(body, path.endsWith(QLatin1String("fromthis")));
     // getassetissuebyid
     const qint64 id = body.value(QStringLiteral("value")).toInteger();
     if (!issues_.contains(id))
@@ -469,15 +474,163 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
                           : QStringLiteral("REVERT"));
     }
     record.accepted = true;
-    broadcasts_.append(record);
     ++blockNumber_;
+    record.blockNumber = blockNumber_;
+    record.timeMs = Clock::current().nowMs();
+    broadcasts_.append(record);
     QJsonObject info { { QStringLiteral("id"), record.txid }, { QStringLiteral("blockNumber"), blockNumber_ },
         { QStringLiteral("receipt"), receipt } };
     // Zero is left out, as the node leaves out default values.
     if (fee != 0)
         info.insert(QStringLiteral("fee"), fee);
     infos_.insert(record.txid, info);
+    if (!keptIn_.isEmpty() && !keepIn(keptIn_))
+        qWarning("the Tron ledger could not be written to %s", qPrintable(keptIn_));
     return QJsonObject { { QStringLiteral("result"), true }, { QStringLiteral("txid"), record.txid } };
+}
+
+QJsonObject FakeTronNode::transactionsOf(const QJsonObject& body, bool sent) const
+{
+    const QString address
+        = normalize(body.value(QStringLiteral("account")).toObject().value(QStringLiteral("address")).toString());
+    if (address.isEmpty())
+        return errorAnswer(QStringLiteral("INVALID address"));
+    const qint64 offset = std::max<qint64>(body.value(QStringLiteral("offset")).toInteger(), 0);
+    const qint64 limit = std::clamp<qint64>(body.value(QStringLiteral("limit")).toInteger(90), 1, 90);
+    QJsonArray list;
+    qint64 skipped = 0;
+    for (auto it = broadcasts_.crbegin(); it != broadcasts_.crend() && list.size() < limit; ++it) {
+        const Broadcast& b = *it;
+        if (!b.accepted)
+            continue;
+        QString recipient = b.to;
+        if (b.contractType == QLatin1String("TriggerSmartContract") && b.data.size() == 68
+            && b.data.left(4) == QByteArray::fromHex("a9059cbb"))
+            recipient = base58Of(QByteArray(1, 0x41) + b.data.mid(16, 20));
+        if ((sent ? b.owner : recipient) != address || skipped++ < offset)
+            continue;
+        QJsonObject value { { QStringLiteral("owner_address"), b.owner } };
+        if (b.contractType == QLatin1String("TransferContract")) {
+            value.insert(QStringLiteral("to_address"), b.to);
+            value.insert(QStringLiteral("amount"), b.amount);
+        } else {
+            value.insert(QStringLiteral("contract_address"), b.to);
+            value.insert(QStringLiteral("data"), hexOf(b.data));
+            if (b.amount > 0)
+                value.insert(QStringLiteral("call_value"), b.amount);
+        }
+        const QJsonObject receipt = infos_.value(b.txid).value(QStringLiteral("receipt")).toObject();
+        const QString result = receipt.value(QStringLiteral("result")).toString(QStringLiteral("SUCCESS"));
+        const QJsonObject raw {
+            { QStringLiteral("contract"),
+                QJsonArray { QJsonObject { { QStringLiteral("type"), b.contractType },
+                    { QStringLiteral("parameter"), QJsonObject { { QStringLiteral("value"), value } } } } } },
+            { QStringLiteral("timestamp"), b.timeMs }
+        };
+        list.append(QJsonObject { { QStringLiteral("txID"), b.txid }, { QStringLiteral("raw_data"), raw },
+            { QStringLiteral("ret"), QJsonArray { QJsonObject { { QStringLiteral("contractRet"), result } } } } });
+    }
+    return QJsonObject { { QStringLiteral("transaction"), list } };
+}
+
+QJsonObject FakeTronNode::ledger() const
+{
+    const auto amounts = [](const QHash<QString, qint64>& byAddress) {
+        QJsonObject out;
+        for (auto it = byAddress.cbegin(); it != byAddress.cend(); ++it)
+            out.insert(it.key(), QString::number(it.value()));
+        return out;
+    };
+    QJsonObject holdings;
+    for (auto it = holdings_.cbegin(); it != holdings_.cend(); ++it)
+        holdings.insert(it.key(), amounts(it.value()));
+    QJsonObject issues;
+    for (auto it = issues_.cbegin(); it != issues_.cend(); ++it)
+        issues.insert(QString::number(it.key()),
+            QJsonObject { { QStringLiteral("owner"), it->owner }, { QStringLiteral("name"), it->name },
+                { QStringLiteral("abbr"), it->abbr }, { QStringLiteral("precision"), it->precision } });
+    QJsonObject tokens;
+    for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it)
+        tokens.insert(it.key(),
+            QJsonObject { { QStringLiteral("name"), it->name }, { QStringLiteral("symbol"), it->symbol },
+                { QStringLiteral("decimals"), it->decimals }, { QStringLiteral("balances"), amounts(it->balances) } });
+    QJsonArray transactions;
+    for (const Broadcast& b : broadcasts_) {
+        if (!b.accepted)
+            continue;
+        transactions.append(QJsonObject { { QStringLiteral("txid"), b.txid }, { QStringLiteral("owner"), b.owner },
+            { QStringLiteral("signer"), b.signer }, { QStringLiteral("feeLimit"), QString::number(b.feeLimit) },
+            { QStringLiteral("contractType"), b.contractType }, { QStringLiteral("to"), b.to },
+            { QStringLiteral("amount"), QString::number(b.amount) }, { QStringLiteral("data"), hexOf(b.data) },
+            { QStringLiteral("blockNumber"), QString::number(b.blockNumber) },
+            { QStringLiteral("timeMs"), QString::number(b.timeMs) },
+            { QStringLiteral("info"), infos_.value(b.txid) } });
+    }
+    return QJsonObject { { QStringLiteral("balances"), amounts(balances_) }, { QStringLiteral("holdings"), holdings },
+        { QStringLiteral("issues"), issues }, { QStringLiteral("tokens"), tokens },
+        { QStringLiteral("tokenCounter"), tokenCounter_ },
+        { QStringLiteral("blockNumber"), QString::number(blockNumber_) },
+        { QStringLiteral("transactions"), transactions } };
+}
+
+void FakeTronNode::setLedger(const QJsonObject& ledger)
+{
+    const auto amounts = [](const QJsonObject& byAddress) {
+        QHash<QString, qint64> out;
+        for (auto it = byAddress.begin(); it != byAddress.end(); ++it)
+            out.insert(it.key(), it.value().toString().toLongLong());
+        return out;
+    };
+    balances_ = amounts(ledger.value(QLatin1String("balances")).toObject());
+    holdings_.clear();
+    const QJsonObject holdings = ledger.value(QLatin1String("holdings")).toObject();
+    for (auto it = holdings.begin(); it != holdings.end(); ++it)
+        holdings_.insert(it.key(), amounts(it.value().toObject()));
+    issues_.clear();
+    const QJsonObject issues = ledger.value(QLatin1String("issues")).toObject();
+    for (auto it = issues.begin(); it != issues.end(); ++it) {
+        const QJsonObject i = it.value().toObject();
+        issues_.insert(it.key().toLongLong(),
+            AssetIssue { i.value(QLatin1String("owner")).toString(), i.value(QLatin1String("name")).toString(),
+                i.value(QLatin1String("abbr")).toString(), i.value(QLatin1String("precision")).toInt() });
+    }
+    tokens_.clear();
+    const QJsonObject tokens = ledger.value(QLatin1String("tokens")).toObject();
+    for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+        const QJsonObject t = it.value().toObject();
+        tokens_.insert(it.key(),
+            Token { t.value(QLatin1String("name")).toString(), t.value(QLatin1String("symbol")).toString(),
+                t.value(QLatin1String("decimals")).toInt(), amounts(t.value(QLatin1String("balances")).toObject()) });
+    }
+    tokenCounter_ = ledger.value(QLatin1String("tokenCounter")).toInt();
+    blockNumber_ = ledger.value(QLatin1String("blockNumber")).toString().toLongLong();
+    broadcasts_.clear();
+    infos_.clear();
+    for (const QJsonValue& v : ledger.value(QLatin1String("transactions")).toArray()) {
+        const QJsonObject t = v.toObject();
+        Broadcast b;
+        b.txid = t.value(QLatin1String("txid")).toString();
+        b.owner = t.value(QLatin1String("owner")).toString();
+        b.signer = t.value(QLatin1String("signer")).toString();
+        b.feeLimit = t.value(QLatin1String("feeLimit")).toString().toLongLong();
+        b.accepted = true;
+        b.contractType = t.value(QLatin1String("contractType")).toString();
+        b.to = t.value(QLatin1String("to")).toString();
+        b.amount = t.value(QLatin1String("amount")).toString().toLongLong();
+        b.data = QByteArray::fromHex(t.value(QLatin1String("data")).toString().toLatin1());
+        b.blockNumber = t.value(QLatin1String("blockNumber")).toString().toLongLong();
+        b.timeMs = t.value(QLatin1String("timeMs")).toString().toLongLong();
+        broadcasts_.append(b);
+        infos_.insert(b.txid, t.value(QLatin1String("info")).toObject());
+    }
+}
+
+bool FakeTronNode::keepIn(const QString& file)
+{
+    keptIn_ = file;
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(ledger()).toJson(QJsonDocument::Compact)) >= 0
+        && out.commit();
 }
 
 } // namespace faketron

@@ -7,6 +7,8 @@
 // limit checked before it is applied. It can answer with an "Error" key on any
 // path and build transactions that differ from the request, as a dishonest
 // node would. Addresses are taken in Base58Check or hex; kept in Base58Check.
+// The accepted transactions an account sent or was sent are listed as the
+// node's extension API lists them.
 #include "httpfake/HttpServer.h"
 
 #include <QHash>
@@ -29,6 +31,8 @@ public:
         QString to; // recipient or contract
         qint64 amount = 0; // sun or call value
         QByteArray data; // call data
+        qint64 blockNumber = 0; // the block it went into, when accepted
+        qint64 timeMs = 0; // when it was accepted
     };
 
     explicit FakeTronNode(fakehttp::HttpServer& server);
@@ -61,6 +65,14 @@ public:
     void setLifetimeMs(qint64 ms) { lifetimeMs_ = ms; }
 
     QList<Broadcast> broadcasts() const { return broadcasts_; }
+
+    // The ledger (accounts, TRC-10 issues, TRC-20 tokens, the accepted
+    // transactions with their infos and the block number) as JSON, and back.
+    QJsonObject ledger() const;
+    void setLedger(const QJsonObject& ledger);
+    // From now on the ledger is written to file after every accepted
+    // broadcast; false when it cannot be written now.
+    bool keepIn(const QString& file);
     // What gettransactioninfobyid answers for a transaction id.
     void setTransactionInfo(const QString& txid, const QJsonObject& info) { infos_.insert(txid, info); }
     // The last request body seen on path.
@@ -91,6 +103,8 @@ private:
     QJsonObject constantCall(const QJsonObject& body, bool buildTransaction);
     QJsonObject createTransaction(const QJsonObject& body);
     QJsonObject broadcast(const QJsonObject& body);
+    // The accepted transactions the account sent (or was sent), newest first.
+    QJsonObject transactionsOf(const QJsonObject& body, bool sent) const;
     QJsonObject transactionOf(const QByteArray& rawBytes, const QJsonObject& rawJson, bool visible) const;
     QJsonObject rawHeader() const;
 
@@ -110,6 +124,7 @@ private:
     QHash<QString, QJsonObject> infos_;
     QHash<QString, QJsonObject> lastRequests_;
     int tokenCounter_ = 0;
+    QString keptIn_;
 };
 
 } // namespace faketron

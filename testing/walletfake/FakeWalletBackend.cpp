@@ -29,6 +29,13 @@ FakeWalletBackend::FakeWalletBackend(fakehttp::HttpServer& server, QString secre
 void FakeWalletBackend::readHistoryFrom(const QString& scnId, const QString& rpcUrl)
 {
     histories_[scnId] = std::make_unique<NodeHistory>(rpcUrl);
+    evmChains_.insert(scnId);
+}
+
+void FakeWalletBackend::readHistoryFrom(const QString& scnId, std::unique_ptr<ChainHistory> history)
+{
+    histories_[scnId] = std::move(history);
+    evmChains_.remove(scnId);
 }
 
 void FakeWalletBackend::listTransactions(const fakehttp::Request& request, const fakehttp::HttpServer::Answer& reply)
@@ -47,17 +54,19 @@ void FakeWalletBackend::listTransactions(const fakehttp::Request& request, const
         const qint64 n = value(key).toLongLong(&ok);
         return ok ? n : fallback;
     };
-    NodeHistory::Ask ask;
+    ChainHistory::Ask ask;
     ask.address = value("address");
     ask.startBlock = number("startblock", 0);
     ask.endBlock = number("endblock", 99999999);
     ask.page = int(std::clamp<qint64>(number("page", 1), 1, 100000));
     ask.offset = int(std::clamp<qint64>(number("offset", 10), 1, 1000));
     ask.descending = value("sort") == QLatin1String("desc");
-    static const QRegularExpression evmAddress(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
-    if (!evmAddress.match(ask.address).hasMatch())
-        return reply(fakehttp::Response::json(compact({ { "code", "400" }, { "msg", "address is no EVM address" } })));
     const QString scnId = value("scn_id");
+    static const QRegularExpression evmAddress(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
+    if (evmChains_.contains(scnId) && !evmAddress.match(ask.address).hasMatch())
+        return reply(fakehttp::Response::json(compact({ { "code", "400" }, { "msg", "address is no EVM address" } })));
+    if (ask.address.isEmpty())
+        return reply(fakehttp::Response::json(compact({ { "code", "400" }, { "msg", "no address" } })));
     it->second->list(ask, [this, reply, scnId](const QJsonArray& entries, const QString& error) {
         if (!error.isEmpty())
             return reply(fakehttp::Response::json(compact({ { "code", "500" }, { "msg", error } }), 500));
@@ -321,7 +330,7 @@ fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp
 QJsonObject FakeWalletBackend::sampleTables(
     const QString& rpcUrl, qint64 networkId, const QString& tokenContract, const SampleHosts& hosts)
 {
-    const QJsonObject chains {
+    QJsonObject chains {
         { "11",
             QJsonObject { { "scnId", 11 }, { "network", "EVM" }, { "networkId", QString::number(networkId) },
                 { "name", kLocalEvmName }, { "rpcURL", rpcUrl }, { "scanURL", hosts.explorer },
@@ -329,10 +338,24 @@ QJsonObject FakeWalletBackend::sampleTables(
                 { "icon", hosts.pictures + "/evm.png" }, { "chainID", "60" }, { "bip44Path", "m/44'/60'/0'/0/0" },
                 { "orderBy", 1 } } },
         { "12",
-            QJsonObject { { "scn_id", "12" }, { "network", "TRON" }, { "network_id", "728126428" }, { "name", "Tron" },
+            QJsonObject { { "scnId", 12 }, { "network", "TRON" }, { "network_id", "728126428" }, { "name", "Tron" },
                 { "rpcURL", hosts.tronRpc }, { "scanURL", hosts.tronExplorer }, { "iconURL", "" }, { "symbol", "TRX" },
                 { "icon", "" }, { "chainID", "195" }, { "order_by", "2" } } },
     };
+    // Named as the wallet's own chain list names them, so that the table's
+    // rows change nothing of them but their explorers.
+    const auto other = [&hosts](const char* scnId, const char* name, const QString& rpc, const char* symbol,
+                           const char* networkId, const char* family, const char* network, int order) {
+        const QString tag = QString::fromLatin1(symbol).toLower();
+        return QJsonObject { { "scnId", QString::fromLatin1(scnId).toInt() }, { "network", network },
+            { "networkId", networkId }, { "name", name }, { "rpcURL", rpc }, { "scanURL", hosts.explorer },
+            { "iconURL", hosts.pictures + "/token/" + tag + "/$address.png" }, { "symbol", symbol },
+            { "icon", hosts.pictures + "/chain/" + tag + ".png" }, { "chainID", family }, { "orderBy", order } };
+    };
+    if (!hosts.solanaRpc.isEmpty())
+        chains.insert("13", other("13", "Solana", hosts.solanaRpc, "SOL", "101", "501", "solana", 4));
+    if (!hosts.suiRpc.isEmpty())
+        chains.insert("14", other("14", "Sui", hosts.suiRpc, "SUI", "1", "784", "sui", 5));
     const QJsonObject coins {
         { "7",
             QJsonObject { { "coin_id", 7 }, { "name", "Tether" }, { "logic_name", "usdt" }, { "tag", "USDT " },

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QUrlQuery>
 #include <map>
 #include <memory>
@@ -27,6 +28,9 @@ struct SampleHosts {
     QString pictures = QStringLiteral("https://icons.local");
     QString explorer = QStringLiteral("https://scan.local");
     QString tronExplorer = QStringLiteral("https://tronscan.local");
+    // The Solana and Sui nodes; their chains are in the tables only when given.
+    QString solanaRpc;
+    QString suiRpc;
 };
 
 class FakeWalletBackend {
@@ -61,6 +65,8 @@ public:
     // holds for the address from the asked block on (see NodeHistory), as the
     // real back end indexes its chains; set lists answer for the others.
     void readHistoryFrom(const QString& scnId, const QString& rpcUrl);
+    // The same from another chain's node (SolanaHistory, TronHistory, SuiHistory).
+    void readHistoryFrom(const QString& scnId, std::unique_ptr<ChainHistory> history);
     // Coin id to rate object; snakeCase serves them under "coin_rate".
     void setRates(const QJsonObject& rates, bool snakeCase = false);
 
@@ -75,7 +81,8 @@ public:
     // "&", followed by the secret.
     static QString signatureOf(const QUrlQuery& form, const QString& secret);
     // A small set of tables: an EVM chain (scn id "11", network id as given,
-    // node rpcUrl), a Tron chain, one coin and its association on the EVM
+    // node rpcUrl), a Tron chain ("12"), the Solana ("13") and Sui ("14")
+    // chains when their nodes are given, one coin and its association on the EVM
     // chain (contract as given) and two currencies. Chains use camel-case
     // keys and the rest snake-case keys, as the real back end mixes them.
     // The hosts the tables name: see SampleHosts.
@@ -116,7 +123,8 @@ private:
     QJsonArray banners_;
     QJsonValue dapps_;
     QHash<QString, QJsonArray> transactions_;
-    std::map<QString, std::unique_ptr<NodeHistory>> histories_; // by scn id
+    std::map<QString, std::unique_ptr<ChainHistory>> histories_; // by scn id
+    QSet<QString> evmChains_; // scn ids whose lists are of EVM addresses
     QJsonObject rates_;
     bool snakeRates_ = false;
     QList<QUrlQuery> saved_;

@@ -258,7 +258,7 @@ void NodeHistory::readTokens(std::shared_ptr<Read> read)
 void NodeHistory::finish(std::shared_ptr<Read> read)
 {
     const QString& own = read->ask.address;
-    QJsonArray entries;
+    QList<QJsonObject> entries;
     for (const QJsonObject& tx : read->txs) {
         const QString hash = tx.value(QLatin1String("hash")).toString();
         const QJsonObject receipt = read->receipts.value(hash.toLower());
@@ -299,7 +299,7 @@ void NodeHistory::finish(std::shared_ptr<Read> read)
             entry.insert(QStringLiteral("tokenName"), token.value(QLatin1String("name")));
             entry.insert(QStringLiteral("tokenSymbol"), token.value(QLatin1String("symbol")));
             entry.insert(QStringLiteral("tokenDecimal"), token.value(QLatin1String("decimals")));
-            entries.append(entry);
+            entries << entry;
         }
         if (tokens)
             continue;
@@ -308,17 +308,9 @@ void NodeHistory::finish(std::shared_ptr<Read> read)
         entry.insert(QStringLiteral("to"), tx.value(QLatin1String("to")).toString());
         entry.insert(QStringLiteral("value"), decimal(tx.value(QLatin1String("value"))));
         entry.insert(QStringLiteral("contractAddress"), QString());
-        entries.append(entry);
+        entries << entry;
     }
-    QList<QJsonValue> ordered(entries.begin(), entries.end());
-    if (read->ask.descending)
-        std::reverse(ordered.begin(), ordered.end());
-    const qsizetype size = std::max(read->ask.offset, 1);
-    const qsizetype first = qsizetype(std::max(read->ask.page, 1) - 1) * size;
-    QJsonArray page;
-    for (qsizetype i = first; i < ordered.size() && i < first + size; ++i)
-        page.append(ordered.at(i));
-    read->done(page, {});
+    read->done(pageOf(entries, read->ask), {});
 }
 
 } // namespace fakewallet

@@ -9,31 +9,23 @@
 // transaction's gas used and price, so its fee is what the node charged, and
 // "isError" "1" when the transaction failed. Numbers are decimal texts.
 // Asynchronous over loopback; lives on the thread that made it.
+#include "walletfake/ChainHistory.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace fakewallet {
 
-class NodeHistory {
+class NodeHistory : public ChainHistory {
 public:
-    struct Ask {
-        QString address;
-        qint64 startBlock = 0;
-        qint64 endBlock = 99999999;
-        int page = 1; // from 1
-        int offset = 10; // entries per page
-        bool descending = false;
-    };
-    // The page's entries, or an empty list and the reason the node gave.
-    using Done = std::function<void(const QJsonArray& entries, const QString& error)>;
-
     explicit NodeHistory(QString rpcUrl);
 
-    void list(const Ask& ask, Done done);
+    void list(const Ask& ask, Done done) override;
 
 private:
     using Then = std::function<void(const QJsonValue& result, const QString& error)>;

@@ -1,6 +1,9 @@
 // tolvana-fake-wallet: the wallet back end on loopback, for scripts/run.
 // Prints its base URL once it listens; can merge it into a TOLVANA_CONFIG file.
 #include "FakeWalletBackend.h"
+#include "SolanaHistory.h"
+#include "SuiHistory.h"
+#include "TronHistory.h"
 #include "httpfake/ConfigOut.h"
 
 #include <QCommandLineParser>
@@ -23,7 +26,13 @@ int main(int argc, char** argv)
         "Node URL put into the sample chain table; given, its chain's transaction lists are what the node holds.",
         "url", "http://127.0.0.1:8545");
     QCommandLineOption tokenOption("token", "Contract of the sample USDT coin on the node's chain.", "address");
-    QCommandLineOption tronOption("tron", "Tron node URL put into the sample chain table.", "url");
+    QCommandLineOption tronOption("tron",
+        "Tron node URL put into the sample chain table; its chain's transaction lists are what it holds.", "url");
+    QCommandLineOption solanaOption("solana",
+        "Solana node URL: its chain is put into the sample chain table, its transaction lists are what it holds.",
+        "url");
+    QCommandLineOption suiOption("sui",
+        "Sui node URL: its chain is put into the sample chain table, its transaction lists are what it holds.", "url");
     QCommandLineOption configOption(
         "config-out", "Merge the wallet back-end URLs into this JSON file (for TOLVANA_CONFIG).", "file");
     parser.addOption(portOption);
@@ -31,6 +40,8 @@ int main(int argc, char** argv)
     parser.addOption(rpcOption);
     parser.addOption(tokenOption);
     parser.addOption(tronOption);
+    parser.addOption(solanaOption);
+    parser.addOption(suiOption);
     parser.addOption(configOption);
     parser.process(app);
 
@@ -52,6 +63,8 @@ int main(int argc, char** argv)
     hosts.explorer = hosts.tronExplorer = server.baseUrl() + QStringLiteral("/scan");
     if (parser.isSet(tronOption))
         hosts.tronRpc = parser.value(tronOption);
+    hosts.solanaRpc = parser.value(solanaOption);
+    hosts.suiRpc = parser.value(suiOption);
     QJsonObject tables
         = fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption), hosts);
     // The coins of the world's chains with a rate each, so that the wallet
@@ -79,6 +92,13 @@ int main(int argc, char** argv)
     // The sample EVM chain's transaction lists are what its node holds.
     if (parser.isSet(rpcOption))
         backend.readHistoryFrom(QStringLiteral("11"), parser.value(rpcOption));
+    // And the other chains' what their nodes hold.
+    if (parser.isSet(tronOption))
+        backend.readHistoryFrom(QStringLiteral("12"), std::make_unique<fakewallet::TronHistory>(hosts.tronRpc));
+    if (!hosts.solanaRpc.isEmpty())
+        backend.readHistoryFrom(QStringLiteral("13"), std::make_unique<fakewallet::SolanaHistory>(hosts.solanaRpc));
+    if (!hosts.suiRpc.isEmpty())
+        backend.readHistoryFrom(QStringLiteral("14"), std::make_unique<fakewallet::SuiHistory>(hosts.suiRpc));
     backend.setRates(rates);
     backend.setDappData(fakewallet::FakeWalletBackend::sampleDapps(server.baseUrl()));
     backend.serveDappPages();

@@ -1,6 +1,9 @@
 #include "FakeProgram.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -58,6 +61,22 @@ int FakeProgram::fail(const QString& why)
 {
     std::fprintf(stderr, "%s\n", qPrintable(why));
     return 2;
+}
+
+bool readKeptLedger(const QString& file, std::optional<QJsonObject>& ledger, QString* why)
+{
+    ledger.reset();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return true;
+    QFile in(file);
+    const QJsonDocument kept = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll()) : QJsonDocument();
+    if (!kept.isObject()) {
+        if (why)
+            *why = QStringLiteral("the kept ledger in %1 could not be read; remove it to begin anew").arg(file);
+        return false;
+    }
+    ledger = kept.object();
+    return true;
 }
 
 bool parseFundings(const QStringList& values, QList<Funding>& out, QString* error)

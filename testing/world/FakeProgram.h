@@ -3,8 +3,10 @@
 // --fund options read and checked, a clear message and exit code when they are
 // wrong or the port is taken, and the readiness lines the launcher waits for.
 #include <QCommandLineParser>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QCoreApplication;
 
@@ -45,6 +47,10 @@ private:
     quint16 port_ = 0;
     QList<Funding> fundings_;
 };
+
+// The ledger a node program kept in file (its --state): none when the file
+// does not exist; false, with why, when it cannot be read.
+bool readKeptLedger(const QString& file, std::optional<QJsonObject>& ledger, QString* why);
 
 // The fundings given, or false with error set when one is malformed.
 bool parseFundings(const QStringList& values, QList<Funding>& out, QString* error);

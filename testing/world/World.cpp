@@ -325,8 +325,20 @@ bool World::start(int timeoutMs)
         return QStringLiteral("0");
     };
     const auto portOption = [&](const char* name) { return QStringList { QStringLiteral("--port"), port(name) }; };
-    // A node's arguments: the demo wallet's funding and its port.
-    const auto node = [&](const char* name) { return fundings.value(QLatin1String(name)) + portOption(name); };
+    // A node's arguments: the demo wallet's funding, its port and, with a
+    // state folder, where it keeps its chain (the fundings go only into a
+    // chain begun anew): the wallet keeps its records and tokens from one run
+    // to the next, and they hold only while the chains do.
+    const auto node = [&](const char* name) {
+        QStringList arguments = fundings.value(QLatin1String(name)) + portOption(name);
+        static const QHash<QString, QString> kept { { QStringLiteral("evm"), QStringLiteral("evm-chain") },
+            { QStringLiteral("solana"), QStringLiteral("solana-ledger.json") },
+            { QStringLiteral("tron"), QStringLiteral("tron-ledger.json") },
+            { QStringLiteral("sui"), QStringLiteral("sui-ledger.json") } };
+        if (!state.isEmpty() && kept.contains(QLatin1String(name)))
+            arguments << QStringLiteral("--state") << QDir(state).absoluteFilePath(kept.value(QLatin1String(name)));
+        return arguments;
+    };
     const QString http = QStringLiteral("(http://127\\.0\\.0\\.1:\\d+[^\\s]*)\\r?\\n");
     const auto at
         = [](const char* what) { return QString::fromLatin1(what) + QStringLiteral(" at (http://[^\\s]+)\\r?\\n"); };
@@ -399,7 +411,9 @@ bool World::start(int timeoutMs)
                            .arg(QLatin1String(kDemoEmail), QLatin1String(currency), QStringLiteral("5000"));
     const QStringList walletArgs = portOption("wallet")
         + QStringList { QStringLiteral("--rpc"), url(QStringLiteral("evm")), QStringLiteral("--token"),
-              url(QStringLiteral("evm"), 2), QStringLiteral("--tron"), url(QStringLiteral("tron")) };
+              url(QStringLiteral("evm"), 2), QStringLiteral("--tron"), url(QStringLiteral("tron")),
+              QStringLiteral("--solana"), url(QStringLiteral("solana")), QStringLiteral("--sui"),
+              url(QStringLiteral("sui")) };
     Server& wallet
         = add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end"));
     // The conference server tells each participant where its media goes: the media server's rooms.

@@ -24,7 +24,7 @@ public:
     struct Options {
         QString binDir; // where the tolvana-fake-* programs are
         QString runDir; // config, manifest, chain assets and the servers' logs
-        QString stateDir; // what the IM REST and finance fakes keep between runs; none when empty
+        QString stateDir; // what the fakes and the chains keep between runs; none when empty
         int redPacketLifetime = 0; // seconds a red packet can be claimed; the IM server's own when 0
         int remittanceStepMs = 0; // how long a remittance stays in each state; the finance fake's own when 0
     };

@@ -30,8 +30,8 @@ int main(int argc, char** argv)
         "Folder for the configuration, the chain list and the servers' logs "
         "(a new temporary folder, removed at the end, when not given).",
         "dir");
-    QCommandLineOption stateOption(
-        "state", "Folder the IM REST and finance fakes keep their users and sessions in between runs.", "dir");
+    QCommandLineOption stateOption("state",
+        "Folder the fakes keep their users and sessions in, and the local chains their ledgers, between runs.", "dir");
     QCommandLineOption binOption(
         "bin", "Folder of the tolvana-fake-* programs (this program's own when not given).", "dir");
     QCommandLineOption timeoutOption("timeout", "Milliseconds the servers have, all told, to come up.", "ms", "120000");

@@ -351,6 +351,10 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
             throw WalletCoreError(QStringLiteral("the native balance of chain %1 could not be read").arg(cId));
         lines << nativeLine(*chain, aaId, *native, chain->orderBy);
         if (chain->chainId == kSolana || chain->chainId == kSui) {
+            // What the address was sent reaches its records as on the EVM
+            // chains: from the back end's list of the chain.
+            co_await refreshOtherChainHistory(aaId, chain, address);
+            alive.check();
             QStringList contracts;
             for (const TokenBean& t : tracked)
                 contracts << t.address;
@@ -397,43 +401,12 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     DaoChainRefreshDataSource& daos = refreshData_;
     RpcService& rpc = ports_.rpcService;
     const ServiceLife::Watch alive = life_.watch();
-    const std::optional<Transaction> last = co_await daos.getLastTransactionsHistory(aaId, cId);
-    alive.check();
     const qint64 currentBlock = co_await rpc.getBlockNumber(cId);
     alive.check();
-    qint64 lastBlock = last ? kit::Common::safeParesInt(last->blockNum()) : 0;
-    if (lastBlock < 1) {
-        // No confirmed transaction yet, or one without a block number, is the
-        // usual state of a new address, met at every refresh: only a stored
-        // block number that does not read is a fault.
-        const QString raw = last ? last->blockNum() : QString();
-        const bool noNumber = raw.isEmpty() || raw == QLatin1String("null");
-        // Where this address's history begins on this device: the height of
-        // its first refresh here, kept, so that what is mined between two
-        // refreshes is asked for at the next one (from the height of each
-        // refresh on, nothing would ever be listed before a confirmed
-        // transaction is stored). None earlier is fetched.
-        const auto engine = engine_.lock();
-        const QString key = QStringLiteral("evm_history_start_%1_%2").arg(cId).arg(address.toLower());
-        const std::optional<QString> kept = co_await getStringFromLocalStorage(key, engine.get());
-        alive.check();
-        bool known = false;
-        const qint64 start = kept ? kept->toLongLong(&known) : 0;
-        if (known && start >= 0 && start <= currentBlock) {
-            lastBlock = start;
-        } else {
-            // None kept yet, or above the chain's height (a chain begun anew).
-            Log::write(noNumber ? Log::Level::Debug : Log::Level::Warning,
-                QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"")
-                    + (last ? last->blockNum() : QStringLiteral("null")) + QStringLiteral("\"), using currentBlock=")
-                    + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
-            lastBlock = currentBlock;
-            co_await putStringToLocalStorage(key, QString::number(currentBlock), engine.get());
-            alive.check();
-        }
-    }
+    const qint64 lastBlock = co_await historyStart(aaId, cId, address, currentBlock);
+    alive.check();
     Pair<QList<TranBean>, QList<ContractInfo>> history
-        = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock);
+        = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock, int(chain->chainId));
     alive.check();
 
     QList<ContractInfo> contracts;
@@ -513,7 +486,22 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         lines << line;
     }
 
+    // The list's fields tell a call apart only by its other side: a coin
+    // entry sent to a token's contract (an approval) moved no coin, it
+    // called the contract.
     QList<TranBean> beans = history.first;
+    for (TranBean& bean : beans) {
+        const bool toContract = std::any_of(contracts.cbegin(), contracts.cend(),
+            [&](const ContractInfo& info) { return info.address.compare(bean.to, Qt::CaseInsensitive) == 0; });
+        if (bean.contract == QLatin1String("coin") && bean.type == 0 && !bean.to.isEmpty() && toContract)
+            bean.type = 1;
+    }
+    co_await storeHistory(aaId, cId, address, beans);
+    co_return lines;
+}
+
+QCoro::Task<void> ChainService::storeHistory(qint64 aaId, qint64 cId, QString address, QList<TranBean> beans)
+{
     for (TranBean& bean : beans) {
         bean.cId = cId;
         bean.aaId = aaId;
@@ -522,18 +510,83 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         return kit::Common::safeParesInt(a.blockNum) > kit::Common::safeParesInt(b.blockNum);
     });
     if (!beans.isEmpty())
-        co_await daos.insertTransactionListBatch(beans, address);
-    co_return lines;
+        co_await refreshData_.insertTransactionListBatch(beans, address);
+}
+
+QCoro::Task<void> ChainService::refreshOtherChainHistory(qint64 aaId, std::shared_ptr<ChainBean> chain, QString address)
+{
+    const ServiceLife::Watch alive = life_.watch();
+    const qint64 cId = chain->cId;
+    qint64 currentBlock = 0;
+    try {
+        currentBlock = co_await ports_.rpcService.getBlockNumber(cId);
+    } catch (const std::exception& e) {
+        // The balances are refreshed all the same; the history waits for the next refresh.
+        Log::warn(QStringLiteral("refresh history: the height of chain %1 could not be read: %2")
+                .arg(cId)
+                .arg(QString::fromUtf8(e.what())));
+        co_return;
+    }
+    alive.check();
+    const qint64 lastBlock = co_await historyStart(aaId, cId, address, currentBlock);
+    alive.check();
+    const Pair<QList<TranBean>, QList<ContractInfo>> history
+        = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock, int(chain->chainId));
+    alive.check();
+    co_await storeHistory(aaId, cId, address, history.first);
+}
+
+QCoro::Task<qint64> ChainService::historyStart(qint64 aaId, qint64 cId, QString address, qint64 currentBlock)
+{
+    DaoChainRefreshDataSource& daos = refreshData_;
+    const ServiceLife::Watch alive = life_.watch();
+    const std::optional<Transaction> last = co_await daos.getLastTransactionsHistory(aaId, cId);
+    alive.check();
+    qint64 lastBlock = last ? kit::Common::safeParesInt(last->blockNum()) : 0;
+    // A stored block above the chain's height is of a chain that began anew:
+    // from it on, nothing the new chain holds would ever be asked for.
+    if (lastBlock < 1 || lastBlock > currentBlock) {
+        // No confirmed transaction yet, or one without a block number, is the
+        // usual state of a new address, met at every refresh: only a stored
+        // block number that does not read is a fault.
+        const QString raw = last ? last->blockNum() : QString();
+        const bool noNumber = raw.isEmpty() || raw == QLatin1String("null");
+        // Where this address's history begins on this device: the height of
+        // its first refresh here, kept, so that what is mined between two
+        // refreshes is asked for at the next one (from the height of each
+        // refresh on, nothing would ever be listed before a confirmed
+        // transaction is stored). None earlier is fetched.
+        const auto engine = engine_.lock();
+        const QString key = QStringLiteral("evm_history_start_%1_%2").arg(cId).arg(address.toLower());
+        const std::optional<QString> kept = co_await getStringFromLocalStorage(key, engine.get());
+        alive.check();
+        bool known = false;
+        const qint64 start = kept ? kept->toLongLong(&known) : 0;
+        if (known && start >= 0 && start <= currentBlock) {
+            lastBlock = start;
+        } else {
+            // None kept yet, or above the chain's height (a chain begun anew).
+            Log::write(noNumber ? Log::Level::Debug : Log::Level::Warning,
+                QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"")
+                    + (last ? last->blockNum() : QStringLiteral("null")) + QStringLiteral("\"), using currentBlock=")
+                    + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
+            lastBlock = currentBlock;
+            co_await putStringToLocalStorage(key, QString::number(currentBlock), engine.get());
+            alive.check();
+        }
+    }
+    co_return lastBlock;
 }
 
 QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> ChainService::getEVMTranList(
-    qint64 networkId, QString address, qint64 fromBlock, qint64 currentBlock)
+    qint64 networkId, QString address, qint64 fromBlock, qint64 currentBlock, int chainFamily)
 {
     Pair<QList<TranBean>, QList<ContractInfo>> out;
     try {
         if (!ports_.api)
             co_return out;
-        const QList<SymbolTranResult> entries = co_await ports_.api->getTxList(networkId, address, fromBlock);
+        const QList<SymbolTranResult> entries
+            = co_await ports_.api->getTxList(networkId, address, fromBlock, chainFamily);
         for (const SymbolTranResult& entry : entries) {
             out.first << _expandTxScanRows(entry, address, currentBlock);
             const QString contract = text(entry.contractAddress);

@@ -86,8 +86,9 @@ public:
     // Balances and tokens.
     QCoro::Task<void> refreshChainBalanceByAddress(AccountAddressData row);
     QCoro::Task<QList<AssetBean>> refreshEVMChain(qint64 aaId, qint64 cId, QString address);
+    // The back end's list of the chain family's network (EVM when not given).
     QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> getEVMTranList(
-        qint64 networkId, QString address, qint64 fromBlock, qint64 currentBlock);
+        qint64 networkId, QString address, qint64 fromBlock, qint64 currentBlock, int chainFamily = 60);
     static QList<TranBean> _expandTxScanRows(
         const SymbolTranResult& entry, const QString& address, qint64 currentBlock);
     QCoro::Task<qint64> addToken(qint64 cId, QString contractAddress, QString decimals, qint64 orderBy, QString symbol,
@@ -109,6 +110,14 @@ private:
     QCoro::Task<QString> sign(SignCall<Payload> call, qint64 cId, PrivateKey privateKey, Payload payload);
 
     AssetBean nativeLine(const ChainBean& chain, qint64 aaId, const BigInt& balance, qint64 orderBy) const;
+    // The block after which the address's history is asked for: that of its
+    // newest successful stored transaction, else the height it was first
+    // refreshed at here.
+    QCoro::Task<qint64> historyStart(qint64 aaId, qint64 cId, QString address, qint64 currentBlock);
+    // Stores the listed transactions of the address on the chain, newest first.
+    QCoro::Task<void> storeHistory(qint64 aaId, qint64 cId, QString address, QList<TranBean> beans);
+    // The coins the address sent and was given on a Solana or Sui chain, from the back end.
+    QCoro::Task<void> refreshOtherChainHistory(qint64 aaId, std::shared_ptr<ChainBean> chain, QString address);
     QCoro::Task<QList<Chain>> seedFromAsset();
     void putChain(const Chain& row);
     void toast(const QString& text) const;

@@ -1,7 +1,9 @@
 // The local world as a test starts it: every host the app's configuration
 // knows points at loopback, every server answers, and the demo wallet holds
 // coins on the chains.
+
 #include "ConferenceToken.h"
+#include "DemoWalletSends.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
@@ -137,6 +139,32 @@ QJsonObject rpc(const QString& url, const QString& method, const QJsonArray& par
 
 class WorldTest : public testsupport::LocalWorldTest {
 protected:
+    // The wallet back end's transaction list of the address on a back-end
+    // chain, asked as the wallet asks: signed form fields, from a block on.
+    QJsonObject transactionList(
+        const QString& scnId, const QString& owner, qint64 startBlock, int page = 1, int offset = 10) const
+    {
+        QUrlQuery form;
+        const QList<QPair<QString, QString>> fields { { "scn_id", scnId }, { "action", "txlist" },
+            { "startblock", QString::number(startBlock) }, { "endblock", "99999999" },
+            { "page", QString::number(page) }, { "offset", QString::number(offset) }, { "sort", "asc" },
+            { "address", owner }, { "timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()) } };
+        for (const auto& [k, v] : fields)
+            form.addQueryItem(k, v);
+        return signedPost(fakewallet::FakeWalletBackend::kTxList, form);
+    }
+    // A form posted to the wallet back end signed as the wallet signs it; the answer's body.
+    QJsonObject signedPost(const QString& path, QUrlQuery form) const
+    {
+        form.addQueryItem("sign",
+            fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(address("wallet") + path) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+        EXPECT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 20000));
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
     QString address(const QString& server, int index = 0) const
     {
         return world()
@@ -346,14 +374,7 @@ TEST_F(WorldTest, TheWalletBackEndsTablesNameOnlyLoopback)
 {
     QUrlQuery form;
     form.addQueryItem("timestamp", QString::number(QDateTime::currentSecsSinceEpoch()));
-    form.addQueryItem("sign",
-        fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
-    QNetworkAccessManager network;
-    QNetworkRequest request { QUrl(address("wallet") + fakewallet::FakeWalletBackend::kStaticTables) };
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
-    ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 10000));
-    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    const QJsonObject body = signedPost(fakewallet::FakeWalletBackend::kStaticTables, form);
     ASSERT_EQ(body.value("code").toString(), "SUCCESS") << QJsonDocument(body).toJson().toStdString();
     QStringList addresses;
     addressesIn(body.value("data"), addresses);
@@ -541,6 +562,102 @@ TEST(WorldStateTest, MoneyMovedInOneWorldIsThereInTheNext)
     EXPECT_EQ(finance.statement().size(), recordsBefore);
 }
 
+// A recipient on each chain the demo wallet sends to, and how much.
+const struct {
+    const char* chain;
+    const char* recipient;
+    quint64 amount; // in the chain's smallest unit
+} kChainSends[] = {
+    { "evm", "0x000000000000000000000000000000000000dEaD", 1230000000000000 },
+    { "solana", "9xQeWvG816bUx9EPjHmaT23yvVM2ZWbrrpZb9PusVFin", 250000000 },
+    { "tron", "TLsV52sRDL79HXGGm9yzwKibb6BeruhUzy", 3500000 },
+    { "sui", "0x00000000000000000000000000000000000000000000000000000000000a11ce", 300000000 },
+};
+
+QString nodeOf(const testsupport::LocalWorld& world, const char* chain)
+{
+    return world.manifest()
+        .value("servers")
+        .toObject()
+        .value(QLatin1String(chain))
+        .toObject()
+        .value("addresses")
+        .toArray()
+        .at(0)
+        .toString();
+}
+
+QString demoOf(const testsupport::LocalWorld& world, const char* chain)
+{
+    return world.manifest()
+        .value("demoWallet")
+        .toObject()
+        .value("addresses")
+        .toObject()
+        .value(QLatin1String(chain))
+        .toString();
+}
+
+// A person who quits and comes back finds the same coins on every chain: a
+// send made in one world has the same receipt in the next, started on the
+// same state folder, and the money is where it went (not funded again).
+TEST(WorldStateTest, ASendOnEveryChainHasTheSameReceiptAndBalancesInTheNextWorld)
+{
+    const QString state = testsupport::home() + QStringLiteral("/world-chains");
+    struct Seen {
+        QString id, receipt, received, left;
+    };
+    QMap<QString, Seen> before;
+    QString contracts;
+    {
+        testsupport::LocalWorld world;
+        world.setStateDir(state);
+        ASSERT_TRUE(world.start()) << world.error().toStdString();
+        for (const auto& c : kChainSends) {
+            SCOPED_TRACE(c.chain);
+            const QString chain = QLatin1String(c.chain);
+            const QString node = nodeOf(world, c.chain);
+            const QString from = demoOf(world, c.chain);
+            Seen seen;
+            QString why;
+            seen.id = world::sendFromDemoWallet({ chain, node, from }, QLatin1String(c.recipient), c.amount, &why);
+            ASSERT_FALSE(seen.id.isEmpty()) << why.toStdString();
+            ASSERT_TRUE(testsupport::runUntil(
+                [&] {
+                    seen.receipt = world::receiptOf(chain, node, seen.id);
+                    return !seen.receipt.isEmpty();
+                },
+                20000));
+            seen.received = world::balanceOf(chain, node, QLatin1String(c.recipient));
+            seen.left = world::balanceOf(chain, node, from);
+            EXPECT_EQ(seen.received, QString::number(c.amount));
+            before.insert(chain, seen);
+        }
+        contracts = QJsonDocument(
+            world.manifest().value("servers").toObject().value("evm").toObject().value("addresses").toArray())
+                        .toJson();
+    }
+    ASSERT_EQ(before.size(), 4);
+
+    testsupport::LocalWorld again;
+    again.setStateDir(state);
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    for (const auto& c : kChainSends) {
+        SCOPED_TRACE(c.chain);
+        const QString chain = QLatin1String(c.chain);
+        const QString node = nodeOf(again, c.chain);
+        const Seen& seen = before[chain];
+        EXPECT_EQ(world::receiptOf(chain, node, seen.id), seen.receipt) << "the receipt of " << seen.id.toStdString();
+        EXPECT_EQ(world::balanceOf(chain, node, QLatin1String(c.recipient)), seen.received);
+        EXPECT_EQ(world::balanceOf(chain, node, demoOf(again, c.chain)), seen.left) << "the sender is not funded again";
+    }
+    // The set-up is not made again: the token, the bridge and the treasury are where they were.
+    EXPECT_EQ(
+        QJsonDocument(again.manifest().value("servers").toObject().value("evm").toObject().value("addresses").toArray())
+            .toJson(),
+        contracts);
+}
+
 TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)
 {
     QString error;
@@ -630,24 +747,8 @@ TEST_F(WorldTest, TheWalletBackEndListsWhatTheEvmNodeHoldsForTheAddress)
     // Someone else's transaction in between is none of the address's.
     send({ { "from", friendly }, { "to", dead }, { "value", "0x1" } });
 
-    // Asked as the wallet asks: signed form fields, from the block after the one it saw.
     const auto ask = [&](qint64 startBlock, int page, int offset) {
-        QUrlQuery form;
-        const QList<QPair<QString, QString>> fields { { "scn_id", "11" }, { "action", "txlist" },
-            { "startblock", QString::number(startBlock) }, { "endblock", "99999999" },
-            { "page", QString::number(page) }, { "offset", QString::number(offset) }, { "sort", "asc" },
-            { "address", owner }, { "timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()) } };
-        for (const auto& [k, v] : fields)
-            form.addQueryItem(k, v);
-        form.addQueryItem("sign",
-            fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
-        QNetworkAccessManager network;
-        QNetworkRequest request { QUrl(address("wallet") + fakewallet::FakeWalletBackend::kTxList) };
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        QString body = form.toString(QUrl::FullyEncoded);
-        std::unique_ptr<QNetworkReply> reply(network.post(request, body.toUtf8()));
-        EXPECT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 20000));
-        return QJsonDocument::fromJson(reply->readAll()).object();
+        return transactionList(QStringLiteral("11"), owner, startBlock, page, offset);
     };
     const QJsonObject answer = ask(before + 1, 1, 10);
     ASSERT_EQ(answer.value("code").toString(), "SUCCESS") << QJsonDocument(answer).toJson().toStdString();
@@ -689,4 +790,69 @@ TEST_F(WorldTest, TheWalletBackEndListsWhatTheEvmNodeHoldsForTheAddress)
     EXPECT_EQ(later.value("code").toString(), "SUCCESS");
     EXPECT_TRUE(later.value("data").toObject().value("list").toArray().isEmpty())
         << QJsonDocument(later).toJson().toStdString();
+}
+
+// The wallet back end lists what the Tron, Solana and Sui nodes hold for an
+// address as it lists the EVM node's: a coin the demo wallet sent is one entry
+// in the sender's list and one in the receiver's, with the amount, both
+// addresses, the node's block (or slot or checkpoint) and the fee it charged.
+TEST_F(WorldTest, TheWalletBackEndListsWhatEveryOtherChainsNodeHoldsForTheAddress)
+{
+    const struct {
+        const char* chain;
+        const char* scnId;
+        const char* recipient;
+        quint64 amount;
+    } cases[] = {
+        { "tron", "12", "TMuA6YqfCeX8EhbfYEg5y7S4DqzSJireY9", 1000000 },
+        { "solana", "13", "k7FaK87WHGVXzkaoHb7CdVPgkKDQhZ29VLDeBVbDfYn", 200000000 },
+        { "sui", "14", "0x00000000000000000000000000000000000000000000000000000000000b0b00", 300000000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chain);
+        const QString chain = QLatin1String(c.chain);
+        const QString node = address(chain);
+        const QString from = demo(c.chain);
+        const QString to = QLatin1String(c.recipient);
+        EXPECT_TRUE(
+            transactionList(QLatin1String(c.scnId), to, 0).value("data").toObject().value("list").toArray().isEmpty())
+            << "nothing was sent to it yet";
+        QString why;
+        const QString id = world::sendFromDemoWallet({ chain, node, from }, to, c.amount, &why);
+        ASSERT_FALSE(id.isEmpty()) << why.toStdString();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !world::receiptOf(chain, node, id).isEmpty(); }, 20000));
+        const QString block = world::receiptOf(chain, node, id).section(QLatin1Char(' '), 0, 0);
+
+        const QJsonObject received = transactionList(QLatin1String(c.scnId), to, 0);
+        ASSERT_EQ(received.value("code").toString(), "SUCCESS") << QJsonDocument(received).toJson().toStdString();
+        const QJsonArray list = received.value("data").toObject().value("list").toArray();
+        ASSERT_EQ(list.size(), 1) << QJsonDocument(list).toJson().toStdString();
+        const QJsonObject entry = list.at(0).toObject();
+        EXPECT_EQ(entry.value("hash").toString(), id);
+        EXPECT_EQ(entry.value("from").toString().toLower(), from.toLower());
+        EXPECT_EQ(entry.value("to").toString().toLower(), to.toLower());
+        EXPECT_EQ(entry.value("value").toString(), QString::number(c.amount));
+        EXPECT_EQ(entry.value("blockNumber").toString(), block);
+        EXPECT_EQ(entry.value("isError").toString(), "0");
+        EXPECT_EQ(entry.value("contractAddress").toString(), "");
+        EXPECT_EQ(entry.value("scn_id").toString(), QLatin1String(c.scnId));
+        // From the block after it, nothing.
+        EXPECT_TRUE(transactionList(QLatin1String(c.scnId), to, block.toLongLong() + 1)
+                .value("data")
+                .toObject()
+                .value("list")
+                .toArray()
+                .isEmpty());
+
+        // The sender's list has the send too, with what the node charged for it.
+        const QJsonArray sent = transactionList(QLatin1String(c.scnId), from, block.toLongLong())
+                                    .value("data")
+                                    .toObject()
+                                    .value("list")
+                                    .toArray();
+        ASSERT_EQ(sent.size(), 1) << QJsonDocument(sent).toJson().toStdString();
+        EXPECT_EQ(sent.at(0).toObject().value("hash").toString(), id);
+        EXPECT_EQ(sent.at(0).toObject().value("value").toString(), QString::number(c.amount));
+        EXPECT_EQ(sent.at(0).toObject().value("to").toString().toLower(), to.toLower());
+    }
 }

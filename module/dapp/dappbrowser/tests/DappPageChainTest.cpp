@@ -1,10 +1,12 @@
 // Which chain a page's request is served on when the page was told of
 // another than the browser's: its own when the wallet has it, else refused
-// (4901) but for its chain id and a chain switch, which tells it the new one.
+// (4901) but for its chain id and a chain switch, which tells it the new one;
+// a request of a network the wallet has no address on is told "不支持该链".
 #include "ScriptedWallet.h"
 #include "dapp/dappbrowser/DappWalletProvider.h"
 #include "wallet/context/dapp/DappBrowserHandler.h"
 
+#include <QLabel>
 #include <QWidget>
 
 using namespace dapptest;
@@ -15,6 +17,7 @@ struct Served {
     QString reply;
     QStringList sheets;
     QStringList told;
+    QStringList toasts;
 };
 
 // One request of a page told of `pageChain`, on a browser on BNB Smart Chain (56).
@@ -43,6 +46,8 @@ Served serve(const char* json, const QString& pageChain)
     EXPECT_TRUE(testsupport::runUntil([&] { return out.has_value(); }));
     served.reply = out.value_or(QString());
     served.sheets = scripted.sheets;
+    for (const QLabel* text : view.findChildren<QLabel*>(QStringLiteral("toastText")))
+        served.toasts << text->text();
     return served;
 }
 
@@ -60,6 +65,7 @@ TEST(DappPageChain, ARequestIsServedOnTheChainItsPageWasToldOf)
         QString reply; // empty: any answer but an error
         QString sheet;
         QStringList told;
+        QString toast = {};
     } cases[] = {
         { "the browser's own chain", personal, QStringLiteral("0x38"), {}, "sign " + kOrigin + " BNB Smart Chain hi",
             {} },
@@ -75,6 +81,8 @@ TEST(DappPageChain, ARequestIsServedOnTheChainItsPageWasToldOf)
             "switchChain " + kOrigin + " BNB Smart Chain ", { "0x38" } },
         { "a page whose chain is not followed", personal, QString(), {}, "sign " + kOrigin + " BNB Smart Chain hi",
             {} },
+        { "a network the wallet has no address on", R"({"id":4,"name":"signMessage","network":"solana"})",
+            QStringLiteral("0x38"), {}, {}, {}, QStringLiteral("不支持该链") },
     };
     for (const Case& c : cases) {
         const Served served = serve(c.json, c.pageChain);
@@ -85,5 +93,8 @@ TEST(DappPageChain, ARequestIsServedOnTheChainItsPageWasToldOf)
             EXPECT_EQ(served.reply.toStdString(), c.reply.toStdString()) << c.what;
         EXPECT_EQ(served.sheets, c.sheet.isEmpty() ? QStringList() : QStringList { c.sheet }) << c.what;
         EXPECT_EQ(served.told, c.told) << c.what;
+        EXPECT_EQ(served.toasts, c.toast.isEmpty() ? QStringList() : QStringList { c.toast }) << c.what;
+        if (!c.toast.isEmpty())
+            EXPECT_EQ(served.reply, QString()) << c.what << ": the page's request stays unanswered";
     }
 }

@@ -1,6 +1,7 @@
 #include "WalletDbTestSupport.h"
 #include "wallet/context/records/MultiSignTxPresentation.h"
 #include "wallet/context/records/TransactionHistoryRepository.h"
+#include "wallet/context/records/TransactionListHandler.h"
 
 using namespace walletdbtest;
 
@@ -143,4 +144,39 @@ TEST(MultiSignTxPresentation, StatusAndBroadcastIdGiveTheTag)
     for (const Case& c : cases)
         EXPECT_EQ(toString(MultiSignTxPresentation::resolveTag(c.status, c.txId)), c.tag)
             << c.status << " " << c.txId.toStdString();
+}
+
+// The records tab keeps what it shows when a reload fails (the store
+// unreadable a moment): the list stays, it is not emptied.
+TEST_F(HistoryTest, AReloadThatFailsKeepsTheListShown)
+{
+    row(QStringLiteral("0x1"), 1);
+    struct FailingLater : TransactionHistoryRepository {
+        TransactionHistoryRepository& real;
+        bool fail = false;
+        explicit FailingLater(TransactionHistoryRepository& r)
+            : real(r)
+        {
+        }
+        QCoro::Task<QList<TranBean>> loadAccountTransactions(AccountBean account) override
+        {
+            if (fail)
+                throw std::runtime_error("the store cannot be read");
+            co_return co_await real.loadAccountTransactions(std::move(account));
+        }
+    };
+    auto source = std::make_shared<FailingLater>(repository);
+    auto store = std::make_shared<brindle::ReducerStore<TransactionList, TransactionListAction>>(
+        [](const TransactionList& s, const TransactionListAction& a) { return reducer(s, a); }, TransactionList {},
+        TransactionListInit {});
+    AccountBean account;
+    account.accountId = 1;
+    auto handler = std::make_shared<TransactionListHandler>(store, chain(1, 18), account, source);
+    await(handler->fetchOwnBalance());
+    ASSERT_TRUE(handler->state().tranList);
+    ASSERT_EQ(lines(*handler->state().tranList), QStringList { QStringLiteral("0x1|1|coin") });
+    source->fail = true;
+    await(handler->fetchOwnBalance());
+    ASSERT_TRUE(handler->state().tranList);
+    EXPECT_EQ(lines(*handler->state().tranList), QStringList { QStringLiteral("0x1|1|coin") });
 }

@@ -225,9 +225,12 @@ QCoro::Task<std::optional<QJsonValue>> ServiceAPi::getDappData()
     co_return posted.reply->value(QStringLiteral("data"));
 }
 
-QCoro::Task<QList<SymbolTranResult>> ServiceAPi::getTxList(qint64 networkId, QString address, qint64 startBlock)
+QCoro::Task<QList<SymbolTranResult>> ServiceAPi::getTxList(
+    qint64 networkId, QString address, qint64 startBlock, int chainFamily)
 {
-    const std::optional<QString> scnId = scnIdFor(QString::number(networkId), QStringLiteral("60"));
+    // Each chain family's network is its own back-end chain: an EVM network's
+    // id may also be another family's.
+    const std::optional<QString> scnId = scnIdFor(QString::number(networkId), QString::number(chainFamily));
     if (!scnId)
         co_return {};
     const QString path = QStringLiteral("/api/transaction/list");

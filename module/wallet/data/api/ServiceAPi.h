@@ -47,7 +47,9 @@ public:
     QCoro::Task<QList<BannerBean>> getHomeBannerList();
     // The reply's "data" as sent; none when the request failed.
     QCoro::Task<std::optional<QJsonValue>> getDappData();
-    QCoro::Task<QList<SymbolTranResult>> getTxList(qint64 networkId, QString address, qint64 startBlock);
+    // The list of the back-end chain of that network and chain family (EVM when not given).
+    QCoro::Task<QList<SymbolTranResult>> getTxList(
+        qint64 networkId, QString address, qint64 startBlock, int chainFamily = 60);
     // Coin id to rate entry, in reply order.
     QCoro::Task<QList<QPair<QString, QJsonValue>>> getMarketList();
     QCoro::Task<bool> registerAddress(QList<QPair<qint64, QString>> addresses);

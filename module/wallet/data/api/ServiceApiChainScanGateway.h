@@ -9,9 +9,10 @@ public:
         : api_(api)
     {
     }
-    QCoro::Task<QList<SymbolTranResult>> getTxList(qint64 networkId, QString address, qint64 startBlock)
+    QCoro::Task<QList<SymbolTranResult>> getTxList(
+        qint64 networkId, QString address, qint64 startBlock, int chainFamily = 60)
     {
-        return api_.getTxList(networkId, std::move(address), startBlock);
+        return api_.getTxList(networkId, std::move(address), startBlock, chainFamily);
     }
 
 private:

@@ -395,7 +395,8 @@ void BridgePage::refresh()
         hashLabel_->setPlainText(hashText);
     statusLabel_->setVisible(status_.has_value());
     if (status_) {
-        statusLabel_->setText(i18n(QStringLiteral("跨链状态")) + QStringLiteral(": ") + status_->status);
+        statusLabel_->setText(
+            i18n(QStringLiteral("跨链状态")) + QStringLiteral(": ") + BridgePageLogic::statusText(*status_));
         statusLabel_->setStyleSheet(
             QStringLiteral("font-size: 13px; color: %1;").arg(BridgePageLogic::statusColor(*status_).name()));
     }

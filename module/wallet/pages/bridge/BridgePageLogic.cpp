@@ -303,6 +303,15 @@ QList<BridgePageLogic::EstimateRow> BridgePageLogic::estimateRows(const VeskBrid
     return rows;
 }
 
+QString BridgePageLogic::statusText(const LifiStatus& status)
+{
+    if (status.isDone())
+        return i18n(QStringLiteral("成功"));
+    if (status.isFailed())
+        return i18n(QStringLiteral("失败"));
+    return i18n(QStringLiteral("处理中"));
+}
+
 QColor BridgePageLogic::statusColor(const LifiStatus& status)
 {
     if (status.isDone())

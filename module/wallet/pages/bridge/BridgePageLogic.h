@@ -94,6 +94,10 @@ struct BridgePageLogic {
         const std::optional<BridgeRouteEstimate>& estimate);
     // Green when done, red when failed or invalid, orange otherwise.
     static QColor statusColor(const LifiStatus& status);
+    // The words of the status box in the wallet's language, as the bridge
+    // history names an order's state: "成功" once done, "失败" once failed,
+    // else "处理中".
+    static QString statusText(const LifiStatus& status);
 
     // The quote's reason not to run, empty when it may.
     static QString quoteBlocker(

@@ -271,6 +271,24 @@ TEST_F(AssetScreensTest, RecordsShowOneRowPerTransactionAndTheCoinPageItsCoinOnl
         8000));
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(page->model()->record(i).contract, QStringLiteral("coin"));
+    // Back from its transfer page the coin page reads its records again: a transfer sent there is listed.
+    tap(QStringLiteral("coinInfo.transfer"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return live(QStringLiteral("WalletTransferPage")); }, 8000));
+    store(QStringLiteral("0xs3"), QStringLiteral("coin"), QStringLiteral("300000000000000000"), false, 1700000200);
+    auto* transferBack = live(QStringLiteral("WalletTransferPage"))->findChild<QWidget*>(QStringLiteral("appBar.back"));
+    ASSERT_TRUE(transferBack);
+    QTest::mouseClick(transferBack, Qt::LeftButton);
+    ASSERT_TRUE(gone(QStringLiteral("WalletTransferPage")));
+    // (The page may be made again meanwhile: the one shown is asked.)
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            page = live<CoinInfoPage>(QStringLiteral("coinInfo"));
+            return page && page->model() && page->model()->rowCount() == 3
+                && page->model()->record(0).txId == QLatin1String("0xs3");
+        },
+        8000))
+        << "the coin page does not list the transfer sent from it";
+    ASSERT_TRUE(page);
     EXPECT_EQ(page->model()->data(page->model()->index(0), TranListModel::TitleRole).toString(),
         shown(QStringLiteral("转账")));
     EXPECT_TRUE(live(QStringLiteral("coinInfo.title")));
@@ -420,6 +438,8 @@ TEST_F(AssetScreensTest, AMultiChainCoinHasAnOverviewAndATabPerChainWithItsToken
     testsupport::screenshot(root, QStringLiteral("wallet-token-details"));
     tap(QStringLiteral("tokenDetail.contract"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), onNode.contractAddress);
+    tap(QStringLiteral("tokenDetail.decimals"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("6")) << "精度 copies the decimals";
     tap(QStringLiteral("tokenDetail.ok"));
     ASSERT_TRUE(gone(QStringLiteral("tokenDetail")));
     leave(app, finished);

@@ -6,6 +6,7 @@
 #include "ScreensFixture.h"
 #include "biometrics/BiometricUtil.h"
 #include "kit/CustomPop.h"
+#include "shell/Navigator.h"
 #include "ui/ScreenshotEvents.h"
 #include "ui/Toast.h"
 #include "wallet/screenutils/ScreenshotListener.h"
@@ -171,6 +172,17 @@ TEST_F(ScreensTest, LoadingDialogStaysUntilItsCallerClosesIt)
     EXPECT_EQ(root->overlayCount(), 0);
     closeLoadingDialog(dialog); // a second close changes nothing
     EXPECT_EQ(root->depth(), 1);
+
+    // Opened on a page of a navigator of its own (a tab's), it covers that navigator, not the whole app.
+    auto* innerHome = new QWidget;
+    auto* nested = new shell::Navigator(innerHome, home);
+    QPointer<QWidget> inner = showLoadingDialog(innerHome);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(nested->overlayCount(), 1);
+    EXPECT_EQ(root->overlayCount(), 0);
+    closeLoadingDialog(inner);
+    EXPECT_EQ(nested->overlayCount(), 0);
+    delete nested;
 }
 
 TEST_F(ScreensTest, ToastsShowTheirTextsInTheUsersLanguage)

@@ -7,6 +7,7 @@
 #include "wallet/core/PasswordHashCodec.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/data/statictable/StaticTableService.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/BalanceService.h"
@@ -743,4 +744,55 @@ TEST_F(ServicesTest, TronHoldingsAreReadFromTheNodeAndRegisteredInTheCatalogue)
     EXPECT_EQ(token.first().at(1).toString(), QStringLiteral("BTT"));
     EXPECT_EQ(token.first().at(2).toInt(), 6);
     EXPECT_EQ(token.first().at(3).toInt(), 500);
+}
+
+// A chain begun anew (its blocks gone, the wallet's records kept) stands below
+// the block of the newest transaction stored: the history is asked again from
+// where the address's history began here, so a transfer on the new chain is
+// recorded, not asked for from a block the chain will not reach for long.
+TEST_F(ServicesTest, AStoredTransactionAboveTheChainsHeightDoesNotHideTheNewChainsTransfers)
+{
+    backend.setStaticTables(
+        fakewallet::FakeWalletBackend::sampleTables(proxy().url(), evmnode::AnvilNode::kChainId, QString()));
+    backend.readHistoryFrom(QStringLiteral("11"), node().url());
+    startChains();
+    await(in([] { return WalletEngine::current().staticTableService().init(); }));
+    ASSERT_TRUE(mnemonicWallet(QString::fromLatin1(evmnode::AnvilNode::kMnemonic)));
+    await(in([&] { return accounts->refreshAccount(); }));
+    const AccountBean account = accounts->accountList().at(0);
+    BalanceService& balances = core().balanceService();
+    await(in([&] { return balances.updateAccountBalance(account); }));
+    const QList<QVariantList> own = rows(
+        QStringLiteral("SELECT a.aa_id, a.c_id, a.address FROM account_address a JOIN chains c ON c.c_id = a.c_id "
+                       "WHERE c.network_id = '%1' ORDER BY a.c_id LIMIT 1")
+            .arg(evmnode::AnvilNode::kChainId));
+    ASSERT_EQ(own.size(), 1);
+    const qint64 aaId = own[0][0].toLongLong();
+    const qint64 cId = own[0][1].toLongLong();
+    const QString address = own[0][2].toString();
+    // What the old chain left: a successful transfer far above the new chain's blocks.
+    auto old = in([=] {
+        return WalletEngine::current().daoManager().database().run<void>([=](Connection& c) {
+            c.execute(QStringLiteral(
+                          "INSERT INTO transactions (from_address, to_address, account_address, tx_id, block, "
+                          "block_num, amount, fee, gas_price, status, time, type, c_id, contract_address, approve, "
+                          "aa_id, ps) VALUES (?, ?, ?, '0xold', '0xb', '999999', '1', '0', '0', 0, 1, 0, ?, 'coin', "
+                          "'', ?, '')"),
+                { address, address, address, cId, aaId });
+        });
+    });
+    await(std::move(old));
+    const QString sent = node()
+                             .sendFrom(node().accounts().at(1), address, QStringLiteral("0x16345785d8a0000"))
+                             .toObject()
+                             .value(QStringLiteral("transactionHash"))
+                             .toString();
+    ASSERT_TRUE(sent.startsWith(QLatin1String("0x")));
+    await(in([&] { return balances.updateAccountBalance(account); }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT amount FROM transactions WHERE lower(tx_id) = '%1'").arg(sent.toLower()))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+        QStringLiteral("100000000000000000"))
+        << "the transfer on the new chain is among the records";
 }

@@ -153,6 +153,11 @@ TEST_F(BridgeApiTest, ConfigurationIsReadOnceAndGivesTokensPerNetwork)
     });
     api.setRoutes({ route(QStringLiteral("ETH"), QStringLiteral("BSC"), kEthUsdt, kEthBridge, 0) });
     EXPECT_TRUE(run(in([] { return BridgeApiGateway::getTokens(1); }))->isEmpty()) << "no enabled route";
+
+    // A route that names no USDT contract gives no token: a "USDT" without an address would be no coin.
+    in([] { BridgeApiGateway::installSwitchConfig(BridgeApiGateway::switchConfig()); });
+    api.setRoutes({ route(QStringLiteral("ETH"), QStringLiteral("BSC"), QString(), kEthBridge, 1) });
+    EXPECT_TRUE(run(in([] { return BridgeApiGateway::getTokens(1); }))->isEmpty()) << "a route without USDT";
 }
 
 TEST(BridgeRoutes, RouteResolutionOrder)
