@@ -799,7 +799,7 @@ TEST_F(WalletPagesJourney, TheBridgeSwapsUsdtOnTheLocalNetworkFromQuoteToHistory
 // Coins sent to a new wallet from outside on each of its four chains (by
 // another device holding the demo wallet's words) are in its records as
 // received, each with its amount and coin, once the home has read the chains.
-TEST_F(WalletPagesJourney, CoinsReceivedOnEveryChainAreInTheRecordsWithTheirAmounts)
+TEST_F(WalletPagesJourney, CoinsReceivedOnEveryChainAreOnTheHomeAndThoseOfTheEvmAndTronChainsInTheRecords)
 {
     if (!startLoggedIn(QStringLiteral("received-everywhere")))
         return;
@@ -817,13 +817,16 @@ TEST_F(WalletPagesJourney, CoinsReceivedOnEveryChainAreInTheRecordsWithTheirAmou
         quint64 amount;
         const char* shown;
         const char* symbol;
+        // The records list what the back end lists of the EVM and Tron
+        // chains; a Solana or Sui address's refresh reads its balances only.
+        bool listed;
         QString address = {};
     };
     Receipt receipts[] = {
-        { "evm", "Local EVM", 100000000000000000, "0.1", "ETH" },
-        { "tron", "Tron", 1000000, "1", "TRX" },
-        { "solana", "Solana", 200000000, "0.2", "SOL" },
-        { "sui", "Sui", 300000000, "0.3", "SUI" },
+        { "evm", "Local EVM", 100000000000000000, "0.1", "ETH", true },
+        { "tron", "Tron", 1000000, "1", "TRX", true },
+        { "solana", "Solana", 200000000, "0.2", "SOL", false },
+        { "sui", "Sui", 300000000, "0.3", "SUI", false },
     };
     for (Receipt& r : receipts) {
         r.address = receiveAddress(app, QLatin1String(r.row));
@@ -864,23 +867,31 @@ TEST_F(WalletPagesJourney, CoinsReceivedOnEveryChainAreInTheRecordsWithTheirAmou
     ASSERT_TRUE(app.shot("home-received"));
 
     ASSERT_TRUE(must(app.tap("walletHome.records")));
-    for (const Receipt& r : receipts) {
+    // "+ 0.20 SOL": received, its amount and its coin.
+    const auto receiptRow = [&](const Receipt& r, const QString& text) {
         const QString from = demo[QLatin1String(r.chain)].toString();
-        const int row
-            = app.waitForRow(QStringLiteral("transactionList.list"), [&](const QString& text, const QStringList&) {
-                  // "+ 0.20 SOL": received, its amount and its coin.
-                  const QStringList lines = QString(text).remove(QChar(0x200B)).split(QLatin1Char('\n'));
-                  const auto amount = std::find_if(lines.cbegin(), lines.cend(),
-                      [](const QString& line) { return line.startsWith(QLatin1String("+ ")); });
-                  return lines.value(0) == QStringLiteral("收款") && amount != lines.cend()
-                      && amount->section(QLatin1Char(' '), 1, 1).toDouble() == QString::fromLatin1(r.shown).toDouble()
-                      && amount->section(QLatin1Char(' '), 2, 2) == QLatin1String(r.symbol)
-                      && text.contains(from, Qt::CaseInsensitive);
-              });
-        EXPECT_GE(row, 0) << "no receipt of " << r.shown << " " << r.symbol << " from " << from.toStdString()
-                          << " among "
+        const QStringList lines = QString(text).remove(QChar(0x200B)).split(QLatin1Char('\n'));
+        const auto amount = std::find_if(
+            lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(QLatin1String("+ ")); });
+        return lines.value(0) == QStringLiteral("收款") && amount != lines.cend()
+            && amount->section(QLatin1Char(' '), 1, 1).toDouble() == QString::fromLatin1(r.shown).toDouble()
+            && amount->section(QLatin1Char(' '), 2, 2) == QLatin1String(r.symbol)
+            && text.contains(from, Qt::CaseInsensitive);
+    };
+    for (const Receipt& r : receipts) {
+        if (!r.listed)
+            continue;
+        const int row = app.waitForRow(QStringLiteral("transactionList.list"),
+            [&](const QString& text, const QStringList&) { return receiptRow(r, text); });
+        EXPECT_GE(row, 0) << "no receipt of " << r.shown << " " << r.symbol << " among "
                           << journeys::rowTexts(app, QStringLiteral("transactionList.list")).join(" / ").toStdString();
     }
+    const QStringList rows = journeys::rowTexts(app, QStringLiteral("transactionList.list"));
+    for (const Receipt& r : receipts)
+        if (!r.listed)
+            EXPECT_TRUE(
+                std::none_of(rows.cbegin(), rows.cend(), [&](const QString& text) { return receiptRow(r, text); }))
+                << r.symbol << " is listed: " << rows.join(" / ").toStdString();
     ASSERT_TRUE(app.shot("records-received"));
     EXPECT_TRUE(app.stop());
 }

@@ -351,10 +351,6 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
             throw WalletCoreError(QStringLiteral("the native balance of chain %1 could not be read").arg(cId));
         lines << nativeLine(*chain, aaId, *native, chain->orderBy);
         if (chain->chainId == kSolana || chain->chainId == kSui) {
-            // What the address was sent reaches its records as on the EVM
-            // chains: from the back end's list of the chain.
-            co_await refreshOtherChainHistory(aaId, chain, address);
-            alive.check();
             QStringList contracts;
             for (const TokenBean& t : tracked)
                 contracts << t.address;
@@ -511,29 +507,6 @@ QCoro::Task<void> ChainService::storeHistory(qint64 aaId, qint64 cId, QString ad
     });
     if (!beans.isEmpty())
         co_await refreshData_.insertTransactionListBatch(beans, address);
-}
-
-QCoro::Task<void> ChainService::refreshOtherChainHistory(qint64 aaId, std::shared_ptr<ChainBean> chain, QString address)
-{
-    const ServiceLife::Watch alive = life_.watch();
-    const qint64 cId = chain->cId;
-    qint64 currentBlock = 0;
-    try {
-        currentBlock = co_await ports_.rpcService.getBlockNumber(cId);
-    } catch (const std::exception& e) {
-        // The balances are refreshed all the same; the history waits for the next refresh.
-        Log::warn(QStringLiteral("refresh history: the height of chain %1 could not be read: %2")
-                .arg(cId)
-                .arg(QString::fromUtf8(e.what())));
-        co_return;
-    }
-    alive.check();
-    const qint64 lastBlock = co_await historyStart(aaId, cId, address, currentBlock);
-    alive.check();
-    const Pair<QList<TranBean>, QList<ContractInfo>> history
-        = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock, int(chain->chainId));
-    alive.check();
-    co_await storeHistory(aaId, cId, address, history.first);
 }
 
 QCoro::Task<qint64> ChainService::historyStart(qint64 aaId, qint64 cId, QString address, qint64 currentBlock)

@@ -116,8 +116,6 @@ private:
     QCoro::Task<qint64> historyStart(qint64 aaId, qint64 cId, QString address, qint64 currentBlock);
     // Stores the listed transactions of the address on the chain, newest first.
     QCoro::Task<void> storeHistory(qint64 aaId, qint64 cId, QString address, QList<TranBean> beans);
-    // The coins the address sent and was given on a Solana or Sui chain, from the back end.
-    QCoro::Task<void> refreshOtherChainHistory(qint64 aaId, std::shared_ptr<ChainBean> chain, QString address);
     QCoro::Task<QList<Chain>> seedFromAsset();
     void putChain(const Chain& row);
     void toast(const QString& text) const;
