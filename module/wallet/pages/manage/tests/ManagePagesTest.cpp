@@ -11,6 +11,7 @@
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/data/remote/rpc/WalletCoreLink.h"
 #include "wallet/lists/TranListModel.h"
 #include "wallet/pages/manage/ChainNodeListPage.h"
 #include "wallet/pages/manage/ManageRowDelegate.h"
@@ -202,6 +203,11 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
     tap(QStringLiteral("transfer.confirm"));
     EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
     EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password asked for a refused transfer";
+    // The recipient with one letter's case changed: its checksum no longer matches.
+    typeInto(QStringLiteral("transfer.recipient"), QStringLiteral("0x70997970c51812dc3A010C7d01b50e0d17dc79C8"));
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
+    EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password asked for a mistyped address";
 
     // A good one: the password (a wrong one first), the confirmation, the node.
     typeInto(QStringLiteral("transfer.recipient"), kRecipient);
@@ -224,6 +230,47 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1500000000000000000"); }, 15000))
         << "exactly 1.5 ETH arrived";
     leave(app, finished);
+}
+
+// The transfer page's address check through the wallet core the page asks: a
+// mixed-case EVM address is its EIP-55 checksum, and one whose case does not
+// match is refused with the page's invalid-address text; one case throughout
+// carries no checksum. EIP-55's own vectors and the well-known burn address.
+TEST(TransferAddressCheck, RefusesAnEvmAddressWhoseCaseBreaksItsChecksum)
+{
+    const struct {
+        const char* address;
+        bool valid;
+    } cases[] = {
+        { "0x000000000000000000000000000000000000dEaD", true },
+        { "0x000000000000000000000000000000000000DEAd", false },
+        { "0x000000000000000000000000000000000000dead", true },
+        { "0x000000000000000000000000000000000000DEAD", true },
+        { "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed", true },
+        { "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD", false },
+        { "0xfB6916095ca1df60bB79Ce92cE3Ea74c37c5d359", true },
+        { "0xFB6916095ca1df60bB79Ce92cE3Ea74c37c5d359", false },
+        { "0xdbF03B407c01E7cD3CBea99509d93f8DDDC8C6FB", true },
+        { "0xD1220A0cf47c7B9Be7A2E6BA89F429762e7b9aDb", true },
+        { "0xd1220a0cf47c7b9be7a2e6ba89f429762e7b9adB", false },
+        { "0x70997970C51812dc3A010C7d01b50e0d17dc79C8", true },
+        { "0x70997970c51812dc3A010C7d01b50e0d17dc79C8", false },
+        { "0x52908400098527886E0F7030069857D2E4169EE7", true },
+        { "0xde709f2102306220921060314715629080e2fb77", true },
+    };
+    for (const auto& c : cases) {
+        TransferChecks::Input in;
+        in.amountText = QStringLiteral("0.1");
+        in.recipient = QString::fromLatin1(c.address);
+        in.sendingCoinType = 60;
+        in.selectedCoinType = 60;
+        in.balance = TransferChecks::BigInt("1000000000000000000");
+        in.fee = TransferChecks::BigInt("21000000000000");
+        in.isValid
+            = [](const QString& address, int coinType) { return WalletCoreLink::isValidAddress(address, coinType); };
+        EXPECT_EQ(TransferChecks::check(in).failure, c.valid ? QString() : QStringLiteral("转账地址输入错误"))
+            << c.address;
+    }
 }
 
 TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
