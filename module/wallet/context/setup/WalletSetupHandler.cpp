@@ -281,7 +281,8 @@ QString WalletSetupHandler::postWord(const QString& text, const QString& word)
 QString WalletSetupHandler::defaultWalletName() const
 {
     // Named as an unnamed wallet is shown ("钱包 1"), in the app's language.
-    const QString word = i18n(QStringLiteral("钱包"));
+    // Trimmed: some languages' catalogue text carries a blank before the word.
+    const QString word = i18n(QStringLiteral("钱包")).trimmed();
     const QList<AccountBean>& accounts = accountService_.accountList();
     if (accounts.isEmpty())
         return word + QStringLiteral(" 1");
