@@ -1447,6 +1447,8 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
                                t[QStringLiteral("name")].toString());
         }
         counts << step + QLatin1Char('=') + QString::number(chinese.size());
+        std::cout << "figure step: " << language.toStdString() << " " << step.toStdString() << " " << chinese.size()
+                  << std::endl;
         total += int(chinese.size());
         EXPECT_TRUE(chinese.isEmpty()) << language.toStdString() << " " << step.toStdString() << ", in Chinese:\n"
                                        << chinese.join(QLatin1Char('\n')).toStdString();
@@ -1567,9 +1569,13 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
     ASSERT_TRUE(must(app.type("importPage.existingPassword", QStringLiteral("654321"))));
     ASSERT_TRUE(must(app.tap("importPage.existingPassword.confirm")));
     ASSERT_TRUE(must(app.waitFor("walletManager.list")));
-    const QString second = walletWord + QStringLiteral(" 2");
-    ASSERT_GE(app.waitForRow(QStringLiteral("walletManager.list"), holding(second)), 0)
-        << journeys::rowTexts(app, QStringLiteral("walletManager.list")).join(" | ").toStdString();
+    const int secondRow = app.waitForRow(QStringLiteral("walletManager.list"),
+        [](const QString& text, const QStringList&) { return !text.startsWith(QStringLiteral("Main")); });
+    ASSERT_GE(secondRow, 0) << app.error().toStdString();
+    const QString second = journeys::rowTexts(app, QStringLiteral("walletManager.list"))
+                               .value(secondRow)
+                               .section(QStringLiteral("  ✎"), 0, 0);
+    EXPECT_EQ(second, walletWord + QStringLiteral(" 2")) << "the wallet is named in the wallet's language";
     look(QStringLiteral("wallet-list"));
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitForText("walletHome.walletName", [&](const QString& t) { return t == second; })));
@@ -1612,7 +1618,8 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
     // The swap: its box of estimates once quoted.
     ASSERT_TRUE(must(app.tap("walletMain.tab1")));
     ASSERT_TRUE(must(app.waitFor("bridge.sourceToken")));
-    ASSERT_TRUE(must(app.waitForText(
+    // The routes read: the main button asks for an amount.
+    EXPECT_TRUE(must(app.waitForText(
         "bridge.submit", [&](const QString& t) { return !t.isEmpty() && !leftInChinese(t, language); })));
     const auto pick = [&](const char* side) {
         ASSERT_TRUE(must(app.tap(QLatin1String(side))));
