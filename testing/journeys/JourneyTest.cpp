@@ -1618,7 +1618,8 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
     // The swap: its box of estimates once quoted.
     ASSERT_TRUE(must(app.tap("walletMain.tab1")));
     ASSERT_TRUE(must(app.waitFor("bridge.sourceToken")));
-    // The routes read: the main button asks for an amount.
+    // The routes read: the page's veil gone, the main button asks for an amount.
+    ASSERT_TRUE(must(app.waitGone("bridge.veil")));
     EXPECT_TRUE(must(app.waitForText(
         "bridge.submit", [&](const QString& t) { return !t.isEmpty() && !leftInChinese(t, language); })));
     const auto pick = [&](const char* side) {
@@ -1667,6 +1668,14 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
     }
     ASSERT_TRUE(must(app.waitFor("intro.agreement")));
     look(QStringLiteral("intro"), { QStringLiteral("intro.agreement") });
+    // The links and the word between them each on one line, none cut.
+    for (const char* name : { "intro.privacy", "intro.and", "intro.terms" }) {
+        const QJsonObject part = app.find(QLatin1String(name));
+        const QJsonArray g = part.value(QStringLiteral("geometry")).toArray();
+        EXPECT_EQ(g.size(), 4) << name << " is not shown";
+        EXPECT_LE(g.at(3).toInt(), 20) << name << " wraps apart: " << app.text(QLatin1String(name)).toStdString();
+        EXPECT_LE(g.at(0).toInt() + g.at(2).toInt(), 390) << name;
+    }
     std::cout << "figure: Chinese texts left in " << language.toStdString() << ": " << total << " ("
               << counts.join(QStringLiteral(", ")).toStdString() << ")" << std::endl;
 }

@@ -219,7 +219,8 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
     };
     // text-check: allow (the wallet catalogue's source key)
     QWidget* privacy = link(QStringLiteral("隐私政策"), QStringLiteral("intro.privacy"));
-    QLabel* andWord = screenparts::label(i18n(QStringLiteral("和")), 11, theme.secondaryText(), this);
+    QLabel* andWord
+        = screenparts::label(i18n(QStringLiteral("和")), 11, theme.secondaryText(), this, QStringLiteral("intro.and"));
     andWord->setWordWrap(false);
     // text-check: allow (the wallet catalogue's source key)
     QWidget* terms = link(QStringLiteral("用户协议"), QStringLiteral("intro.terms"));
