@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr int kSide = 15;
@@ -73,7 +74,12 @@ int ManageRowDelegate::lineHeight(const QString& line, const QFont& font, int wi
 {
     if (line.isEmpty())
         return 0;
-    return QFontMetrics(font).horizontalAdvance(line) <= width ? 18 : 36;
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(line) <= width)
+        return 18;
+    // Wrapped at its words, at most three lines: the row's room beside the title and the address.
+    const int wrapped = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, line).height();
+    return std::min(wrapped, 3 * metrics.lineSpacing()) + 2;
 }
 
 QRect ManageRowDelegate::titleRect(const QRect& row, const QModelIndex& index) const

@@ -8,6 +8,7 @@
 #include "AppScreensFixture.h"
 #include "ChainTestAccount.h"
 #include "SolanaNode.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 #include "wallet/context/home/WalletHandler.h"
@@ -25,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -271,6 +275,55 @@ TEST(TransferAddressCheck, RefusesAnEvmAddressWhoseCaseBreaksItsChecksum)
         EXPECT_EQ(TransferChecks::check(in).failure, c.valid ? QString() : QStringLiteral("转账地址输入错误"))
             << c.address;
     }
+}
+
+// A wallet row whose secret went with a lost keyring says so under its name:
+// a sentence longer than the row's width (Japanese here) wraps onto a second
+// line, centred with the rest, and the address keeps its own line below it,
+// rather than the sentence losing its middle.
+TEST_F(ManagePagesTest, AWalletRowsLongSentenceWrapsAndItsAddressKeepsItsLine)
+{
+    QStandardItemModel model;
+    const auto row = [&](const QString& line) {
+        auto* item = new QStandardItem(QStringLiteral("財布 2  ✎"));
+        item->setData(line, ManageRowDelegate::LineRole);
+        item->setData(QStringLiteral("EVM: 0x9858EfFD...34EcaEda94"), ManageRowDelegate::SecondLineRole);
+        item->setData(QStringLiteral("コピー"), ManageRowDelegate::ActionRole);
+        item->setData(true, ManageRowDelegate::CardRole);
+        model.appendRow(item);
+        return model.index(model.rowCount() - 1, 0);
+    };
+    const QModelIndex shortLine = row(QStringLiteral("$ 0.00"));
+    const QModelIndex longLine = row(
+        QStringLiteral("鍵が失われました。このウォレットのリカバリーフレーズまたは秘密鍵を再度インポートしてください"));
+    ManageRowDelegate delegate(110, {});
+    const QRect rect(0, 0, 390, 110);
+    const QRect shortTitle = delegate.titleRect(rect, shortLine);
+    const QRect longTitle = delegate.titleRect(rect, longLine);
+    EXPECT_LE(longTitle.top(), shortTitle.top() - 6) << "the wrapped lines are centred with the title";
+
+    // Drawn: ink on the sentence's second line and on the address's line below it.
+    QImage image(rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    in([&] {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = rect;
+        delegate.paint(&painter, option, longLine);
+        return 0;
+    });
+    const auto inked = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = longTitle.left(); x < longTitle.left() + 150; ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    return true;
+        return false;
+    };
+    const int below = longTitle.bottom() + 1;
+    EXPECT_TRUE(inked(below, below + 18)) << "the sentence's first line";
+    EXPECT_TRUE(inked(below + 18, below + 36)) << "the sentence's second line";
+    EXPECT_TRUE(inked(below + 36, below + 54)) << "the rest of the sentence and the address, below it";
+    image.save(testpaths::inBuild(QStringLiteral("screenshots/wallet-row-lost-keys.png")));
 }
 
 TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
