@@ -164,6 +164,18 @@ bool leftInChinese(const QString& text, const QString& language)
     return catalogue.chinese.contains(shown) && !catalogue.japanese.contains(shown);
 }
 
+// The wallet catalogue's text of a source text in a language.
+QString walletText(const QString& source, const QString& language)
+{
+    const QJsonArray entries = QJsonDocument::fromJson(testsupport::readFile(
+        testpaths::inSource(QStringLiteral("module/shell/data/app-strings-wallet.json"))))[QStringLiteral("entries")]
+                                   .toArray();
+    for (const QJsonValue& entry : entries)
+        if (entry[QStringLiteral("src")].toString() == source)
+            return entry[language].toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+    return QString();
+}
+
 // The texts the window shows that a person in English mode would still read
 // in Chinese, leaving out what the local world's servers and peers send: the
 // rows of lists and the named places `fromServers` matches.
@@ -1643,6 +1655,22 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
         [&] { return app.find(QStringLiteral("bridge.submit"))[QStringLiteral("enabled")].toBool(); },
         JourneyApp::kWaitMs));
     look(QStringLiteral("swap"));
+    // Below the route's minimum: the toast after the swap's checks, in the wallet's language.
+    ASSERT_TRUE(must(app.type("bridge.amount", QStringLiteral("5"))));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return app.find(QStringLiteral("bridge.submit"))[QStringLiteral("enabled")].toBool(); },
+        JourneyApp::kWaitMs));
+    ASSERT_TRUE(must(app.tap("bridge.submit")));
+    const QString belowMinimum = walletText(QStringLiteral("小于最小兑换数量"), language);
+    ASSERT_FALSE(belowMinimum.isEmpty());
+    EXPECT_TRUE(must(app.waitForText("toastText", [&](const QString& t) { return t == belowMinimum; })));
+    look(QStringLiteral("swap-below-minimum"));
+    // The swap's history, still empty.
+    ASSERT_TRUE(must(app.tap("bridge.history")));
+    ASSERT_TRUE(must(app.waitGone("bridge.history")));
+    look(QStringLiteral("swap-history"));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("bridge.history")));
     ASSERT_TRUE(must(app.tap("walletMain.tab0")));
 
     // Both wallets deleted, each behind its dialog and password sheet; the intro then.
