@@ -195,8 +195,8 @@ int BottomSelectWidget::sheetHeight(int itemCount, const ScreenMetrics& metrics)
     return std::min(136 + rows, metrics.screenHeight - metrics.topInset - 64);
 }
 
-BottomSelectWidget::BottomSelectWidget(
-    QList<QWidget*> items, const QString& title, int selectedIndex, const ScreenMetrics& metrics, QWidget* parent)
+BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& title, int selectedIndex,
+    const ScreenMetrics& metrics, QWidget* parent, const QString& cancelText)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("bottomSelect"));
@@ -246,16 +246,18 @@ BottomSelectWidget::BottomSelectWidget(
         list->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
     }
-    auto* cancel = whiteSubmitButton([this] { CustomPop::pop(this); }, localization().i18n(QStringLiteral("取消")),
-        std::nullopt, std::nullopt, std::nullopt, box);
+    auto* cancel = whiteSubmitButton([this] { CustomPop::pop(this); },
+        cancelText.isEmpty() ? localization().i18n(QStringLiteral("取消")) : cancelText, std::nullopt, std::nullopt,
+        std::nullopt, box);
     cancel->setObjectName(QStringLiteral("bottomSelect.cancel"));
     column->addWidget(cancel);
 }
 
-QCoro::Task<QVariant> showBottomSelectWidget(QWidget* context, QList<QWidget*> items, int selectedIndex, QString title)
+QCoro::Task<QVariant> showBottomSelectWidget(
+    QWidget* context, QList<QWidget*> items, int selectedIndex, QString title, QString cancelText)
 {
-    return presentOnRoot(
-        context, new BottomSelectWidget(items, title, selectedIndex, ScreenMetrics::of(context)), true, 7);
+    return presentOnRoot(context,
+        new BottomSelectWidget(items, title, selectedIndex, ScreenMetrics::of(context), nullptr, cancelText), true, 7);
 }
 
 QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* body, QString title)
@@ -284,13 +286,15 @@ QWidget* bottomTitleWithClose(QWidget* context, const QString& title, const QStr
 {
     const ThemeColorData& theme = CTheme::of(context);
     auto* row = new QWidget(context);
-    row->setFixedHeight(32);
+    row->setMinimumHeight(32);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(32, 0, 0, 0);
     auto* label = new QLabel(title, row);
     label->setObjectName(QStringLiteral("sheet.title"));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
+    // A title longer in some languages than the row wraps onto a second line.
+    label->setWordWrap(true);
     label->setStyleSheet(style.isEmpty() ? textStyle(theme.mainText(), FontSize::callout, 600) : style);
     layout->addWidget(label, 1);
     const QString closePicture = QStringLiteral("assets/img/app_close.webp");

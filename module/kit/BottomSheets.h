@@ -35,8 +35,9 @@ struct ScreenMetrics {
 
 class BottomSelectWidget : public QWidget {
 public:
+    // `cancelText`: the close button's text in the caller's own language; the kit's "取消" when empty.
     BottomSelectWidget(QList<QWidget*> items, const QString& title, int selectedIndex, const ScreenMetrics& metrics,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, const QString& cancelText = {});
     // min(136 + 60 per row (200 without rows), screen height - top inset - 64)
     static int sheetHeight(int itemCount, const ScreenMetrics& metrics);
     static bool isChosen(int index, int selectedIndex) { return selectedIndex != -1 && index == selectedIndex; }
@@ -48,7 +49,8 @@ public:
 QCoro::Task<QVariant> presentOverlay(
     shell::Navigator* navigator, QWidget* content, bool atBottom, int inset, bool barrierDismissible = true);
 
-QCoro::Task<QVariant> showBottomSelectWidget(QWidget* context, QList<QWidget*> items, int selectedIndex, QString title);
+QCoro::Task<QVariant> showBottomSelectWidget(
+    QWidget* context, QList<QWidget*> items, int selectedIndex, QString title, QString cancelText = {});
 QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* body, QString title);
 // The 32-high title row with the close box at its end ("sheet.close").
 QWidget* bottomTitleWithClose(QWidget* context, const QString& title, const QString& style = {});

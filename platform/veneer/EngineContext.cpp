@@ -1,7 +1,10 @@
 #include "veneer/EngineContext.h"
 
 #include "os/DispatchQueue.h"
+#include "veneer/ActingEngine.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace veneer {
@@ -11,17 +14,78 @@ namespace {
 // first), so its one pointer can sit in the static TLS block: read at every
 // call into engine code without a call to find it.
 [[gnu::tls_model("initial-exec")]] thread_local EngineContext* currentContext = nullptr;
+
+// The living contexts (main thread only) and the one the person acts in.
+std::vector<EngineContext*>& living()
+{
+    static std::vector<EngineContext*> contexts;
+    return contexts;
 }
+std::weak_ptr<EngineContext>& actingContext()
+{
+    static std::weak_ptr<EngineContext> acting;
+    return acting;
+}
+
+// Watches the application's presses and keys for the engine view they land
+// in; it only looks, and never keeps an event from its widget.
+class ActingWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+            if (watched->isWidgetType())
+                noteActing(static_cast<QWidget*>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void noteActing(const QWidget* widget)
+    {
+        for (const QWidget* w = widget; w; w = w->parentWidget()) {
+            for (EngineContext* context : living()) {
+                if (context->view() == w) {
+                    actingContext() = context->weak_from_this();
+                    return;
+                }
+            }
+        }
+    }
+};
+
+void watchActing()
+{
+    static QPointer<ActingWatch> watch;
+    if (!watch && qApp) {
+        watch = new ActingWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+}
+
+} // namespace
 
 EngineContext::EngineContext(QString engineName, BinaryMessenger* moduleMessenger, QWidget* view)
     : engineName_(std::move(engineName))
     , messenger_(moduleMessenger)
     , view_(view)
 {
+    living().push_back(this);
+    watchActing();
 }
 
 EngineContext::~EngineContext()
 {
+    std::erase(living(), this);
     // First the waits on this engine: their coroutines find it gone (its weak
     // handles expired) while the objects they may still name exist.
     while (!parked_.empty())
@@ -40,6 +104,11 @@ EngineContext::~EngineContext()
 EngineContext* EngineContext::current()
 {
     return currentContext;
+}
+
+EngineContext* actingEngine()
+{
+    return actingContext().lock().get();
 }
 
 EngineContext::Scope::Scope(EngineContext* context)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -125,6 +127,55 @@ bool latinOnly(const QString& text)
 {
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));
     return !text.isEmpty() && !han.match(text).hasMatch();
+}
+
+// Whether a text shown in `language` is Chinese left over: in English any
+// Han character; in Japanese, which writes with Han characters too, a text
+// without kana that is one of the catalogues' Chinese texts and none of their
+// Japanese ones (numbers, Latin words and blanks left out on both sides).
+bool leftInChinese(const QString& text, const QString& language)
+{
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    if (!han.match(text).hasMatch())
+        return false;
+    if (language != QLatin1String("ja"))
+        return true;
+    static const QRegularExpression kana(QStringLiteral("[\\p{Hiragana}\\p{Katakana}]"));
+    if (kana.match(text).hasMatch())
+        return false;
+    static const QRegularExpression filler(QStringLiteral("[\\s0-9A-Za-z.,~:;+%$@(){}/\\-]"));
+    const auto core = [](QString t) { return t.remove(filler); };
+    struct Catalogue {
+        QSet<QString> chinese, japanese;
+    };
+    static const Catalogue catalogue = [&] {
+        Catalogue c;
+        for (const QFileInfo& file : QDir(testpaths::inSource(QStringLiteral("module/shell/data")))
+                 .entryInfoList({ QStringLiteral("app-strings*.json") }, QDir::Files)) {
+            const QJsonArray entries
+                = QJsonDocument::fromJson(testsupport::readFile(file.filePath()))[QStringLiteral("entries")].toArray();
+            for (const QJsonValue& entry : entries) {
+                c.chinese << core(entry[QStringLiteral("zh")].toString())
+                          << core(entry[QStringLiteral("src")].toString());
+                c.japanese << core(entry[QStringLiteral("ja")].toString());
+            }
+        }
+        return c;
+    }();
+    const QString shown = core(text);
+    return catalogue.chinese.contains(shown) && !catalogue.japanese.contains(shown);
+}
+
+// The wallet catalogue's text of a source text in a language.
+QString walletText(const QString& source, const QString& language)
+{
+    const QJsonArray entries = QJsonDocument::fromJson(testsupport::readFile(
+        testpaths::inSource(QStringLiteral("module/shell/data/app-strings-wallet.json"))))[QStringLiteral("entries")]
+                                   .toArray();
+    for (const QJsonValue& entry : entries)
+        if (entry[QStringLiteral("src")].toString() == source)
+            return entry[language].toString().replace(QStringLiteral("''"), QStringLiteral("'"));
+    return QString();
 }
 
 // The texts the window shows that a person in English mode would still read
@@ -1539,6 +1590,311 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
     ASSERT_TRUE(app.waitForText("tabItem0", [](const QString& title) { return title == QStringLiteral("金融"); }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("finance-chinese-again"));
+}
+
+// The wallet set to another language in its own preferences, the app left in
+// Chinese: every screen and sheet a person meets on the way reads in that
+// language, whether it is built at once, from a tap, after a wait or by the
+// kit (the password sheets, the import's, the rename and password sheets, the
+// language sheet's cancel, the home's way out, the records' first title, the
+// settings' rows, the swap's box, the delete dialog and its sheet, the
+// intro's footer once no wallet is left), and none is cut. A wallet imported
+// without a name is named in that language. Before the switch, the private
+// key's warning reads in three lines with the brand. Each step's Chinese
+// texts are counted (a figure line in the output).
+void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& language, const QString& walletWord)
+{
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    // The names of the languages in the language sheet are each in its own
+    // language ("简体中文", "日本語").
+    static const QRegularExpression ownNames(QStringLiteral("^(language_.*)$"));
+    QStringList counts;
+    int total = 0;
+    // The first wallet was named while the wallet spoke Chinese: its stored
+    // name is the person's data until it is renamed.
+    QString storedName = QStringLiteral("钱包 1");
+    const auto look = [&](const QString& step, const QStringList& wrapped = {}) {
+        ASSERT_TRUE(app.shot(language + QLatin1Char('-') + step));
+        const QJsonArray texts = app.texts();
+        QStringList chinese;
+        for (const QJsonValue& t : texts) {
+            const QString text = t[QStringLiteral("text")].toString();
+            if (t[QStringLiteral("row")].toBool() || ownNames.match(t[QStringLiteral("name")].toString()).hasMatch()
+                || text.contains(QStringLiteral("中文")) || text == QStringLiteral("日本語")
+                || (!storedName.isEmpty() && text.contains(storedName)) || !leftInChinese(text, language))
+                continue;
+            chinese << QStringLiteral("\"%1\" (%2 in %3)")
+                           .arg(text.left(40), t[QStringLiteral("class")].toString(),
+                               t[QStringLiteral("name")].toString());
+        }
+        counts << step + QLatin1Char('=') + QString::number(chinese.size());
+        std::cout << "figure step: " << language.toStdString() << " " << step.toStdString() << " " << chinese.size()
+                  << std::endl;
+        total += int(chinese.size());
+        EXPECT_TRUE(chinese.isEmpty()) << language.toStdString() << " " << step.toStdString() << ", in Chinese:\n"
+                                       << chinese.join(QLatin1Char('\n')).toStdString();
+        const QStringList clipped = clippedIn(texts);
+        EXPECT_TRUE(clipped.isEmpty()) << step.toStdString() << ", cut:\n"
+                                       << clipped.join(QLatin1Char('\n')).toStdString();
+        // A wrapping text is as tall as the lines it takes.
+        for (const QString& name : wrapped) {
+            QJsonObject t;
+            for (const QJsonValue& shown : texts)
+                if (shown[QStringLiteral("name")].toString() == name)
+                    t = shown.toObject();
+            EXPECT_FALSE(t.isEmpty()) << name.toStdString() << " is not shown";
+            const QJsonArray g = t.value(QStringLiteral("geometry")).toArray();
+            const double room = std::max(1.0, double(g.at(2).toInt()));
+            const QString text = t.value(QStringLiteral("text")).toString();
+            const int lines = int(std::ceil(t.value(QStringLiteral("needed")).toDouble() / room));
+            EXPECT_GE(g.at(3).toInt(), lines * 12) << name.toStdString() << " is cut: " << text.toStdString();
+            EXPECT_EQ(t.value(QStringLiteral("shown")).toArray(), g) << name.toStdString() << " is partly hidden";
+        }
+    };
+
+    ASSERT_TRUE(must(app.tap("financeHeader.web3Tab")));
+    ASSERT_TRUE(must(app.waitFor("intro.import")));
+    ASSERT_TRUE(must(app.tap("intro.import")));
+    ASSERT_TRUE(must(app.waitFor("importPage.secret")));
+    ASSERT_TRUE(must(app.type("importPage.secret", words)));
+    ASSERT_TRUE(must(app.type("importPage.password", QStringLiteral("123456"))));
+    ASSERT_TRUE(must(app.type("importPage.repeat", QStringLiteral("123456"))));
+    ASSERT_TRUE(must(app.tap("importPage.confirm")));
+    ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
+
+    // The private key's warning, in Chinese: three lines, the brand named.
+    const auto openWalletPage = [&](const QString& name) {
+        ASSERT_TRUE(must(app.tap("walletHome.wallet")));
+        const int row = app.waitForRow(QStringLiteral("walletManager.list"), holding(name));
+        ASSERT_GE(row, 0) << app.error().toStdString();
+        ASSERT_TRUE(must(app.tapRow(QStringLiteral("walletManager.list"), row, QStringLiteral("title"))));
+        ASSERT_TRUE(must(app.waitFor("accountManager.delete")));
+    };
+    openWalletPage(QStringLiteral("钱包 1"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(app.tap("accountManager.privateKey")));
+    ASSERT_TRUE(must(app.waitFor("selectChain.row0")));
+    ASSERT_TRUE(must(app.tap("selectChain.row0")));
+    ASSERT_TRUE(must(app.waitFor("privateKey.password")));
+    ASSERT_TRUE(must(app.type("privateKey.password", QStringLiteral("123456"))));
+    ASSERT_TRUE(must(app.tap("privateKey.password.confirm")));
+    ASSERT_TRUE(must(app.waitFor("privateTip.lines")));
+    ASSERT_TRUE(app.shot(language + QStringLiteral("-private-key-warning-zh")));
+    const QString warning = app.text("privateTip.lines");
+    EXPECT_TRUE(warning.contains(QStringLiteral("Tolvana钱包不承担"))) << warning.toStdString();
+    EXPECT_EQ(warning.count(QLatin1Char('\n')), 2) << "three lines: " << warning.toStdString();
+    ASSERT_TRUE(must(app.tap("privateTip.ok")));
+    ASSERT_TRUE(must(app.waitFor("privateKey.text")));
+    ASSERT_TRUE(must(app.tap("sheet.close")));
+    ASSERT_TRUE(must(app.waitGone("privateKey.text")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("walletManager.list")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+
+    // The wallet's own language, from its preferences.
+    ASSERT_TRUE(must(app.waitFor("walletHome.settings")));
+    ASSERT_TRUE(must(app.tap("walletHome.settings")));
+    ASSERT_TRUE(must(app.tap("setting.item2")));
+    ASSERT_TRUE(must(app.waitFor("preference.language")));
+    const QString before = app.text("preference.language.value");
+    ASSERT_TRUE(must(app.tap("preference.language")));
+    ASSERT_TRUE(must(app.waitFor(QStringLiteral("language_") + language)));
+    ASSERT_TRUE(must(app.tap(QStringLiteral("language_") + language)));
+    ASSERT_TRUE(must(app.waitForText("preference.language.value", [&](const QString& t) { return t != before; })));
+    ASSERT_TRUE(must(app.waitGone("bottomSelect.cancel")));
+    ASSERT_TRUE(must(app.tap("preference.language")));
+    ASSERT_TRUE(must(app.waitFor("bottomSelect.cancel")));
+    look(QStringLiteral("language-sheet"));
+    ASSERT_TRUE(must(app.tap("bottomSelect.cancel")));
+    ASSERT_TRUE(must(app.waitGone("bottomSelect.cancel")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("setting.item2")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("walletHome.exitText")));
+
+    // The first wallet's page: its rename and password sheets.
+    openWalletPage(QStringLiteral("钱包 1"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(app.tap("accountManager.name")));
+    ASSERT_TRUE(must(app.waitFor("accountManager.rename")));
+    look(QStringLiteral("rename-sheet"));
+    ASSERT_TRUE(must(app.type("accountManager.rename", QStringLiteral("Main"))));
+    ASSERT_TRUE(must(app.tap("accountManager.rename.confirm")));
+    ASSERT_TRUE(must(app.waitGone("accountManager.rename.confirm")));
+    storedName.clear();
+    look(QStringLiteral("wallet-page"));
+    ASSERT_TRUE(must(app.tap("accountManager.password")));
+    ASSERT_TRUE(must(app.waitFor("accountManager.current")));
+    look(QStringLiteral("password-sheet"));
+    ASSERT_TRUE(must(app.type("accountManager.current", QStringLiteral("123456"))));
+    ASSERT_TRUE(must(app.type("accountManager.new", QStringLiteral("654321"))));
+    ASSERT_TRUE(must(app.type("accountManager.repeat", QStringLiteral("654321"))));
+    ASSERT_TRUE(must(app.tap("accountManager.changePassword.confirm")));
+    ASSERT_TRUE(must(app.waitGone("accountManager.changePassword.confirm")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("walletManager.list")));
+
+    // A second wallet from the list, behind the first one's password; it is
+    // named in the wallet's language.
+    ASSERT_TRUE(must(app.tap("walletManager.add")));
+    ASSERT_TRUE(must(app.tap("walletManager.add1")));
+    ASSERT_TRUE(must(app.waitFor("importPage.secret")));
+    ASSERT_TRUE(must(app.type("importPage.secret",
+        QStringLiteral("legal winner thank year wave sausage worth useful legal winner thank yellow"))));
+    look(QStringLiteral("import-page"));
+    ASSERT_TRUE(must(app.tap("importPage.confirm")));
+    ASSERT_TRUE(must(app.waitFor("importPage.existingPassword")));
+    look(QStringLiteral("import-password-sheet"));
+    ASSERT_TRUE(must(app.type("importPage.existingPassword", QStringLiteral("654321"))));
+    ASSERT_TRUE(must(app.tap("importPage.existingPassword.confirm")));
+    ASSERT_TRUE(must(app.waitFor("walletManager.list")));
+    const int secondRow = app.waitForRow(QStringLiteral("walletManager.list"),
+        [](const QString& text, const QStringList&) { return !text.startsWith(QStringLiteral("Main")); });
+    ASSERT_GE(secondRow, 0) << app.error().toStdString();
+    const QString second = journeys::rowTexts(app, QStringLiteral("walletManager.list"))
+                               .value(secondRow)
+                               .section(QStringLiteral("  ✎"), 0, 0);
+    EXPECT_EQ(second, walletWord + QStringLiteral(" 2")) << "the wallet is named in the wallet's language";
+    look(QStringLiteral("wallet-list"));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitForText("walletHome.walletName", [&](const QString& t) { return t == second; })));
+    look(QStringLiteral("home"));
+    ASSERT_TRUE(must(app.tap("walletHome.records")));
+    ASSERT_TRUE(must(app.waitFor("transactionList.firstTitle")));
+    look(QStringLiteral("records"), { QStringLiteral("transactionList.firstTitle") });
+    ASSERT_TRUE(must(app.tap("walletMain.tab0")));
+    ASSERT_TRUE(must(app.tap("walletHome.settings")));
+    ASSERT_TRUE(must(app.waitFor("setting.walletName")));
+    look(QStringLiteral("settings"));
+    for (int i = 0; i < 8; ++i) {
+        const QString title = app.text(QStringLiteral("setting.item%1.title").arg(i));
+        EXPECT_EQ(title, title.trimmed()) << "setting.item" << i << " starts or ends with a blank";
+    }
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+
+    // A send from the first wallet: its password sheet.
+    ASSERT_TRUE(must(app.tap("walletHome.wallet")));
+    const int first = app.waitForRow(QStringLiteral("walletManager.list"), holding(QStringLiteral("Main")));
+    ASSERT_GE(first, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("walletManager.list"), first)));
+    ASSERT_TRUE(must(app.waitForText("walletHome.walletName", [](const QString& t) { return t == "Main"; })));
+    ASSERT_TRUE(must(app.tap("walletHome.send")));
+    const int eth = app.waitForRow(QStringLiteral("selectCoin.list"),
+        [](const QString& text, const QStringList&) { return text.section(QLatin1Char('\n'), 0, 0) == "ETH"; });
+    ASSERT_GE(eth, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), eth)));
+    ASSERT_TRUE(must(app.waitForText(
+        "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
+    ASSERT_TRUE(must(app.type("transfer.amount", QStringLiteral("0.01"))));
+    ASSERT_TRUE(must(app.type("transfer.recipient", QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8"))));
+    ASSERT_TRUE(must(app.tap("transfer.confirm")));
+    ASSERT_TRUE(must(app.waitFor("transfer.password")));
+    look(QStringLiteral("send-password-sheet"));
+    ASSERT_TRUE(must(app.tap("sheet.close")));
+    ASSERT_TRUE(must(app.waitGone("transfer.password")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+
+    // The swap: its box of estimates once quoted.
+    ASSERT_TRUE(must(app.tap("walletMain.tab1")));
+    ASSERT_TRUE(must(app.waitFor("bridge.sourceToken")));
+    // The routes read: the page's veil gone, the main button asks for an amount.
+    ASSERT_TRUE(must(app.waitGone("bridge.veil")));
+    EXPECT_TRUE(must(app.waitForText(
+        "bridge.submit", [&](const QString& t) { return !t.isEmpty() && !leftInChinese(t, language); })));
+    const auto pick = [&](const char* side) {
+        ASSERT_TRUE(must(app.tap(QLatin1String(side))));
+        const int row = app.waitForRow(QStringLiteral("selectCoin.list"),
+            [&](const QString& text, const QStringList&) { return text.startsWith(QStringLiteral("USDT")); });
+        ASSERT_GE(row, 0) << app.error().toStdString();
+        ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), row)));
+        ASSERT_TRUE(must(app.waitGone("selectCoin.list")));
+    };
+    pick("bridge.sourceToken");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    pick("bridge.targetToken");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(must(app.type("bridge.amount", QStringLiteral("12"))));
+    ASSERT_TRUE(must(app.waitForText("bridge.expected", [](const QString& t) { return t == QLatin1String("11"); })));
+    // Quoted and estimated: the swap can be made.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return app.find(QStringLiteral("bridge.submit"))[QStringLiteral("enabled")].toBool(); },
+        JourneyApp::kWaitMs));
+    look(QStringLiteral("swap"));
+    // Below the route's minimum: the toast after the swap's checks, in the wallet's language.
+    ASSERT_TRUE(must(app.type("bridge.amount", QStringLiteral("5"))));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return app.find(QStringLiteral("bridge.submit"))[QStringLiteral("enabled")].toBool(); },
+        JourneyApp::kWaitMs));
+    ASSERT_TRUE(must(app.tap("bridge.submit")));
+    const QString belowMinimum = walletText(QStringLiteral("小于最小兑换数量"), language);
+    ASSERT_FALSE(belowMinimum.isEmpty());
+    EXPECT_TRUE(must(app.waitForText("toastText", [&](const QString& t) { return t == belowMinimum; })));
+    look(QStringLiteral("swap-below-minimum"));
+    // The swap's history, still empty.
+    ASSERT_TRUE(must(app.tap("bridge.history")));
+    ASSERT_TRUE(must(app.waitGone("bridge.history")));
+    look(QStringLiteral("swap-history"));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("bridge.history")));
+    ASSERT_TRUE(must(app.tap("walletMain.tab0")));
+
+    // Both wallets deleted, each behind its dialog and password sheet; the intro then.
+    for (const QString& name : { second, QStringLiteral("Main") }) {
+        openWalletPage(name);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(must(app.tap("accountManager.delete")));
+        ASSERT_TRUE(must(app.waitFor("normalDialog.button")));
+        look(QStringLiteral("delete-dialog"));
+        ASSERT_TRUE(must(app.tap("normalDialog.button")));
+        ASSERT_TRUE(must(app.waitFor("accountManager.deletePassword")));
+        look(QStringLiteral("delete-password-sheet"));
+        ASSERT_TRUE(must(app.type("accountManager.deletePassword", QStringLiteral("654321"))));
+        ASSERT_TRUE(must(app.tap("accountManager.deletePassword.confirm")));
+        ASSERT_TRUE(must(app.waitGone("accountManager.deletePassword")));
+        if (name == second) {
+            // Back on the list, the other wallet left; the home.
+            ASSERT_TRUE(must(app.waitFor("walletManager.list")));
+            ASSERT_TRUE(must(app.tap("appBar.back")));
+            ASSERT_TRUE(must(app.waitFor("walletHome.wallet")));
+        }
+    }
+    ASSERT_TRUE(must(app.waitFor("intro.agreement")));
+    look(QStringLiteral("intro"), { QStringLiteral("intro.agreement") });
+    // The links and the word between them each on one line, none cut.
+    for (const char* name : { "intro.privacy", "intro.and", "intro.terms" }) {
+        const QJsonObject part = app.find(QLatin1String(name));
+        const QJsonArray g = part.value(QStringLiteral("geometry")).toArray();
+        EXPECT_EQ(g.size(), 4) << name << " is not shown";
+        EXPECT_LE(g.at(3).toInt(), 20) << name << " wraps apart: " << app.text(QLatin1String(name)).toStdString();
+        EXPECT_LE(g.at(0).toInt() + g.at(2).toInt(), 390) << name;
+    }
+    std::cout << "figure: Chinese texts left in " << language.toStdString() << ": " << total << " ("
+              << counts.join(QStringLiteral(", ")).toStdString() << ")" << std::endl;
+}
+
+TEST_F(Journey, TheWalletInEnglishShowsNoChineseOnItsSheetsAndDialogs)
+{
+    if (!startLoggedIn(QStringLiteral("wallet-language-en")))
+        return;
+    walletScreensSpeak(*app_, world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString(),
+        QStringLiteral("en"), QStringLiteral("Wallet"));
+    EXPECT_TRUE(app_->stop());
+}
+
+TEST_F(Journey, TheWalletInJapaneseShowsNoChineseOnItsSheetsAndDialogs)
+{
+    if (!startLoggedIn(QStringLiteral("wallet-language-ja")))
+        return;
+    walletScreensSpeak(*app_, world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString(),
+        QStringLiteral("ja"), QStringLiteral("財布"));
+    EXPECT_TRUE(app_->stop());
 }
 
 } // namespace

@@ -181,6 +181,42 @@ void importFromWalletList(JourneyApp& app, const QString& words)
     ASSERT_TRUE(must(app.waitFor("walletManager.list")));
 }
 
+// One value of the wallet store's row of the wallet so named (`sql` reads
+// it, with the name as its one parameter); empty when there is none.
+QString walletValue(const QTemporaryDir& home, const char* sql, const QString& name)
+{
+    const QByteArray path = (documents(home) + QStringLiteral("/wallet-db.sqlite")).toUtf8();
+    sqlite3* db = nullptr;
+    QString value;
+    if (LIBSQLITE(sqlite3_open_v2)(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        const QByteArray bound = name.toUtf8();
+        if (LIBSQLITE(sqlite3_prepare_v2)(db, sql, -1, &statement, nullptr) == SQLITE_OK
+            && LIBSQLITE(sqlite3_bind_text)(statement, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT)
+                == SQLITE_OK
+            && LIBSQLITE(sqlite3_step)(statement) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(statement, 0)));
+        LIBSQLITE(sqlite3_finalize)(statement);
+    }
+    LIBSQLITE(sqlite3_close_v2)(db);
+    return value;
+}
+
+// The stored password hash of the wallet so named.
+QString passwordHashOf(const QTemporaryDir& home, const QString& name)
+{
+    return walletValue(home, "SELECT pwd FROM accounts WHERE account_name = ?", name);
+}
+
+// The wallet's address on the EVM networks (the one "0x" address of 40 hex digits).
+QString evmAddressOf(const QTemporaryDir& home, const QString& name)
+{
+    return walletValue(home,
+        "SELECT a.address FROM account_address a JOIN accounts n ON n.account_id = a.account_id "
+        "WHERE n.account_name = ? AND a.address LIKE '0x%' AND length(a.address) = 42 LIMIT 1",
+        name);
+}
+
 } // namespace
 
 // The desktop's keyring locked (a screen lock, or a keyring copied with its
@@ -379,6 +415,128 @@ TEST_F(Journey, TheKeyringLostIsToldAndTheWalletIsImportedAgain)
     const QStringList kept = QDir(documents(home_)).entryList({ QStringLiteral("wallet-db.sqlite.keys-lost-*") });
     ASSERT_GE(kept.size(), 1) << QDir(documents(home_)).entryList().join(", ").toStdString();
     EXPECT_EQ(testsupport::readFile(documents(home_) + QLatin1Char('/') + kept.first()), before);
+    EXPECT_TRUE(again.stop());
+}
+
+// A second wallet, whose owner changed its password, imported again by its
+// words after the keyring was lost: the import asks for that wallet's own
+// password (the first wallet's is refused), and the wallet then sends with
+// it, its stored password the one its owner set.
+TEST_F(Journey, AWalletImportedAgainAfterTheKeyringWasLostKeepsItsOwnPassword)
+{
+    if (!startLoggedIn("keyring-lost-password"))
+        return;
+    JourneyApp& app = *app_;
+    const auto must = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+    };
+    importDemoWallet(app, world().manifest());
+    if (HasFatalFailure())
+        return;
+    importFromWalletList(app, QString::fromLatin1(kSecondWords));
+    if (HasFatalFailure())
+        return;
+    // The second wallet's own password, on its page.
+    const int second = app.waitForRow(QStringLiteral("walletManager.list"),
+        [](const QString& text, const QStringList&) { return text.startsWith("钱包 2"); });
+    ASSERT_GE(second, 0) << app.error().toStdString();
+    ASSERT_TRUE(must(app.tapRow(QStringLiteral("walletManager.list"), second, QStringLiteral("title"))));
+    ASSERT_TRUE(must(app.waitFor("accountManager.password")));
+    ASSERT_TRUE(must(app.tap("accountManager.password")));
+    ASSERT_TRUE(must(app.type("accountManager.current", QStringLiteral("123456"))));
+    ASSERT_TRUE(must(app.type("accountManager.new", QStringLiteral("246802"))));
+    ASSERT_TRUE(must(app.type("accountManager.repeat", QStringLiteral("246802"))));
+    ASSERT_TRUE(must(app.tap("accountManager.changePassword.confirm")));
+    ASSERT_TRUE(must(app.waitGone("accountManager.changePassword.confirm")));
+    const QString firstHash = passwordHashOf(home_, QStringLiteral("钱包 1"));
+    QString secondHash;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            secondHash = passwordHashOf(home_, QStringLiteral("钱包 2"));
+            return !secondHash.isEmpty() && secondHash != firstHash;
+        },
+        JourneyApp::kWaitMs))
+        << "the second wallet's password was changed";
+    const QString address = evmAddressOf(home_, QStringLiteral("钱包 2"));
+    ASSERT_FALSE(address.isEmpty());
+    journeys::evmNodeCall(
+        world().manifest(), QStringLiteral("anvil_setBalance"), { address, QStringLiteral("0x8ac7230489e80000") });
+    ASSERT_TRUE(app.stop());
+
+    ASSERT_TRUE(testsupport::writeFile(keyringFile(home_), "{}"));
+    JourneyApp again("keyring-lost-password-again", world().configPath(), home_.path());
+    const auto still = [&](bool done) {
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << again.error().toStdString();
+    };
+    ASSERT_TRUE(still(again.start()));
+    logIn(again, kDemoEmail);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(still(again.tap("financeHeader.web3Tab")));
+    ASSERT_TRUE(still(again.waitFor("web3Failed.import")));
+    ASSERT_TRUE(still(again.tap("web3Failed.import")));
+    ASSERT_TRUE(still(again.waitFor("walletHome.wallet")));
+
+    // The second wallet's words: the first wallet's password is not its own.
+    ASSERT_TRUE(still(again.tap("walletHome.wallet")));
+    ASSERT_TRUE(still(again.tap("walletManager.add")));
+    ASSERT_TRUE(still(again.tap("walletManager.add1")));
+    ASSERT_TRUE(still(again.waitFor("importPage.secret")));
+    ASSERT_TRUE(still(again.type("importPage.secret", QString::fromLatin1(kSecondWords))));
+    ASSERT_TRUE(still(again.tap("importPage.confirm")));
+    ASSERT_TRUE(still(again.waitFor("importPage.existingPassword")));
+    ASSERT_TRUE(still(again.type("importPage.existingPassword", QStringLiteral("123456"))));
+    ASSERT_TRUE(still(again.tap("importPage.existingPassword.confirm")));
+    ASSERT_TRUE(still(again.waitForText("toastText", [](const QString& t) { return t == "当前密码错误"; })))
+        << "the first wallet's password is refused";
+    ASSERT_TRUE(again.shot("other-wallets-password-refused"));
+    EXPECT_TRUE(again.find("importPage.existingPassword").value("visible").toBool()) << "the sheet stays";
+    ASSERT_TRUE(still(again.type("importPage.existingPassword", QStringLiteral("246802"))));
+    ASSERT_TRUE(still(again.tap("importPage.existingPassword.confirm")));
+    ASSERT_TRUE(still(again.waitFor("walletManager.list")));
+    ASSERT_TRUE(again.shot("imported-with-its-own-password"));
+    EXPECT_EQ(passwordHashOf(home_, QStringLiteral("钱包 2")), secondHash) << "the stored password is unchanged";
+    EXPECT_EQ(passwordHashOf(home_, QStringLiteral("钱包 1")), firstHash);
+
+    // It sends with its own password, and only with it.
+    ASSERT_TRUE(still(again.tap("appBar.back")));
+    ASSERT_TRUE(still(again.waitForText("walletHome.walletName", [](const QString& t) { return t == "钱包 2"; })));
+    const int held = again.waitForRow(QStringLiteral("walletHome.assets"), [](const QString& text, const QStringList&) {
+        return text.section(QLatin1Char('\n'), 0, 0) == "ETH"
+            && text.section(QLatin1Char('\n'), 2, 2).remove(QLatin1Char(',')).toDouble() > 0;
+    });
+    ASSERT_GE(held, 0) << again.error().toStdString();
+    ASSERT_TRUE(still(again.tap("walletHome.send")));
+    const int eth = again.waitForRow(QStringLiteral("selectCoin.list"),
+        [](const QString& text, const QStringList&) { return text.section(QLatin1Char('\n'), 0, 0) == "ETH"; });
+    ASSERT_GE(eth, 0) << again.error().toStdString();
+    ASSERT_TRUE(still(again.tapRow(QStringLiteral("selectCoin.list"), eth)));
+    ASSERT_TRUE(still(again.waitForText(
+        "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
+    const QString recipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
+    const boost::multiprecision::cpp_int before = journeys::evmBalance(world().manifest(), recipient);
+    ASSERT_TRUE(still(again.type("transfer.amount", QStringLiteral("0.01"))));
+    ASSERT_TRUE(still(again.type("transfer.recipient", recipient)));
+    ASSERT_TRUE(still(again.tap("transfer.confirm")));
+    ASSERT_TRUE(still(again.waitFor("transfer.password")));
+    ASSERT_TRUE(still(again.type("transfer.password", QStringLiteral("123456"))));
+    ASSERT_TRUE(still(again.tap("transfer.password.confirm")));
+    ASSERT_TRUE(still(again.waitForText("toastText", [](const QString& t) { return t.contains("密码错误"); })))
+        << "a send refuses the first wallet's password";
+    EXPECT_FALSE(again.find("confirm.ok").value("visible").toBool());
+    ASSERT_TRUE(still(again.type("transfer.password", QStringLiteral("246802"))));
+    ASSERT_TRUE(still(again.tap("transfer.password.confirm")));
+    ASSERT_TRUE(still(again.waitFor("confirm.ok")));
+    ASSERT_TRUE(still(again.tap("confirm.ok")));
+    ASSERT_TRUE(still(again.waitFor("TranInfoPage")));
+    ASSERT_TRUE(again.shot("sent-with-its-own-password"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            return journeys::evmBalance(world().manifest(), recipient) - before
+                == boost::multiprecision::cpp_int("10000000000000000");
+        },
+        20000))
+        << "the send arrived";
     EXPECT_TRUE(again.stop());
 }
 

@@ -207,7 +207,8 @@ QCoro::Task<void> DappBrowserPage::chooseLanguage()
     const QList<DappBrowserLogic::Language>& languages = DappBrowserLogic::languages();
     for (int i = 0; i < languages.size(); ++i)
         rows.append(sheetRow(languages[i].text, QStringLiteral("dappBrowser.language%1").arg(i), i));
-    const QVariant chosen = co_await kit::showBottomSelectWidget(this, rows, -1, QString());
+    const QVariant chosen
+        = co_await kit::showBottomSelectWidget(this, rows, -1, QString(), i18nIn(this, QStringLiteral("取消")));
     if (!self || !chosen.isValid() || !self->web_)
         co_return;
     const QString code = languages.value(chosen.toInt()).code;
@@ -223,8 +224,8 @@ QCoro::Task<void> DappBrowserPage::chooseChain()
     for (int i = 0; i < chains.size(); ++i)
         rows.append(sheetRow(chains[i]->chainName, QStringLiteral("dappBrowser.chain%1").arg(i), i));
     const int selected = DappBrowserLogic::selectedRow(chains, handler_->state().chainBean);
-    const QVariant chosen
-        = co_await kit::showBottomSelectWidget(this, rows, selected, i18nIn(this, QStringLiteral("切换网络")));
+    const QVariant chosen = co_await kit::showBottomSelectWidget(
+        this, rows, selected, i18nIn(this, QStringLiteral("切换网络")), i18nIn(this, QStringLiteral("取消")));
     if (!self || !chosen.isValid() || chosen.toInt() < 0 || chosen.toInt() >= chains.size())
         co_return;
     const std::shared_ptr<ChainBean> chain = chains[chosen.toInt()];

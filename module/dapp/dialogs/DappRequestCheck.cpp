@@ -1,5 +1,6 @@
 #include "DappRequestCheck.h"
 
+#include "wallet/core/AddressFormatter.h"
 #include "wallet/utils/HexUtils.h"
 
 #include <QJsonDocument>
@@ -39,7 +40,16 @@ QString hexQuantity(const boost::multiprecision::cpp_int& value)
 bool DappRequestCheck::isAddress(const QVariant& value)
 {
     static const QRegularExpression address(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
-    return value.typeId() == QMetaType::QString && address.match(value.toString()).hasMatch();
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    if (!address.match(text).hasMatch())
+        return false;
+    // Mixed case is a checksum: a typo in it sends money to no one's key.
+    const QStringView digits = QStringView(text).sliced(2);
+    if (digits.toString().toLower() == digits || digits.toString().toUpper() == digits)
+        return true;
+    return AddressFormatter::toEIP55(text) == text;
 }
 
 QVariantMap DappRequestCheck::transaction(const QVariant& transaction, const QString& walletAddress, qint64 networkId)

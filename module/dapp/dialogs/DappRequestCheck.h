@@ -4,7 +4,7 @@
 // field and put in the one form that both the confirmation sheet and the
 // signer read:
 // - "to" (required) and "from" (optional, and then the wallet's own address)
-//   are "0x" and 40 hex digits;
+//   are "0x" and 40 hex digits, in one case or in their EIP-55 checksum case;
 // - the quantities ("value", "gas", "gasPrice", "maxFeePerGas",
 //   "maxPriorityFeePerGas", "nonce", "chainId") are texts parseQuantity
 //   reads (hex with "0x", or decimal, never octal) below 2^256, and come out

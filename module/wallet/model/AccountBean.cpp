@@ -29,8 +29,9 @@ AccountBean AccountBean::clone(const AccountBean& other)
 
 QString AccountBean::walletName() const
 {
-    return accountName.isEmpty() ? i18n(QStringLiteral("钱包")) + QLatin1Char(' ') + QString::number(accountId)
-                                 : accountName;
+    return accountName.isEmpty()
+        ? i18n(QStringLiteral("钱包")).trimmed() + QLatin1Char(' ') + QString::number(accountId)
+        : accountName;
 }
 
 bool AccountBean::operator==(const AccountBean& other) const

@@ -8,7 +8,6 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
-#include "shell/AppStrings.h"
 #include "ui/PullToRefresh.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
@@ -278,9 +277,8 @@ void HomePage::build()
 
 void HomePage::retranslate()
 {
-    // The way out reads as the app's own "back".
-    const shell::EngineRef engine = shell::EngineRef::of(this);
-    exitText_->setText(engine ? engine.run([] { return shell::S().goBack(); }) : shell::S().goBack());
+    // The way out, in the wallet's language as every text of the home.
+    exitText_->setText(i18nIn(this, QStringLiteral("返回")));
     // text-check: allow (the wallet catalogue's source key)
     static const char* const labels[] = { "扫一扫", "发送", "接收", "交易记录1" };
     for (int i = 0; i < actionLabels_.size(); ++i)

@@ -207,28 +207,47 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
     column->addSpacing(30);
 
     // The footer: the agreement and its two links, which open nothing with the wallet's configuration.
-    auto* footer = new QHBoxLayout;
-    footer->setSpacing(0);
-    footer->addStretch(1);
     QLabel* agreement = screenparts::label(i18n(QStringLiteral("继续使用，代表你已同意 Selvane")) + QLatin1Char(' '),
         11, theme.secondaryText(), this, QStringLiteral("intro.agreement"));
-    // Longer languages wrap onto a second line rather than run past the phone's edge.
-    agreement->setWordWrap(true);
-    agreement->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    footer->addWidget(agreement);
     const auto link = [&](const QString& text, const QString& name) {
         QLabel* shown = screenparts::label(i18n(text), 11, theme.accent(), nullptr);
+        shown->setWordWrap(false);
         auto* tap = new kit::CellGestureDetector(shown, [this, name] { linksTapped_ << name; }, this);
         tap->setObjectName(name);
         tap->setCursor(Qt::PointingHandCursor);
         return tap;
     };
     // text-check: allow (the wallet catalogue's source key)
-    footer->addWidget(link(QStringLiteral("隐私政策"), QStringLiteral("intro.privacy")));
-    footer->addWidget(screenparts::label(i18n(QStringLiteral("和")), 11, theme.secondaryText(), this));
+    QWidget* privacy = link(QStringLiteral("隐私政策"), QStringLiteral("intro.privacy"));
+    QLabel* andWord
+        = screenparts::label(i18n(QStringLiteral("和")), 11, theme.secondaryText(), this, QStringLiteral("intro.and"));
+    andWord->setWordWrap(false);
     // text-check: allow (the wallet catalogue's source key)
-    footer->addWidget(link(QStringLiteral("用户协议"), QStringLiteral("intro.terms")));
-    footer->addStretch(1);
+    QWidget* terms = link(QStringLiteral("用户协议"), QStringLiteral("intro.terms"));
+    // One line where the whole sentence fits the phone's width; otherwise the
+    // agreement wraps at its words above a line of the two links, so that no
+    // word is cut apart.
+    agreement->ensurePolished();
+    const int linksWidth = privacy->sizeHint().width() + andWord->sizeHint().width() + terms->sizeHint().width();
+    const bool oneLine = agreement->fontMetrics().horizontalAdvance(agreement->text()) + linksWidth <= kFooterWidth;
+    auto* links = new QHBoxLayout;
+    links->setSpacing(0);
+    links->addStretch(1);
+    auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(kFooterMargin, 0, kFooterMargin, 0);
+    footer->setSpacing(2);
+    if (oneLine) {
+        agreement->setWordWrap(false);
+        links->addWidget(agreement);
+    } else {
+        agreement->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        footer->addWidget(agreement);
+    }
+    links->addWidget(privacy);
+    links->addWidget(andWord);
+    links->addWidget(terms);
+    links->addStretch(1);
+    footer->addLayout(links);
     column->addLayout(footer);
     // A drag across the slides turns the page, as the dots do.
     slides_->installEventFilter(this);

@@ -20,6 +20,9 @@ public:
     static constexpr int kSlides = 4;
     // How far a drag must go to turn the page.
     static constexpr int kSwipeDistance = 40;
+    // The footer's side margins and the width its one line may take.
+    static constexpr int kFooterMargin = 16;
+    static constexpr int kFooterWidth = 390 - 2 * kFooterMargin;
 
     explicit IntroPage(WalletScreenPorts ports, QWidget* parent = nullptr);
     int currentSlide() const;

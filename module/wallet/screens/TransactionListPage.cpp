@@ -19,6 +19,7 @@
 #include "wallet/widgets/PImage.h"
 #include "wallet/widgets/ScreenParts.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QVBoxLayout>
 
@@ -42,10 +43,12 @@ TransactionListPage::TransactionListPage(TransactionListHandler& handler, Ports 
         auto* picture = new PImage(QStringLiteral("assets/img/first_trade.png"), 195, std::nullopt);
         column->addWidget(picture, 0, Qt::AlignHCenter);
         column->addSpacing(16);
-        column->addWidget(
-            screenparts::label(i18nIn(this, QStringLiteral("进行你的第一笔交易")), 15, theme.secondaryText(), this,
-                QStringLiteral("transactionList.firstTitle"), 400, Qt::AlignCenter),
-            0, Qt::AlignHCenter);
+        // The page's width, centred: a label placed at its own width would be
+        // given one line's height for a title that wraps.
+        QLabel* title = screenparts::label(i18nIn(this, QStringLiteral("进行你的第一笔交易")), 15,
+            theme.secondaryText(), this, QStringLiteral("transactionList.firstTitle"), 400, Qt::AlignCenter);
+        title->setContentsMargins(20, 0, 20, 0);
+        column->addWidget(title);
         column->addSpacing(20);
         auto* button = screenparts::primaryButton(
             i18nIn(this, QStringLiteral("去充值")),

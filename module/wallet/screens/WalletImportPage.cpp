@@ -82,11 +82,17 @@ Input* passwordInput(
 QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, ImportForm::Inputs inputs,
     QString name, std::optional<TypeChain> network)
 {
-    // A later wallet takes the password of the wallets already there.
+    // A later wallet takes the password of the wallets already there; one
+    // brought back after a lost keyring keeps its own.
     if (!inputs.needPwd) {
-        inputs.password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")),
+        const bool privateKey = inputs.tab == ImportForm::privateKeyTab;
+        const std::optional<qint64> owner = co_await handler->passwordOwnerOf(
+            privateKey, privateKey ? ImportForm::keyText(inputs.secret) : inputs.secret, network);
+        if (!route)
+            co_return;
+        inputs.password = co_await askPassword(route, i18nIn(route, QStringLiteral("请输入当前密码")),
             QStringLiteral("importPage.existingPassword"),
-            [handler](QString password) { return handler->checkExistingPwd(std::move(password)); });
+            [handler, owner](QString password) { return handler->checkExistingPwd(std::move(password), owner); });
         if (!route || inputs.password.isEmpty())
             co_return;
     }

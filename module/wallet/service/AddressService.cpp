@@ -29,6 +29,22 @@ QString lowerHex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex());
 }
 
+// A wallet of the kind whose secret went with a lost keyring and that holds
+// one of the addresses; none when there is no such wallet.
+template <class Addresses> std::optional<qint64> lostHolding(Connection& c, const Addresses& addresses, int type)
+{
+    for (const auto& a : addresses) {
+        const QList<QVariantList> found
+            = c.select(QStringLiteral("SELECT n.account_id FROM account_address a JOIN accounts n "
+                                      "ON n.account_id = a.account_id WHERE a.c_id = ? AND a.address = ? "
+                                      "AND n.type = ? AND n.content = '' LIMIT 1"),
+                { a.cId, a.address, type });
+        if (!found.isEmpty())
+            return found.first().value(0).toLongLong();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 AddressService::AddressService(
@@ -143,21 +159,12 @@ QCoro::Task<QList<AddressService::Created>> AddressService::store(
             };
             // A wallet of the same kind whose secret went with a lost keyring
             // and that holds these addresses gets its secret back: it keeps
-            // its id, name, history and the rest of its rows.
-            std::optional<qint64> lost;
-            for (const NewAddress& a : addresses) {
-                const QList<QVariantList> found
-                    = c.select(QStringLiteral("SELECT n.account_id FROM account_address a JOIN accounts n "
-                                              "ON n.account_id = a.account_id WHERE a.c_id = ? AND a.address = ? "
-                                              "AND n.type = ? AND n.content = '' LIMIT 1"),
-                        { a.cId, a.address, type });
-                if (!found.isEmpty()) {
-                    lost = found.first().value(0).toLongLong();
-                    break;
-                }
-            }
+            // its id, name, history, password and the rest of its rows. The
+            // password is its owner's to change, not the import's.
+            const std::optional<qint64> lost = lostHolding(c, addresses, type);
             if (lost) {
-                c.execute(QStringLiteral("UPDATE accounts SET content = ?, pwd = ? WHERE account_id = ?"),
+                c.execute(QStringLiteral("UPDATE accounts SET content = ?, pwd = CASE WHEN pwd IS NULL OR pwd = '' "
+                                         "THEN ? ELSE pwd END WHERE account_id = ?"),
                     { codec->protectIfNeeded(content), pwd, *lost });
                 QList<Created> rows;
                 for (const NewAddress& a : addresses) {
@@ -230,6 +237,94 @@ QCoro::Task<void> AddressService::afterCreate(QList<Created> created, QString wh
     }
 }
 
+QCoro::Task<QList<AddressService::NewAddress>> AddressService::deriveFromMnemonic(QString mnemonic, bool logSkipped)
+{
+    const std::shared_ptr<AddressService> keep = shared_from_this();
+    const QList<Chain> chains = co_await daoManager_.chainDao().getActiveChains();
+    QList<Chain> usable;
+    for (const Chain& chain : chains) {
+        if (WalletKeys::supportsCoin(int(chain.chainId())))
+            usable << chain;
+        else if (logSkipped)
+            Log::warn(QStringLiteral("setupFromMnemonic skips chain %1: coin type %2 is not supported")
+                    .arg(chain.cId())
+                    .arg(chain.chainId()));
+    }
+    // Key derivation is slow (the seed's key stretching): off the UI thread.
+    QFuture<QList<NewAddress>> derive = QtConcurrent::run([mnemonic, usable]() mutable {
+        QList<NewAddress> out;
+        for (const Chain& chain : usable) {
+            QByteArray key = WalletKeys::getPrivateKey(mnemonic, int(chain.chainId()), chain.path());
+            out << NewAddress { chain.cId(), chain.path(), WalletKeys::getAddress(key, int(chain.chainId())),
+                lowerHex(key) };
+            WalletKeys::wipe(key);
+        }
+        WalletKeys::wipe(mnemonic);
+        return out;
+    });
+    WalletKeys::wipe(mnemonic);
+    co_return co_await derive;
+}
+
+QCoro::Task<std::optional<qint64>> AddressService::lostWalletOf(QList<NewAddress> addresses, int type)
+{
+    QList<NewAddress> found;
+    for (NewAddress& a : addresses) {
+        WalletKeys::wipe(a.keyHex);
+        found << NewAddress { a.cId, QString(), a.address, QString() };
+    }
+    co_return co_await daoManager_.database().run<std::optional<qint64>>(
+        [found, type](Connection& c) { return lostHolding(c, found, type); });
+}
+
+QCoro::Task<std::optional<qint64>> AddressService::lostWalletOfMnemonic(QString mnemonic)
+{
+    const std::shared_ptr<AddressService> keep = shared_from_this();
+    try {
+        QByteArray entropy = WalletKeys::mnemonicToEntropy(mnemonic);
+        WalletKeys::wipe(entropy);
+    } catch (const std::exception&) {
+        WalletKeys::wipe(mnemonic);
+        co_return std::nullopt; // not words of a wallet: the import says so
+    }
+    QList<NewAddress> addresses;
+    try {
+        addresses = co_await deriveFromMnemonic(std::move(mnemonic), false);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    co_return co_await lostWalletOf(std::move(addresses), 0);
+}
+
+QCoro::Task<std::optional<qint64>> AddressService::lostWalletOfKey(QString privateKeyText, TypeChain network)
+{
+    const std::shared_ptr<AddressService> keep = shared_from_this();
+    std::optional<QByteArray> bytes = decodeKeyText(privateKeyText);
+    WalletKeys::wipe(privateKeyText);
+    if (network.chains.isEmpty() || !bytes || (bytes->size() != 32 && bytes->size() != 64)) {
+        if (bytes)
+            WalletKeys::wipe(*bytes);
+        co_return std::nullopt; // not a key: the import says so
+    }
+    const int coinType = int(network.chains.first()->chainId);
+    QString address;
+    try {
+        QByteArray key = bytes->left(32);
+        const QByteArray publicKey
+            = bytes->size() == 64 ? WalletKeys::publicKeyFromBytes(bytes->mid(32), coinType) : QByteArray();
+        address = WalletKeys::getAddress(key, coinType, publicKey);
+        WalletKeys::wipe(key);
+    } catch (const std::exception&) {
+    }
+    WalletKeys::wipe(*bytes);
+    if (address.isEmpty())
+        co_return std::nullopt;
+    QList<NewAddress> rows;
+    for (const auto& chain : network.chains)
+        rows << NewAddress { chain->cId, QString(), address, QString() };
+    co_return co_await lostWalletOf(std::move(rows), 1);
+}
+
 QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString name, QString password)
 {
     const std::shared_ptr<AddressService> keep = shared_from_this();
@@ -251,30 +346,7 @@ QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString na
         toast(QStringLiteral("该钱包已导入"));
         co_return false;
     }
-    const QList<Chain> chains = co_await daoManager_.chainDao().getActiveChains();
-    QList<Chain> usable;
-    for (const Chain& chain : chains) {
-        if (WalletKeys::supportsCoin(int(chain.chainId())))
-            usable << chain;
-        else
-            Log::warn(QStringLiteral("setupFromMnemonic skips chain %1: coin type %2 is not supported")
-                    .arg(chain.cId())
-                    .arg(chain.chainId()));
-    }
-    // Key derivation is slow (the seed's key stretching): off the UI thread.
-    QFuture<QList<NewAddress>> derive = QtConcurrent::run([mnemonic, usable]() mutable {
-        QList<NewAddress> out;
-        for (const Chain& chain : usable) {
-            QByteArray key = WalletKeys::getPrivateKey(mnemonic, int(chain.chainId()), chain.path());
-            out << NewAddress { chain.cId(), chain.path(), WalletKeys::getAddress(key, int(chain.chainId())),
-                lowerHex(key) };
-            WalletKeys::wipe(key);
-        }
-        WalletKeys::wipe(mnemonic);
-        return out;
-    });
-    WalletKeys::wipe(mnemonic);
-    const QList<NewAddress> addresses = co_await derive;
+    const QList<NewAddress> addresses = co_await deriveFromMnemonic(std::move(mnemonic), true);
     const QList<Created> created = co_await store(name, entropy, password, 0, addresses);
     WalletKeys::wipe(entropy);
     WalletKeys::wipe(password);

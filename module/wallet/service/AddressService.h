@@ -31,6 +31,12 @@ public:
     // a bad or already imported mnemonic. An empty password is refused.
     QCoro::Task<bool> setupFromMnemonic(QString mnemonic, QString name, QString password);
     QCoro::Task<bool> setupFromPrivateKey(QString privateKeyText, QString name, QString password, TypeChain network);
+    // The wallet whose secret went with a lost keyring and whose addresses
+    // these words (or this key, on the network's chains) make: an import
+    // brings its secret back in place, under the wallet's own password. None
+    // when the text makes no such wallet (or is no secret at all); no toast.
+    QCoro::Task<std::optional<qint64>> lostWalletOfMnemonic(QString mnemonic);
+    QCoro::Task<std::optional<qint64>> lostWalletOfKey(QString privateKeyText, TypeChain network);
     // The key bytes (32 or 64) of an acceptable key text; otherwise a toast and none.
     std::optional<QByteArray> checkPk(const QString& text, int coinType) const;
     static bool isHex(const QString& text);
@@ -58,6 +64,10 @@ private:
     QCoro::Task<QList<Created>> store(
         QString name, QString content, QString password, int type, QList<NewAddress> addresses);
     QCoro::Task<void> afterCreate(QList<Created> created, QString what);
+    // Each active chain's key and address of the words (the chains the key
+    // library cannot serve left out, logged when `logSkipped`); off the UI thread.
+    QCoro::Task<QList<NewAddress>> deriveFromMnemonic(QString mnemonic, bool logSkipped);
+    QCoro::Task<std::optional<qint64>> lostWalletOf(QList<NewAddress> addresses, int type);
     static std::optional<QByteArray> decodeKeyText(const QString& text);
     void toast(const QString& text) const;
 

@@ -47,7 +47,8 @@ QWidget* actionRow(const QString& text, const QString& name, int index)
 QCoro::Task<std::optional<int>> pick(QList<QWidget*> rows, int selected, QString title)
 {
     QWidget* context = shell::ShellContext::navigator();
-    const QVariant result = co_await kit::showBottomSelectWidget(context, rows, selected, title);
+    const QVariant result
+        = co_await kit::showBottomSelectWidget(context, rows, selected, title, i18n(QStringLiteral("取消")));
     if (!result.isValid())
         co_return std::nullopt;
     co_return result.toInt();

@@ -1,6 +1,8 @@
 #include "wallet/utils/WalletI18n.h"
 
 #include "shell/Catalogue.h"
+#include "veneer/ActingEngine.h"
+#include "veneer/EngineContext.h"
 #include "wallet/l10n/WalletL10n.h"
 #include "wallet/utils/WalletLocale.h"
 
@@ -57,6 +59,14 @@ constexpr qsizetype kShownTextsKept = 4096;
 
 QString i18n(const QString& text, const QVariant& args)
 {
+    // Outside engine code (a tap, a timer, a resumed wait) the text belongs
+    // to the screen the person acts on: its engine's language and brand.
+    if (!veneer::EngineContext::current()) {
+        if (veneer::EngineContext* acting = veneer::actingEngine()) {
+            const veneer::EngineContext::Scope scope(acting);
+            return i18n(text, args);
+        }
+    }
     const AppLocalizations& localizations = WalletL10n::forLocaleText(WalletLocale::currentLocaleText());
     if (args.isValid())
         return shown(localizations, text, args);

@@ -1,12 +1,17 @@
 #include "harness/TestSupport.h"
 #include "os/Paths.h"
+#include "veneer/ActingEngine.h"
+#include "veneer/EngineContext.h"
 #include "veneer/EngineGroup.h"
 #include "veneer/MethodChannel.h"
 #include "veneer/ModuleLibrary.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -145,6 +150,36 @@ TEST(Engine, PerEngineObjectsAreReleasedWithTheContextNewestFirst)
     EXPECT_EQ(&engine.context()->singleton<Tracked>("first"), &engine.context()->singleton<Tracked>("first"));
     engine.destroyContext();
     EXPECT_EQ(released, (QStringList { QStringLiteral("second"), QStringLiteral("first") }));
+}
+
+// The engine a person acts in is the one whose view took their last press or
+// key, at any depth below it; a press outside every engine's view leaves it
+// so, and it is none once that engine ends.
+TEST(Engine, ThePersonActsInTheEngineWhoseViewTookTheLastPressOrKey)
+{
+    Engine first(QStringLiteral("first"), kTestModule);
+    Engine second(QStringLiteral("second"), kTestModule);
+    auto* inFirst = new QLabel(new QWidget(first.view()));
+    auto* inSecond = new QLabel(second.view());
+    QWidget outside;
+    const auto press = [](QWidget* widget) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &event);
+    };
+    const auto key = [](QWidget* widget) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_A, {}, QStringLiteral("a"));
+        QApplication::sendEvent(widget, &event);
+    };
+    press(inFirst);
+    EXPECT_EQ(actingEngine(), first.context());
+    key(inSecond);
+    EXPECT_EQ(actingEngine(), second.context());
+    press(&outside);
+    EXPECT_EQ(actingEngine(), second.context()) << "a press outside every engine changes nothing";
+    press(inFirst);
+    EXPECT_EQ(actingEngine(), first.context());
+    first.destroyContext();
+    EXPECT_EQ(actingEngine(), nullptr);
 }
 
 TEST(Engine, APreloadedModuleLibraryIsOpenedBesideTheCallerAndLoadsAsUsual)

@@ -209,6 +209,63 @@ TEST(DappRequest, RefusesTokenDecimalsNoTokenHasBeforeTheSheet)
     }
 }
 
+// A recipient in mixed case is its EIP-55 checksum: one whose case does not
+// match (a mistyped letter) is refused before the sheet, and so is such a
+// "from"; one case throughout carries no checksum and passes. The checksummed
+// vectors are EIP-55's own and the well-known burn address.
+TEST(DappRequest, RefusesAnAddressWhoseCaseBreaksItsChecksumBeforeTheSheet)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* refused; // the field refused, or null
+    };
+    const char* const own = "0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1";
+    const Case cases[] = {
+        { own, "0x000000000000000000000000000000000000dEaD", nullptr },
+        { own, "0x000000000000000000000000000000000000DEAd", "to" },
+        { own, "0x000000000000000000000000000000000000dead", nullptr },
+        { own, "0x000000000000000000000000000000000000DEAD", nullptr },
+        { own, "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed", nullptr },
+        { own, "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD", "to" },
+        { own, "0x5AAeb6053F3E94C9b9A09f33669435E7Ef1BeAed", "to" },
+        { own, "0xfB6916095ca1df60bB79Ce92cE3Ea74c37c5d359", nullptr },
+        { own, "0xfb6916095ca1df60bB79Ce92cE3Ea74c37c5d359", "to" },
+        { own, "0xdbF03B407c01E7cD3CBea99509d93f8DDDC8C6FB", nullptr },
+        { own, "0xD1220A0cf47c7B9Be7A2E6BA89F429762e7b9aDb", nullptr },
+        { own, "0xd1220a0cf47c7b9be7a2e6ba89f429762e7b9adB", "to" },
+        { own, "0x52908400098527886E0F7030069857D2E4169EE7", nullptr },
+        { own, "0xde709f2102306220921060314715629080e2fb77", nullptr },
+        { "0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1", "0x2222222222222222222222222222222222222222", nullptr },
+        { "0x90f8bf6A479f320ead074411a4B0e7944Ea8c9C1", "0x2222222222222222222222222222222222222222", "from" },
+    };
+    int id = 80;
+    for (const Case& c : cases) {
+        ScriptedWallet wallet;
+        wallet.answer = false;
+        ++id;
+        const QByteArray json = QStringLiteral(R"({"id":%1,"name":"eth_sendTransaction","network":"ethereum",)"
+                                               R"("params":{"from":"%2","to":"%3"}})")
+                                    .arg(id)
+                                    .arg(QLatin1String(c.from), QLatin1String(c.to))
+                                    .toUtf8();
+        const QString reply = run(wallet, request(json.constData()), std::make_shared<DappSession>());
+        if (!c.refused) {
+            EXPECT_EQ(reply, QStringLiteral(R"(window.ethereum.sendError(%1, "user cancel", 4001))").arg(id))
+                << c.from << " " << c.to;
+            EXPECT_EQ(wallet.sheets.size(), 1) << c.from << " " << c.to;
+        } else {
+            EXPECT_EQ(reply,
+                QStringLiteral(R"(window.ethereum.sendError(%1, "invalid params: \"%2\" must be an address", -32602))")
+                    .arg(id)
+                    .arg(QLatin1String(c.refused)))
+                << c.from << " " << c.to;
+            EXPECT_TRUE(wallet.sheets.isEmpty()) << c.from << " " << c.to;
+            EXPECT_TRUE(wallet.calls.isEmpty()) << c.from << " " << c.to;
+        }
+    }
+}
+
 TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)
 {
     // The typed-data standard's "Mail" example; the answers are those of the published

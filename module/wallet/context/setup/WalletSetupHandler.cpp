@@ -45,7 +45,7 @@ bool WalletSetupHandler::needPwd() const
     return accountService_.accountList().isEmpty();
 }
 
-QCoro::Task<bool> WalletSetupHandler::checkExistingPwd(QString password)
+QCoro::Task<bool> WalletSetupHandler::checkExistingPwd(QString password, std::optional<qint64> owner)
 {
     const QList<AccountBean>& accounts = accountService_.accountList();
     if (accounts.isEmpty())
@@ -56,7 +56,20 @@ QCoro::Task<bool> WalletSetupHandler::checkExistingPwd(QString password)
         co_return false;
     }
     co_return co_await PasswordAttempts::checkPwd(
-        engine_, accountService_, accounts.first().accountId, std::move(password), toast_);
+        engine_, accountService_, owner.value_or(accounts.first().accountId), std::move(password), toast_);
+}
+
+QCoro::Task<std::optional<qint64>> WalletSetupHandler::passwordOwnerOf(
+    bool privateKey, QString secret, std::optional<TypeChain> network)
+{
+    const std::shared_ptr<WalletSetupHandler> keep = shared_from_this();
+    if (accountService_.accountList().isEmpty())
+        co_return std::nullopt;
+    if (!privateKey)
+        co_return co_await addressService_.lostWalletOfMnemonic(wordsOf(secret).join(QLatin1Char(' ')));
+    if (!network)
+        co_return std::nullopt;
+    co_return co_await addressService_.lostWalletOfKey(std::move(secret), *network);
 }
 
 std::shared_ptr<WalletSetupStore> WalletSetupHandler::makeStore(brindle::RebuildScheduler* scheduler)
@@ -268,7 +281,8 @@ QString WalletSetupHandler::postWord(const QString& text, const QString& word)
 QString WalletSetupHandler::defaultWalletName() const
 {
     // Named as an unnamed wallet is shown ("钱包 1"), in the app's language.
-    const QString word = i18n(QStringLiteral("钱包"));
+    // Trimmed: some languages' catalogue text carries a blank before the word.
+    const QString word = i18n(QStringLiteral("钱包")).trimmed();
     const QList<AccountBean>& accounts = accountService_.accountList();
     if (accounts.isEmpty())
         return word + QStringLiteral(" 1");
@@ -297,7 +311,8 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
         }
         store->dispatch(WalletSetupStarted());
         const QStringList words = wordsOf(mnemonic);
-        if (!co_await checkExistingPwd(password)) {
+        const std::optional<qint64> owner = co_await passwordOwnerOf(false, mnemonic, std::nullopt);
+        if (!co_await checkExistingPwd(password, owner)) {
             store->dispatch(WalletSetupAddError());
             co_return -1;
         }
@@ -354,7 +369,8 @@ QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(
                 // text-check: allow (the wallet catalogue's source key)
                 co_return refuse(QStringLiteral("该钱包已导入"));
         }
-        if (!co_await checkExistingPwd(password)) {
+        const std::optional<qint64> owner = co_await passwordOwnerOf(true, privateKey, network);
+        if (!co_await checkExistingPwd(password, owner)) {
             store->dispatch(WalletSetupAddError());
             co_return -1;
         }

@@ -4,7 +4,9 @@
 // new wallet, imports from a mnemonic or a private key, and word hints while
 // a mnemonic is typed. The first wallet sets the password; a later one takes
 // the password of the wallets already there, checked before it is stored,
-// so no wallet is ever stored without one. UI thread only.
+// so no wallet is ever stored without one. A wallet whose secret went with a
+// lost keyring, imported again, keeps the password its owner set for it: that
+// is the one its import asks for. UI thread only.
 #include "wallet/context/HandlerToast.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/state/WalletSetup.h"
@@ -40,9 +42,13 @@ public:
     // True while the wallet has no account: only the first wallet sets a password.
     bool needPwd() const;
     // A later wallet: the password of the wallets already there (the first
-    // one's), through the wrong-password count of PasswordAttempts. True with
-    // no wallet yet: there is none to match.
-    QCoro::Task<bool> checkExistingPwd(QString password);
+    // one's), or of `owner` when given, through the wrong-password count of
+    // PasswordAttempts. True with no wallet yet: there is none to match.
+    QCoro::Task<bool> checkExistingPwd(QString password, std::optional<qint64> owner = std::nullopt);
+    // The wallet whose password an import of this secret must match: the
+    // wallet it brings back after a lost keyring, else none (the first one's).
+    QCoro::Task<std::optional<qint64>> passwordOwnerOf(
+        bool privateKey, QString secret, std::optional<TypeChain> network);
     void shuffleWords(const QString& mnemonic);
     static QList<int> getRandomThree();
     void removeShuffleWords(const QString& word);

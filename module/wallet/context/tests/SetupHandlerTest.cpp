@@ -1,5 +1,6 @@
 #include "HandlerFixture.h"
 #include "wallet/context/setup/WalletSetupHandler.h"
+#include "wallet/core/PasswordHashCodec.h"
 
 using namespace handlertest;
 
@@ -32,6 +33,7 @@ protected:
     {
         return await(in([&] { return h.importFromPrivateKey(key, name, QStringLiteral("pw-123"), network); }));
     }
+    void broughtBackWithItsOwnPassword(bool byKey);
 };
 
 } // namespace
@@ -116,6 +118,79 @@ TEST_F(SetupTest, ImportByPrivateKeyWithItsRefusals)
         EXPECT_FALSE(h->state().loading);
     }
     EXPECT_EQ(accounts->accountList().size(), 1);
+}
+
+// After a lost keyring took the wallets' secrets, a later wallet whose owner
+// changed its password is brought back by its words or its key: the import
+// takes that wallet's own password, not the first wallet's, and the wallet
+// keeps it (its stored hash unchanged).
+void SetupTest::broughtBackWithItsOwnPassword(bool byKey)
+{
+    {
+        auto h = handler();
+        ASSERT_EQ(importWords(*h, kAbandon), 0);
+        ASSERT_EQ(byKey ? importKey(*h, kNodeKey, QStringLiteral("second"), evmGroup())
+                        : importWords(*h, kLegal, QStringLiteral("second")),
+            1);
+        const qint64 second = accounts->accountList().last().accountId;
+        // As the wallet's page changes it: the new password's hash stored.
+        const QString changed = PasswordHashCodec::hashForStorage(QStringLiteral("pw-246"));
+        await(in([&] { return accounts->changePassword(second, changed); }));
+        const auto hashOf = [&](qint64 id) {
+            return await(in([&] {
+                return core().daoManager().database().run<QString>([id](Connection& c) {
+                    return c.select(QStringLiteral("SELECT pwd FROM accounts WHERE account_id = ?"), { id })
+                        .value(0)
+                        .value(0)
+                        .toString();
+                });
+            }));
+        };
+        const QString own = hashOf(second);
+        await(in([&] {
+            return core().daoManager().database().run<void>([](Connection& c) {
+                c.exec(QStringLiteral("UPDATE accounts SET content = ''"));
+                c.exec(QStringLiteral("UPDATE account_address SET private_key = ''"));
+            });
+        }));
+        await(in([&] { return accounts->refreshAccount(); }));
+        ASSERT_TRUE(accounts->accountList().last().secretLost());
+
+        const std::optional<qint64> owner = await(in([&] {
+            return h->passwordOwnerOf(
+                byKey, byKey ? kNodeKey : kLegal, byKey ? std::optional(evmGroup()) : std::nullopt);
+        }));
+        EXPECT_EQ(owner, second);
+        toasts.clear();
+        EXPECT_FALSE(await(in([&] { return h->checkExistingPwd(QStringLiteral("pw-123"), owner); })));
+        EXPECT_EQ(toasts.value(0), QStringLiteral("当前密码错误"));
+        const int answer = byKey
+            ? await(in(
+                  [&] { return h->importFromPrivateKey(kNodeKey, QString(), QStringLiteral("pw-246"), evmGroup()); }))
+            : await(in([&] { return h->importFromMnemonic(kLegal, QString(), QStringLiteral("pw-246")); }));
+        EXPECT_EQ(answer, 1) << toasts.join(QLatin1Char(' ')).toStdString();
+        await(in([&] { return accounts->refreshAccount(); }));
+        EXPECT_FALSE(accounts->accountList().last().secretLost());
+        EXPECT_EQ(accounts->accountList().size(), 2) << "the same wallet, no third";
+        EXPECT_EQ(hashOf(second), own) << "the password its owner set, unchanged";
+        EXPECT_TRUE(await(in([&] { return accounts->checkPwd(second, QStringLiteral("pw-246")); })));
+        // Words or a key of no lost wallet take the first wallet's password, as before.
+        EXPECT_EQ(await(in([&] {
+            return h->passwordOwnerOf(
+                false, QStringLiteral("zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo wrong"), std::nullopt);
+        })),
+            std::nullopt);
+    }
+}
+
+TEST_F(SetupTest, AWalletBroughtBackByItsWordsAfterALostKeyringKeepsItsOwnPassword)
+{
+    broughtBackWithItsOwnPassword(false);
+}
+
+TEST_F(SetupTest, AWalletBroughtBackByItsKeyAfterALostKeyringKeepsItsOwnPassword)
+{
+    broughtBackWithItsOwnPassword(true);
 }
 
 TEST_F(SetupTest, CreateConfirmsPickedWordsAndStoresOnlyWithAPassword)

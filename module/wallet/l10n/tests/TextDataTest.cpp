@@ -120,7 +120,7 @@ protected:
 
 TEST_F(TextData, SourceTableShape)
 {
-    ASSERT_EQ(sources->size(), 6502);
+    ASSERT_EQ(sources->size(), 6505);
     QSet<QString> seen;
     int withAt = 0, maxAt = 0, brand = 0, shortWord = 0, fullWord = 0, passing = 0, maxPassing = 0, withCr = 0,
         ascii = 0;
@@ -128,7 +128,7 @@ TEST_F(TextData, SourceTableShape)
     QMap<QChar, int> special;
     QMap<int, int> takes;
     QList<int> same;
-    for (int k = 1; k <= 6502; ++k) {
+    for (int k = 1; k <= 6505; ++k) {
         const QJsonObject row = sources->at(k - 1);
         ASSERT_EQ(row.value(QStringLiteral("k")).toInt(), k);
         const QString text = row.value(QStringLiteral("src")).toString();
@@ -185,14 +185,14 @@ TEST_F(TextData, SourceTableShape)
 
 TEST_F(TextData, CataloguesShapeAndAgreeWithTheSourceTable)
 {
-    ASSERT_EQ(en->size(), 6502);
-    ASSERT_EQ(zh->size(), 6502);
+    ASSERT_EQ(en->size(), 6505);
+    ASSERT_EQ(zh->size(), 6505);
     QMap<int, int> arity;
     int brand = 0, brandOnly = 0, identical = 0, blanks = 0, doubled = 0, typographic = 0, hanInEnglish = 0,
         selvaneEn = 0, selvaneZh = 0, crZh = 0;
     QList<int> justArgument;
     const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-    for (int k = 1; k <= 6502; ++k) {
+    for (int k = 1; k <= 6505; ++k) {
         const QJsonObject e = en->at(k - 1), z = zh->at(k - 1), s = sources->at(k - 1);
         ASSERT_EQ(e.value(QStringLiteral("k")).toInt(), k);
         ASSERT_EQ(z.value(QStringLiteral("k")).toInt(), k);
@@ -233,7 +233,7 @@ TEST_F(TextData, CataloguesShapeAndAgreeWithTheSourceTable)
         }
         EXPECT_EQ(AppLocalizations::arity(k), args) << k;
     }
-    EXPECT_EQ(arity, (QMap<int, int> { { 0, 5774 }, { 1, 598 }, { 2, 102 }, { 3, 19 }, { 4, 5 }, { 5, 2 }, { 6, 2 } }));
+    EXPECT_EQ(arity, (QMap<int, int> { { 0, 5777 }, { 1, 598 }, { 2, 102 }, { 3, 19 }, { 4, 5 }, { 5, 2 }, { 6, 2 } }));
     EXPECT_EQ(brand, 87);
     EXPECT_EQ(brandOnly, 75);
     EXPECT_EQ(identical, 44);
@@ -253,7 +253,7 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
 {
     for (const auto& [rows, catalogue] : { std::pair { en, std::shared_ptr<AppLocalizations>(new AppLocalizationsEn) },
              std::pair { zh, std::shared_ptr<AppLocalizations>(new AppLocalizationsZh) } }) {
-        for (int k = 1; k <= 6502; ++k) {
+        for (int k = 1; k <= 6505; ++k) {
             const QJsonObject row = rows->at(k - 1);
             const int args = row.value(QStringLiteral("args")).toInt();
             QStringList values;
@@ -288,7 +288,8 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
 // English ones, "转账" ("Transfer"), "转账详情" ("Transfer Details") and the
 // token search hint ("contract address"); in Japanese and Korean the DCA
 // slogan's quotes, the third party and the release of the outside-payment
-// texts, and the appeal's warning.
+// texts, and the appeal's warning; in Chinese the private key's warning,
+// back in its three lines.
 TEST_F(TextData, EveryTextAsBeforeTheMove)
 {
     const QJsonObject before
@@ -303,7 +304,7 @@ TEST_F(TextData, EveryTextAsBeforeTheMove)
         = { { "en", std::make_shared<AppLocalizationsEn>() }, { "zh", std::make_shared<AppLocalizationsZh>() },
               { "ja", std::make_shared<AppLocalizationsJa>() }, { "ko", std::make_shared<AppLocalizationsKo>() },
               { "th", std::make_shared<AppLocalizationsTh>() }, { "vi", std::make_shared<AppLocalizationsVi>() } };
-    ASSERT_EQ(AppLocalizations::kMessageCount, 6502);
+    ASSERT_EQ(AppLocalizations::kMessageCount, 6505);
     for (const auto& [code, catalogue] : languages) {
         const QJsonArray blocks = before.value(QLatin1String(code)).toArray();
         ASSERT_EQ(blocks.size(), 65) << code;

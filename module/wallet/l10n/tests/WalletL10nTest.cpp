@@ -149,7 +149,7 @@ TEST_F(WalletL10nTest, CatalogueClasses)
     EXPECT_EQ(en.message(42, one), QStringLiteral("Unable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(42, three), QStringLiteral("BUnable to transfer to other A accounts temporarily"));
     EXPECT_EQ(en.message(0), QString());
-    EXPECT_EQ(en.message(6503), QString());
+    EXPECT_EQ(en.message(6506), QString());
     // The separator of the source stays in the Vietnamese text.
     EXPECT_EQ(AppLocalizationsVi().msg03795(), QStringLiteral("Tổng số tiền丨Số kỳ"));
 }

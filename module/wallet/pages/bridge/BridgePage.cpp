@@ -377,9 +377,13 @@ void BridgePage::refresh()
         h->addWidget(value);
         estimateLayout_->addWidget(line);
     }
-    if (route_)
-        estimateLayout_->addWidget(plainLabel(i18n(QStringLiteral("价格仅为预估,价格会随市场汇率调整而波动")),
-            estimateBox_, palette::sheet(QStringLiteral("color: @grey63; font-size: 11px;"))));
+    if (route_) {
+        QLabel* note = plainLabel(i18n(QStringLiteral("价格仅为预估,价格会随市场汇率调整而波动")), estimateBox_,
+            palette::sheet(QStringLiteral("color: @grey63; font-size: 11px;")));
+        // Longer in some languages than the box: it wraps rather than widen the page.
+        note->setWordWrap(true);
+        estimateLayout_->addWidget(note);
+    }
 
     const BridgePageLogic::MainButton button
         = BridgePageLogic::mainButton(route_.has_value(), amount_->text(), quoting_, sending_);

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr int kSide = 15;
@@ -56,13 +57,40 @@ QRect ManageRowDelegate::markRect(const QRect& row, const QModelIndex& index) co
         kit::SelectedPoint::kSize, kit::SelectedPoint::kSize);
 }
 
+int ManageRowDelegate::textLeft(const QRect& row, const QModelIndex& index) const
+{
+    return contentRect(row, index).left() + kSide + (index.data(IconRole).isValid() ? kIcon + 12 : 0);
+}
+
+int ManageRowDelegate::textRight(const QRect& row, const QModelIndex& index) const
+{
+    if (const QRect action = actionRect(row, index); !action.isNull())
+        return action.left() - 8;
+    return contentRect(row, index).right() - kSide - (index.data(ArrowRole).toBool() ? 18 : 0)
+        - (index.data(MarkedRole).toBool() ? 24 : 0);
+}
+
+int ManageRowDelegate::lineHeight(const QString& line, const QFont& font, int width)
+{
+    if (line.isEmpty())
+        return 0;
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(line) <= width)
+        return 18;
+    // Wrapped at its words, at most three lines: the row's room beside the title and the address.
+    const int wrapped = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, line).height();
+    return std::min(wrapped, 3 * metrics.lineSpacing()) + 2;
+}
+
 QRect ManageRowDelegate::titleRect(const QRect& row, const QModelIndex& index) const
 {
     const QRect content = contentRect(row, index);
-    const int left = content.left() + kSide + (index.data(IconRole).isValid() ? kIcon + 12 : 0);
-    const bool lines = !index.data(LineRole).toString().isEmpty();
+    const int left = textLeft(row, index);
+    QFont lineFont;
+    lineFont.setPixelSize(12);
     const bool second = !index.data(SecondLineRole).toString().isEmpty();
-    const int textHeight = 22 + (lines ? 18 : 0) + (second ? 18 : 0);
+    const int textHeight
+        = 22 + lineHeight(index.data(LineRole).toString(), lineFont, textRight(row, index) - left) + (second ? 18 : 0);
     const int top = content.center().y() - textHeight / 2;
     QFont f;
     f.setPixelSize(15);
@@ -124,14 +152,17 @@ void ManageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(theme.secondaryText());
     const QFontMetrics lineMetrics(painter->font());
     int y = title.bottom() + 1;
-    for (Role role : { LineRole, SecondLineRole }) {
-        const QString line = index.data(role).toString();
-        if (line.isEmpty())
-            continue;
+    // The sentence wraps at its words rather than lose its middle; the
+    // address keeps its two ends.
+    if (const QString line = index.data(LineRole).toString(); !line.isEmpty()) {
+        const int height = lineHeight(line, painter->font(), right - left);
+        painter->drawText(
+            QRect(left, y, right - left, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, line);
+        y += height;
+    }
+    if (const QString line = index.data(SecondLineRole).toString(); !line.isEmpty())
         painter->drawText(QRect(left, y, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter,
             lineMetrics.elidedText(line, Qt::ElideMiddle, right - left));
-        y += 18;
-    }
     painter->restore();
 }
 

@@ -18,8 +18,8 @@ class ManageRowDelegate : public QStyledItemDelegate, public DrawnRows {
 public:
     enum Role {
         TitleRole = Qt::DisplayRole,
-        LineRole = Qt::UserRole + 1, // grey line under the title
-        SecondLineRole, // a second grey line
+        LineRole = Qt::UserRole + 1, // grey line under the title; a sentence, wrapped when long
+        SecondLineRole, // a second grey line; an address, shortened in its middle when long
         ActionRole, // the text at the right
         IconRole, // the picture's address; none: no picture
         MarkedRole, // bool: the row is the selected one
@@ -50,6 +50,11 @@ protected:
 
 private:
     QRect contentRect(const QRect& row, const QModelIndex& index) const;
+    // Where the title and the lines begin and end.
+    int textLeft(const QRect& row, const QModelIndex& index) const;
+    int textRight(const QRect& row, const QModelIndex& index) const;
+    // The height of the first grey line: 18 points on one line, else its wrapped lines (at most three).
+    static int lineHeight(const QString& line, const QFont& font, int width);
 
     int rowHeight_;
     std::function<QPixmap(const QString&)> iconOf_;

@@ -11,9 +11,12 @@
 
 namespace {
 
-QWidget* content(const QString& title, const QString& icon, const QString& value, const QColor& line,
+QWidget* content(const QString& text, const QString& icon, const QString& value, const QColor& line,
     const QString& name, QLabel** valueLabel)
 {
+    // Some catalogue texts carry blanks around them: the label and its tile
+    // begin at the first letter.
+    const QString title = text.trimmed();
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);

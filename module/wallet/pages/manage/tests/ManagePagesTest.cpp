@@ -8,9 +8,11 @@
 #include "AppScreensFixture.h"
 #include "ChainTestAccount.h"
 #include "SolanaNode.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/data/remote/rpc/WalletCoreLink.h"
 #include "wallet/lists/TranListModel.h"
 #include "wallet/pages/manage/ChainNodeListPage.h"
 #include "wallet/pages/manage/ManageRowDelegate.h"
@@ -24,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -202,6 +207,11 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
     tap(QStringLiteral("transfer.confirm"));
     EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
     EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password asked for a refused transfer";
+    // The recipient with one letter's case changed: its checksum no longer matches.
+    typeInto(QStringLiteral("transfer.recipient"), QStringLiteral("0x70997970c51812dc3A010C7d01b50e0d17dc79C8"));
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
+    EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password asked for a mistyped address";
 
     // A good one: the password (a wrong one first), the confirmation, the node.
     typeInto(QStringLiteral("transfer.recipient"), kRecipient);
@@ -224,6 +234,96 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1500000000000000000"); }, 15000))
         << "exactly 1.5 ETH arrived";
     leave(app, finished);
+}
+
+// The transfer page's address check through the wallet core the page asks: a
+// mixed-case EVM address is its EIP-55 checksum, and one whose case does not
+// match is refused with the page's invalid-address text; one case throughout
+// carries no checksum. EIP-55's own vectors and the well-known burn address.
+TEST(TransferAddressCheck, RefusesAnEvmAddressWhoseCaseBreaksItsChecksum)
+{
+    const struct {
+        const char* address;
+        bool valid;
+    } cases[] = {
+        { "0x000000000000000000000000000000000000dEaD", true },
+        { "0x000000000000000000000000000000000000DEAd", false },
+        { "0x000000000000000000000000000000000000dead", true },
+        { "0x000000000000000000000000000000000000DEAD", true },
+        { "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed", true },
+        { "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD", false },
+        { "0xfB6916095ca1df60bB79Ce92cE3Ea74c37c5d359", true },
+        { "0xFB6916095ca1df60bB79Ce92cE3Ea74c37c5d359", false },
+        { "0xdbF03B407c01E7cD3CBea99509d93f8DDDC8C6FB", true },
+        { "0xD1220A0cf47c7B9Be7A2E6BA89F429762e7b9aDb", true },
+        { "0xd1220a0cf47c7b9be7a2e6ba89f429762e7b9adB", false },
+        { "0x70997970C51812dc3A010C7d01b50e0d17dc79C8", true },
+        { "0x70997970c51812dc3A010C7d01b50e0d17dc79C8", false },
+        { "0x52908400098527886E0F7030069857D2E4169EE7", true },
+        { "0xde709f2102306220921060314715629080e2fb77", true },
+    };
+    for (const auto& c : cases) {
+        TransferChecks::Input in;
+        in.amountText = QStringLiteral("0.1");
+        in.recipient = QString::fromLatin1(c.address);
+        in.sendingCoinType = 60;
+        in.selectedCoinType = 60;
+        in.balance = TransferChecks::BigInt("1000000000000000000");
+        in.fee = TransferChecks::BigInt("21000000000000");
+        in.isValid
+            = [](const QString& address, int coinType) { return WalletCoreLink::isValidAddress(address, coinType); };
+        EXPECT_EQ(TransferChecks::check(in).failure, c.valid ? QString() : QStringLiteral("转账地址输入错误"))
+            << c.address;
+    }
+}
+
+// A wallet row whose secret went with a lost keyring says so under its name:
+// a sentence longer than the row's width (Japanese here) wraps onto a second
+// line, centred with the rest, and the address keeps its own line below it,
+// rather than the sentence losing its middle.
+TEST_F(ManagePagesTest, AWalletRowsLongSentenceWrapsAndItsAddressKeepsItsLine)
+{
+    QStandardItemModel model;
+    const auto row = [&](const QString& line) {
+        auto* item = new QStandardItem(QStringLiteral("財布 2  ✎"));
+        item->setData(line, ManageRowDelegate::LineRole);
+        item->setData(QStringLiteral("EVM: 0x9858EfFD...34EcaEda94"), ManageRowDelegate::SecondLineRole);
+        item->setData(QStringLiteral("コピー"), ManageRowDelegate::ActionRole);
+        item->setData(true, ManageRowDelegate::CardRole);
+        model.appendRow(item);
+        return model.index(model.rowCount() - 1, 0);
+    };
+    const QModelIndex shortLine = row(QStringLiteral("$ 0.00"));
+    const QModelIndex longLine = row(
+        QStringLiteral("鍵が失われました。このウォレットのリカバリーフレーズまたは秘密鍵を再度インポートしてください"));
+    ManageRowDelegate delegate(110, {});
+    const QRect rect(0, 0, 390, 110);
+    const QRect shortTitle = delegate.titleRect(rect, shortLine);
+    const QRect longTitle = delegate.titleRect(rect, longLine);
+    EXPECT_LE(longTitle.top(), shortTitle.top() - 6) << "the wrapped lines are centred with the title";
+
+    // Drawn: ink on the sentence's second line and on the address's line below it.
+    QImage image(rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    in([&] {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = rect;
+        delegate.paint(&painter, option, longLine);
+        return 0;
+    });
+    const auto inked = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = longTitle.left(); x < longTitle.left() + 150; ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    return true;
+        return false;
+    };
+    const int below = longTitle.bottom() + 1;
+    EXPECT_TRUE(inked(below, below + 18)) << "the sentence's first line";
+    EXPECT_TRUE(inked(below + 18, below + 36)) << "the sentence's second line";
+    EXPECT_TRUE(inked(below + 36, below + 54)) << "the rest of the sentence and the address, below it";
+    image.save(testpaths::inBuild(QStringLiteral("screenshots/wallet-row-lost-keys.png")));
 }
 
 TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
