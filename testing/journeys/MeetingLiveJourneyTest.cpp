@@ -261,7 +261,10 @@ void hangUp(JourneyApp& ada)
 // meeting with its ✕ and the detail page still says she is live; she backs
 // out of the pages to the messages: the screen ends, and with it her push,
 // which the world's live server no longer has and whose playlist gets no new
-// segment for a viewer.
+// segment for a viewer. Bob, who saw her meeting live in his list and on its
+// detail page, sees it live no more at his list's next refresh (the world's
+// meeting server heard from the live server that the push ended), and is not
+// offered to watch it.
 TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
 {
     const QString name = QStringLiteral("Off the air");
@@ -294,6 +297,28 @@ TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
     journeys::expectSegmentsComing(viewer, { &ada });
     if (HasFatalFailure())
         return;
+
+    // Bob sees her meeting live.
+    JourneyApp& bob = launchAnother("meeting-live-screen-ends-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openAllMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    const auto liveRow = [&](const QString& text, const QStringList&) {
+        return text.contains(name) && text.contains(QLatin1String("LIVE"));
+    };
+    ASSERT_GE(bob.waitForRow("meeting.list", liveRow), 0)
+        << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    openDetail(bob, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
+    EXPECT_EQ(bob.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    ASSERT_TRUE(bob.shot("viewer-sees-live"));
+    ASSERT_TRUE(bob.tap("meetingDetail.back")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("meeting.list")) << bob.error().toStdString();
+
     hangUp(ada);
     if (HasFatalFailure())
         return;
@@ -309,6 +334,28 @@ TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
     if (HasFatalFailure())
         return;
     std::cout << "[ figures ] push on the air " << off.elapsed() << " ms after its meeting screen ended\n";
+
+    // One refresh of Bob's list after the push ended: the meeting is not live.
+    QElapsedTimer calledLive;
+    calledLive.start();
+    ASSERT_TRUE(bob.tap("meeting.refresh")) << bob.error().toStdString();
+    const int row = bob.waitForRow("meeting.list", [&](const QString& text, const QStringList&) {
+        return text.contains(name) && !text.contains(QLatin1String("LIVE"));
+    });
+    EXPECT_GE(row, 0) << "still live after a refresh: "
+                      << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    std::cout << "[ figures ] meeting called live until " << off.elapsed()
+              << " ms after its screen ended, the refresh taking " << calledLive.elapsed() << " ms\n";
+    ASSERT_TRUE(bob.shot("viewer-list-after-the-push"));
+    openDetail(bob, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitFor("meetingDetail.live")) << bob.error().toStdString();
+    EXPECT_NE(bob.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    EXPECT_FALSE(visible(bob, "meetingDetail.liveBadge"));
+    EXPECT_FALSE(visible(bob, "meetingDetail.watch")) << "the ended stream is offered to watch";
+    ASSERT_TRUE(bob.shot("viewer-detail-after-the-push"));
+
     journeys::expectNoSegmentAfterTheEnd(viewer, { &ada });
     ASSERT_TRUE(ada.shot("screen-ended"));
 }

@@ -21,6 +21,11 @@ public:
     // Whether nginx and its RTMP module are installed; why not, when not.
     static bool isAvailable(QString* why = nullptr);
 
+    // Where nginx tells that a push ended (its RTMP module's end-of-publish
+    // notice, a form POST naming the stream), as the operator's media server
+    // tells its meeting server. Set before start; none when empty.
+    void setPublishDoneUrl(const QString& url) { publishDoneUrl_ = url; }
+
     // Starts nginx and waits until both ports accept connections.
     bool start(QString* error = nullptr);
     void stop();
@@ -43,6 +48,7 @@ private:
     std::unique_ptr<QProcess> nginx_;
     quint16 rtmpPort_ = 0;
     quint16 httpPort_ = 0;
+    QString publishDoneUrl_;
 };
 
 } // namespace rtmpserver
