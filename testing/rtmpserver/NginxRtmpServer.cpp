@@ -119,6 +119,10 @@ http {
         location /stat {
             rtmp_stat all;
         }
+        # How many requests this server has answered, this one included.
+        location = /requests {
+            stub_status;
+        }
     }
 }
 )")

@@ -4,7 +4,8 @@
 // application "live" accepts pushes and writes each stream as HLS into the
 // folder, which an HTTP server block of the same nginx serves under "/hls/",
 // with the RTMP module's statistics (its streams and their clients, in XML)
-// under "/stat".
+// under "/stat" and the count of the HTTP requests it answered under
+// "/requests".
 // Neither nginx's access log nor this class logs push addresses or keys.
 #include <QProcess>
 #include <QString>
