@@ -1,9 +1,11 @@
 #include "media/MediaPlayer.h"
 
 #include "media/Backend.h"
+#include "media/StreamGate.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
+#include <QMutex>
 #include <QPointer>
 #include <QThread>
 
@@ -16,11 +18,18 @@ namespace media {
 // is dropped, as the framework drops it.
 class MediaPlayer::Remote {
 public:
+    // The newest picture on its way to the main thread; one at most is.
+    struct FrameBox {
+        QMutex mutex;
+        QImage frame;
+        bool waiting = false;
+    };
     struct Side {
         QObject* home = nullptr;
         std::unique_ptr<MediaPlayer> player;
         quint64 generation = 0;
         bool framesForwarded = false;
+        std::shared_ptr<FrameBox> frames = std::make_shared<FrameBox>();
     };
 
     Remote(MediaPlayer* owner, const SoundOutput& output)
@@ -64,14 +73,41 @@ public:
             if (side.framesForwarded || !side.player)
                 return;
             side.framesForwarded = true;
-            QObject::connect(
-                side.player.get(), &MediaPlayer::frameReady, side.home, [at = &side, owner](const QImage& frame) {
-                    report(*at, owner, [frame](MediaPlayer& to) { emit to.frameReady(frame); });
-                });
+            QObject::connect(side.player.get(), &MediaPlayer::frameReady, side.home,
+                [at = &side, owner](const QImage& frame) { forwardFrame(*at, owner, frame); });
         });
     }
 
 private:
+    // Queues the picture to the main thread, or puts it in place of the one
+    // that still waits there: a main thread that falls behind skips pictures.
+    static void forwardFrame(const Side& side, QPointer<MediaPlayer> owner, const QImage& frame)
+    {
+        if (!side.player)
+            return;
+        const std::shared_ptr<FrameBox> box = side.frames;
+        {
+            QMutexLocker lock(&box->mutex);
+            box->frame = frame;
+            if (box->waiting)
+                return;
+            box->waiting = true;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [owner, box, generation = side.generation] {
+                QImage newest;
+                {
+                    QMutexLocker lock(&box->mutex);
+                    newest = std::exchange(box->frame, QImage());
+                    box->waiting = false;
+                }
+                if (owner && generation >= owner->generation_ && !newest.isNull())
+                    emit owner->frameReady(newest);
+            },
+            Qt::QueuedConnection);
+    }
+
     // Queues what the player did, and what it holds now, to the main thread.
     template <typename Emit> static void report(const Side& side, QPointer<MediaPlayer> owner, Emit emitIt)
     {
@@ -145,6 +181,9 @@ MediaPlayer::MediaPlayer(const SoundOutput& output)
 
 MediaPlayer::~MediaPlayer()
 {
+    // The gate first: a read of the framework that waits on the stream ends,
+    // and the player's thread gets to its end.
+    gate_.reset();
     delete remote_;
 }
 
@@ -192,13 +231,7 @@ void MediaPlayer::setSource(const QUrl& source)
 {
     source_ = source;
     if (remote_) {
-        // Until the player says otherwise: the new source, loading, stopped.
-        seen_ = Seen();
-        seen_.status = source.isEmpty() ? Status::NoMedia : Status::Loading;
-        remote_->post([source, generation = ++generation_](Remote::Side& side) {
-            side.generation = generation;
-            side.player->setSource(source);
-        });
+        sendSource();
         return;
     }
     if (engine_) {
@@ -221,8 +254,25 @@ void MediaPlayer::setSource(const QUrl& source)
         Qt::QueuedConnection);
 }
 
+void MediaPlayer::sendSource()
+{
+    // Until the player says otherwise: the new source, loading, stopped.
+    seen_ = Seen();
+    seen_.status = source_.isEmpty() ? Status::NoMedia : Status::Loading;
+    gate_ = StreamGate::open(source_);
+    sourceShut_ = false;
+    const QUrl read = gate_ ? gate_->address() : source_;
+    remote_->post([read, generation = ++generation_](Remote::Side& side) {
+        side.generation = generation;
+        side.player->setSource(read);
+    });
+}
+
 void MediaPlayer::play()
 {
+    // A stopped network stream is read again through a gate of its own.
+    if (remote_ && sourceShut_)
+        sendSource();
     if (remote_)
         remote_->post([](Remote::Side& side) { side.player->play(); });
     if (engine_)
@@ -245,6 +295,11 @@ void MediaPlayer::stop()
         const bool wasStopped = seen_.state == State::Stopped;
         seen_.state = State::Stopped;
         seen_.position = 0;
+        // A stopped player reads no more of its stream, whatever its read waits for.
+        if (gate_) {
+            gate_.reset();
+            sourceShut_ = true;
+        }
         remote_->post([generation = ++generation_](Remote::Side& side) {
             side.generation = generation;
             side.player->stop();

@@ -13,6 +13,11 @@
 // here waits for it (a live stream's read can hold a stop back for as long
 // as the network sends nothing). The getters then give what the player last
 // reported, and what a call changes is reported afterwards, never within it.
+// Such a player reads a network source through a gate (media/StreamGate.h)
+// that its stop and its end shut: from then on the stream's server hears
+// nothing more from it, whatever the framework's reads were waiting for.
+// Its pictures reach frameReady as the main thread takes them: one waits at
+// most, the newest, however fast they come.
 #include <QImage>
 #include <QObject>
 #include <QUrl>
@@ -21,6 +26,7 @@
 namespace media {
 
 class PlayerEngine;
+class StreamGate;
 struct SoundOutput;
 
 class MediaPlayer : public QObject {
@@ -89,6 +95,8 @@ private:
     Seen seenOf() const;
     // A report of the player on its own thread; false when it is of a source replaced since.
     bool take(quint64 generation, const Seen& seen);
+    // Hands the source to the player on its own thread, a network one through a gate of its own.
+    void sendSource();
 
     std::unique_ptr<PlayerEngine> engine_;
     // Set for a player on its own thread (then engine_ is null).
@@ -96,6 +104,11 @@ private:
     Seen seen_;
     quint64 generation_ = 0;
     QUrl source_;
+    // The way in of the source that the player on its own thread reads; shut
+    // (gone) when the player stops or ends, or reads another source.
+    std::unique_ptr<StreamGate> gate_;
+    // Stopped since the source was handed over: a play hands it over again.
+    bool sourceShut_ = false;
     Error missingError_ = Error::None;
 };
 

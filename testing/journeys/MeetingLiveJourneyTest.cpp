@@ -10,9 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 
 using journeys::JourneyApp;
 
@@ -43,6 +47,43 @@ QString withCameraPicture(const QString& worldConfig, const QString& folder)
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(config).toJson()) < 0)
         return {};
     return path;
+}
+
+// From the detail page that offers it, the viewer watches the stream until
+// its picture shows. Connecting, then entering, then the stream's picture.
+// The live server writes its first playlist a few seconds into the push: a
+// player opened before that fails its start, and the viewer reloads it. A
+// start that fails at once takes no time, so the reloads go on for as long as
+// eight full waits would have taken, not for a number of them.
+void watchUntilThePictureShows(JourneyApp& bob)
+{
+    ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("livePlayer.picture")) << bob.error().toStdString();
+    bool playing = false;
+    bool shownNotYet = false;
+    QElapsedTimer trying;
+    trying.start();
+    while (!playing && trying.elapsed() < 8 * 15000) {
+        if (visible(bob, "livePlayer.error")) {
+            const QString why = bob.text("livePlayer.errorText");
+            EXPECT_FALSE(why.contains("Could not") || why.contains("open file")) << why.toStdString();
+            if (!shownNotYet) {
+                ASSERT_TRUE(bob.shot("player-not-yet"));
+                // The failure is no dead end: back to the detail page, and in again.
+                ASSERT_TRUE(bob.tap("livePlayer.errorBack")) << bob.error().toStdString();
+                ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
+                ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
+            } else {
+                ASSERT_TRUE(bob.tap("livePlayer.reload")) << bob.error().toStdString();
+            }
+            shownNotYet = true;
+        }
+        playing = bob.waitGone("livePlayer.connecting", 15000) && !visible(bob, "livePlayer.error")
+            && bob.waitGone("livePlayer.entering", 15000) && !visible(bob, "livePlayer.error");
+    }
+    ASSERT_TRUE(playing) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText("livePlayer.source", [](const QString& text) { return !text.isEmpty(); }))
+        << bob.error().toStdString();
 }
 
 } // namespace
@@ -94,38 +135,9 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
     EXPECT_FALSE(visible(bob, "meetingDetail.startStream"));
     ASSERT_TRUE(bob.shot("detail-viewer"));
-    ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.waitFor("livePlayer.picture")) << bob.error().toStdString();
-    // Connecting, then entering, then the stream's picture. The live server
-    // writes its first playlist a few seconds into the push: a player opened
-    // before that fails its start, and the viewer reloads it. A start that
-    // fails at once takes no time, so the reloads go on for as long as eight
-    // full waits would have taken, not for a number of them.
-    bool playing = false;
-    bool shownNotYet = false;
-    QElapsedTimer trying;
-    trying.start();
-    while (!playing && trying.elapsed() < 8 * 15000) {
-        if (visible(bob, "livePlayer.error")) {
-            const QString why = bob.text("livePlayer.errorText");
-            EXPECT_FALSE(why.contains("Could not") || why.contains("open file")) << why.toStdString();
-            if (!shownNotYet) {
-                ASSERT_TRUE(bob.shot("player-not-yet"));
-                // The failure is no dead end: back to the detail page, and in again.
-                ASSERT_TRUE(bob.tap("livePlayer.errorBack")) << bob.error().toStdString();
-                ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
-                ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
-            } else {
-                ASSERT_TRUE(bob.tap("livePlayer.reload")) << bob.error().toStdString();
-            }
-            shownNotYet = true;
-        }
-        playing = bob.waitGone("livePlayer.connecting", 15000) && !visible(bob, "livePlayer.error")
-            && bob.waitGone("livePlayer.entering", 15000) && !visible(bob, "livePlayer.error");
-    }
-    ASSERT_TRUE(playing) << bob.error().toStdString();
-    ASSERT_TRUE(bob.waitForText("livePlayer.source", [](const QString& text) { return !text.isEmpty(); }))
-        << bob.error().toStdString();
+    watchUntilThePictureShows(bob);
+    if (HasFatalFailure())
+        return;
     // Bob's machine has no sound output: the picture plays alone, and he is told why it is silent.
     EXPECT_TRUE(visible(bob, "livePlayer.noSound"));
     EXPECT_EQ(bob.text("livePlayer.noSound"), QStringLiteral("无法播放声音"));
@@ -261,7 +273,10 @@ void hangUp(JourneyApp& ada)
 // meeting with its ✕ and the detail page still says she is live; she backs
 // out of the pages to the messages: the screen ends, and with it her push,
 // which the world's live server no longer has and whose playlist gets no new
-// segment for a viewer.
+// segment for a viewer. Bob, who saw her meeting live in his list and on its
+// detail page, sees it live no more at his list's next refresh (the world's
+// meeting server heard from the live server that the push ended), and is not
+// offered to watch it.
 TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
 {
     const QString name = QStringLiteral("Off the air");
@@ -294,6 +309,28 @@ TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
     journeys::expectSegmentsComing(viewer, { &ada });
     if (HasFatalFailure())
         return;
+
+    // Bob sees her meeting live.
+    JourneyApp& bob = launchAnother("meeting-live-screen-ends-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openAllMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    const auto liveRow = [&](const QString& text, const QStringList&) {
+        return text.contains(name) && text.contains(QLatin1String("LIVE"));
+    };
+    ASSERT_GE(bob.waitForRow("meeting.list", liveRow), 0)
+        << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    openDetail(bob, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
+    EXPECT_EQ(bob.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    ASSERT_TRUE(bob.shot("viewer-sees-live"));
+    ASSERT_TRUE(bob.tap("meetingDetail.back")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("meeting.list")) << bob.error().toStdString();
+
     hangUp(ada);
     if (HasFatalFailure())
         return;
@@ -309,6 +346,28 @@ TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
     if (HasFatalFailure())
         return;
     std::cout << "[ figures ] push on the air " << off.elapsed() << " ms after its meeting screen ended\n";
+
+    // One refresh of Bob's list after the push ended: the meeting is not live.
+    QElapsedTimer calledLive;
+    calledLive.start();
+    ASSERT_TRUE(bob.tap("meeting.refresh")) << bob.error().toStdString();
+    const int row = bob.waitForRow("meeting.list", [&](const QString& text, const QStringList&) {
+        return text.contains(name) && !text.contains(QLatin1String("LIVE"));
+    });
+    EXPECT_GE(row, 0) << "still live after a refresh: "
+                      << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    std::cout << "[ figures ] meeting called live until " << off.elapsed()
+              << " ms after its screen ended, the refresh taking " << calledLive.elapsed() << " ms\n";
+    ASSERT_TRUE(bob.shot("viewer-list-after-the-push"));
+    openDetail(bob, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitFor("meetingDetail.live")) << bob.error().toStdString();
+    EXPECT_NE(bob.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    EXPECT_FALSE(visible(bob, "meetingDetail.liveBadge"));
+    EXPECT_FALSE(visible(bob, "meetingDetail.watch")) << "the ended stream is offered to watch";
+    ASSERT_TRUE(bob.shot("viewer-detail-after-the-push"));
+
     journeys::expectNoSegmentAfterTheEnd(viewer, { &ada });
     ASSERT_TRUE(ada.shot("screen-ended"));
 }
@@ -380,4 +439,187 @@ TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAp
     std::cout << "[ figures ] push on the air " << off.elapsed() << " ms after the app was told to quit\n";
     journeys::expectNoSegmentAfterTheEnd(viewer, {});
     EXPECT_TRUE(ada.stop()) << ada.output().toStdString();
+}
+
+namespace {
+
+// The HTTP requests the world's live server has answered so far, counted by
+// the server itself (the HLS address with "/requests" for "/hls"), the one
+// that asks included; none when it does not answer.
+std::optional<qint64> hlsRequests(const QString& hlsBase)
+{
+    QString status = hlsBase;
+    status.replace(QRegularExpression(QStringLiteral("/hls/?$")), QStringLiteral("/requests"));
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(status) };
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    // "server accepts handled requests" over their three numbers.
+    const QRegularExpressionMatch counts = QRegularExpression(QStringLiteral("\\s(\\d+)\\s+(\\d+)\\s+(\\d+)\\s"))
+                                               .match(QString::fromUtf8(reply->readAll()));
+    if (reply->error() != QNetworkReply::NoError || !counts.hasMatch())
+        return std::nullopt;
+    return counts.captured(3).toLongLong();
+}
+
+// The program's resident memory in megabytes; 0 when it cannot be read.
+qint64 residentMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpressionMatch rss
+        = QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    return rss.hasMatch() ? rss.captured(1).toLongLong() / 1024 : 0;
+}
+
+// A short film of the picture for a camera that plays it again and again
+// (made with ffmpeg); empty on failure.
+QString cameraMovie(const QString& folder)
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 60));
+    QPainter painter(&picture);
+    painter.fillRect(QRect(100, 60, 120, 120), QColor(30, 200, 90));
+    painter.end();
+    const QString still = folder + QStringLiteral("/bob-camera.png");
+    const QString movie = folder + QStringLiteral("/bob-camera.mp4");
+    if (!picture.save(still))
+        return {};
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-loop"), QStringLiteral("1"),
+            QStringLiteral("-i"), still, QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-r"),
+            QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
+            QStringLiteral("libx264"), movie });
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    return movie;
+}
+
+} // namespace
+
+// Bob opens the detail page of Ada's meeting while she is live; she stops
+// her stream, his page still offers it, and he watches what is left of it a
+// while and leaves the player: from then on the world's live server hears
+// nothing from his program. Then he joins Ada's meeting with his camera on (a
+// film that plays again and again) for a minute: his program's memory stays
+// within 400 MB of what it held when he joined, and it answers throughout.
+TEST_F(MeetingLiveJourney, AViewerWhoLeftAnEndedStreamAsksItNothingMoreAndHisMeetingKeepsItsMemory)
+{
+    const QString name = QStringLiteral("Ended stream");
+    QTemporaryDir folder;
+    const QString config = withCameraPicture(world().configPath(), folder.path());
+    ASSERT_FALSE(config.isEmpty());
+    const QString movie = cameraMovie(folder.path());
+    ASSERT_FALSE(movie.isEmpty()) << "ffmpeg made no film";
+    app_ = std::make_unique<JourneyApp>(QStringLiteral("meeting-live-ended-ada"), config, home_.path());
+    JourneyApp& ada = *app_;
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    journeys::scheduleAmongAllMeetings(ada, name);
+    if (HasFatalFailure())
+        return;
+    openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.tap("meetingDetail.startStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.pushUrl")) << ada.error().toStdString();
+    const QString key = journeys::streamKeyOf(ada.text("meetingDetail.pushUrl"));
+    const QString hls = hlsBaseOf(world());
+    ASSERT_TRUE(hlsRequests(hls).has_value()) << "the live server does not count its requests";
+
+    JourneyApp& bob
+        = launchAnother("meeting-live-ended-bob", QJsonObject { { QStringLiteral("media.cameraFile"), movie } });
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openAllMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    openDetail(bob, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
+    // Her stream plays a while: its playlist holds segments.
+    journeys::HlsViewer viewer(playlistOf(hls, key));
+    journeys::expectSegmentsComing(viewer, { &ada, &bob });
+    if (HasFatalFailure())
+        return;
+
+    // Ada ends her stream; Bob's page, opened before, still offers it, and
+    // he watches what is left of it a while, then leaves the player.
+    ASSERT_TRUE(ada.tap("meetingDetail.stopStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.startStream")) << ada.error().toStdString();
+    journeys::waitAnswering({ &ada, &bob }, [&] { return !onAir(hls, key); }, 30000, "the end of Ada's push");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(visible(bob, "meetingDetail.watch"));
+    ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("livePlayer.picture")) << bob.error().toStdString();
+    QElapsedTimer onTheEnded;
+    onTheEnded.start();
+    journeys::waitAnswering(
+        { &bob }, [&] { return onTheEnded.elapsed() > 8000; }, 20000, "a while on the ended stream");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.shot("player-on-the-ended-stream"));
+    const char* back = "livePlayer.back";
+    for (const char* cover :
+        { "livePlayer.errorBack", "livePlayer.endedBack", "livePlayer.enteringBack", "livePlayer.connectingBack" }) {
+        if (visible(bob, cover))
+            back = cover;
+    }
+    ASSERT_TRUE(bob.tap(back)) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("meetingDetail.primaryAction")) << bob.error().toStdString();
+    // What was on its way when he left has arrived a second later.
+    QElapsedTimer left;
+    left.start();
+    journeys::waitAnswering({ &bob }, [&] { return left.elapsed() > 1000; }, 10000, "a second after the player");
+    if (HasFatalFailure())
+        return;
+    const std::optional<qint64> before = hlsRequests(hls);
+    journeys::waitAnswering({ &bob }, [&] { return left.elapsed() > 7000; }, 20000, "six seconds after the player");
+    if (HasFatalFailure())
+        return;
+    const std::optional<qint64> after = hlsRequests(hls);
+    ASSERT_TRUE(before && after);
+    // The second count's own request aside.
+    const qint64 asked = *after - *before - 1;
+    std::cout << "[ figures ] live server asked " << asked << " times in the 6 s after the player was left\n";
+    EXPECT_EQ(asked, 0) << "the left player goes on asking for the ended stream";
+
+    // Bob joins the meeting with his camera on, for a minute.
+    ASSERT_TRUE(bob.tap("meetingDetail.primaryAction")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("mediaSheet.camera.switch")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitGone("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("conferaMeetView.hangUpButton", 20000)) << bob.error().toStdString();
+    const qint64 atJoin = residentMegabytes(bob.processId());
+    ASSERT_GT(atJoin, 0);
+    qint64 peak = atJoin;
+    QElapsedTimer inTheMeeting;
+    inTheMeeting.start();
+    QElapsedTimer sampled;
+    sampled.start();
+    journeys::waitAnswering(
+        { &bob },
+        [&] {
+            if (sampled.elapsed() >= 1000) {
+                sampled.restart();
+                peak = std::max(peak, residentMegabytes(bob.processId()));
+            }
+            return inTheMeeting.elapsed() > 60000 || peak > atJoin + 4000;
+        },
+        90000, "a minute in the meeting");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.shot("a-minute-in-the-meeting"));
+    std::cout << "[ figures ] resident memory " << atJoin << " MB at the join, at most " << peak
+              << " MB in the minute after\n";
+    EXPECT_LE(peak, atJoin + 400) << "the program's memory ran away in the meeting";
 }

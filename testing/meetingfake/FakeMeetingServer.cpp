@@ -361,6 +361,8 @@ Response FakeMeetingServer::handle(const Request& request)
 
     if (path == QLatin1String("/meeting/upload-media") && request.method == "POST")
         return handleUpload(request);
+    if (path == QLatin1String("/live/publish-done") && request.method == "POST")
+        return publishDone(request);
     QJsonObject body;
     if (!request.body.isEmpty()) {
         const QJsonDocument doc = QJsonDocument::fromJson(request.body);
@@ -929,6 +931,24 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
         return envelope(QJsonObject {
             { QStringLiteral("is_live"), room.liveStatus == QLatin1String("live") && room.streamReady } });
     return failure(QStringLiteral("not found"), 404);
+}
+
+Response FakeMeetingServer::publishDone(const Request& request)
+{
+    // The live server's notice comes as a form: the stream's name is the
+    // meeting's id, as its push address says.
+    const QUrlQuery form(QString::fromUtf8(request.body));
+    const QString id = form.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
+    ++publishEnds_;
+    const auto room = rooms_.find(id);
+    // A voice room's stream is the world's own mix, which the room's live
+    // status starts and stops; a push that ends by itself ends the others' live.
+    if (room == rooms_.end() || room->liveStatus != QLatin1String("live") || mixes_.contains(id))
+        return Response::text("ok");
+    room->liveStatus = QStringLiteral("stopped");
+    push(id, QStringLiteral("stream_status_changed"),
+        QJsonObject { { QStringLiteral("liveStatus"), room->liveStatus }, { QStringLiteral("stoppedByHost"), false } });
+    return Response::text("ok");
 }
 
 QJsonObject FakeMeetingServer::publicRecord(const Room& room) const

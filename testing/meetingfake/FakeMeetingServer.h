@@ -149,6 +149,11 @@ public:
     void setConferaTokenEnabled(bool on) { conferaTokenEnabled_ = on; }
     void setConferaTokenSecret(const QByteArray& secret) { conferaTokenSecret_ = secret; }
 
+    // The live server's notices that a push ended ("POST /api/live/publish-done",
+    // the form its RTMP module sends): the meeting whose stream it was is no
+    // longer live. The notices received so far.
+    int publishEnds() const { return publishEnds_; }
+
     // Requests seen, as "METHOD /path" below "/api".
     QStringList calls() const { return calls_; }
     QList<fakehttp::Request> requestsTo(const QString& method, const QString& path) const;
@@ -167,6 +172,7 @@ private:
     // The meeting records the host's client reads: list and detail (never with
     // the password), delete by the host only, and the participant join.
     QJsonObject publicRecord(const Room& room) const;
+    fakehttp::Response publishDone(const fakehttp::Request& request);
     fakehttp::Response deleteMeeting(const fakehttp::Request& request, Room& room);
     fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
     fakehttp::Response listRecordings(const fakehttp::Request& request) const;
@@ -234,6 +240,7 @@ private:
     bool refuseSockets_ = false;
     bool silent_ = false;
     int socketsOpened_ = 0;
+    int publishEnds_ = 0;
     int leaveGraceMs_ = 8000;
     int serial_ = 0;
 };

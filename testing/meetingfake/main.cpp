@@ -1,16 +1,21 @@
 // The meeting server fake on its own, for scripts/run: one demo voice room.
-//   tolvana-fake-meeting [port [hls-base rtmp-base [conference-url]]]
+//   tolvana-fake-meeting [port [hls-base rtmp-base [conference-url [notices-url]]]]
 // With the live server's addresses, every meeting's stream is pushed to
 // "<rtmp-base>/<id>" and played from "<hls-base>/<id>.m3u8"; the demo room's
 // under "demo". With the conference server's address, a live voice room's
 // stream is its speakers' mix, asked for with the operator's key in
 // TOLVANA_JANUS_ADMIN_KEY (kept out of the process list). The conference's join
-// tokens are signed with the run's secret in TOLVANA_CONFERENCE_SECRET.
+// tokens are signed with the run's secret in TOLVANA_CONFERENCE_SECRET. With
+// the live server's notices address, it asks there to be told of each push
+// that ends.
 #include "FakeMeetingServer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -42,6 +47,25 @@ int main(int argc, char** argv)
     }
     if (argc > 4)
         server.setConference(QString::fromLocal8Bit(argv[4]), qEnvironmentVariable("TOLVANA_JANUS_ADMIN_KEY"));
-    QTextStream(stdout) << server.apiBaseUrl() << Qt::endl;
+    const auto ready = [&server] { QTextStream(stdout) << server.apiBaseUrl() << Qt::endl; };
+    QNetworkAccessManager network;
+    if (argc > 5) {
+        // Ready once the live server will tell of a push that ends.
+        QNetworkRequest follow(QUrl(QString::fromLocal8Bit(argv[5]) + QStringLiteral("/follow")));
+        follow.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
+        QNetworkReply* reply
+            = network.post(follow, (server.apiBaseUrl() + QStringLiteral("/live/publish-done")).toUtf8());
+        QObject::connect(reply, &QNetworkReply::finished, &app, [reply, ready] {
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError) {
+                QTextStream(stderr) << "the live server's notices: " << reply->errorString() << Qt::endl;
+                QCoreApplication::exit(1);
+                return;
+            }
+            ready();
+        });
+    } else {
+        ready();
+    }
     return app.exec();
 }

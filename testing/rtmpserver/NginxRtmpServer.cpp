@@ -94,6 +94,7 @@ rtmp {
             hls_fragment 1s;
             hls_playlist_length 6s;
             hls_cleanup on;
+%6
         }
     }
 }
@@ -118,10 +119,17 @@ http {
         location /stat {
             rtmp_stat all;
         }
+        # How many requests this server has answered, this one included.
+        location = /requests {
+            stub_status;
+        }
     }
 }
 )")
-                                   .arg(root, kModule, QString::number(rtmpPort_), temp, QString::number(httpPort_));
+                                   .arg(root, kModule, QString::number(rtmpPort_), temp, QString::number(httpPort_),
+                                       publishDoneUrl_.isEmpty()
+                                           ? QString()
+                                           : QStringLiteral("            on_publish_done %1;").arg(publishDoneUrl_));
         QFile file(root + QStringLiteral("/nginx.conf"));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(config.toUtf8()) < 0)
             return fail(QStringLiteral("cannot write nginx.conf"));

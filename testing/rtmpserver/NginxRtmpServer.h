@@ -4,7 +4,8 @@
 // application "live" accepts pushes and writes each stream as HLS into the
 // folder, which an HTTP server block of the same nginx serves under "/hls/",
 // with the RTMP module's statistics (its streams and their clients, in XML)
-// under "/stat".
+// under "/stat" and the count of the HTTP requests it answered under
+// "/requests".
 // Neither nginx's access log nor this class logs push addresses or keys.
 #include <QProcess>
 #include <QString>
@@ -20,6 +21,11 @@ public:
 
     // Whether nginx and its RTMP module are installed; why not, when not.
     static bool isAvailable(QString* why = nullptr);
+
+    // Where nginx tells that a push ended (its RTMP module's end-of-publish
+    // notice, a form POST naming the stream), as the operator's media server
+    // tells its meeting server. Set before start; none when empty.
+    void setPublishDoneUrl(const QString& url) { publishDoneUrl_ = url; }
 
     // Starts nginx and waits until both ports accept connections.
     bool start(QString* error = nullptr);
@@ -43,6 +49,7 @@ private:
     std::unique_ptr<QProcess> nginx_;
     quint16 rtmpPort_ = 0;
     quint16 httpPort_ = 0;
+    QString publishDoneUrl_;
 };
 
 } // namespace rtmpserver

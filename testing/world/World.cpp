@@ -389,7 +389,8 @@ bool World::start(int timeoutMs)
                            "bridge at (0x[0-9a-fA-F]{40})\\r?\\ntreasury at (0x[0-9a-fA-F]{40})\\r?\\n")),
         &add(QStringLiteral("solana"), QStringLiteral("tolvana-fake-solana"), node("solana"), at("Solana node")),
         &add(QStringLiteral("rtmp"), QStringLiteral("tolvana-fake-rtmp"), {},
-            QStringLiteral("RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\n")),
+            QStringLiteral(
+                "RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\nNotices at (http://[^\\s]+)\\r?\\n")),
         &janus,
     };
     if (!startAll(first, end))
@@ -444,10 +445,12 @@ bool World::start(int timeoutMs)
         return false;
     // Red packets are paid and claimed in the finance API's accounts.
     httpArgs << QStringLiteral("--finance") << url(QStringLiteral("finance"));
-    // A live voice room's stream is the mix of its speakers, pushed by the conference server.
+    // A live voice room's stream is the mix of its speakers, pushed by the
+    // conference server; the live server tells the meeting server of each push
+    // that ends.
     Server& meeting = add(QStringLiteral("meeting"), QStringLiteral("tolvana-fake-meeting"),
         { port("meeting"), url(QStringLiteral("rtmp"), 2), url(QStringLiteral("rtmp"), 1),
-            url(QStringLiteral("conference")) },
+            url(QStringLiteral("conference")), url(QStringLiteral("rtmp"), 3) },
         http);
     meeting.process.setProcessEnvironment(conferenceEnvironment);
     if (!startAll(

@@ -5,6 +5,8 @@
 #include "contacts/GroupInfoEditRules.h"
 #include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "im/client/IMClientManager.h"
+#include "im/core/ClientCoreSDK.h"
 #include "ui/LimitedTextView.h"
 
 #include <QJsonDocument>
@@ -151,6 +153,42 @@ TEST_F(GroupInfoEdit, ASavedNoticeIsAnnouncedToTheMembersAndBothScreensClose)
     EXPECT_EQ(textOf(fay.messagesOfTypeu(45).first()), QStringLiteral("@所有人\n【群公告】") + QString(450, u'n'));
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }))
         << "the group information screen closes as well";
+}
+
+// The notice Fay changed last is saved anew; its announcement finds no IM
+// link: the editor stays open and says so, nothing claims the notice was
+// announced, and the editor opened again names its new editor.
+TEST_F(GroupInfoEdit, AnAnnouncementThatFailsKeepsTheEditorAndTheNoticeNamesWhoChangedItLast)
+{
+    loginMe();
+    auto group = myGroup();
+    group->setG_notice(QStringLiteral("old rules"));
+    group->setG_notice_updateuid(kFriend);
+    group->setG_notice_updatenick(QStringLiteral("Fay"));
+    GroupInfoEditViewController* edit = editFrom(group, "groupInfo.notice");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(find<QLabel>(edit, "groupInfoEdit.noticeEditor.name")->text(), QStringLiteral("Fay"));
+    find<LimitedTextView>(edit, "groupInfoEdit.notice")->setPlainText(QStringLiteral("new rules"));
+    save();
+    ASSERT_TRUE(testsupport::runUntil([&] { return topAlert() != nullptr; }));
+    EXPECT_EQ(topAlert()->alertTitle(), QStringLiteral("通知确认"));
+
+    server->dropConnection(kMe);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+    choose(QStringLiteral("通知"));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return ui.toasts.contains(QStringLiteral("warn:公告消息没有成功送出，原因是：code=2"));
+    })) << ui.toasts.join(QLatin1Char('|')).toStdString();
+    settle();
+    EXPECT_EQ(nav->topViewController(), edit) << "the screens closed as if the notice had been announced";
+
+    nav->popToRootViewController(false);
+    settle();
+    edit = editFrom(group, "groupInfo.notice");
+    ASSERT_TRUE(edit);
+    const QString me = IMClientManager::sharedInstance().localUserInfo()->nickname();
+    ASSERT_FALSE(me.isEmpty());
+    EXPECT_EQ(find<QLabel>(edit, "groupInfoEdit.noticeEditor.name")->text(), me);
 }
 
 TEST_F(GroupInfoEdit, ClearingTheNoticeAsksNothingAndARefusalNamesTheOwner)

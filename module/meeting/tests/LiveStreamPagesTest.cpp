@@ -253,6 +253,15 @@ TEST(MeetingDetailLive, AWebinarHostWhoIsNotInTheRoomYetJoinsInstead)
     DetailScreen screen;
     liveMeeting(screen, QStringLiteral("w2"), QStringLiteral("webinar"));
     screen.open(QStringLiteral("w2"), QStringLiteral("host1"));
+    // While a voice room floats, going to join launches nothing and says why.
+    screen.host.serveValue(kMeeting, QStringLiteral("isVoiceRoomActive"), true);
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("liveStartDialog.goJoin"); }));
+    screen.tap("liveStartDialog.goJoin");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("请先恢复或关闭当前最小化语音房"); }));
+    EXPECT_TRUE(screen.callsOf(QStringLiteral("launchMeeting")).isEmpty());
+    screen.host.serveValue(kMeeting, QStringLiteral("isVoiceRoomActive"), false);
+
     screen.tap("meetingDetail.startStream");
     ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("liveStartDialog.goJoin"); }));
     screen.tap("liveStartDialog.goJoin");

@@ -290,6 +290,46 @@ TEST_F(VoiceRoomFlow, StartFailureShowsTheServersTextAndRefusalsChangeNothing)
     ASSERT_TRUE(runUntil([&] { return host->_isLive(); }));
 }
 
+// The server refuses the host's stop: the live goes on for everybody, the
+// conference included. While a stop waits for the server's answer, a start
+// asks nothing and joins nothing.
+TEST_F(VoiceRoomFlow, AStopTheServerRefusesEndsNothingAndNoStartRunsWhileAStopDoes)
+{
+    Client& host = open(QStringLiteral("host"));
+    startLive(host);
+    server.failNext(QStringLiteral("/meetings/r1/stream/stop"), 500,
+        QByteArrayLiteral("{\"success\":false,\"error\":\"推流服务繁忙\"}"));
+    host->_stopRoom();
+    ASSERT_TRUE(runUntil([&] {
+        time.advance(100);
+        return !host->_stoppingStream;
+    }));
+    EXPECT_EQ(host.native.count(QStringLiteral("endConferenceForAll")), 0) << "the conference ended for everybody";
+    EXPECT_EQ(host.native.count(QStringLiteral("hangUpVoiceRoom")), 0);
+    EXPECT_TRUE(host->_conferenceAudioOn);
+    EXPECT_FALSE(host.messages.contains(QStringLiteral("语音房已关闭")));
+    EXPECT_EQ(server.room(QStringLiteral("r1")).liveStatus, QStringLiteral("live"));
+    EXPECT_TRUE(host->_isLive());
+
+    const QString stop = QStringLiteral("/api/meetings/r1/stream/stop");
+    server.http().holdAnswers(stop);
+    host->_stopRoom();
+    ASSERT_TRUE(runUntil([&] { return server.http().heldCount(stop) == 1; }));
+    const qsizetype asked = host.prompter->asked.size();
+    host->_startRoom();
+    EXPECT_EQ(host.prompter->asked.size(), asked) << "a start was offered while the stop runs";
+    EXPECT_FALSE(host->_roomStarting);
+    EXPECT_FALSE(host->_autoStartStreamPending);
+    server.http().releaseAnswers(stop);
+    ASSERT_TRUE(runUntil([&] {
+        time.advance(100);
+        return !host->_stoppingStream;
+    }));
+    EXPECT_EQ(host.native.count(QStringLiteral("endConferenceForAll")), 1);
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings/r1/stream/start")).size() == 1)
+        << "only the first start reached the server";
+}
+
 TEST_F(VoiceRoomFlow, HostOnlyControlsAreRefusedToOthers)
 {
     Client& host = open(QStringLiteral("host"));

@@ -1,8 +1,12 @@
 #include "media/backend/FrameImage.h"
 
+#include <QMutex>
 #include <QVideoFrameFormat>
+#include <QVideoSink>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace media::qt {
 namespace {
@@ -81,6 +85,42 @@ QImage imageOf(const QVideoFrame& source)
     }
     frame.unmap();
     return image;
+}
+
+void forwardNewest(QVideoSink& sink, QObject& receiver, std::function<void(const QVideoFrame&)> deliver)
+{
+    struct Box {
+        QMutex mutex;
+        QVideoFrame frame;
+        bool waiting = false;
+    };
+    auto box = std::make_shared<Box>();
+    QObject* to = &receiver;
+    QObject::connect(
+        &sink, &QVideoSink::videoFrameChanged, to,
+        [box, to, deliver = std::move(deliver)](const QVideoFrame& frame) {
+            {
+                QMutexLocker lock(&box->mutex);
+                box->frame = frame;
+                if (box->waiting)
+                    return;
+                box->waiting = true;
+            }
+            QMetaObject::invokeMethod(
+                to,
+                [box, deliver] {
+                    QVideoFrame newest;
+                    {
+                        QMutexLocker lock(&box->mutex);
+                        newest = std::exchange(box->frame, QVideoFrame());
+                        box->waiting = false;
+                    }
+                    if (newest.isValid())
+                        deliver(newest);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace media::qt

@@ -289,8 +289,8 @@ private:
         if (sink_)
             return;
         sink_ = std::make_unique<QVideoSink>();
-        connect(sink_.get(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            if (framesWanted_ && frame.isValid())
+        forwardNewest(*sink_, *this, [this](const QVideoFrame& frame) {
+            if (framesWanted_)
                 emit owner_.frameReady(imageOf(frame));
         });
         player_.setVideoSink(sink_.get());

@@ -25,8 +25,8 @@ public:
     {
         player_.setVideoSink(&sink_);
         player_.setSource(QUrl::fromLocalFile(path));
-        connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            if (running_ && frame.isValid())
+        forwardNewest(sink_, *this, [this](const QVideoFrame& frame) {
+            if (running_)
                 emit frameReady(imageOf(frame));
         });
         // The file plays again from its start for as long as the camera is
@@ -66,10 +66,7 @@ public:
     {
         session_.setCamera(&camera_);
         session_.setVideoSink(&sink_);
-        connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            if (frame.isValid())
-                emit frameReady(imageOf(frame));
-        });
+        forwardNewest(sink_, *this, [this](const QVideoFrame& frame) { emit frameReady(imageOf(frame)); });
     }
     void start() override { camera_.start(); }
     void stop() override { camera_.stop(); }

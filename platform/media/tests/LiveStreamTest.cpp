@@ -1,10 +1,17 @@
 // A live stream whose server stops sending in the middle of a segment holds
 // the media framework's read for as long as it stays silent: a player on its
 // own thread is stopped, given another source and ended while that read
-// waits, and the caller's thread goes on at once each time.
+// waits, and the caller's thread goes on at once each time. A live playlist that no longer grows is asked for
+// again and again while a player holds it, and never again once the player
+// has stopped or ended. Pictures reach a main thread that falls behind one
+// at a time, the newest, however many the player made meanwhile.
 #include "harness/TestSupport.h"
+#include "httpfake/HttpServer.h"
+#include "media/FrameSource.h"
 #include "media/MediaPlayer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -13,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -80,6 +88,48 @@ private:
     std::map<QTcpSocket*, QByteArray> request_;
     bool stalled_ = false;
 };
+
+// A live playlist of one segment that never grows (its push ended, its
+// server still serves it), counting how often it is asked for.
+class StillPlaylist {
+public:
+    explicit StillPlaylist(QByteArray segment)
+        : segment_(std::move(segment))
+    {
+        server_.route("GET", QStringLiteral("/live.m3u8"), [this](const fakehttp::Request&) {
+            ++asked_;
+            return fakehttp::Response::make(200,
+                "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1.0,\ns0.ts\n",
+                "application/vnd.apple.mpegurl");
+        });
+        server_.route("GET", QStringLiteral("/s0.ts"),
+            [this](const fakehttp::Request&) { return fakehttp::Response::make(200, segment_, "video/mp2t"); });
+        server_.listen();
+    }
+    QUrl url() const { return QUrl(server_.baseUrl() + QStringLiteral("/live.m3u8")); }
+    int asked() const { return asked_; }
+
+private:
+    QByteArray segment_;
+    fakehttp::HttpServer server_;
+    int asked_ = 0;
+};
+
+// A second of a moving picture as one segment of a live stream: the player
+// shows it, so it reads on to the playlist's end.
+QByteArray pictureSegment(const QString& dir)
+{
+    const QString out = dir + QStringLiteral("/picture.ts");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc=size=160x120:rate=25:duration=1"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+            QStringLiteral("-y"), out });
+    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000))
+        return {};
+    return testsupport::readFile(out);
+}
 
 // Two seconds of a tone as one segment of a live stream.
 QByteArray toneSegment(const QString& dir)
@@ -181,4 +231,106 @@ TEST(LiveStream, APlayerOnItsOwnThreadLetsGoOfAStalledReadAtOnce)
     // The main thread goes on turning its loop.
     int turns = 0;
     EXPECT_TRUE(testsupport::runUntil([&] { return ++turns > 20; }, 2000));
+}
+
+TEST(LiveStream, APlaylistThatNoLongerGrowsIsAskedForNoMoreOnceItsPlayerStopsOrEnds)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray segment = pictureSegment(dir.path());
+    ASSERT_FALSE(segment.isEmpty());
+    for (const bool ends : { false, true }) {
+        SCOPED_TRACE(ends ? "the player ends" : "the player stops");
+        StillPlaylist stream(segment);
+        auto* player = new media::MediaPlayer(media::MediaPlayer::Threading::Own);
+        QObject::connect(player, &media::MediaPlayer::frameReady, player, [] { });
+        player->setSource(stream.url());
+        player->play();
+        // The framework waits for the next segment, asking for the playlist twice a target duration.
+        ASSERT_TRUE(testsupport::runUntil([&] { return stream.asked() >= 4; }, 30000))
+            << "the playlist was asked for " << stream.asked() << " times";
+        if (ends)
+            delete player;
+        else
+            player->stop();
+        const int before = stream.asked();
+        // Four more target durations: a player that went on would ask eight times.
+        QElapsedTimer quiet;
+        quiet.start();
+        testsupport::runUntil([&] { return quiet.elapsed() > 4000; }, 5000);
+        // One request may have been on its way when the player let go.
+        EXPECT_LE(stream.asked() - before, 1) << "asked " << stream.asked() - before << " times afterwards";
+        if (!ends)
+            delete player;
+    }
+}
+
+namespace {
+
+// Four seconds of a moving test picture at 25 pictures a second.
+QString testMovie(const QString& dir)
+{
+    const QString out = dir + QStringLiteral("/movie.mp4");
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc=size=320x240:rate=25:duration=4"), QStringLiteral("-pix_fmt"),
+            QStringLiteral("yuv420p"), QStringLiteral("-y"), out });
+    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 30000) || ffmpeg.exitCode() != 0)
+        return {};
+    return out;
+}
+
+} // namespace
+
+TEST(LiveStream, AMainThreadThatFallsBehindIsHandedTheNewestPictureOnly)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString movie = testMovie(dir.path());
+    ASSERT_FALSE(movie.isEmpty());
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QObject>(int& frames)> make;
+    };
+    const auto player = [&](media::MediaPlayer::Threading threading) {
+        return [&movie, threading](int& frames) -> std::unique_ptr<QObject> {
+            auto made = std::make_unique<media::MediaPlayer>(threading);
+            QObject::connect(made.get(), &media::MediaPlayer::frameReady, made.get(), [&frames] { ++frames; });
+            made->setSource(QUrl::fromLocalFile(movie));
+            made->play();
+            return made;
+        };
+    };
+    const Case cases[] = {
+        { "a player on the caller's thread", player(media::MediaPlayer::Threading::Caller) },
+        { "a player on its own thread", player(media::MediaPlayer::Threading::Own) },
+        { "a camera that plays a file",
+            [&movie](int& frames) -> std::unique_ptr<QObject> {
+                std::unique_ptr<media::FrameSource> camera = media::FrameSource::fromFile(movie);
+                QObject::connect(camera.get(), &media::FrameSource::frameReady, camera.get(), [&frames] { ++frames; });
+                camera->start();
+                return camera;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int frames = 0;
+        const std::unique_ptr<QObject> source = c.make(frames);
+        ASSERT_TRUE(testsupport::runUntil([&] { return frames >= 3; }, 20000)) << "no pictures";
+        // The main thread is busy for a second, while about 25 pictures are made.
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 1000) { }
+        const int before = frames;
+        QCoreApplication::processEvents();
+        EXPECT_LE(frames - before, 2) << "pictures handed over at once";
+        // And the pictures go on coming.
+        EXPECT_TRUE(testsupport::runUntil([&] { return frames >= before + 5; }, 10000));
+    }
 }

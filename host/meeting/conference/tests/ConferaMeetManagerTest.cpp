@@ -192,6 +192,30 @@ TEST_F(ConferaMeetManagerTest, EventsAreReadWithTheirFallbacks)
     EXPECT_EQ(alert->actions().first().title, "知道了");
 }
 
+// The conference library tells that a conference ended, and, apart from it,
+// that its screen may close: either alone takes the meeting's screen down.
+TEST_F(ConferaMeetManagerTest, EitherEndOfAConferenceTakesItsScreenDown)
+{
+    for (const bool terminated : { true, false }) {
+        SCOPED_TRACE(terminated ? "the conference ended" : "the screen may close");
+        RecordingDelegate d;
+        ConferaMeetManager manager;
+        manager.setDelegate(&d);
+        manager.startMeeting(window.rootViewController(), "ends", "Ann");
+        ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+        QPointer<ViewController> meetingVC(manager.meetingViewController());
+        ASSERT_EQ(window.topMostViewController(), meetingVC.data());
+        if (terminated)
+            manager.conferenceTerminated({ { "url", "https://meet/ends" } });
+        else
+            manager.readyToClose({});
+        ASSERT_TRUE(testsupport::runUntil([&] { return !manager.meetingViewController(); }));
+        EXPECT_EQ(window.topMostViewController(), window.rootViewController());
+        EXPECT_EQ(d.terminated.size(), terminated ? 1 : 0);
+        manager.cleanup();
+    }
+}
+
 TEST_F(ConferaMeetManagerTest, PictureInPictureFloatsAndRestoresFullScreen)
 {
     RecordingDelegate d;

@@ -1,0 +1,246 @@
+#include "media/StreamGate.h"
+
+#include "os/Log.h"
+
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace media {
+namespace {
+
+// A listening socket on a free loopback port, made here so that the gate's
+// address is known before its thread runs; -1 when none can be had.
+int listeningSocket(quint16* port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+// A playlist names its segments; one named by an absolute address of the
+// stream's server is read through the gate too.
+bool isPlaylist(const QString& path, const QByteArray& contentType)
+{
+    return path.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive) || contentType.contains("mpegurl");
+}
+
+} // namespace
+
+// Lives on the gate's thread from its start: every socket and reply is made
+// and ended there. Each request of the framework is relayed on a connection
+// of its own, which ends with the answer.
+class StreamGate::Relay : public QObject {
+public:
+    Relay(int listening, QUrl origin, QUrl gate)
+        : listening_(listening)
+        , origin_(std::move(origin))
+        , gate_(std::move(gate))
+    {
+    }
+
+    void start()
+    {
+        network_ = new QNetworkAccessManager(this);
+        server_ = new QTcpServer(this);
+        if (!server_->setSocketDescriptor(listening_)) {
+            ::close(listening_);
+            Log::warn(QStringLiteral("[Media] the stream's gate cannot listen: ") + server_->errorString());
+            return;
+        }
+        connect(server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection())
+                accept(socket);
+        });
+    }
+
+    // Ends every relayed read and refuses the next; then the relay goes,
+    // on its thread, and the thread ends.
+    void shut()
+    {
+        if (server_)
+            server_->close();
+        while (!clients_.isEmpty()) {
+            QTcpSocket* socket = clients_.begin().key();
+            socket->disconnect(this);
+            socket->abort();
+            drop(socket);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QThread* thread = QThread::currentThread();
+                delete this;
+                thread->quit();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    void accept(QTcpSocket* socket)
+    {
+        clients_.insert(socket, nullptr);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { drop(socket); });
+    }
+
+    void drop(QTcpSocket* socket)
+    {
+        heads_.remove(socket);
+        if (QPointer<QNetworkReply> reply = clients_.take(socket))
+            reply->abort();
+        socket->disconnect(this);
+        socket->deleteLater();
+    }
+
+    void read(QTcpSocket* socket)
+    {
+        if (clients_.value(socket))
+            return; // one request a connection; the rest is not read
+        QByteArray& head = heads_[socket];
+        head += socket->readAll();
+        if (!head.contains("\r\n\r\n")) {
+            if (head.size() > 16 * 1024)
+                socket->abort();
+            return;
+        }
+        const QList<QByteArray> line = head.left(head.indexOf("\r\n")).split(' ');
+        heads_.remove(socket);
+        if (line.size() < 3 || line[0] != "GET" || !line[1].startsWith('/')) {
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
+        // The path and query as the framework asked, on the stream's server.
+        QUrl target = origin_;
+        const QUrl asked = QUrl::fromEncoded(line[1]);
+        target.setPath(asked.path(QUrl::FullyEncoded), QUrl::TolerantMode);
+        target.setQuery(asked.query(QUrl::FullyEncoded), QUrl::TolerantMode);
+        QNetworkRequest request(target);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        QNetworkReply* reply = network_->get(request);
+        clients_.insert(socket, reply);
+        const QString path = asked.path();
+        auto started = std::make_shared<bool>(false);
+        auto playlist = std::make_shared<bool>(false);
+        const auto begin = [socket, reply, path, started, playlist] {
+            if (*started || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            *started = true;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            *playlist = status == 200 && isPlaylist(path, type);
+            if (*playlist)
+                return; // sent whole once read, with its addresses turned to the gate
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(status > 0 ? status : 502) + " \r\n";
+            if (!type.isEmpty())
+                out += "Content-Type: " + type + "\r\n";
+            // The length is not known before the end: the body goes in chunks.
+            out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+            socket->write(out);
+        };
+        const auto chunk = [socket](const QByteArray& bytes) {
+            if (!bytes.isEmpty() && socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, socket, begin);
+        connect(reply, &QNetworkReply::readyRead, socket, [reply, begin, chunk, playlist] {
+            begin();
+            if (!*playlist)
+                chunk(reply->readAll());
+        });
+        connect(reply, &QNetworkReply::finished, socket, [this, socket, reply, begin, chunk, playlist] {
+            reply->deleteLater();
+            if (clients_.contains(socket))
+                clients_[socket] = nullptr;
+            // A read called off (the framework went, or the gate shut) has nobody to answer.
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            begin();
+            if (*playlist) {
+                QByteArray body = reply->readAll();
+                body.replace(origin_.toString(QUrl::RemovePath | QUrl::RemoveQuery).toUtf8(),
+                    gate_.toString(QUrl::RemovePath | QUrl::RemoveQuery).toUtf8());
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/vnd.apple.mpegurl\r\nContent-Length: "
+                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            } else {
+                chunk(reply->readAll());
+                // A read that broke off ends the connection without the last chunk.
+                if (reply->error() == QNetworkReply::NoError
+                    || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0)
+                    socket->write("0\r\n\r\n");
+            }
+            socket->disconnectFromHost();
+        });
+    }
+
+    int listening_;
+    const QUrl origin_;
+    const QUrl gate_;
+    QTcpServer* server_ = nullptr;
+    QNetworkAccessManager* network_ = nullptr;
+    // Each connection of the framework with the read relayed for it (none yet, or done).
+    QHash<QTcpSocket*, QPointer<QNetworkReply>> clients_;
+    QHash<QTcpSocket*, QByteArray> heads_;
+};
+
+std::unique_ptr<StreamGate> StreamGate::open(const QUrl& source)
+{
+    const QString scheme = source.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return nullptr;
+    quint16 port = 0;
+    const int listening = listeningSocket(&port);
+    if (listening < 0)
+        return nullptr;
+    QUrl address = source;
+    address.setScheme(QStringLiteral("http"));
+    address.setUserInfo(QString());
+    address.setHost(QStringLiteral("127.0.0.1"));
+    address.setPort(port);
+    QUrl origin = source;
+    origin.setPath(QString());
+    origin.setQuery(QString());
+    origin.setFragment(QString());
+    auto* thread = new QThread;
+    thread->setObjectName(QStringLiteral("stream gate"));
+    auto* relay = new Relay(listening, origin, address);
+    relay->moveToThread(thread);
+    QObject::connect(thread, &QThread::started, relay, [relay] { relay->start(); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return std::unique_ptr<StreamGate>(new StreamGate(relay, address));
+}
+
+StreamGate::StreamGate(Relay* relay, QUrl address)
+    : relay_(relay)
+    , address_(std::move(address))
+{
+}
+
+StreamGate::~StreamGate()
+{
+    QMetaObject::invokeMethod(relay_, [relay = relay_] { relay->shut(); }, Qt::QueuedConnection);
+}
+
+} // namespace media

@@ -1,0 +1,39 @@
+#pragma once
+// A network stream's way in for a player on a thread of its own: a relay on
+// loopback between the media framework and the stream's server, for one
+// source. The framework reads from the gate's address; shutting the gate ends
+// every read in flight and refuses the next. The framework's reads cannot be
+// called off from outside: one may wait on a stream that sends nothing, and
+// a live playlist that no longer grows is asked for again and again for as
+// long as the framework holds it. Behind a shut gate such a read fails at
+// once, the framework lets go of the stream, and the stream's server hears
+// nothing more from this player.
+//
+// Made and shut on any thread, without waiting: the relaying runs on a thread
+// of its own, which ends once the gate is shut.
+#include <QUrl>
+#include <memory>
+
+namespace media {
+
+class StreamGate {
+public:
+    // A gate for an http or https source; null for any other (a file reads
+    // no network), or when no loopback port can be had.
+    static std::unique_ptr<StreamGate> open(const QUrl& source);
+    ~StreamGate();
+    StreamGate(const StreamGate&) = delete;
+    StreamGate& operator=(const StreamGate&) = delete;
+
+    // The source as the framework reads it: the same path and query on the gate.
+    QUrl address() const { return address_; }
+
+private:
+    class Relay;
+    StreamGate(Relay* relay, QUrl address);
+
+    Relay* relay_;
+    QUrl address_;
+};
+
+} // namespace media
