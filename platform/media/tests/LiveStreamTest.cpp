@@ -267,6 +267,47 @@ TEST(LiveStream, APlaylistThatNoLongerGrowsIsAskedForNoMoreOnceItsPlayerStopsOrE
     }
 }
 
+// A live playlist of six segments: the player starts from its next to
+// newest one, as near the live edge as it can without waiting, not three
+// segments behind it.
+TEST(LiveStream, ALiveStreamStartsNearItsLiveEdge)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray segment = pictureSegment(dir.path());
+    ASSERT_FALSE(segment.isEmpty());
+    fakehttp::HttpServer server;
+    QByteArray playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-MEDIA-SEQUENCE:10\n#EXT-X-TARGETDURATION:1\n";
+    for (int i = 10; i < 16; ++i) {
+        playlist += "#EXTINF:1.0,\ns" + QByteArray::number(i) + ".ts\n";
+        server.route("GET", QStringLiteral("/s%1.ts").arg(i),
+            [&segment](const fakehttp::Request&) { return fakehttp::Response::make(200, segment, "video/mp2t"); });
+    }
+    server.route("GET", QStringLiteral("/live.m3u8"), [&playlist](const fakehttp::Request&) {
+        return fakehttp::Response::make(200, playlist, "application/vnd.apple.mpegurl");
+    });
+    ASSERT_TRUE(server.listen());
+    media::MediaPlayer player(media::MediaPlayer::Threading::Own);
+    QObject::connect(&player, &media::MediaPlayer::frameReady, &player, [] { });
+    player.setSource(QUrl(server.baseUrl() + QStringLiteral("/live.m3u8")));
+    player.play();
+    QStringList segments;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            segments.clear();
+            for (const fakehttp::Request& r : server.requests()) {
+                if (r.path.endsWith(QLatin1String(".ts")))
+                    segments << r.path;
+            }
+            return !segments.isEmpty();
+        },
+        20000));
+    EXPECT_EQ(segments.first(), QStringLiteral("/s14.ts")) << segments.join(' ').toStdString();
+    player.stop();
+}
+
 namespace {
 
 // Four seconds of a moving test picture at 25 pictures a second.
