@@ -38,8 +38,9 @@ int listeningSocket(quint16* port)
     return fd;
 }
 
-// A playlist names its segments; one named by an absolute address of the
-// stream's server is read through the gate too.
+// Whether an answer is a playlist, whose segments are read through the gate
+// too: those it names by an absolute address of the stream's server are
+// named by the gate's instead.
 bool isPlaylist(const QString& path, const QByteArray& contentType)
 {
     return path.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive) || contentType.contains("mpegurl");
