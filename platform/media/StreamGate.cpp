@@ -38,11 +38,63 @@ int listeningSocket(quint16* port)
     return fd;
 }
 
-// A playlist names its segments; one named by an absolute address of the
-// stream's server is read through the gate too.
+// Whether an answer is a playlist, whose segments are read through the gate
+// too: those it names by an absolute address of the stream's server are
+// named by the gate's instead.
 bool isPlaylist(const QString& path, const QByteArray& contentType)
 {
     return path.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive) || contentType.contains("mpegurl");
+}
+
+// A live playlist (one that has not ended) as the framework reads it: its
+// two newest segments only. The framework starts a live stream three
+// segments from the end of the playlist it first reads; from these it starts
+// with the next to newest, as near the live edge as a stream can be started
+// without waiting for a segment that is not there yet. Every reader of the
+// stream (the picture's and the speaker file's sound's) starts there, and
+// reads on through the playlists that follow, one newer segment at a time.
+QByteArray fromTheLiveEdge(const QByteArray& playlist)
+{
+    constexpr int kSegments = 2;
+    if (playlist.contains("#EXT-X-ENDLIST") || playlist.contains("#EXT-X-STREAM-INF"))
+        return playlist;
+    QList<QByteArray> head;
+    QList<QList<QByteArray>> segments;
+    QList<QByteArray> pending;
+    qint64 sequence = 0;
+    for (const QByteArray& raw : playlist.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith("#EXT-X-MEDIA-SEQUENCE:")) {
+            sequence = line.mid(22).toLongLong();
+            continue;
+        }
+        if (segments.isEmpty() && pending.isEmpty() && line.startsWith('#') && !line.startsWith("#EXTINF")
+            && !line.startsWith("#EXT-X-DISCONTINUITY") && !line.startsWith("#EXT-X-PROGRAM-DATE-TIME")) {
+            head.append(line);
+            continue;
+        }
+        pending.append(line);
+        if (!line.startsWith('#')) {
+            segments.append(pending);
+            pending.clear();
+        }
+    }
+    if (segments.size() <= kSegments)
+        return playlist;
+    const qsizetype dropped = segments.size() - kSegments;
+    QByteArray out;
+    for (const QByteArray& line : std::as_const(head))
+        out += line + '\n';
+    out += "#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(sequence + dropped) + '\n';
+    for (qsizetype i = dropped; i < segments.size(); ++i) {
+        for (const QByteArray& line : std::as_const(segments[i]))
+            out += line + '\n';
+    }
+    for (const QByteArray& line : std::as_const(pending))
+        out += line + '\n';
+    return out;
 }
 
 } // namespace
@@ -181,6 +233,8 @@ private:
                 QByteArray body = reply->readAll();
                 body.replace(origin_.toString(QUrl::RemovePath | QUrl::RemoveQuery).toUtf8(),
                     gate_.toString(QUrl::RemovePath | QUrl::RemoveQuery).toUtf8());
+                if (body.contains("#EXTINF"))
+                    body = fromTheLiveEdge(body);
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/vnd.apple.mpegurl\r\nContent-Length: "
                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
             } else {

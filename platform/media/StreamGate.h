@@ -7,7 +7,9 @@
 // a live playlist that no longer grows is asked for again and again for as
 // long as the framework holds it. Behind a shut gate such a read fails at
 // once, the framework lets go of the stream, and the stream's server hears
-// nothing more from this player.
+// nothing more from this player. A live playlist read through the gate shows
+// its newest segments only, so that a live stream starts near its live edge,
+// not three segments behind it.
 //
 // Made and shut on any thread, without waiting: the relaying runs on a thread
 // of its own, which ends once the gate is shut.

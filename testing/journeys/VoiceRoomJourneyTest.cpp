@@ -12,8 +12,11 @@
 #include "SoundFiles.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -73,6 +76,45 @@ double loudestNow(const QString& ear)
     const std::vector<double> s = soundfiles::samples(ear, &problem);
     const size_t window = soundfiles::kRate / 2;
     return s.size() > size_t(soundfiles::kRate) ? soundfiles::peak(s, s.size() - window, window) : 0;
+}
+
+// How much louder a tone is than a tone the room never plays in the last
+// fifth of a second of a speaker file; -1 while it holds too little.
+double toneIn(const QString& ear, double hz)
+{
+    QString problem;
+    const std::vector<double> s = soundfiles::samples(ear, &problem);
+    const size_t window = soundfiles::kRate / 5;
+    if (s.size() < 2 * window)
+        return -1;
+    const size_t from = s.size() - window;
+    return soundfiles::power(s, from, window, hz) / (1e-12 + soundfiles::power(s, from, window, 660));
+}
+
+// The machine's load of the last minute for each of its processors.
+double loadPerProcessor()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (!load.open(QIODevice::ReadOnly))
+        return 0;
+    return load.readAll().split(' ').value(0).toDouble() / std::max(1, QThread::idealThreadCount());
+}
+
+// Whether the tone is missing from each of the last `fifths` fifths of a
+// second of a speaker file.
+bool toneGoneFor(const QString& ear, double hz, int fifths)
+{
+    QString problem;
+    const std::vector<double> s = soundfiles::samples(ear, &problem);
+    const size_t window = soundfiles::kRate / 5;
+    if (s.size() < size_t(fifths + 1) * window)
+        return false;
+    for (int i = 1; i <= fifths; ++i) {
+        const size_t from = s.size() - size_t(i) * window;
+        if (soundfiles::power(s, from, window, hz) / (1e-12 + soundfiles::power(s, from, window, 660)) >= 10)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -226,6 +268,39 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(bob.shot("listening-again"));
+
+    // His player started again on a playlist that holds its full length.
+    // Ada mutes her seat: her tone leaves his speaker file within three
+    // seconds, as a listener may lag behind the room; she speaks again.
+    {
+        QElapsedTimer settled;
+        settled.start();
+        waitAnswering(
+            { &ada, &bob }, [&] { return settled.elapsed() > 3000 && toneIn(ear, 880) > 100; }, 30000,
+            "a few seconds of Ada in his speaker file");
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(ada.tap("micButton")) << ada.error().toStdString();
+        QElapsedTimer lag;
+        lag.start();
+        // The file grows as it plays: once its last second holds no tone,
+        // the tone left it a second before (a moment's gap is no mute).
+        waitAnswering(
+            { &ada, &bob }, [&] { return toneGoneFor(ear, 880, 5); }, 30000, "Ada's mute in his speaker file");
+        if (HasFatalFailure())
+            return;
+        const qint64 heardAfter = std::max<qint64>(0, lag.elapsed() - 1000);
+        std::cout << "[ figures ] the listener heard the host's mute " << heardAfter << " ms after it" << std::endl;
+        RecordProperty("listenerLagMs", int(heardAfter));
+        // The stream's way from the room's mix to his speaker takes longer
+        // on a machine busier than it has processors for.
+        if (loadPerProcessor() < 1.0)
+            EXPECT_LE(heardAfter, 3000) << "the listener hears the room late";
+        ASSERT_TRUE(ada.tap("micButton")) << ada.error().toStdString();
+        waitAnswering({ &ada, &bob }, [&] { return toneIn(ear, 880) > 100; }, 30000, "Ada speaking again");
+        if (HasFatalFailure())
+            return;
+    }
 
     // He asks for a seat while the stream stalls again: taking the seat stops
     // his player in the middle of its read, and his program goes on.

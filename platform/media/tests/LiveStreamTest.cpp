@@ -115,36 +115,56 @@ private:
     int asked_ = 0;
 };
 
+// What ffmpeg makes of one of its own test sources into `name` in `dir`,
+// with the output options given; empty when it fails.
+QString ffmpegMade(const QString& dir, const QString& name, const QString& source, const QStringList& options)
+{
+    const QString out = dir + QLatin1Char('/') + name;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        QStringList { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source }
+            + options + QStringList { QStringLiteral("-y"), out });
+    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 30000) || ffmpeg.exitCode() != 0)
+        return {};
+    return out;
+}
+
 // A second of a moving picture as one segment of a live stream: the player
 // shows it, so it reads on to the playlist's end.
 QByteArray pictureSegment(const QString& dir)
 {
-    const QString out = dir + QStringLiteral("/picture.ts");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("testsrc=size=160x120:rate=25:duration=1"), QStringLiteral("-f"), QStringLiteral("mpegts"),
-            QStringLiteral("-y"), out });
-    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000))
-        return {};
-    return testsupport::readFile(out);
+    const QString made = ffmpegMade(dir, QStringLiteral("picture.ts"),
+        QStringLiteral("testsrc=size=160x120:rate=25:duration=1"), { QStringLiteral("-f"), QStringLiteral("mpegts") });
+    return made.isEmpty() ? QByteArray() : testsupport::readFile(made);
 }
 
 // Two seconds of a tone as one segment of a live stream.
 QByteArray toneSegment(const QString& dir)
 {
-    const QString out = dir + QStringLiteral("/tone.ts");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("sine=frequency=440:duration=2"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-            QStringLiteral("-f"), QStringLiteral("mpegts"), QStringLiteral("-y"), out });
-    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000))
-        return {};
-    return testsupport::readFile(out);
+    const QString made = ffmpegMade(dir, QStringLiteral("tone.ts"), QStringLiteral("sine=frequency=440:duration=2"),
+        { QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("mpegts") });
+    return made.isEmpty() ? QByteArray() : testsupport::readFile(made);
 }
+
+// Four seconds of a moving test picture at 25 pictures a second.
+QString testMovie(const QString& dir)
+{
+    return ffmpegMade(dir, QStringLiteral("movie.mp4"), QStringLiteral("testsrc=size=320x240:rate=25:duration=4"),
+        { QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p") });
+}
+
+// Every case needs ffmpeg for its streams and a folder for them.
+class LiveStream : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            GTEST_SKIP() << "ffmpeg is not installed";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QTemporaryDir dir;
+};
 
 // Ends the program when the main thread does not come back from a call in a
 // few seconds: a player that holds it there holds it for good.
@@ -200,12 +220,8 @@ private:
 
 } // namespace
 
-TEST(LiveStream, APlayerOnItsOwnThreadLetsGoOfAStalledReadAtOnce)
+TEST_F(LiveStream, APlayerOnItsOwnThreadLetsGoOfAStalledReadAtOnce)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
-        GTEST_SKIP() << "ffmpeg is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QByteArray segment = toneSegment(dir.path());
     ASSERT_FALSE(segment.isEmpty());
     StallingStream stream(segment);
@@ -233,12 +249,8 @@ TEST(LiveStream, APlayerOnItsOwnThreadLetsGoOfAStalledReadAtOnce)
     EXPECT_TRUE(testsupport::runUntil([&] { return ++turns > 20; }, 2000));
 }
 
-TEST(LiveStream, APlaylistThatNoLongerGrowsIsAskedForNoMoreOnceItsPlayerStopsOrEnds)
+TEST_F(LiveStream, APlaylistThatNoLongerGrowsIsAskedForNoMoreOnceItsPlayerStopsOrEnds)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
-        GTEST_SKIP() << "ffmpeg is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QByteArray segment = pictureSegment(dir.path());
     ASSERT_FALSE(segment.isEmpty());
     for (const bool ends : { false, true }) {
@@ -267,31 +279,45 @@ TEST(LiveStream, APlaylistThatNoLongerGrowsIsAskedForNoMoreOnceItsPlayerStopsOrE
     }
 }
 
-namespace {
-
-// Four seconds of a moving test picture at 25 pictures a second.
-QString testMovie(const QString& dir)
+// A live playlist of six segments: the player starts from its next to
+// newest one, as near the live edge as it can without waiting, not three
+// segments behind it.
+TEST_F(LiveStream, ALiveStreamStartsNearItsLiveEdge)
 {
-    const QString out = dir + QStringLiteral("/movie.mp4");
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-        { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("testsrc=size=320x240:rate=25:duration=4"), QStringLiteral("-pix_fmt"),
-            QStringLiteral("yuv420p"), QStringLiteral("-y"), out });
-    if (!testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 30000) || ffmpeg.exitCode() != 0)
-        return {};
-    return out;
+    const QByteArray segment = pictureSegment(dir.path());
+    ASSERT_FALSE(segment.isEmpty());
+    fakehttp::HttpServer server;
+    QByteArray playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-MEDIA-SEQUENCE:10\n#EXT-X-TARGETDURATION:1\n";
+    for (int i = 10; i < 16; ++i) {
+        playlist += "#EXTINF:1.0,\ns" + QByteArray::number(i) + ".ts\n";
+        server.route("GET", QStringLiteral("/s%1.ts").arg(i),
+            [&segment](const fakehttp::Request&) { return fakehttp::Response::make(200, segment, "video/mp2t"); });
+    }
+    server.route("GET", QStringLiteral("/live.m3u8"), [&playlist](const fakehttp::Request&) {
+        return fakehttp::Response::make(200, playlist, "application/vnd.apple.mpegurl");
+    });
+    ASSERT_TRUE(server.listen());
+    media::MediaPlayer player(media::MediaPlayer::Threading::Own);
+    QObject::connect(&player, &media::MediaPlayer::frameReady, &player, [] { });
+    player.setSource(QUrl(server.baseUrl() + QStringLiteral("/live.m3u8")));
+    player.play();
+    QStringList segments;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            segments.clear();
+            for (const fakehttp::Request& r : server.requests()) {
+                if (r.path.endsWith(QLatin1String(".ts")))
+                    segments << r.path;
+            }
+            return !segments.isEmpty();
+        },
+        20000));
+    EXPECT_EQ(segments.first(), QStringLiteral("/s14.ts")) << segments.join(' ').toStdString();
+    player.stop();
 }
 
-} // namespace
-
-TEST(LiveStream, AMainThreadThatFallsBehindIsHandedTheNewestPictureOnly)
+TEST_F(LiveStream, AMainThreadThatFallsBehindIsHandedTheNewestPictureOnly)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
-        GTEST_SKIP() << "ffmpeg is not installed";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString movie = testMovie(dir.path());
     ASSERT_FALSE(movie.isEmpty());
     struct Case {
