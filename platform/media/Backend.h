@@ -11,6 +11,7 @@
 #include "media/MediaPlayer.h"
 #include "media/MovieFileOutput.h"
 #include "media/SoundOutput.h"
+#include "media/StreamGate.h"
 
 #include <QUrl>
 #include <memory>
@@ -55,7 +56,7 @@ public:
     // The version both sides are built with; a library of another one is not
     // used. version() stays the first entry of the table, so that a library
     // of any version answers it.
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
     virtual int version() const = 0;
 
     virtual bool hasAudioOutput() = 0;
@@ -85,6 +86,9 @@ public:
     // once: a player's own thread then finds it ready, and never sets it up
     // itself while the program ends.
     virtual void prepareFramework() = 0;
+    // A gate for an http or https source a player reads (media/StreamGate.h);
+    // null for any other source, or when no loopback port can be had.
+    virtual std::unique_ptr<StreamGate> streamGate(const QUrl& source) = 0;
 
 protected:
     ~Backend() = default;

@@ -259,7 +259,8 @@ void MediaPlayer::sendSource()
     // Until the player says otherwise: the new source, loading, stopped.
     seen_ = Seen();
     seen_.status = source_.isEmpty() ? Status::NoMedia : Status::Loading;
-    gate_ = StreamGate::open(source_);
+    Backend* media = backend();
+    gate_ = media ? media->streamGate(source_) : nullptr;
     sourceShut_ = false;
     const QUrl read = gate_ ? gate_->address() : source_;
     remote_->post([read, generation = ++generation_](Remote::Side& side) {

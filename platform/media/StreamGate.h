@@ -14,28 +14,17 @@
 // Made and shut on any thread, without waiting: the relaying runs on a thread
 // of its own, which ends once the gate is shut.
 #include <QUrl>
-#include <memory>
 
 namespace media {
 
+// Made by the media backend (Backend::streamGate), which holds the network
+// side, so that the program starts without Qt's network library.
 class StreamGate {
 public:
-    // A gate for an http or https source; null for any other (a file reads
-    // no network), or when no loopback port can be had.
-    static std::unique_ptr<StreamGate> open(const QUrl& source);
-    ~StreamGate();
-    StreamGate(const StreamGate&) = delete;
-    StreamGate& operator=(const StreamGate&) = delete;
+    virtual ~StreamGate() = default;
 
     // The source as the framework reads it: the same path and query on the gate.
-    QUrl address() const { return address_; }
-
-private:
-    class Relay;
-    StreamGate(Relay* relay, QUrl address);
-
-    Relay* relay_;
-    QUrl address_;
+    virtual QUrl address() const = 0;
 };
 
 } // namespace media

@@ -54,6 +54,7 @@ public:
         return makePlayer(owner, output);
     }
     std::unique_ptr<SoundEngine> sound() override { return makeSound(); }
+    std::unique_ptr<StreamGate> streamGate(const QUrl& source) override { return makeStreamGate(source); }
     void prepareFramework() override
     {
         // The framework's integration comes with its first player.

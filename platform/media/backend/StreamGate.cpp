@@ -1,5 +1,6 @@
 #include "media/StreamGate.h"
 
+#include "media/backend/Parts.h"
 #include "os/Log.h"
 
 #include <QHash>
@@ -15,7 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace media {
+namespace media::qt {
 namespace {
 
 // A listening socket on a free loopback port, made here so that the gate's
@@ -102,7 +103,7 @@ QByteArray fromTheLiveEdge(const QByteArray& playlist)
 // Lives on the gate's thread from its start: every socket and reply is made
 // and ended there. Each request of the framework is relayed on a connection
 // of its own, which ends with the answer.
-class StreamGate::Relay : public QObject {
+class Relay : public QObject {
 public:
     Relay(int listening, QUrl origin, QUrl gate)
         : listening_(listening)
@@ -258,7 +259,30 @@ private:
     QHash<QTcpSocket*, QByteArray> heads_;
 };
 
-std::unique_ptr<StreamGate> StreamGate::open(const QUrl& source)
+namespace {
+
+// Shutting it ends the relay's reads without waiting for them.
+class RelayGate final : public StreamGate {
+public:
+    RelayGate(Relay* relay, QUrl address)
+        : relay_(relay)
+        , address_(std::move(address))
+    {
+    }
+    ~RelayGate() override
+    {
+        QMetaObject::invokeMethod(relay_, [relay = relay_] { relay->shut(); }, Qt::QueuedConnection);
+    }
+    QUrl address() const override { return address_; }
+
+private:
+    Relay* relay_;
+    QUrl address_;
+};
+
+} // namespace
+
+std::unique_ptr<StreamGate> makeStreamGate(const QUrl& source)
 {
     const QString scheme = source.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
@@ -283,18 +307,7 @@ std::unique_ptr<StreamGate> StreamGate::open(const QUrl& source)
     QObject::connect(thread, &QThread::started, relay, [relay] { relay->start(); });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
-    return std::unique_ptr<StreamGate>(new StreamGate(relay, address));
+    return std::make_unique<RelayGate>(relay, address);
 }
 
-StreamGate::StreamGate(Relay* relay, QUrl address)
-    : relay_(relay)
-    , address_(std::move(address))
-{
-}
-
-StreamGate::~StreamGate()
-{
-    QMetaObject::invokeMethod(relay_, [relay = relay_] { relay->shut(); }, Qt::QueuedConnection);
-}
-
-} // namespace media
+} // namespace media::qt
