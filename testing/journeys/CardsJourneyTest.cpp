@@ -168,8 +168,11 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
         app.waitForText("cardTransfer.available", [](const QString& t) { return t.endsWith(": 4870.00 USDT"); }))
         << "the balance of the account that pays: " << app.text("cardTransfer.available").toStdString();
     // The limits the page states are the card's, and the transfer keeps them.
-    EXPECT_EQ(app.text("cardTransfer.minimum"), "20 USD");
-    EXPECT_EQ(app.text("cardTransfer.maximum"), "10000 USD");
+    // They come with the card's details, which may reach the page after its balance.
+    EXPECT_TRUE(app.waitForText("cardTransfer.minimum", [](const QString& t) { return t == "20 USD"; }))
+        << app.text("cardTransfer.minimum").toStdString();
+    EXPECT_TRUE(app.waitForText("cardTransfer.maximum", [](const QString& t) { return t == "10000 USD"; }))
+        << app.text("cardTransfer.maximum").toStdString();
     ASSERT_TRUE(app.shot("card-transfer-limits"));
     const QStringList wideTransfer = journeys::widerThanTheWindow(app);
     EXPECT_TRUE(wideTransfer.isEmpty()) << "the card transfer page with a long remark:\n"

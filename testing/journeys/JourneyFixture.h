@@ -237,15 +237,16 @@ protected:
     std::vector<std::unique_ptr<JourneyApp>> others_;
 };
 
-// Waits until `done` while every program answers its driver within a second.
-inline void waitAnswering(
-    const std::vector<JourneyApp*>& apps, const std::function<bool()>& done, int timeoutMs, const std::string& what)
+// Waits until `done` while every program answers its driver within
+// `answerMs` (a second unless said).
+inline void waitAnswering(const std::vector<JourneyApp*>& apps, const std::function<bool()>& done, int timeoutMs,
+    const std::string& what, int answerMs = 1000)
 {
     JourneyApp* frozen = nullptr;
     const bool ended = testsupport::runUntil(
         [&] {
             for (JourneyApp* app : apps) {
-                if (!app->answers(1000)) {
+                if (!app->answers(answerMs)) {
                     frozen = app;
                     return true;
                 }

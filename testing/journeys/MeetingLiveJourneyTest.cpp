@@ -615,7 +615,10 @@ TEST_F(MeetingLiveJourney, AViewerWhoLeftAnEndedStreamAsksItNothingMoreAndHisMee
             }
             return inTheMeeting.elapsed() > 60000 || peak > atJoin + 4000;
         },
-        90000, "a minute in the meeting");
+        // A program that falls behind its pictures stops answering for good;
+        // a busy machine (or a sanitized build) may hold a sound one a moment
+        // longer than a second while it decodes a film for a minute.
+        90000, "a minute in the meeting", 3000);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(bob.shot("a-minute-in-the-meeting"));

@@ -495,7 +495,16 @@ TEST_F(Journey, AWalletImportedAgainAfterTheKeyringWasLostKeepsItsOwnPassword)
     ASSERT_TRUE(still(again.tap("importPage.existingPassword.confirm")));
     ASSERT_TRUE(still(again.waitFor("walletManager.list")));
     ASSERT_TRUE(again.shot("imported-with-its-own-password"));
-    EXPECT_EQ(passwordHashOf(home_, QStringLiteral("钱包 2")), secondHash) << "the stored password is unchanged";
+    // The list shows before the import's last write has landed: the wallet is
+    // there again once its row is, with the password it had.
+    QString importedHash;
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            importedHash = passwordHashOf(home_, QStringLiteral("钱包 2"));
+            return !importedHash.isEmpty();
+        },
+        JourneyApp::kWaitMs));
+    EXPECT_EQ(importedHash, secondHash) << "the stored password is unchanged";
     EXPECT_EQ(passwordHashOf(home_, QStringLiteral("钱包 1")), firstHash);
 
     // It sends with its own password, and only with it.
