@@ -937,6 +937,8 @@ Response FakeMeetingServer::publishDone(const Request& request)
 {
     // The live server's notice comes as a form: the stream's name is the
     // meeting's id, as its push address says.
+    if (publishDoneKey_.isEmpty() || request.query.queryItemValue(QStringLiteral("key")) != publishDoneKey_)
+        return failure(QStringLiteral("not yours to tell"), 403);
     const QUrlQuery form(QString::fromUtf8(request.body));
     const QString id = form.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
     ++publishEnds_;

@@ -153,6 +153,8 @@ public:
     // the form its RTMP module sends): the meeting whose stream it was is no
     // longer live. The notices received so far.
     int publishEnds() const { return publishEnds_; }
+    // The key a notice carries ("?key="); without one no notice is taken.
+    void setPublishDoneKey(const QString& key) { publishDoneKey_ = key; }
 
     // Requests seen, as "METHOD /path" below "/api".
     QStringList calls() const { return calls_; }
@@ -241,6 +243,7 @@ private:
     bool silent_ = false;
     int socketsOpened_ = 0;
     int publishEnds_ = 0;
+    QString publishDoneKey_;
     int leaveGraceMs_ = 8000;
     int serial_ = 0;
 };

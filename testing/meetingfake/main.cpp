@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTextStream>
+#include <QUuid>
 
 int main(int argc, char** argv)
 {
@@ -53,8 +54,11 @@ int main(int argc, char** argv)
         // Ready once the live server will tell of a push that ends.
         QNetworkRequest follow(QUrl(QString::fromLocal8Bit(argv[5]) + QStringLiteral("/follow")));
         follow.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
+        // The notices come back with a key of this run, which no other program knows.
+        const QString key = QUuid::createUuid().toString(QUuid::Id128);
+        server.setPublishDoneKey(key);
         QNetworkReply* reply
-            = network.post(follow, (server.apiBaseUrl() + QStringLiteral("/live/publish-done")).toUtf8());
+            = network.post(follow, (server.apiBaseUrl() + QStringLiteral("/live/publish-done?key=") + key).toUtf8());
         QObject::connect(reply, &QNetworkReply::finished, &app, [reply, ready] {
             reply->deleteLater();
             if (reply->error() != QNetworkReply::NoError) {

@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <QUuid>
 
 int main(int argc, char** argv)
 {
@@ -37,7 +38,11 @@ int main(int argc, char** argv)
             followers.append(url);
         return fakehttp::Response::text("ok");
     });
+    // Only nginx, which this program gave the key in its notice address, tells of a push that ended.
+    const QString key = QUuid::createUuid().toString(QUuid::Id128);
     notices.route("POST", QStringLiteral("/publish-done"), [&](const fakehttp::Request& request) {
+        if (request.query.queryItemValue(QStringLiteral("key")) != key)
+            return fakehttp::Response::text("not yours to tell", 403);
         for (const QUrl& to : std::as_const(followers)) {
             QNetworkRequest out(to);
             out.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -50,7 +55,7 @@ int main(int argc, char** argv)
         return world::FakeProgram::fail(QStringLiteral("no port for the notices"));
 
     rtmpserver::NginxRtmpServer server;
-    server.setPublishDoneUrl(notices.baseUrl() + QStringLiteral("/publish-done"));
+    server.setPublishDoneUrl(notices.baseUrl() + QStringLiteral("/publish-done?key=") + key);
     QString why;
     if (!server.start(&why))
         return world::FakeProgram::fail(why);

@@ -315,6 +315,23 @@ TEST_F(WorldTest, TheMediaServerAnswersNobodyWithoutAToken)
     }
 }
 
+// Only the live server, through the address the meeting server gave it, tells
+// the meeting server that a push ended: anybody else's notice is refused, so
+// nobody takes a meeting off the air by saying its stream ended.
+TEST_F(WorldTest, TheMeetingServerTakesAPushsEndOnlyFromTheLiveServer)
+{
+    const QString meeting = address(QStringLiteral("meeting"));
+    ASSERT_TRUE(meeting.startsWith(QLatin1String("http://"))) << meeting.toStdString();
+    QNetworkAccessManager network;
+    for (const QString& query : { QString(), QStringLiteral("?key=made-up") }) {
+        QNetworkRequest request { QUrl(meeting + QStringLiteral("/live/publish-done") + query) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArrayLiteral("app=live&name=demo")));
+        ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 10000));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 403) << query.toStdString();
+    }
+}
+
 TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
 {
     const struct {
