@@ -22,6 +22,20 @@ using journeys::JourneyApp;
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+} // namespace
+
+namespace {
+
 using journeys::openAllMeetings;
 using journeys::openDetail;
 using journeys::visible;
@@ -592,6 +606,14 @@ TEST_F(MeetingLiveJourney, AViewerWhoLeftAnEndedStreamAsksItNothingMoreAndHisMee
     std::cout << "[ figures ] live server asked " << asked << " times in the 6 s after the player was left\n";
     EXPECT_EQ(asked, 0) << "the left player goes on asking for the ended stream";
 
+    // The minute's figures, its memory and how soon the program answers,
+    // are the sanitizer's in a sanitized build (it keeps what is freed a while
+    // and slows the decoding of the film several times): measured in the
+    // normal build only.
+    if (kSanitized) {
+        std::cout << "[ figures ] the minute in the meeting is not measured in a sanitized build\n";
+        return;
+    }
     // Bob joins the meeting with his camera on, for a minute.
     ASSERT_TRUE(bob.tap("meetingDetail.primaryAction")) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitFor("mediaSheet.join")) << bob.error().toStdString();

@@ -189,6 +189,8 @@ QString walletValue(const QTemporaryDir& home, const char* sql, const QString& n
     sqlite3* db = nullptr;
     QString value;
     if (LIBSQLITE(sqlite3_open_v2)(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        // The app may be writing the file: the read waits for its turn.
+        LIBSQLITE(sqlite3_busy_timeout)(db, 10000);
         sqlite3_stmt* statement = nullptr;
         const QByteArray bound = name.toUtf8();
         if (LIBSQLITE(sqlite3_prepare_v2)(db, sql, -1, &statement, nullptr) == SQLITE_OK

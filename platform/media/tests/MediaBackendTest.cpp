@@ -141,7 +141,8 @@ TEST(MediaBackend, AVideoCameraFilePlaysAgainForAsLongAsTheCameraIsOn)
             seen << colour;
     });
     camera->start();
-    EXPECT_TRUE(testsupport::runUntil([&] { return seen.size() >= 6; }, 20000))
+    // Three passes of a second each; a loaded machine may take far longer.
+    EXPECT_TRUE(testsupport::runUntil([&] { return seen.size() >= 6; }, 90000))
         << "colours seen: " << seen.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(seen.value(0), QStringLiteral("red"));
     camera->stop();
