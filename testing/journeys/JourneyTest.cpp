@@ -1897,4 +1897,31 @@ TEST_F(Journey, TheWalletInJapaneseShowsNoChineseOnItsSheetsAndDialogs)
     EXPECT_TRUE(app_->stop());
 }
 
+TEST_F(Journey, TheWalletInKoreanShowsNoChineseOnItsSheetsAndDialogs)
+{
+    if (!startLoggedIn(QStringLiteral("wallet-language-ko")))
+        return;
+    walletScreensSpeak(*app_, world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString(),
+        QStringLiteral("ko"), QStringLiteral("지갑"));
+    EXPECT_TRUE(app_->stop());
+}
+
+TEST_F(Journey, TheWalletInThaiShowsNoChineseOnItsSheetsAndDialogs)
+{
+    if (!startLoggedIn(QStringLiteral("wallet-language-th")))
+        return;
+    walletScreensSpeak(*app_, world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString(),
+        QStringLiteral("th"), QStringLiteral("กระเป๋าเงิน"));
+    EXPECT_TRUE(app_->stop());
+}
+
+TEST_F(Journey, TheWalletInVietnameseShowsNoChineseOnItsSheetsAndDialogs)
+{
+    if (!startLoggedIn(QStringLiteral("wallet-language-vi")))
+        return;
+    walletScreensSpeak(*app_, world().manifest()[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString(),
+        QStringLiteral("vi"), QStringLiteral("Ví"));
+    EXPECT_TRUE(app_->stop());
+}
+
 } // namespace

@@ -3,11 +3,15 @@
 #include "media/backend/Parts.h"
 #include "os/Log.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -18,6 +22,37 @@
 
 namespace media::qt {
 namespace {
+
+// The gates' threads that have not gone yet. The program's end waits a
+// moment for each (a shut gate's thread ends at once), so that none still
+// runs while the program's libraries and statics go.
+QMutex& gateThreadsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QThread*>& gateThreads()
+{
+    static QSet<QThread*> threads;
+    return threads;
+}
+
+void endGateThreads()
+{
+    QList<QThread*> threads;
+    {
+        QMutexLocker lock(&gateThreadsMutex());
+        threads = gateThreads().values();
+    }
+    for (QThread* thread : std::as_const(threads)) {
+        thread->quit();
+        if (thread->wait(QDeadlineTimer(2000)))
+            delete thread;
+        else
+            Log::warn(QStringLiteral("[Media] a stream gate's thread did not end with the program"));
+    }
+}
 
 // A listening socket on a free loopback port, made here so that the gate's
 // address is known before its thread runs; -1 when none can be had.
@@ -306,6 +341,19 @@ std::unique_ptr<StreamGate> makeStreamGate(const QUrl& source)
     relay->moveToThread(thread);
     QObject::connect(thread, &QThread::started, relay, [relay] { relay->start(); });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    static const bool waitedForAtTheEnd = (qAddPostRoutine(endGateThreads), true);
+    (void)waitedForAtTheEnd;
+    {
+        QMutexLocker lock(&gateThreadsMutex());
+        gateThreads().insert(thread);
+    }
+    QObject::connect(
+        thread, &QObject::destroyed, thread,
+        [thread] {
+            QMutexLocker lock(&gateThreadsMutex());
+            gateThreads().remove(thread);
+        },
+        Qt::DirectConnection);
     thread->start();
     return std::make_unique<RelayGate>(relay, address);
 }
