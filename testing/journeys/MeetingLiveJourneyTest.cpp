@@ -462,20 +462,11 @@ namespace {
 // that asks included; none when it does not answer.
 std::optional<qint64> hlsRequests(const QString& hlsBase)
 {
-    QString status = hlsBase;
-    status.replace(QRegularExpression(QStringLiteral("/hls/?$")), QStringLiteral("/requests"));
-    QNetworkAccessManager network;
-    QNetworkRequest request { QUrl(status) };
-    request.setTransferTimeout(10000);
-    QNetworkReply* reply = network.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
+    const std::optional<QByteArray> page = journeys::liveServerPage(hlsBase, QStringLiteral("/requests"));
     // "server accepts handled requests" over their three numbers.
     const QRegularExpressionMatch counts = QRegularExpression(QStringLiteral("\\s(\\d+)\\s+(\\d+)\\s+(\\d+)\\s"))
-                                               .match(QString::fromUtf8(reply->readAll()));
-    if (reply->error() != QNetworkReply::NoError || !counts.hasMatch())
+                                               .match(page ? QString::fromUtf8(*page) : QString());
+    if (!counts.hasMatch())
         return std::nullopt;
     return counts.captured(3).toLongLong();
 }

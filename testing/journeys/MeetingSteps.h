@@ -47,15 +47,14 @@ inline void openDetail(JourneyApp& app, const QString& name)
         << app.error().toStdString();
 }
 
-// The world's live server asked from outside, at its statistics page (the
-// HLS address with "/stat" for "/hls"): whether anybody publishes the stream
-// of that key; none when the page does not answer.
-inline std::optional<bool> livePublishing(const QString& hlsBase, const QString& key)
+// A page of the world's live server asked from outside: the HLS address with
+// `page` ("/stat", "/requests") for "/hls"; none when it does not answer.
+inline std::optional<QByteArray> liveServerPage(const QString& hlsBase, const QString& page)
 {
-    QString stat = hlsBase;
-    stat.replace(QRegularExpression(QStringLiteral("/hls/?$")), QStringLiteral("/stat"));
+    QString address = hlsBase;
+    address.replace(QRegularExpression(QStringLiteral("/hls/?$")), page);
     QNetworkAccessManager network;
-    QNetworkRequest request { QUrl(stat) };
+    QNetworkRequest request { QUrl(address) };
     // Bounded like the playlist's read: a server that stops answering is "none".
     request.setTransferTimeout(10000);
     QNetworkReply* reply = network.get(request);
@@ -65,7 +64,17 @@ inline std::optional<bool> livePublishing(const QString& hlsBase, const QString&
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
         return std::nullopt;
-    const QString xml = QString::fromUtf8(reply->readAll());
+    return reply->readAll();
+}
+
+// Whether anybody publishes the stream of that key, by the live server's
+// statistics page; none when the page does not answer.
+inline std::optional<bool> livePublishing(const QString& hlsBase, const QString& key)
+{
+    const std::optional<QByteArray> page = liveServerPage(hlsBase, QStringLiteral("/stat"));
+    if (!page)
+        return std::nullopt;
+    const QString xml = QString::fromUtf8(*page);
     const QString name = QStringLiteral("<stream>\\s*<name>%1</name>").arg(QRegularExpression::escape(key));
     const QRegularExpressionMatch stream
         = QRegularExpression(name + QStringLiteral("(.*?)</stream>"), QRegularExpression::DotMatchesEverythingOption)
