@@ -596,13 +596,18 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
     QWidget* w = findWidget(name, within);
     if (op == QLatin1String("wait")) {
         const bool gone = request.value(QStringLiteral("gone")).toBool();
-        const bool shown
-            = w && w->isVisible() && (gone || !request.value(QStringLiteral("enabled")).toBool() || w->isEnabled());
+        // A text to wait for is looked for here, at every pass, so that one
+        // shown only a moment (a toast) is not missed between two asks.
+        const QJsonValue text = request.value(QStringLiteral("text"));
+        const bool reads = text.isUndefined() || (w && textOf(w) == text.toString());
+        const bool shown = w && w->isVisible() && reads
+            && (gone || !request.value(QStringLiteral("enabled")).toBool() || w->isEnabled());
         if (gone != shown)
             return gone ? QJsonObject { { QStringLiteral("ok"), true } } : stateOf(w);
-        return failure(gone           ? QStringLiteral("%1 is still shown").arg(name)
-                : w && w->isVisible() ? QStringLiteral("%1 is disabled").arg(name)
-                                      : QStringLiteral("no visible widget named %1").arg(name));
+        return failure(gone                     ? QStringLiteral("%1 is still shown").arg(name)
+                : w && w->isVisible() && !reads ? QStringLiteral("%1 shows \"%2\"").arg(name, textOf(w))
+                : w && w->isVisible()           ? QStringLiteral("%1 is disabled").arg(name)
+                                                : QStringLiteral("no visible widget named %1").arg(name));
     }
     if (!w && op == QLatin1String("click")) {
         // An entry of an open menu is an action, not a widget: tapped where the menu draws it.

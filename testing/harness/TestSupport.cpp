@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace testsupport {
@@ -122,6 +123,14 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+double loadPerProcessor()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (!load.open(QIODevice::ReadOnly))
+        return 0;
+    return load.readAll().split(' ').value(0).toDouble() / std::max(1, QThread::idealThreadCount());
 }
 
 bool isMapped(const char* library)

@@ -32,6 +32,9 @@ QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Whether a shared library whose path holds `library` is mapped in this process.
 bool isMapped(const char* library);
+// The machine's load of the last minute for each of its processors (0 when
+// it cannot be read): above 1, every program waits for a processor to run.
+double loadPerProcessor();
 
 // While it lives, the bundle folder (TOLVANA_BUNDLE) is an empty folder of its
 // own, so that every library opened from the bundle is missing; the bundle

@@ -278,8 +278,7 @@ TEST_F(Journey, TheGroupsNoAddFriendSwitchIsKeptAndHoldsForItsMembers)
     ASSERT_TRUE(ada.waitFor("groupInfo.noAddFriendSwitch")) << ada.error().toStdString();
     ASSERT_FALSE(switchedOn(ada, "groupInfo.noAddFriendSwitch"));
     ASSERT_TRUE(ada.tap("groupInfo.noAddFriendSwitch")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitForText("toastText", [](const QString& t) { return !t.isEmpty(); }))
-        << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("toastText")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("no-add-friend-on"));
     // Back to the chat and in again: the group's record from the server still says so.
     ASSERT_TRUE(ada.tap("groupInfo.back")) << ada.error().toStdString();

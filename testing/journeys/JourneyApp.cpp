@@ -24,6 +24,8 @@ constexpr int kAnswerSlackMs = 15000;
 // Near the journey's end the driver's own waits end this much earlier, so
 // that its answer (what it found, what is shown) still comes back in time.
 constexpr qint64 kLastWordMs = 5000;
+// A key typed, as a person types: the program takes each key before the next.
+constexpr int kKeystrokeMs = 200;
 
 std::optional<QDeadlineTimer> journeyEnd;
 
@@ -286,6 +288,14 @@ bool JourneyApp::waitFor(const QString& name, int timeoutMs, const QString& with
         QStringLiteral("waiting for ") + name);
 }
 
+bool JourneyApp::waitUntilShows(const QString& name, const QString& text, int timeoutMs)
+{
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("text"), text }, { QStringLiteral("timeoutMs"), timeoutMs } },
+                  timeoutMs),
+        QStringLiteral("waiting for ") + name + QStringLiteral(" to show \"") + text + QLatin1Char('"'));
+}
+
 bool JourneyApp::waitGone(const QString& name, int timeoutMs)
 {
     return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
@@ -295,7 +305,7 @@ bool JourneyApp::waitGone(const QString& name, int timeoutMs)
 }
 
 bool JourneyApp::whenReady(const QString& name, const QString& within, const QJsonObject& request,
-    const std::function<bool(const QString& error)>& hidden, const QString& doing)
+    const std::function<bool(const QString& error)>& hidden, const QString& doing, int answerMs)
 {
     // Something over the widget for a moment (a HUD, a toast) is waited
     // out, as a person waits for it to go before tapping.
@@ -307,7 +317,7 @@ bool JourneyApp::whenReady(const QString& name, const QString& within, const QJs
                     kWaitMs),
                 QStringLiteral("waiting for ") + name + QStringLiteral(" to be ready for ") + doing))
             return false;
-        const QJsonObject answer = call(request, 5000);
+        const QJsonObject answer = call(request, answerMs);
         const QString error = answer.value(QStringLiteral("error")).toString();
         const QRegularExpressionMatch cover = covered.match(error);
         if (answer.value(QStringLiteral("ok")).toBool() || (!hidden(error) && !cover.hasMatch()) || attempt == 2)
@@ -418,7 +428,7 @@ bool JourneyApp::type(const QString& name, const QString& text, bool clear)
         { { QStringLiteral("op"), QStringLiteral("type") }, { QStringLiteral("name"), name },
             { QStringLiteral("text"), text }, { QStringLiteral("clear"), clear } },
         [](const QString& error) { return error.endsWith(QLatin1String("cannot take text")); },
-        QStringLiteral("typing into"));
+        QStringLiteral("typing into"), 5000 + kKeystrokeMs * int(text.size()));
 }
 
 bool JourneyApp::key(const QString& name, const QString& keyName)

@@ -98,6 +98,9 @@ public:
     QString text(const QString& name, const QString& within = {});
     // Waits until the widget shows a text for which `accept` holds.
     bool waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs = kWaitMs);
+    // Waits until the widget shows `text`, looked for by the program itself:
+    // a text shown only a moment (a toast's) is seen however busy the machine.
+    bool waitUntilShows(const QString& name, const QString& text, int timeoutMs = kWaitMs);
     // Every text the window shows now, with its room (ui/UiDriver.h "texts");
     // empty with error() when the driver did not answer.
     QJsonArray texts();
@@ -140,9 +143,10 @@ private:
     QString visibleNames();
     // Waits for the widget to be shown and enabled, then sends `request` to
     // it; a widget hidden for a moment between the two (`hidden` tells by the
-    // error) is waited for again, up to three tries.
+    // error) is waited for again, up to three tries; the request itself is
+    // answered within `answerMs`.
     bool whenReady(const QString& name, const QString& within, const QJsonObject& request,
-        const std::function<bool(const QString& error)>& hidden, const QString& doing);
+        const std::function<bool(const QString& error)>& hidden, const QString& doing, int answerMs = 5000);
 
     QString journey_;
     QString sessionBus_;

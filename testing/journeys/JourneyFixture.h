@@ -238,15 +238,17 @@ protected:
 };
 
 // Waits until `done` while every program answers its driver within
-// `answerMs` (a second unless said).
+// `answerMs` (a second unless said), stretched by how much more work the
+// machine has than processors: there a program that runs on waits its turn.
 inline void waitAnswering(const std::vector<JourneyApp*>& apps, const std::function<bool()>& done, int timeoutMs,
     const std::string& what, int answerMs = 1000)
 {
     JourneyApp* frozen = nullptr;
     const bool ended = testsupport::runUntil(
         [&] {
+            const int withinMs = int(answerMs * std::max(1.0, testsupport::loadPerProcessor()));
             for (JourneyApp* app : apps) {
-                if (!app->answers(answerMs)) {
+                if (!app->answers(withinMs)) {
                     frozen = app;
                     return true;
                 }

@@ -810,8 +810,7 @@ TEST_F(Journey, AGroupIsMadeAndLeftByBackAndAPacketClosedWhileBeingPaidStillArri
     confirmPacket(bob, "1", "1");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(bob.waitForText("toastText", [](const QString& t) { return t == QStringLiteral("余额不足"); }))
-        << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitUntilShows("toastText", QStringLiteral("余额不足"))) << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("red-packet-refused-for-the-balance"));
     EXPECT_EQ(bob.text("redPacketSend.send"), QStringLiteral("塞钱进红包"));
 }
@@ -1518,7 +1517,7 @@ TEST_F(AddressJourney, AnAddressWithoutProvinceOrCityIsSavedOnlyOnceTheAreaIsCho
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("editor"));
     ASSERT_TRUE(app.tap("addressEdit.save")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("toastText", [](const QString& t) { return t == QStringLiteral("请选择省份和城市"); }))
+    ASSERT_TRUE(app.waitUntilShows("toastText", QStringLiteral("请选择省份和城市")))
         << app.text("addressEdit.area").toStdString() << ": " << app.error().toStdString();
     ASSERT_TRUE(app.shot("asks-for-the-area"));
     EXPECT_TRUE(app.waitFor("addressEdit.save", 3000)) << "the editor stays";
@@ -1834,7 +1833,7 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
     ASSERT_TRUE(must(app.tap("bridge.submit")));
     const QString belowMinimum = walletText(QStringLiteral("小于最小兑换数量"), language);
     ASSERT_FALSE(belowMinimum.isEmpty());
-    EXPECT_TRUE(must(app.waitForText("toastText", [&](const QString& t) { return t == belowMinimum; })));
+    EXPECT_TRUE(must(app.waitUntilShows("toastText", belowMinimum)));
     look(QStringLiteral("swap-below-minimum"));
     // The swap's history, still empty.
     ASSERT_TRUE(must(app.tap("bridge.history")));

@@ -489,7 +489,7 @@ TEST_F(Journey, AWalletImportedAgainAfterTheKeyringWasLostKeepsItsOwnPassword)
     ASSERT_TRUE(still(again.waitFor("importPage.existingPassword")));
     ASSERT_TRUE(still(again.type("importPage.existingPassword", QStringLiteral("123456"))));
     ASSERT_TRUE(still(again.tap("importPage.existingPassword.confirm")));
-    ASSERT_TRUE(still(again.waitForText("toastText", [](const QString& t) { return t == "当前密码错误"; })))
+    ASSERT_TRUE(still(again.waitUntilShows("toastText", QStringLiteral("当前密码错误"))))
         << "the first wallet's password is refused";
     ASSERT_TRUE(again.shot("other-wallets-password-refused"));
     EXPECT_TRUE(again.find("importPage.existingPassword").value("visible").toBool()) << "the sheet stays";
@@ -691,8 +691,7 @@ TEST_F(Journey, EachDamagedStoreIsKeptAsideAndTold)
         ASSERT_TRUE(next.tap(copy ? "alertAction1" : "alertAction0")) << next.error().toStdString();
         ASSERT_TRUE(next.waitGone("alertMessageLabel")) << next.error().toStdString();
         if (copy)
-            EXPECT_TRUE(next.waitForText("toastText", [](const QString& t) { return t == "复制成功"; }))
-                << next.error().toStdString();
+            EXPECT_TRUE(next.waitUntilShows("toastText", QStringLiteral("复制成功"))) << next.error().toStdString();
         EXPECT_TRUE(next.stop());
     }
 

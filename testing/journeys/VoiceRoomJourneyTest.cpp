@@ -91,15 +91,6 @@ double toneIn(const QString& ear, double hz)
     return soundfiles::power(s, from, window, hz) / (1e-12 + soundfiles::power(s, from, window, 660));
 }
 
-// The machine's load of the last minute for each of its processors.
-double loadPerProcessor()
-{
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (!load.open(QIODevice::ReadOnly))
-        return 0;
-    return load.readAll().split(' ').value(0).toDouble() / std::max(1, QThread::idealThreadCount());
-}
-
 // Whether the tone is missing from each of the last `fifths` fifths of a
 // second of a speaker file.
 bool toneGoneFor(const QString& ear, double hz, int fifths)
@@ -294,7 +285,7 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
         RecordProperty("listenerLagMs", int(heardAfter));
         // The stream's way from the room's mix to his speaker takes longer
         // on a machine busier than it has processors for.
-        if (loadPerProcessor() < 1.0)
+        if (testsupport::loadPerProcessor() < 1.0)
             EXPECT_LE(heardAfter, 3000) << "the listener hears the room late";
         ASSERT_TRUE(ada.tap("micButton")) << ada.error().toStdString();
         waitAnswering({ &ada, &bob }, [&] { return toneIn(ear, 880) > 100; }, 30000, "Ada speaking again");
