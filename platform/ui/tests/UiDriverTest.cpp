@@ -220,6 +220,7 @@ TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)
         { { { "op", "screenshot" }, { "path", "relative.png" } }, "absolute path" },
         { { { "op", "list" }, { "within", "nothing" } }, "no widget named nothing" },
         { { { "op", "wait" }, { "name", "form.label" }, { "gone", true } }, "still shown" },
+        { { { "op", "wait" }, { "name", "form.label" }, { "text", "not what it shows" } }, "shows" },
     };
     for (const auto& c : cases) {
         const QJsonObject answer = request(c.request);
@@ -238,6 +239,8 @@ TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)
             "disabled"));
     EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" } })["ok"].toBool())
         << "shown is enough without enabled";
+    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.label" }, { "text", label_->text() } })["ok"].toBool())
+        << "the text it shows";
     button_->setEnabled(true);
     button_->hide();
     EXPECT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["error"].toString().contains("not visible"));
