@@ -10,6 +10,7 @@
 // is freed, and Ada's gift sheet, open or opened again, no longer offers him.
 #include "JourneyFixture.h"
 #include "SoundFiles.h"
+#include "harness/RunQueueWatch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -272,6 +273,7 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(ada.tap("micButton")) << ada.error().toStdString();
+        const testsupport::RunQueueWatch busy;
         QElapsedTimer lag;
         lag.start();
         // The file grows as it plays: once its last second holds no tone,
@@ -284,8 +286,8 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
         std::cout << "[ figures ] the listener heard the host's mute " << heardAfter << " ms after it" << std::endl;
         RecordProperty("listenerLagMs", int(heardAfter));
         // The stream's way from the room's mix to his speaker takes longer
-        // on a machine busier than it has processors for.
-        if (testsupport::loadPerProcessor() < 1.0)
+        // while the machine has more threads ready to run than processors.
+        if (busy.perProcessor() < 1.0)
             EXPECT_LE(heardAfter, 3000) << "the listener hears the room late";
         ASSERT_TRUE(ada.tap("micButton")) << ada.error().toStdString();
         waitAnswering({ &ada, &bob }, [&] { return toneIn(ear, 880) > 100; }, 30000, "Ada speaking again");

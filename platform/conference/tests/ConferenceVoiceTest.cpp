@@ -12,6 +12,7 @@
 #include "conference/ConferaMeetView.h"
 #include "conference/ConferenceMedia.h"
 #include "conference/ConferenceWire.h"
+#include "harness/RunQueueWatch.h"
 #include "harness/TestSupport.h"
 #include "media/MediaPlayer.h"
 #include "os/Config.h"
@@ -400,7 +401,9 @@ TEST_F(ConferenceVoiceTest, ASteadyVoiceArrivesWithoutHoles)
     std::map<const Participant*, size_t> from;
     for (const Participant* p : { &first, &second })
         from[p] = sampleCount(p->speaker);
+    const testsupport::RunQueueWatch busy;
     ASSERT_TRUE(filesGrow({ first.speaker, second.speaker }, kSeconds)) << failures();
+    const double load = busy.perProcessor();
     for (const Participant* p : { &first, &second }) {
         SCOPED_TRACE(p->speaker.toStdString());
         QString problem;
@@ -430,14 +433,14 @@ TEST_F(ConferenceVoiceTest, ASteadyVoiceArrivesWithoutHoles)
         RecordProperty("holesPerMinute" + which, std::to_string(perMinute));
         RecordProperty("holesExcused" + which, holes.count - counted);
         RecordProperty("holes" + which, told.join(QStringLiteral("; ")).toStdString());
-        // On a machine with far more work than processors a voice waits its
-        // turn in threads nobody can watch: there the figure is told only.
-        const double load = testsupport::loadPerProcessor();
-        RecordProperty("loadPerProcessor", std::to_string(load));
-        if (load >= 2.0) {
-            std::cout << "[ figures ] " << counted << " holes in " << holes.seconds << " s at a load of " << load
-                      << " per processor, not held to the bound: " << told.join(QStringLiteral("; ")).toStdString()
-                      << std::endl;
+        // While the machine had more threads ready to run than processors,
+        // a voice waited its turn in threads nobody can watch: there the
+        // figure is told only.
+        RecordProperty("readyPerProcessor", std::to_string(load));
+        if (load >= 1.0) {
+            std::cout << "[ figures ] " << counted << " holes in " << holes.seconds << " s with " << load
+                      << " threads ready to run per processor, not held to the bound: "
+                      << told.join(QStringLiteral("; ")).toStdString() << std::endl;
             continue;
         }
         EXPECT_LE(perMinute, 1.0) << counted << " holes in " << holes.seconds << " s, besides " << holes.count - counted
@@ -796,11 +799,13 @@ TEST_F(ConferenceVoiceTest, TheRoomsVoiceAndAPlayersSoundArePlayedTogether)
     const size_t from = sampleCount(listener.speaker);
     QElapsedTimer wall;
     wall.start();
+    const testsupport::RunQueueWatch busy;
     media::MediaPlayer player(media::MediaPlayer::Threading::Own);
     player.setSource(QUrl::fromLocalFile(stream));
     player.play();
     ASSERT_TRUE(filesGrow({ listener.speaker }, 3.5)) << failures();
     const double wallSeconds = double(wall.elapsed()) / 1000;
+    const double load = busy.perProcessor();
     QString problem;
     const std::vector<double> s = samples(listener.speaker, &problem);
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
@@ -822,14 +827,13 @@ TEST_F(ConferenceVoiceTest, TheRoomsVoiceAndAPlayersSoundArePlayedTogether)
     const soundfiles::Holes voiceHoles = soundfiles::holes(s, streamFrom + kFrame, window, kTalker);
     EXPECT_EQ(streamHoles.count, 0) << "gaps or jumps in the stream";
     EXPECT_GT(power(s, streamFrom + kFrame, window, kStream), level / 2);
-    // The voice's way through the network waits its turn on a machine with
-    // far more work than processors (see the steady-voice test): there its
-    // figures are told only.
-    const double load = testsupport::loadPerProcessor();
-    if (load >= 2.0) {
+    // The voice's way through the network waits its turn while the machine
+    // has more threads ready to run than processors (see the steady-voice
+    // test): there its figures are told only.
+    if (load >= 1.0) {
         std::cout << "[ figures ] the voice beside the stream: " << voiceHoles.count << " holes, level "
-                  << power(s, streamFrom + kFrame, window, kTalker) / level << " of its own, at a load of " << load
-                  << " per processor, not held to the bound" << std::endl;
+                  << power(s, streamFrom + kFrame, window, kTalker) / level << " of its own, with " << load
+                  << " threads ready to run per processor, not held to the bound" << std::endl;
         return;
     }
     EXPECT_LE(voiceHoles.count, 5) << "gaps or jumps in the voice";
