@@ -21,32 +21,47 @@
 #include <unistd.h>
 
 namespace media::qt {
+
+class Relay;
+
 namespace {
 
-// The gates' threads that have not gone yet. The program's end waits a
-// moment for each (a shut gate's thread ends at once), so that none still
-// runs while the program's libraries and statics go.
-QMutex& gateThreadsMutex()
+// The gates' relays and threads that have not gone yet. A relay is asked to
+// shut only while it is here (its end takes it out under the same lock), and
+// the program's end shuts every relay left and waits a moment for its thread
+// (a shut relay's thread ends at once), so that none still runs while the
+// program's libraries and statics go. (They are never destroyed, so that a
+// gate that outlives the program's statics still finds them.)
+QMutex& gatesMutex()
 {
-    static QMutex mutex;
-    return mutex;
+    static auto* mutex = new QMutex;
+    return *mutex;
+}
+
+QSet<Relay*>& liveRelays()
+{
+    static auto* relays = new QSet<Relay*>;
+    return *relays;
 }
 
 QSet<QThread*>& gateThreads()
 {
-    static QSet<QThread*> threads;
-    return threads;
+    static auto* threads = new QSet<QThread*>;
+    return *threads;
 }
+
+void shutRelay(Relay* relay);
 
 void endGateThreads()
 {
     QList<QThread*> threads;
     {
-        QMutexLocker lock(&gateThreadsMutex());
+        QMutexLocker lock(&gatesMutex());
+        for (Relay* relay : std::as_const(liveRelays()))
+            shutRelay(relay);
         threads = gateThreads().values();
     }
     for (QThread* thread : std::as_const(threads)) {
-        thread->quit();
         if (thread->wait(QDeadlineTimer(2000)))
             delete thread;
         else
@@ -145,6 +160,13 @@ public:
         , origin_(std::move(origin))
         , gate_(std::move(gate))
     {
+        QMutexLocker lock(&gatesMutex());
+        liveRelays().insert(this);
+    }
+    ~Relay() override
+    {
+        QMutexLocker lock(&gatesMutex());
+        liveRelays().remove(this);
     }
 
     void start()
@@ -297,6 +319,14 @@ private:
 namespace {
 
 // Shutting it ends the relay's reads without waiting for them.
+// Asks the relay, on its thread, to shut; with the gates' lock held, and
+// only while the relay has not gone (a relay the program's end shut first).
+void shutRelay(Relay* relay)
+{
+    if (liveRelays().contains(relay))
+        QMetaObject::invokeMethod(relay, [relay] { relay->shut(); }, Qt::QueuedConnection);
+}
+
 class RelayGate final : public StreamGate {
 public:
     RelayGate(Relay* relay, QUrl address)
@@ -306,7 +336,8 @@ public:
     }
     ~RelayGate() override
     {
-        QMetaObject::invokeMethod(relay_, [relay = relay_] { relay->shut(); }, Qt::QueuedConnection);
+        QMutexLocker lock(&gatesMutex());
+        shutRelay(relay_);
     }
     QUrl address() const override { return address_; }
 
@@ -344,13 +375,13 @@ std::unique_ptr<StreamGate> makeStreamGate(const QUrl& source)
     static const bool waitedForAtTheEnd = (qAddPostRoutine(endGateThreads), true);
     (void)waitedForAtTheEnd;
     {
-        QMutexLocker lock(&gateThreadsMutex());
+        QMutexLocker lock(&gatesMutex());
         gateThreads().insert(thread);
     }
     QObject::connect(
         thread, &QObject::destroyed, thread,
         [thread] {
-            QMutexLocker lock(&gateThreadsMutex());
+            QMutexLocker lock(&gatesMutex());
             gateThreads().remove(thread);
         },
         Qt::DirectConnection);
