@@ -1616,7 +1616,21 @@ void walletScreensSpeak(JourneyApp& app, const QString& words, const QString& la
     QString storedName = QStringLiteral("钱包 1");
     const auto look = [&](const QString& step, const QStringList& wrapped = {}) {
         ASSERT_TRUE(app.shot(language + QLatin1Char('-') + step));
-        const QJsonArray texts = app.texts();
+        // A page laid out anew between the picture and the list (its records
+        // read again) is listed again once its wrapping texts are back.
+        const auto listing = [&](const QJsonArray& texts) {
+            for (const QString& name : wrapped)
+                if (std::none_of(texts.begin(), texts.end(),
+                        [&](const QJsonValue& t) { return t[QStringLiteral("name")].toString() == name; }))
+                    return false;
+            return true;
+        };
+        QJsonArray texts = app.texts();
+        for (int again = 0; again < 3 && !listing(texts); ++again) {
+            for (const QString& name : wrapped)
+                app.waitFor(name);
+            texts = app.texts();
+        }
         QStringList chinese;
         for (const QJsonValue& t : texts) {
             const QString text = t[QStringLiteral("text")].toString();

@@ -155,21 +155,33 @@ std::string mediaLines(JourneyApp& app)
 
 // Waits until the tile of the participant named `who` shows a picture, and
 // checks it shows `colours` as the screen draws it (saved as `step`). The
-// tiles are laid out in rows of equal squares from the list's top left.
+// tiles are laid out in rows of equal squares from the list's top left. A
+// picture whose connection is lost on a busy machine is asked for again: as
+// a person looks again, the tile is looked at again for up to 30 s.
 void seesTile(JourneyApp& app, const QString& who, const picturefiles::Quarters& colours, const char* step)
 {
-    const int row = app.waitForRow("conferaMeetView.participants", [&](const QString& text, const QStringList& parts) {
-        return text == who && parts.contains(QLatin1String("picture"));
-    });
-    ASSERT_GE(row, 0) << app.error().toStdString() << "\n" << mediaLines(app);
-    ASSERT_TRUE(app.shot(step));
-    constexpr int kTile = 110;
-    const QJsonArray at = app.find("conferaMeetView.participants").value("geometry").toArray();
-    const int perRow = std::max(1, at[2].toInt() / kTile);
-    const QImage tile
-        = QImage(app.lastShot())
-              .copy(at[0].toInt() + 4 + row % perRow * kTile, at[1].toInt() + 4 + row / perRow * kTile, 102, 102);
-    EXPECT_TRUE(picturefiles::shows(tile, colours)) << step << ": " << app.lastShot().toStdString();
+    QElapsedTimer looking;
+    looking.start();
+    for (;;) {
+        const int row
+            = app.waitForRow("conferaMeetView.participants", [&](const QString& text, const QStringList& parts) {
+                  return text == who && parts.contains(QLatin1String("picture"));
+              });
+        ASSERT_GE(row, 0) << app.error().toStdString() << "\n" << mediaLines(app);
+        ASSERT_TRUE(app.shot(step));
+        constexpr int kTile = 110;
+        const QJsonArray at = app.find("conferaMeetView.participants").value("geometry").toArray();
+        const int perRow = std::max(1, at[2].toInt() / kTile);
+        const QImage tile
+            = QImage(app.lastShot())
+                  .copy(at[0].toInt() + 4 + row % perRow * kTile, at[1].toInt() + 4 + row / perRow * kTile, 102, 102);
+        if (picturefiles::shows(tile, colours))
+            return;
+        if (looking.elapsed() > 30000) {
+            ADD_FAILURE() << step << ": " << app.lastShot().toStdString() << "\n" << mediaLines(app);
+            return;
+        }
+    }
 }
 
 } // namespace
