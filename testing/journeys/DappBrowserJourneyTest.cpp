@@ -11,6 +11,7 @@
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -545,4 +546,47 @@ TEST_F(DappBrowserJourney, TheUrlDialogRemembersTwoAddressesForgetsOneAndClearsT
     ASSERT_TRUE(must(app.tap("browser.address")));
     ASSERT_TRUE(must(app.waitFor("urlInput.empty")));
     EXPECT_TRUE(app.stop());
+}
+
+// A private tab opened from the tab counter's long press visits a page by an
+// address typed into it: nothing of it is written anywhere in the app's home,
+// and after a restart neither the tab nor the address comes back.
+TEST_F(DappBrowserJourney, APrivateTabLeavesNothingBehindAfterARestart)
+{
+    ASSERT_TRUE(onTheDemoDapp(QStringLiteral("private-tab")));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(must(app.hold("browser.tabCounter", 900)));
+    ASSERT_TRUE(must(app.tapMenuItem("browser.tabMenu", "browser.tabMenu.newIncognitoTab")));
+    ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
+    const QString mark = QStringLiteral("private-visit-7f3a");
+    ASSERT_TRUE(must(app.tap("browser.address")));
+    ASSERT_TRUE(must(app.type("urlInput.field", walletServer() + QStringLiteral("/dapp/second?") + mark)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(app.shot("private-tab"));
+    // The tab viewer takes the tab's picture as it opens.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
+    ASSERT_TRUE(app.shot("private-tab-in-the-viewer"));
+    ASSERT_TRUE(must(app.stop()));
+
+    QStringList holding;
+    QDirIterator files(home_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (QFileInfo(path).size() < 64 * 1024 * 1024 && testsupport::readFile(path).contains(mark.toUtf8()))
+            holding << path;
+    }
+    EXPECT_TRUE(holding.isEmpty()) << "files of the home that keep the private visit: "
+                                   << holding.join(QStringLiteral(", ")).toStdString();
+
+    ASSERT_TRUE(started(QStringLiteral("private-tab-again"), false));
+    ASSERT_TRUE(discoverTab(false));
+    ASSERT_TRUE(must(app_->tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    ASSERT_TRUE(must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "1"; })));
+    ASSERT_TRUE(must(app_->tap("browser.address")));
+    ASSERT_TRUE(must(app_->waitFor("urlInput.empty")));
+    ASSERT_TRUE(app_->shot("no-private-address-in-the-history"));
+    EXPECT_TRUE(app_->stop());
 }

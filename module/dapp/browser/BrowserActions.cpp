@@ -26,8 +26,9 @@ void openTab(const std::shared_ptr<BrowserScope>& scope, const QUrl& url, bool i
 QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, std::shared_ptr<BrowserScope> scope)
 {
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
-    const QVariant result
-        = co_await shell::pushAndWait(navigator, new UrlInputDialog(initial, shell::EngineRef::of(context)));
+    auto* dialog = new UrlInputDialog(initial, shell::EngineRef::of(context));
+    dialog->setPrivateTab(scope->webViewModel()->isIncognitoMode());
+    const QVariant result = co_await shell::pushAndWait(navigator, dialog);
     if (!result.isValid())
         co_return std::nullopt;
     co_return address::fromDialogText(result.toString(), scope->browserModel()->getSettings());

@@ -322,6 +322,10 @@ void UrlInputDialog::handleSubmit(const QString& text)
     const std::optional<QString> address = address::fromUrlInput(text);
     if (!address)
         return;
+    if (privateTab_) {
+        kit::CustomPop::pop(this, *address);
+        return;
+    }
     // The save runs on after the page has gone; before the stored list was
     // read, it adds to the stored list rather than replacing it.
     shell::detach(saveToHistory(*address, loaded_ ? std::optional<QStringList>(searchHistory_) : std::nullopt, engine_),

@@ -40,6 +40,9 @@ public:
     void removeHistoryItem(const QString& entry);
     // True once the stored history has been read.
     bool historyLoaded() const { return loaded_; }
+    // Asked from a private tab, a submitted address is not written to the
+    // history (the history is still shown and can be cleared).
+    void setPrivateTab(bool privateTab) { privateTab_ = privateTab; }
 
 protected:
     void retranslate() override;
@@ -67,6 +70,7 @@ private:
     QStringList searchHistory_;
     bool loaded_ = false;
     bool focused_ = false;
+    bool privateTab_ = false;
 };
 
 } // namespace browser

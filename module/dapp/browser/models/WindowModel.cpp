@@ -156,6 +156,9 @@ QCoro::Task<void> WindowModel::restoreInfo()
             std::shared_ptr<WebViewModel> model = WebViewModel::fromMap(object(element, "tab"));
             if (!model->tabIndex())
                 throw BadRecord("stored tab without an index");
+            // A private tab that an older version wrote does not come back.
+            if (model->isIncognitoMode())
+                continue;
             tabs.append(BrowserTab::of(std::move(model)));
         }
         std::stable_sort(tabs.begin(), tabs.end(),
@@ -196,15 +199,28 @@ void WindowModel::dispose()
 
 QJsonObject WindowModel::toMap() const
 {
+    // Nothing of a private tab is written: not its address, title or
+    // picture, nor its place. The stored current index counts the tabs that
+    // are kept; a private current tab leaves the kept tab before it current.
     QJsonArray tabs;
-    for (const BrowserTab& tab : tabs_)
-        tabs.append(tab.model->toMap());
+    int current = -1;
+    for (int i = 0; i < tabs_.size(); ++i) {
+        const std::shared_ptr<WebViewModel>& model = tabs_[i].model;
+        if (model->isIncognitoMode())
+            continue;
+        QJsonObject tab = model->toMap();
+        tab.insert("tabIndex", int(tabs.size()));
+        tabs.append(tab);
+        if (i <= currentTabIndex_)
+            current = int(tabs.size()) - 1;
+    }
+    const std::shared_ptr<WebViewModel> shown = currentTabModel();
     QJsonObject o;
     o.insert("id", id_);
     o.insert("name", name_);
     o.insert("webViewTabs", tabs);
-    o.insert("currentTabIndex", currentTabIndex_);
-    o.insert("currentWebViewModel", mirror_->toMap());
+    o.insert("currentTabIndex", current);
+    o.insert("currentWebViewModel", shown && shown->isIncognitoMode() ? WebViewModel().toMap() : mirror_->toMap());
     o.insert("shouldSave", shouldSave_);
     o.insert("updatedTime", dateText(updatedTime_));
     o.insert("createdTime", dateText(createdTime_));

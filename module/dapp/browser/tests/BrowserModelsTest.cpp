@@ -17,10 +17,10 @@ void storeWindow(DaoManager& m, const QJsonObject& window, bool plain = false)
         plain ? QString::fromUtf8(QJsonDocument(window).toJson()) : records::compactJson(window)));
 }
 
-QJsonObject storedTab(int index, const QString& url)
+QJsonObject storedTab(int index, const QString& url, bool incognito = false)
 {
     return QJsonObject { { "tabIndex", index }, { "url", url }, { "title", "stored " + url },
-        { "favicon", QJsonValue() }, { "progress", 1.0 }, { "isDesktopMode", false }, { "isIncognitoMode", index == 1 },
+        { "favicon", QJsonValue() }, { "progress", 1.0 }, { "isDesktopMode", false }, { "isIncognitoMode", incognito },
         { "javaScriptConsoleHistory", QJsonValue() }, { "isSecure", true }, { "settings", QJsonValue() },
         { "createdTime", "2024-05-01T09:30:00.250" }, { "lastOpenedTime", "not a date" } };
 }
@@ -125,7 +125,6 @@ TEST_F(BrowserFixture, StoredWindowsAreReadAsTheyWereWritten)
         EXPECT_EQ(s->windowModel()->currentTabIndex(), c.currentIndex);
         if (!c.urls.isEmpty()) {
             const auto& tabs = s->windowModel()->webViewTabs();
-            EXPECT_TRUE(tabs[1].model->isIncognitoMode()); // private tabs are kept like the others
             EXPECT_EQ(tabs[0].model->createdTime().toMSecsSinceEpoch() % 1000, 250);
             EXPECT_LE(qAbs(tabs[0].model->lastOpenedTime().secsTo(QDateTime::currentDateTime())), 60);
             EXPECT_EQ(s->windowModel()->id(), QStringLiteral("window_stored"));
@@ -197,4 +196,54 @@ TEST_F(BrowserFixture, DisposingWritesAPendingSaveWithTheTabsStillThere)
     EXPECT_TRUE(testsupport::runUntil([&] { return counting->windowWrites == 1; }));
     auto s = restored();
     EXPECT_EQ(urls(*s->windowModel()), (QStringList { "https://a.test/" }));
+}
+
+TEST_F(BrowserFixture, NothingOfAPrivateTabIsWrittenAndNoneComesBackAfterARestart)
+{
+    // A private tab that an older version stored does not come back.
+    storeWindow(manager(),
+        { { "id", "window_stored" }, { "shouldSave", true }, { "currentTabIndex", 1 },
+            { "webViewTabs",
+                QJsonArray { storedTab(0, "https://a.test/"), storedTab(1, "https://private.test/", true) } } });
+    {
+        auto s = restored();
+        EXPECT_EQ(urls(*s->windowModel()), (QStringList { "https://a.test/" }));
+        EXPECT_EQ(s->windowModel()->currentTabIndex(), 0);
+    }
+
+    struct Case {
+        const char* name;
+        int current; // of the four tabs: a, private one, b, private two
+        int currentAfter;
+    };
+    const QList<Case> cases {
+        { "a kept tab current", 2, 1 },
+        { "the first private tab current", 1, 0 },
+        { "the last private tab current", 3, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            // The stored window, written anew.
+            auto s = restored();
+            WindowModel& w = *s->windowModel();
+            w.closeAllTabs();
+            w.addTab(tabAt("https://a.test/"));
+            w.addTab(BrowserTab::of(WebViewModel::withUrl(QUrl("https://private-one.test/"), true)));
+            w.addTab(tabAt("https://b.test/"));
+            w.addTab(BrowserTab::of(WebViewModel::withUrl(QUrl("https://private-two.test/"), true)));
+            w.webViewTabs()[1].model->setTitle(QStringLiteral("Private One"));
+            w.webViewTabs()[1].model->screenshot = QByteArray("private picture");
+            w.showTab(c.current);
+            await(w.flushInfo());
+        }
+        const auto rows = await(manager().browserWindowsDao().getBrowserWindowsList());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_FALSE(rows[0].json().contains(QStringLiteral("private"), Qt::CaseInsensitive))
+            << rows[0].json().toStdString();
+
+        auto s = restored();
+        EXPECT_EQ(urls(*s->windowModel()), (QStringList { "https://a.test/", "https://b.test/" }));
+        EXPECT_EQ(s->windowModel()->currentTabIndex(), c.currentAfter);
+    }
 }
