@@ -468,6 +468,8 @@ void VoiceRoomPage::rebuildHostSheet()
             item->widget()->deleteLater();
         delete item;
     }
+    body->addWidget(label(str("voiceroomPage.sheetTitle"), QStringLiteral("hostSheet.title"),
+        textStyle(palette::white, 16, true), overlay->card()));
     for (const SheetEntry& e : hostSheetEntries(*state_)) {
         const SheetEntry::Action action = e.action;
         body->addWidget(sheetEntryTile(

@@ -105,6 +105,8 @@ TEST_F(VoiceRoomScreen, HostAndListenerSeeTheirOwnControlsAndASeatTaken)
 
     // The host starts from the sheet: the entry, the dialog, the conference.
     find<QPushButton>(host.get(), QStringLiteral("moreButton"))->click();
+    EXPECT_EQ(find<QLabel>(host.get(), QStringLiteral("hostSheet.title"))->text(), QStringLiteral("主持人操作"));
+    testsupport::screenshot(host.get(), QStringLiteral("voiceroom-host-sheet"));
     QWidget* start = find<QWidget>(host.get(), QStringLiteral("sheetEntry.startLive"));
     ASSERT_NE(start, nullptr);
     testsupport::tap(start);
