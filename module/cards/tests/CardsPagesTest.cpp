@@ -107,8 +107,8 @@ TEST(IdTransferPage, SendsMoneyByEmailAndTheBalancesMove)
         const char* amountError;
         const char* toast;
     } refusals[] = {
-        { "", "", "请输入邮箱", "请输入金额", "" },
-        { "bo@", "0", "请输入有效的邮箱", "金额必须大于0", "" },
+        { "", "", "请输入邮箱地址", "请输入金额", "" },
+        { "bo@", "0", "请输入有效的邮箱地址", "金额必须大于0", "" },
         { "ADA@tolvana.test", "1", "", "", "不能转账给自己" },
         { "bo@tolvana.test", "500.01", "", "", "余额不足" },
     };
@@ -414,7 +414,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     testsupport::drainEvents();
     EXPECT_EQ(run.requestsTo("/api/user/card/detail"), details) << "the selected card loads nothing again";
     run.click("cardTransfer.submit");
-    EXPECT_EQ(run.toast(), "请输入转账金额");
+    EXPECT_EQ(run.toast(), "请输入划转金额");
 
     run.type("cardTransfer.amount", "25.50");
     run.click("cardTransfer.submit");
@@ -448,7 +448,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     EXPECT_EQ(run.text("cardTransferSheet.amount"), "30 USD");
     run.click("cardTransferSheet.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardTransferResult") != nullptr; }));
-    EXPECT_EQ(run.text("cardTransferResult.title"), "转账失败");
+    EXPECT_EQ(run.text("cardTransferResult.title"), "操作失败");
     EXPECT_EQ(run.text("cardTransferResult.message"), "卡片余额不足");
     run.click("cardTransferResult.button0");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardTransferResult") == nullptr; }));
