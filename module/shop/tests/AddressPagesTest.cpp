@@ -1,17 +1,21 @@
 // The address list and the address editor against the shop fake: add an
 // address with the area picker and the supply platform's region sheets,
 // edit it, make another the default, delete from the list and the editor;
-// an edited address without a province or city is saved only once chosen.
+// an edited address without a province or city is saved only once chosen;
+// whatever the app's language, both screens read their Chinese texts.
 #include "ShopScreen.h"
+#include "shell/LanguageService.h"
 #include "shop/AddressEditPage.h"
 #include "shop/AddressManagePage.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -38,6 +42,42 @@ AddressEditPage* editor(ShopScreen& screen)
         return page && !page->form().treeLoading;
     }));
     return page;
+}
+
+// The texts a person reads on the window now: labels, buttons, the hints of
+// empty fields and list rows.
+QStringList shownTexts(const QWidget& window)
+{
+    QStringList texts;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        else if (const auto* line = qobject_cast<const QLineEdit*>(w))
+            texts << line->placeholderText();
+        else if (const auto* edit = qobject_cast<const QPlainTextEdit*>(w))
+            texts << edit->placeholderText();
+        else if (const auto* list = qobject_cast<const QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// A text in Latin letters: the supply platform's name is the only word of
+// them that these screens write in Chinese too.
+QStringList latinTexts(const QWidget& window)
+{
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QStringList found;
+    for (const QString& text : shownTexts(window))
+        if (QString(text).remove(QStringLiteral("PingKu")).contains(latin))
+            found << text;
+    return found;
 }
 
 } // namespace
@@ -214,5 +254,55 @@ TEST(AddressPages, AnEditedAddressWithoutProvinceOrCityAsksForTheAreaBeforeSavin
         screen.time.runUntil([] { return false; }, 20);
         EXPECT_EQ(screen.server.requestCount("/address/update"), 0) << c.why << ": nothing the person chose is stored";
         EXPECT_NE(screen.find<AddressEditPage>("AddressEditPage"), nullptr) << c.why;
+    }
+}
+
+TEST(AddressPages, ReadTheirChineseTextsInEveryLanguage)
+{
+    for (const char* language : { "en", "ja" }) {
+        ShopScreen screen;
+        {
+            veneer::EngineContext::Scope scope(screen.engine.context());
+            shell::ShellContext::languageService().syncLanguage(QString::fromLatin1(language));
+        }
+        auto* list = screen.open<AddressManagePage>([] { return new AddressManagePage(); });
+        ASSERT_TRUE(screen.until([&] { return !list->book().loading; })) << language;
+        EXPECT_EQ(screen.find<QLabel>("addressManage.title")->text(), QStringLiteral("地址管理")) << language;
+        EXPECT_EQ(latinTexts(screen.window), QStringList()) << language << ": the empty list";
+
+        // The editor, its hints and the first refusal of a save.
+        ShopScreen::tap(screen.find<QPushButton>("addressManage.add"));
+        ASSERT_NE(editor(screen), nullptr) << language;
+        ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
+        ASSERT_TRUE(screen.until([&] {
+            auto* toast = screen.find<QLabel>("toastText");
+            return toast && toast->isVisible();
+        })) << language;
+        EXPECT_EQ(screen.find<QLabel>("toastText")->text(), QStringLiteral("请填写收货人姓名")) << language;
+        EXPECT_EQ(latinTexts(screen.window), QStringList()) << language << ": the new address's editor";
+
+        screen.find<QLineEdit>("addressEdit.name")->setText(QStringLiteral("甲"));
+        screen.find<QLineEdit>("addressEdit.phone")->setText(QStringLiteral("1"));
+        ShopScreen::tap(screen.find<QPushButton>("addressEdit.area"));
+        tapRow(screen, "areaPicker.list", 1); // 浙江省
+        tapRow(screen, "areaPicker.list", 0); // 杭州市
+        ASSERT_TRUE(screen.until([&] { return screen.root->overlayCount() == 0; })) << language;
+        screen.find<QPlainTextEdit>("addressEdit.detail")->setPlainText(QStringLiteral("西湖边"));
+        ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
+        ASSERT_TRUE(screen.until([&] { return screen.root->depth() == 1 && list->book().shown.size() == 1; }))
+            << language;
+        testsupport::drainEvents();
+        EXPECT_EQ(latinTexts(screen.window), QStringList()) << language << ": the list with its card";
+
+        // The delete dialog: its title and buttons as well as its question.
+        ShopScreen::tap(screen.find<QPushButton>("addressManage.delete0"));
+        ASSERT_TRUE(screen.until([&] { return screen.find<QPushButton>("shopDialog.cancel") != nullptr; })) << language;
+        EXPECT_EQ(screen.find<QLabel>("shopDialog.title")->text(), QStringLiteral("删除地址")) << language;
+        EXPECT_EQ(screen.find<QLabel>("shopDialog.content")->text(), QStringLiteral("确认删除\"甲\"的收货地址？"))
+            << language;
+        EXPECT_EQ(screen.find<QPushButton>("shopDialog.cancel")->text(), QStringLiteral("取消")) << language;
+        EXPECT_EQ(screen.find<QPushButton>("shopDialog.confirm")->text(), QStringLiteral("删除")) << language;
+        if (QLatin1String(language) == QLatin1String("en"))
+            testsupport::screenshot(&screen.window, QStringLiteral("shop-address-delete-en"));
     }
 }
