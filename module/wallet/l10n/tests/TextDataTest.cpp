@@ -284,12 +284,11 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
 // of every language (each value shown as "⟨n⟩") and every source row was
 // digested in blocks of 100 keys; the catalogue gives the same texts byte for
 // byte (its apostrophes quoted again), and finds the same rows by the same
-// source texts. Texts mended since are digested as they read now: three
-// English ones, "转账" ("Transfer"), "转账详情" ("Transfer Details") and the
-// token search hint ("contract address"); in Japanese and Korean the DCA
-// slogan's quotes, the third party and the release of the outside-payment
-// texts, and the appeal's warning; in Chinese the private key's warning,
-// back in its three lines.
+// source texts. Texts mended since are digested as they read now: in
+// English the token search hint ("contract address"); in Japanese "下一步"
+// ("次"), and in Japanese and Korean the DCA slogan's quotes, the third
+// party and the release of the outside-payment texts, and the appeal's
+// warning; in Chinese the private key's warning, back in its three lines.
 TEST_F(TextData, EveryTextAsBeforeTheMove)
 {
     const QJsonObject before

@@ -63,7 +63,7 @@ TEST_F(WalletL10nTest, RowsFoundExactlyWithTheirArguments)
             QStringLiteral("5个") },
         { "absent element", QStringLiteral("@个"), absentFirst, QStringLiteral(" Indivual"), QStringLiteral("个") },
         { "other value", QStringLiteral("@个"), 7, QStringLiteral("7 Indivual"), QStringLiteral("7个") },
-        { "list with no at-sign", QStringLiteral("转账"), absentFirst, QStringLiteral("Transfer"),
+        { "list with no at-sign", QStringLiteral("转账"), absentFirst, QStringLiteral("Withdraw"),
             QStringLiteral("转账") },
         { "brand first", QStringLiteral("@暂时无法转账到其他__brand_short__账号"), QStringLiteral("BTC"),
             QStringLiteral("BTCUnable to transfer to other Tolvana accounts temporarily"),

@@ -49,7 +49,7 @@ TEST_F(WalletI18nTest, EngineLanguageChoosesTheCatalogue)
     const QString before = text(QStringLiteral("转账"));
     setLocale("en");
     EXPECT_EQ(before, QStringLiteral("转账"));
-    EXPECT_EQ(text(QStringLiteral("转账")), QStringLiteral("Transfer"));
+    EXPECT_EQ(text(QStringLiteral("转账")), QStringLiteral("Withdraw"));
 
     // Two engines keep their own language.
     auto other = std::make_shared<veneer::EngineContext>(QStringLiteral("other"), nullptr, nullptr);
@@ -57,7 +57,7 @@ TEST_F(WalletI18nTest, EngineLanguageChoosesTheCatalogue)
         veneer::EngineContext::Scope scope(other.get());
         EXPECT_EQ(i18n(QStringLiteral("转账")), QStringLiteral("转账"));
     }
-    EXPECT_EQ(text(QStringLiteral("转账")), QStringLiteral("Transfer"));
+    EXPECT_EQ(text(QStringLiteral("转账")), QStringLiteral("Withdraw"));
     // Code outside every engine reads the first locale.
     EXPECT_EQ(i18n(QStringLiteral("转账")), QStringLiteral("转账"));
 }
