@@ -6,16 +6,6 @@
 
 namespace tolvana::walletcore::base58 {
 
-namespace {
-constexpr char kAlphabet[] = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz";
-
-int digitOf(char c)
-{
-    const char* p = std::find(kAlphabet, kAlphabet + 58, c);
-    return p == kAlphabet + 58 ? -1 : static_cast<int>(p - kAlphabet);
-}
-} // namespace
-
 std::string encode(const std::uint8_t* data, std::size_t size)
 {
     std::size_t zeros = 0;

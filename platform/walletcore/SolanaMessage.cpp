@@ -11,35 +11,12 @@
 
 namespace tolvana::walletcore::solana {
 
-namespace {
-// A program's address as its 32 bytes, decoded from base 58 by the compiler:
-// the constants below are made with no code at load time. A character outside
-// the alphabet or an address past 32 bytes does not compile.
-constexpr PublicKey constantKey(std::string_view text)
-{
-    constexpr std::string_view alphabet = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz";
-    PublicKey key {};
-    for (const char c : text) {
-        const std::size_t digit = alphabet.find(c);
-        if (digit == std::string_view::npos)
-            throw "not a base-58 character";
-        unsigned carry = unsigned(digit);
-        for (std::size_t i = key.size(); i-- > 0;) {
-            carry += unsigned(key[i]) * 58;
-            key[i] = std::uint8_t(carry & 0xff);
-            carry >>= 8;
-        }
-        if (carry != 0)
-            throw "an address past 32 bytes";
-    }
-    return key;
-}
-} // namespace
-
-constexpr PublicKey kSystemProgram = constantKey("11111111111111111111111111111111");
-constexpr PublicKey kTokenProgram = constantKey("TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA");
-constexpr PublicKey kAssociatedTokenProgram = constantKey("ATokenGPvbdGVxr1b2hvZbsiqW5xWH25efTNsLJA8knL");
-constexpr PublicKey kComputeBudgetProgram = constantKey("ComputeBudget111111111111111111111111111111");
+// The programs' addresses as their 32 bytes, decoded by the compiler: made
+// with no code at load time.
+constexpr PublicKey kSystemProgram = base58::decodeFixed<32>("11111111111111111111111111111111");
+constexpr PublicKey kTokenProgram = base58::decodeFixed<32>("TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA");
+constexpr PublicKey kAssociatedTokenProgram = base58::decodeFixed<32>("ATokenGPvbdGVxr1b2hvZbsiqW5xWH25efTNsLJA8knL");
+constexpr PublicKey kComputeBudgetProgram = base58::decodeFixed<32>("ComputeBudget111111111111111111111111111111");
 
 PublicKey parseKey(std::string_view text, const char* field)
 {

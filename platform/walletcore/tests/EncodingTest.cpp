@@ -39,6 +39,26 @@ TEST(Base58, EncodesAndDecodesReferenceVectors)
         EXPECT_FALSE(base58::decode(bad)) << bad;
 }
 
+// Keys decoded by the compiler read as the decoder reads them, and only a
+// text of exactly their bytes is one.
+TEST(Base58, FixedSizeDecodingAgreesWithTheDecoder)
+{
+    static_assert(base58::decodeFixed<4>("3EFU7m") == std::array<std::uint8_t, 4> { 0x57, 0x2e, 0x47, 0x94 });
+    const auto same = [](const auto& fixed, std::string_view text) {
+        const std::optional<Bytes> decoded = base58::decode(text);
+        return decoded && Bytes(fixed.begin(), fixed.end()) == *decoded;
+    };
+    EXPECT_TRUE(
+        same(base58::decodeFixed<25>("1NS17iag9jJgTHD1VXjvLCEnZuQ3rJDE9L"), "1NS17iag9jJgTHD1VXjvLCEnZuQ3rJDE9L"));
+    EXPECT_TRUE(same(base58::decodeFixed<10>("1111111111"), "1111111111"));
+    EXPECT_TRUE(same(base58::decodeFixed<32>("TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA"),
+        "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA"));
+    EXPECT_ANY_THROW(base58::decodeFixed<4>("ABnLTmg")) << "five bytes";
+    EXPECT_ANY_THROW(base58::decodeFixed<6>("3EFU7m")) << "four bytes";
+    EXPECT_ANY_THROW(base58::decodeFixed<9>("1111111111")) << "ten zero bytes";
+    EXPECT_ANY_THROW(base58::decodeFixed<4>("3EFU0m")) << "not of the alphabet";
+}
+
 TEST(Base58, CheckedFormRejectsAlteredText)
 {
     // A Bitcoin address: version 0 and a 20-byte hash, checked by its four
