@@ -18,6 +18,7 @@
 #include "ui/HostPalette.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 
 using namespace friendchat;
 
@@ -232,6 +233,41 @@ TEST(RedPacketBubble, ATakenOrExpiredPacketIsDrawnAgainFaded)
         EXPECT_LT(QColor(faded.pixel(inside)).hslSaturation(), QColor(open.pixel(inside)).hslSaturation()) << status;
     }
     EXPECT_EQ(open.size(), QSize(220, 90) * open.devicePixelRatio());
+}
+
+// The card's title, greeting and state line are three lines of text, one
+// under another: rows of the text column with light ink fall into three runs
+// above the footer.
+TEST(RedPacketBubble, TheStateLineIsDrawnUnderTheGreeting)
+{
+    LanguageManager::provideAppTexts();
+    auto packet = RedPacketMediaItem::itemWithJson(
+        QStringLiteral(R"({"packet_id":"rp-10","currency":"usdt","amount":"10","message":"Hi","type":2,"status":1})"),
+        false);
+    const QImage card = RedPacketBubble::draw(*packet);
+    ASSERT_FALSE(card.isNull());
+    const qreal dpr = card.devicePixelRatio();
+    const auto inked = [&](int y) {
+        for (int x = int(62 * dpr); x < int(207 * dpr); ++x) {
+            const QColor c = QColor::fromRgba(card.pixel(x, y));
+            if (c.hsvSaturation() < 110 && c.value() > 180)
+                return true;
+        }
+        return false;
+    };
+    QList<std::pair<int, int>> lines; // first and last row
+    for (int y = 0; y < int(66 * dpr); ++y) {
+        if (!inked(y))
+            continue;
+        if (!lines.isEmpty() && lines.last().second == y - 1)
+            lines.last().second = y;
+        else
+            lines.append({ y, y });
+    }
+    QLabel shown;
+    shown.setPixmap(QPixmap::fromImage(card));
+    testsupport::screenshot(&shown, QStringLiteral("chat-red-packet-card"));
+    ASSERT_EQ(lines.size(), 3) << "title, greeting and state, none over another";
 }
 
 TEST(RedPacketBubble, ItemsOfOnePacketOnOneSideAreEqualWhateverTheirStatus)

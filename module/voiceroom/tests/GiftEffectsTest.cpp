@@ -165,6 +165,34 @@ TEST(GiftEffects, TheGeneratorsDrawsAndTheRainsPackets)
         EXPECT_NEAR(all[i].at.x(), size.width() * (0.18 + 0.32 * double(i % 3)), 0.07 * size.width() + 18) << i;
 }
 
+// The rocket climbs to a quarter of the height below the top and bursts
+// there, the whole burst on the screen: the frame's brightest row beside the
+// trail is the burst's middle.
+TEST(GiftEffects, TheRocketBurstsAQuarterDownTheScreen)
+{
+    const QSize size(390, 844);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        effects::paintRocket(p, QSizeF(size), 0.63, 7);
+    }
+    int brightest = -1;
+    qint64 most = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        qint64 sum = 0;
+        for (int x = 0; x < size.width(); ++x)
+            if (std::abs(x - size.width() / 2) > 60)
+                sum += qGray(image.pixel(x, y));
+        if (sum > most) {
+            most = sum;
+            brightest = y;
+        }
+    }
+    EXPECT_NEAR(brightest, 0.24 * size.height(), 0.05 * size.height());
+}
+
 TEST(GiftCatalog, NamesAreTheAppsTextsInItsLanguage)
 {
     const auto applause = voiceRoomGiftById(QStringLiteral("applause"));
