@@ -192,3 +192,25 @@ TEST_F(DappBrowserPageTest, ARequestFromAnotherOriginIsNotServed)
         [&] { return read(QStringLiteral("window.ethereum && window.ethereum.chainId")).toString() == "0x38"; },
         15000));
 }
+
+TEST_F(DappBrowserPageTest, TheChosenTranslationIsThePagesAndReachesTheSite)
+{
+    app = open(finished);
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+    page = openBrowser(nodeWallet(app));
+    ASSERT_TRUE(page && page->webView());
+    ASSERT_EQ(result("provider"), QStringLiteral("injected"));
+    EXPECT_FALSE(page->handler().state().translateLang);
+
+    tap(QStringLiteral("dappBrowser.translate"));
+    tap(QStringLiteral("dappBrowser.language3"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return page->handler().state().translateLang == QStringLiteral("ja"); }))
+        << "the page's state keeps the choice";
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            return read(QStringLiteral("document.cookie")).toString().contains(QLatin1String("googtrans=/auto/ja"));
+        },
+        15000))
+        << "the site's translator reads it";
+}

@@ -52,6 +52,8 @@ TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
     await(manager().marketDao().insertOrUpdateMarketPrice(
         QStringLiteral("1"), QStringLiteral(R"({"usd": "3", "eur": 2.75})")));
     await(manager().marketDao().insertOrUpdateMarketPrice(QStringLiteral("2"), QStringLiteral("not json")));
+    // A price the back end sent as a plain number is stored as that number.
+    await(manager().marketDao().insertOrUpdateMarketPrice(QStringLiteral("3"), QStringLiteral("4.2")));
     backend.setRates(QJsonObject { { "7", QJsonObject { { "usd", "2.5" }, { "cny", "18" } } }, { "8", QJsonArray {} },
         { "9", QJsonObject { { "eur", "1" } } }, { "10", QJsonObject { { "usd", 0.1 } } } });
     const auto service = makeService();
@@ -62,6 +64,7 @@ TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("1")), QStringLiteral("3.0"));
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("2")), QStringLiteral("0.0"));
     EXPECT_TRUE(log.contains(QStringLiteral("MarketService.init decode market cache failed: ")));
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("3")), QStringLiteral("4.2")) << "a plain number, not 0";
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("7")), QStringLiteral("2.5"));
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("8")), QStringLiteral("0.00")); // an empty rate list
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("9")), QStringLiteral("0.0")); // no rate in the unit

@@ -277,6 +277,103 @@ TEST(TransferAddressCheck, RefusesAnEvmAddressWhoseCaseBreaksItsChecksum)
     }
 }
 
+// The transfer page shows the recipient its opener gave as the fourth item
+// (the home's scan, with or without the coin of all chains after it), and
+// none for the send action's coin there or the coin page's three items.
+TEST_F(ManagePagesTest, TheTransferPageShowsTheRecipientItWasOpenedWith)
+{
+    const AssetBean asset = nativeAsset(*anvil, *from);
+    auto coin = std::make_shared<MutilChainAssetBean>();
+    coin->assets = { asset };
+    coin->cId = anvil->cId;
+    coin->symbol = asset.symbol;
+    coin->name = asset.name;
+    const struct {
+        const char* opener;
+        RouteArguments arguments;
+        QString recipient;
+    } cases[] = {
+        { "a scanned address", RouteArguments::list({ anvil, asset, from, kRecipient }), kRecipient },
+        { "a scanned address and its coin", RouteArguments::list({ anvil, asset, from, kRecipient, coin }),
+            kRecipient },
+        { "the send action", RouteArguments::list({ anvil, asset, from, coin }), QString() },
+        { "the coin page", RouteArguments::list({ anvil, asset, from }), QString() },
+    };
+    for (const auto& c : cases) {
+        push(QStringLiteral("/transfer"), c.arguments);
+        auto* recipient = live<QLineEdit>(QStringLiteral("transfer.recipient"));
+        ASSERT_TRUE(recipient) << c.opener;
+        EXPECT_EQ(recipient->text(), c.recipient) << c.opener;
+        in([&] { return app->navigator()->pop(); });
+        ASSERT_TRUE(gone(QStringLiteral("WalletTransferPage"))) << c.opener;
+    }
+    leave(app, finished);
+}
+
+// Receiving a coin: one held on one chain is taken with its tap; one held on
+// two chains asks which, and is received on the chain tapped there.
+TEST_F(ManagePagesTest, ACoinOnTwoChainsIsReceivedOnTheChainTheUserTaps)
+{
+    std::shared_ptr<ChainBean> other;
+    std::shared_ptr<AddressBean> otherAddress;
+    for (const auto& a : *account.addresses) {
+        const std::shared_ptr<ChainBean> c = in([&] { return deps->chainService->chainOf(a->cId); });
+        if (!other && c && c->cId != anvil->cId)
+            other = c, otherAddress = a;
+    }
+    ASSERT_TRUE(other);
+    const auto coinOf = [](const QList<AssetBean>& lines) {
+        auto coin = std::make_shared<MutilChainAssetBean>();
+        coin->assets = lines;
+        coin->cId = lines.first().cId;
+        coin->symbol = lines.first().symbol;
+        coin->name = lines.first().name;
+        return coin;
+    };
+    AssetBean onAnvil = nativeAsset(*anvil, *from);
+    AssetBean onOther = nativeAsset(*other, *otherAddress);
+    onOther.symbol = onAnvil.symbol;
+    onOther.name = onAnvil.name;
+    // As the home gives them: a coin on one chain with the wallet's address there.
+    const QList<std::shared_ptr<MutilChainAssetBean>> coins { coinOf({ onAnvil }), coinOf({ onAnvil, onOther }) };
+    coins.first()->address = from->address;
+    const struct {
+        const char* coin;
+        int row;
+        // The network row tapped, or none when the coin's tap takes it.
+        std::optional<int> network;
+        std::shared_ptr<ChainBean> chain;
+        QString address;
+    } cases[] = {
+        { "on one chain", 0, std::nullopt, anvil, from->address },
+        { "on two chains", 1, 1, other, otherAddress->address },
+    };
+    for (const auto& c : cases) {
+        std::optional<QVariant> picked;
+        [](MainApp* app, RouteArguments args, std::optional<QVariant>* out) -> QCoro::Task<void> {
+            *out = co_await app->pushNamedAndWait(QStringLiteral("/receive_select_coin_chain"), std::move(args));
+        }(app, RouteArguments::list({ coins, account }), &picked);
+        ASSERT_TRUE(live(QStringLiteral("WalletReceiveSelectionPage"))) << c.coin;
+        testsupport::drainEvents();
+        tapRow(QStringLiteral("selectCoin.list"), c.row);
+        testsupport::drainEvents();
+        if (c.network) {
+            EXPECT_FALSE(picked) << c.coin << ": taken before its network was chosen";
+            auto* networks = live<QListView>(QStringLiteral("receiveNetworks.list"));
+            ASSERT_TRUE(networks) << c.coin;
+            EXPECT_EQ(networks->model()->rowCount(), 2) << c.coin;
+            tapRow(QStringLiteral("receiveNetworks.list"), *c.network);
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] { return picked.has_value(); }, kScreenWaitMs)) << c.coin;
+        const auto entry = picked->value<std::shared_ptr<MutilChainAssetBean>>();
+        ASSERT_TRUE(entry) << c.coin;
+        EXPECT_EQ(entry->cId, c.chain->cId) << c.coin;
+        EXPECT_EQ(entry->address, c.address) << c.coin;
+        ASSERT_TRUE(gone(QStringLiteral("WalletReceiveSelectionPage"))) << c.coin;
+    }
+    leave(app, finished);
+}
+
 // A wallet row whose secret went with a lost keyring says so under its name:
 // a sentence longer than the row's width (Japanese here) wraps onto a second
 // line, centred with the rest, and the address keeps its own line below it,
