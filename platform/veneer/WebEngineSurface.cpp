@@ -99,7 +99,7 @@ net::Cookie fromQt(const QNetworkCookie& cookie)
 
 // What the engine calls (its web channel, the answers of scripts and finds,
 // its console, what a page tells as it loads, its alerts, feature requests,
-// downloads and close requests) arrives inside the engine's own frames; the
+// downloads, close requests and long presses) arrives inside the engine's own frames; the
 // work of our code on it runs a queued call later, from the event loop. What
 // that work allocates then has a stack of our own: one that no leak
 // suppression of the engine's library (which has no function names to tell
@@ -111,7 +111,8 @@ template <typename Work> void handOver(QObject* context, Work&& work)
 }
 
 // What must answer the engine before its call returns (may the page go
-// there, may it fetch that, the page's confirm, the window it opens) cannot
+// there, may it fetch that, the page's confirm, the window it opens, a
+// server's sign-in question) cannot
 // wait for the event loop: it runs at once, on a stack of its own that the
 // engine's frames are not on, so that what it allocates is as visible as the
 // work handed over. Its end comes back to the engine's call. A stack for each
@@ -406,8 +407,13 @@ public:
                 press.linkUrl = request->linkUrl();
                 press.linkText = request->linkText();
                 press.mediaUrl = request->mediaUrl();
+                // The request is read while the engine's call lasts; what the
+                // press opens comes from the event loop.
                 if (press.hitType != 0)
-                    handlers_.longPress(press);
+                    handOver(this, [this, press] {
+                        if (handlers_.longPress)
+                            handlers_.longPress(press);
+                    });
             });
         }
         connect(page_, &QWebEnginePage::windowCloseRequested, this, [this] {
@@ -560,65 +566,70 @@ private:
     {
         if (!handlers_.signIn)
             return;
-        connect(page_, &QWebEnginePage::authenticationRequired, this, [this](const QUrl& url, QAuthenticator* auth) {
-            const QString key = Session::keyOf(url, auth->realm());
-            if (const auto given = signInAnswers_.constFind(key); given != signInAnswers_.constEnd()) {
-                auth->setUser(given->user);
-                auth->setPassword(given->password);
-                signInAnswers_.erase(given);
-                return;
+        // The engine takes the answer as the signal returns: the question
+        // and what the handler does at once run on a stack of their own.
+        connect(page_, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* auth) { OwnStack::run([&] { askSignIn(url, auth); }); });
+    }
+    void askSignIn(const QUrl& url, QAuthenticator* auth)
+    {
+        const QString key = Session::keyOf(url, auth->realm());
+        if (const auto given = signInAnswers_.constFind(key); given != signInAnswers_.constEnd()) {
+            auth->setUser(given->user);
+            auth->setPassword(given->password);
+            signInAnswers_.erase(given);
+            return;
+        }
+        if (signInAsking_.contains(key)) {
+            *auth = QAuthenticator();
+            return;
+        }
+        // An answer dropped unanswered counts as a cancel.
+        struct Answer {
+            QPointer<EngineSurface> surface;
+            QString key;
+            bool given = false;
+            bool inCall = true;
+            std::optional<Credentials> credentials;
+            ~Answer()
+            {
+                if (!given && surface)
+                    surface->signInAsking_.remove(key);
             }
-            if (signInAsking_.contains(key)) {
-                *auth = QAuthenticator();
-                return;
-            }
-            // An answer dropped unanswered counts as a cancel.
-            struct Answer {
-                QPointer<EngineSurface> surface;
-                QString key;
-                bool given = false;
-                bool inCall = true;
-                std::optional<Credentials> credentials;
-                ~Answer()
-                {
-                    if (!given && surface)
-                        surface->signInAsking_.remove(key);
-                }
-            };
-            auto answer = std::make_shared<Answer>();
-            answer->surface = this;
-            answer->key = key;
-            signInAsking_.insert(key);
-            handlers_.signIn(
-                SignIn { url, url.host(), auth->realm() }, [answer, url](std::optional<Credentials> credentials) {
-                    if (answer->given)
-                        return;
-                    answer->given = true;
-                    answer->credentials = std::move(credentials);
-                    EngineSurface* self = answer->surface;
-                    if (!self)
-                        return;
-                    if (answer->credentials && self->session_)
-                        self->session_->signIns.insert(answer->key, *answer->credentials);
-                    if (answer->inCall)
-                        return;
-                    self->signInAsking_.remove(answer->key);
-                    if (answer->credentials)
-                        self->retryWith(answer->key, url, *answer->credentials);
-                });
-            answer->inCall = false;
-            if (!answer->given) {
-                *auth = QAuthenticator();
-                return;
-            }
-            signInAsking_.remove(key);
-            if (answer->credentials) {
-                auth->setUser(answer->credentials->user);
-                auth->setPassword(answer->credentials->password);
-            } else {
-                *auth = QAuthenticator();
-            }
-        });
+        };
+        auto answer = std::make_shared<Answer>();
+        answer->surface = this;
+        answer->key = key;
+        signInAsking_.insert(key);
+        handlers_.signIn(
+            SignIn { url, url.host(), auth->realm() }, [answer, url](std::optional<Credentials> credentials) {
+                if (answer->given)
+                    return;
+                answer->given = true;
+                answer->credentials = std::move(credentials);
+                EngineSurface* self = answer->surface;
+                if (!self)
+                    return;
+                if (answer->credentials && self->session_)
+                    self->session_->signIns.insert(answer->key, *answer->credentials);
+                if (answer->inCall)
+                    return;
+                self->signInAsking_.remove(answer->key);
+                if (answer->credentials)
+                    self->retryWith(answer->key, url, *answer->credentials);
+            });
+        answer->inCall = false;
+        if (!answer->given) {
+            *auth = QAuthenticator();
+            return;
+        }
+        signInAsking_.remove(key);
+        if (answer->credentials) {
+            auth->setUser(answer->credentials->user);
+            auth->setPassword(answer->credentials->password);
+        } else {
+            *auth = QAuthenticator();
+        }
     }
     // The page's frames come from its renderer some time after a load
     // ends, and a page shown again draws anew: until a frame of what it now

@@ -5,7 +5,8 @@
 // page tells as it loads (its loading, progress, title, address and icon),
 // whether it may go somewhere and fetch something, its alert and confirm,
 // the window it opens (made by the app, or this one again), the feature it
-// asks for, the file it would download and its close request. The engine's
+// asks for, the file it would download, its close request, a server's
+// sign-in question and a long press on the page. The engine's
 // library has no function names, so the suite's suppressions can only name
 // the library as a whole: a leak made while the engine's frames are on the
 // stack would be hidden with them.
@@ -14,6 +15,9 @@
 #include "veneer/WebSurface.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -48,11 +52,50 @@ TOLVANA_LEAK_IN(leakInNewWindow)
 TOLVANA_LEAK_IN(leakInFeature)
 TOLVANA_LEAK_IN(leakInDownload)
 TOLVANA_LEAK_IN(leakInCloseRequest)
+TOLVANA_LEAK_IN(leakInSignIn)
+TOLVANA_LEAK_IN(leakInLongPress)
 #undef TOLVANA_LEAK_IN
 
 // A picture of one pixel, for the page's icon.
 constexpr char kIcon[] = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAj"
                          "CB0C8AAAAASUVORK5CYII=";
+
+// How often a long press is tried again until the page takes one: its
+// renderer may not take input yet when it has first drawn.
+constexpr int kPressAgainMs = 200;
+
+// A server that asks every request for a user name and password.
+class SignInServer : public QTcpServer {
+public:
+    SignInServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"probe\"\r\n"
+                                  "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+};
+
+// A right press and release at `at` of the page's own widget, as a long press reaches it.
+void pressOn(QWidget* page, QPoint at)
+{
+    QWidget* target = page->focusProxy() ? page->focusProxy() : page;
+    while (target->focusProxy())
+        target = target->focusProxy();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::RightButton,
+            type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
 
 } // namespace
 
@@ -152,6 +195,24 @@ int runWebLeakProbe(int argc, char** argv, const char* way, bool free)
     } else if (name == QLatin1String("close")) {
         script = QStringLiteral("window.close();");
         handlers.closeRequested = [&] { called(leakInCloseRequest); };
+    } else if (name == QLatin1String("signIn")) {
+        handlers.signIn
+            = [&](const WebSurface::SignIn&, std::function<void(std::optional<WebSurface::Credentials>)> answer) {
+                  called(leakInSignIn);
+                  answer(std::nullopt);
+              };
+    } else if (name == QLatin1String("longPress")) {
+        // An image inside a link over the page's corner.
+        script = QStringLiteral("document.body.style.margin = '0';");
+        head = QStringLiteral("<style>img { display: block; width: 200px; height: 200px; }</style>");
+        handlers.longPress = [&](const WebSurface::Press&) { called(leakInLongPress); };
+        handlers.loading = [&](const WebSurface::Load& load) {
+            if (load.status != WebSurface::LoadStatus::Succeeded)
+                return;
+            auto* again = new QTimer(surface);
+            QObject::connect(again, &QTimer::timeout, surface, [&] { pressOn(surface, QPoint(50, 50)); });
+            surface->whenDrawn(kGiveUpMs, [again](bool) { again->start(kPressAgainMs); });
+        };
     } else if (name != QLatin1String("channel")) {
         return 2;
     }
@@ -165,12 +226,30 @@ int runWebLeakProbe(int argc, char** argv, const char* way, bool free)
     if (name == QLatin1String("channel"))
         surface->addScriptHandler(
             QStringLiteral("probe"), [&](const QString&, const QString&) { called(leakInChannelCall); });
-    surface->setHtml(QStringLiteral("<html><head>%1</head><body><script>"
-                                    "window.postMessage({ tolvanaHandler: 'probe', body: 'hello' }, '*');"
-                                    "console.log('probe');%2"
-                                    "</script></body></html>")
-                         .arg(head, script),
-        QUrl(QStringLiteral("http://probe.localhost/")));
+    SignInServer server;
+    if (name == QLatin1String("signIn")) {
+        if (!server.listen(QHostAddress::LocalHost)) {
+            std::fprintf(stderr, "no server: %s\n", qPrintable(server.errorString()));
+            return 3;
+        }
+        surface->load(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+    } else {
+        if (name == QLatin1String("longPress")) {
+            window.resize(400, 400);
+            surface->resize(400, 400);
+            window.show();
+            script += QStringLiteral("var a = document.createElement('a'); a.href = 'http://probe.localhost/next';"
+                                     "var i = document.createElement('img'); i.src = '%1';"
+                                     "a.appendChild(i); document.body.appendChild(a);")
+                          .arg(QLatin1String(kIcon));
+        }
+        surface->setHtml(QStringLiteral("<html><head>%1</head><body><script>"
+                                        "window.postMessage({ tolvanaHandler: 'probe', body: 'hello' }, '*');"
+                                        "console.log('probe');%2"
+                                        "</script></body></html>")
+                             .arg(head, script),
+            QUrl(QStringLiteral("http://probe.localhost/")));
+    }
     QTimer::singleShot(kGiveUpMs, &app, [&] { app.quit(); });
     app.exec();
     delete surface;
