@@ -3,12 +3,15 @@
 // credentials typed into the dialog, a cancelled sign-in leaves it refused,
 // a page's download and a long-pressed picture arrive whole in their
 // folders, never over another file, files behind the page's sign-in and
-// cookie arrive with what the page had, and a tab's picture shows its page.
+// cookie arrive with what the page had, a long press on the page offers what
+// was pressed, and a tab's picture shows its page.
 #include "BrowserFixture.h"
 #include "dapp/browser/BrowserDownloads.h"
 #include "dapp/browser/BrowserPage.h"
 #include "dapp/browser/LongPressAlertDialog.h"
+#include "harness/ImageBytes.h"
 #include "httpfake/HttpServer.h"
+#include "kit/CustomPop.h"
 #include "os/BackgroundDownloads.h"
 #include "os/LocalNotifications.h"
 #include "os/Paths.h"
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTest>
 
 using namespace browsertest;
 
@@ -93,6 +97,17 @@ protected:
         server.route("GET", "/pictures/cat.png",
             [this](const fakehttp::Request&) { return fakehttp::Response::make(200, file, "image/png"); });
         server.route("GET", "/missing.png", [](const fakehttp::Request&) { return fakehttp::Response::text("", 404); });
+        // A picture inside a link over a plain one, each 200 points square at the page's left.
+        server.route("GET", "/pictured", [](const fakehttp::Request&) {
+            return fakehttp::Response::make(200,
+                "<html><head><title>Pictured</title><style>body { margin: 0 } img { display: block; width: 200px;"
+                " height: 200px }</style></head><body><a href=\"/home\"><img src=\"/pictures/dot.png\"></a>"
+                "<img src=\"/pictures/dot.png\"></body></html>",
+                "text/html");
+        });
+        server.route("GET", "/pictures/dot.png", [](const fakehttp::Request&) {
+            return fakehttp::Response::make(200, testsupport::pngBytes(Qt::red), "image/png");
+        });
         ASSERT_TRUE(server.listen(0));
     }
 
@@ -269,6 +284,58 @@ TEST_F(BrowserSignInDownloadsTest, PicturesOfATabAndOfItsWindowWaitForThePageToD
     const QImage picture = QImage::fromData(*tab->screenshot, "JPEG");
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(darkPixels(picture), 100) << "the tab's picture shows its page";
+}
+
+// A long press on the page itself: a picture inside a link offers the link's
+// entries, with the link's address; a plain picture its own.
+TEST_F(BrowserSignInDownloadsTest, ALongPressOnThePageOffersWhatWasPressed)
+{
+    open(at("/pictured"));
+    ASSERT_TRUE(titled("Pictured"));
+    auto* surface = navigator->findChild<veneer::WebSurface*>();
+    ASSERT_TRUE(surface);
+    bool drawn = false;
+    surface->whenDrawn(30000, [&](bool) { drawn = true; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return drawn; }, 35000));
+    // The widget the engine takes the page's input on.
+    QWidget* input = surface;
+    while (input->focusProxy())
+        input = input->focusProxy();
+    const struct {
+        const char* what;
+        QPoint at;
+        const char* offered;
+        const char* notOffered;
+        QString copied;
+        const char* shot;
+    } cases[] = {
+        { "a picture in a link", QPoint(50, 50), "longPress.openNewTab", "longPress.imageNewTab", at("/home"),
+            "dapp-browser-long-press-on-a-linked-picture" },
+        { "a picture", QPoint(50, 250), "longPress.imageNewTab", "longPress.openNewTab", QString(),
+            "dapp-browser-long-press-on-a-picture" },
+    };
+    for (const auto& c : cases) {
+        QWidget* shown = nullptr;
+        // The renderer may take input a moment after its first frame: pressed again until it answers.
+        for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+            QTest::mousePress(input, Qt::RightButton, {}, input->mapFrom(surface, c.at));
+            QTest::mouseRelease(input, Qt::RightButton, {}, input->mapFrom(surface, c.at));
+            testsupport::runUntil(
+                [&] { return (shown = navigator->findChild<QWidget*>("longPress")) != nullptr; }, 3000);
+        }
+        ASSERT_TRUE(shown) << c.what;
+        EXPECT_TRUE(shown->findChild<QPushButton*>(c.offered)) << c.what;
+        EXPECT_FALSE(shown->findChild<QPushButton*>(c.notOffered)) << c.what;
+        testsupport::screenshot(navigator.get(), QLatin1String(c.shot));
+        if (!c.copied.isEmpty()) {
+            shown->findChild<QPushButton*>("longPress.copyLink")->click();
+            EXPECT_EQ(QApplication::clipboard()->text(), c.copied) << c.what;
+        } else {
+            kit::CustomPop::pop(shown);
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] { return !navigator->findChild<QWidget*>("longPress"); }, 5000))
+            << c.what;
+    }
 }
 
 TEST_F(BrowserSignInDownloadsTest, TheLongPressSharesAndSavesWhatWasPressed)
