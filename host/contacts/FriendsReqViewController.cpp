@@ -16,6 +16,7 @@
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/TapArea.h"
 
 #include <QLabel>
@@ -159,6 +160,11 @@ void FriendsReqViewController::viewDidLoad()
     hint->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     hintLine->addWidget(hint);
     column->addWidget(layoutTableEmptyHint_);
+    loadFailed_ = new LoadFailedView(
+        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadDatas(); },
+        view());
+    loadFailed_->hide();
+    column->addWidget(loadFailed_);
     QPointer<FriendsReqViewController> weak(this);
     NotificationCenterFactory::processCompleteFriendReq_ADD(this, [weak](const Notification& n) {
         if (weak)
@@ -172,7 +178,8 @@ void FriendsReqViewController::refreshUI()
 {
     const bool empty = model_->rowCount() == 0;
     tableView_->setVisible(!empty);
-    layoutTableEmptyHint_->setVisible(empty);
+    layoutTableEmptyHint_->setVisible(empty && lastLoad_ == LastLoad::loaded);
+    loadFailed_->setVisible(empty && lastLoad_ == LastLoad::failed);
 }
 
 void FriendsReqViewController::loadDatas()
@@ -185,9 +192,12 @@ void FriendsReqViewController::loadDatas()
             if (!weak)
                 return;
             if (!success) {
+                weak->lastLoad_ = LastLoad::failed;
+                weak->refreshUI();
                 BasicTool::showAlertError(text(QStringLiteral("general_load_failed")), weak);
                 return;
             }
+            weak->lastLoad_ = LastLoad::loaded;
             IMClientManager& manager = IMClientManager::sharedInstance();
             const auto alarms = manager.getAlarmsProvider();
             const auto requests = manager.getFriendsReqProvider();

@@ -6,7 +6,8 @@
 // the requests of a user once that screen reports them processed. Main
 // thread only; completions hold the screen weakly.
 //
-// Widgets: "friendRequests.native.list" (QListView), "friendRequests.native.empty".
+// Widgets: "friendRequests.native.list" (QListView), "friendRequests.native.empty",
+// and the failed-load view (ui/LoadFailedView.h) while no load has succeeded.
 #include "contacts/FriendsReqCellValue.h"
 #include "ui/ViewController.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 
 class QLabel;
+class LoadFailedView;
 class QListView;
 class UserEntity;
 
@@ -71,4 +73,8 @@ private:
     FriendsReqListModel* model_ = nullptr;
     QListView* tableView_ = nullptr;
     QWidget* layoutTableEmptyHint_ = nullptr;
+    LoadFailedView* loadFailed_ = nullptr;
+    // What the last load came to: an empty list says "no requests" only
+    // once a load has said so.
+    enum class LastLoad { pending, failed, loaded } lastLoad_ = LastLoad::pending;
 };

@@ -15,7 +15,9 @@
 #include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
+#include <QPushButton>
 
 using fakehttp::RestCall;
 using fakehttp::RestReply;
@@ -132,6 +134,30 @@ TEST_F(FriendsReq, AFailedLoadChangesNothingAndAnEmptyOneClearsTheCount)
     ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 0; }));
     EXPECT_EQ(requests()->getUnreadCount(), 0);
     EXPECT_TRUE(find(screen, "friendRequests.native.empty")->isVisibleTo(screen->view()));
+}
+
+// A first load the server refused is told as a failure with a way to try
+// again, never as "no requests".
+TEST_F(FriendsReq, AFailedFirstLoadSaysSoAndTriesAgain)
+{
+    rest->addFriendRequest(kMe, kRia, 1'700'000'000'000, QString());
+    rest->on(1008, 4, 7, [](const RestCall&) { return RestReply::refused(); });
+    FriendsReqViewController* screen = openList();
+    ASSERT_TRUE(testsupport::runUntil([&] { return topAlert() != nullptr; }));
+    choose(topAlert()->actions().first().title);
+    EXPECT_FALSE(find(screen, "friendRequests.native.empty")->isVisibleTo(screen->view()));
+    auto* failed = find<QLabel>(screen, "loadFailed.message");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isVisibleTo(screen->view()));
+    EXPECT_EQ(failed->text(), QStringLiteral("数据加载失败！"));
+    settle();
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-requests-load-failed"));
+
+    rest->off(1008, 4, 7);
+    find<QPushButton>(screen, "loadFailed.retry")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 1; }));
+    EXPECT_FALSE(failed->isVisibleTo(screen->view()));
+    EXPECT_TRUE(find(screen, "friendRequests.native.list")->isVisibleTo(screen->view()));
 }
 
 // The rows are the request rows of the friend screens: the requester's avatar
