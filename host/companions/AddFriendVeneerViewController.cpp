@@ -30,7 +30,10 @@ void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)
             [weak, reply](bool success, std::shared_ptr<UserEntity> user, RestOutcome) {
                 if (!weak)
                     return;
-                if (!success || !user || user->user_uid().isEmpty()) {
+                // A search that did not reach the server found nothing yet.
+                if (!success)
+                    return answerLoadFailed(reply, QStringLiteral("The search"));
+                if (!user || user->user_uid().isEmpty()) {
                     reply.success(QVariant());
                     return;
                 }

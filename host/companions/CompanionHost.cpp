@@ -23,6 +23,11 @@ CompanionHost::~CompanionHost()
         methodChannel_->setMethodCallHandler({});
 }
 
+void CompanionHost::answerLoadFailed(const veneer::MethodReply& reply, const QString& what)
+{
+    reply.error(QStringLiteral("LOAD_FAILED"), what + QStringLiteral(" could not be fetched"));
+}
+
 QString CompanionHost::text(const QVariantMap& args, const QString& key)
 {
     const QVariant value = args.value(key);

@@ -44,6 +44,10 @@ public:
 
     // A text argument: missing or null reads as "".
     static QString text(const QVariantMap& args, const QString& key);
+    // What the server could not give (a list, a search) is answered as the
+    // error "LOAD_FAILED" with what was asked for: never as an empty list or
+    // as "nothing found", which the page would show as such.
+    static void answerLoadFailed(const veneer::MethodReply& reply, const QString& what);
     // A text of a record: null becomes "".
     static QString orEmpty(const QString& value) { return value.isNull() ? QString(QLatin1String("")) : value; }
 

@@ -115,16 +115,18 @@ void FriendInfoVeneerViewController::mediaList(int resourceType, MethodReply rep
     HttpRestHelper::sharedInstance().queryPhotosOrVoicesListFromServer(
         friendId_, resourceType,
         [reply, owner, resourceType](bool success, QList<QVariantMap> rows, RestOutcome) {
+            // An empty list would read as nothing shared.
+            if (!success)
+                return answerLoadFailed(
+                    reply, resourceType == 0 ? QStringLiteral("The photos") : QStringLiteral("The voices"));
             QVariantList items;
-            if (success) {
-                const QString key = resourceType == 0 ? QStringLiteral("BinaryDownloader:photo_d")
-                                                      : QStringLiteral("BinaryDownloader:pvoice_d");
-                for (const QVariantMap& row : rows) {
-                    const QString uid = row.value(QStringLiteral("user_uid")).toString();
-                    const QString fileName = CompanionHost::text(row, QStringLiteral("res_file_name"));
-                    items << CompanionRecords::mediaItem(
-                        row, FileServlets::downloadUrl(key, { uid.isEmpty() ? owner : uid, fileName }));
-                }
+            const QString key = resourceType == 0 ? QStringLiteral("BinaryDownloader:photo_d")
+                                                  : QStringLiteral("BinaryDownloader:pvoice_d");
+            for (const QVariantMap& row : rows) {
+                const QString uid = row.value(QStringLiteral("user_uid")).toString();
+                const QString fileName = CompanionHost::text(row, QStringLiteral("res_file_name"));
+                items << CompanionRecords::mediaItem(
+                    row, FileServlets::downloadUrl(key, { uid.isEmpty() ? owner : uid, fileName }));
             }
             reply.success(items);
         },

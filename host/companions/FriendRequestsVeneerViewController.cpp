@@ -60,31 +60,34 @@ void FriendRequestsVeneerViewController::getRequests(MethodReply reply)
         [weak, reply](bool success, QList<std::shared_ptr<UserEntity>> users, RestOutcome) {
             if (!weak)
                 return;
-            QVariantList requests;
-            if (success) {
-                weak->cachedRequests_ = users;
-                const qint64 lastRead = UserDefaultsToolKits::getHasReadLatestFriendReqTimestamp();
-                const QDateTime now = Clock::current().now();
-                for (const auto& u : users) {
-                    if (!u)
-                        continue;
-                    const qint64 time = u->ex10().toLongLong();
-                    requests << QVariantMap {
-                        { QStringLiteral("userId"), orEmpty(u->user_uid()) },
-                        { QStringLiteral("nickname"), orEmpty(u->nickname()) },
-                        { QStringLiteral("avatarUrl"), orEmpty(AvatarHelper::getUserAvatarDownloadURL(u->user_uid())) },
-                        { QStringLiteral("message"), orEmpty(u->ex1()) },
-                        { QStringLiteral("time"), formatTimestamp(time, now) },
-                        { QStringLiteral("isUnread"), lastRead < time },
-                    };
-                }
-                IMClientManager& im = IMClientManager::sharedInstance();
-                if (const auto counter = im.getFriendsReqProvider())
-                    counter->setUnreadCount(0, true);
-                UserDefaultsToolKits::setHasReadLatestFriendReqTimestamp(now);
-                if (const auto alarms = im.getAlarmsProvider())
-                    alarms->resetAddFriendReqAlarmFlagNum();
+            if (!success) {
+                // Told as a failure: an empty list would read as "no requests".
+                answerLoadFailed(reply, QStringLiteral("The friend requests"));
+                return;
             }
+            QVariantList requests;
+            weak->cachedRequests_ = users;
+            const qint64 lastRead = UserDefaultsToolKits::getHasReadLatestFriendReqTimestamp();
+            const QDateTime now = Clock::current().now();
+            for (const auto& u : users) {
+                if (!u)
+                    continue;
+                const qint64 time = u->ex10().toLongLong();
+                requests << QVariantMap {
+                    { QStringLiteral("userId"), orEmpty(u->user_uid()) },
+                    { QStringLiteral("nickname"), orEmpty(u->nickname()) },
+                    { QStringLiteral("avatarUrl"), orEmpty(AvatarHelper::getUserAvatarDownloadURL(u->user_uid())) },
+                    { QStringLiteral("message"), orEmpty(u->ex1()) },
+                    { QStringLiteral("time"), formatTimestamp(time, now) },
+                    { QStringLiteral("isUnread"), lastRead < time },
+                };
+            }
+            IMClientManager& im = IMClientManager::sharedInstance();
+            if (const auto counter = im.getFriendsReqProvider())
+                counter->setUnreadCount(0, true);
+            UserDefaultsToolKits::setHasReadLatestFriendReqTimestamp(now);
+            if (const auto alarms = im.getAlarmsProvider())
+                alarms->resetAddFriendReqAlarmFlagNum();
             reply.success(QVariantMap { { QStringLiteral("requests"), requests } });
         },
         nullptr);

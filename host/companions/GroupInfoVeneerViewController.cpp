@@ -146,7 +146,10 @@ void GroupInfoVeneerViewController::members(MethodReply reply)
     HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
         groupId_,
         [reply](bool success, QList<std::shared_ptr<GroupMemberEntity>> list, RestOutcome) {
-            const QVariantList rows = success ? CompanionRecords::memberRows(list) : QVariantList();
+            // An empty list would read as a group of nobody.
+            if (!success)
+                return answerLoadFailed(reply, QStringLiteral("The group members"));
+            const QVariantList rows = CompanionRecords::memberRows(list);
             reply.success(QVariantMap {
                 { QStringLiteral("members"), rows }, { QStringLiteral("totalCount"), int(rows.size()) } });
         },

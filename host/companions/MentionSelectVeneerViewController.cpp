@@ -32,7 +32,9 @@ void MentionSelectVeneerViewController::addMethods(VeneerMethodTable& table)
     table.add(QStringLiteral("getGroupMembers"), [this](const QVariantMap&, MethodReply& reply) {
         HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
             gid_,
-            [reply](bool, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+            [reply](bool success, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+                if (!success)
+                    return answerLoadFailed(reply, QStringLiteral("The group members"));
                 reply.success(QVariantMap { { QStringLiteral("members"), CompanionRecords::memberRows(members) } });
             },
             nullptr);

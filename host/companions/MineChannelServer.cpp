@@ -169,12 +169,14 @@ void mediaList(int resourceType, MethodReply reply)
     HttpRestHelper::sharedInstance().queryPhotosOrVoicesListFromServer(
         uid, resourceType,
         [reply, resourceType](bool success, QList<QVariantMap> rows, RestOutcome) {
+            // An empty list would read as nothing uploaded yet.
+            if (!success)
+                return CompanionHost::answerLoadFailed(
+                    reply, resourceType == kPhotos ? QStringLiteral("The photos") : QStringLiteral("The voices"));
             QVariantList items;
-            if (success) {
-                for (const QVariantMap& row : rows) {
-                    const QString fileName = CompanionHost::text(row, QStringLiteral("res_file_name"));
-                    items << CompanionRecords::mediaItem(row, mediaUrl(resourceType, fileName));
-                }
+            for (const QVariantMap& row : rows) {
+                const QString fileName = CompanionHost::text(row, QStringLiteral("res_file_name"));
+                items << CompanionRecords::mediaItem(row, mediaUrl(resourceType, fileName));
             }
             reply.success(items);
         },

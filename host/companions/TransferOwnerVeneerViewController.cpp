@@ -27,7 +27,9 @@ void TransferOwnerVeneerViewController::addMethods(VeneerMethodTable& table)
         const QString me = CompanionRecords::localUid();
         HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
             groupId_,
-            [reply, me](bool, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+            [reply, me](bool success, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+                if (!success)
+                    return answerLoadFailed(reply, QStringLiteral("The group members"));
                 reply.success(QVariantMap { { QStringLiteral("members"), CompanionRecords::memberRows(members, me) } });
             },
             nullptr);

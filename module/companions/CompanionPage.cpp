@@ -9,10 +9,12 @@
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "shell/ChannelRetry.h"
 #include "shell/Navigator.h"
 #include "veneer/EngineContext.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,6 +284,39 @@ QPushButton* CompanionPage::makeButton(const QString& name, bool filled, int hei
 void CompanionPage::showMessage(const QString& text, bool failure)
 {
     kit::showToast(this, text, failure ? kit::ToastKind::error : kit::ToastKind::plain);
+}
+
+void CompanionPage::showLoadFailed(QWidget* content, bool failed, std::function<void()> retry)
+{
+    if (!content)
+        return;
+    const shell::AppStrings s = shell::S(this);
+    content->setVisible(!failed);
+    if (loadFailed_) {
+        // Kept while it still stands for this content in the language of the
+        // moment; made anew otherwise.
+        auto* message = loadFailed_->findChild<QLabel*>(QStringLiteral("status.message"));
+        if (failed && loadFailed_->parentWidget() == content->parentWidget() && message
+            && message->text() == s.loadFailed())
+            return;
+        loadFailed_->hide();
+        loadFailed_->deleteLater();
+        loadFailed_ = nullptr;
+    }
+    QWidget* holder = content->parentWidget();
+    auto* box = holder ? qobject_cast<QBoxLayout*>(holder->layout()) : nullptr;
+    if (!failed || !box)
+        return;
+    auto* view = new kit::UnusualStatusView(
+        s.loadFailed(), s.retry(),
+        [self = QPointer<CompanionPage>(this), retry = std::move(retry)] {
+            if (self && retry)
+                retry();
+        },
+        holder);
+    view->setObjectName(screen_ + QStringLiteral(".loadFailed"));
+    box->insertWidget(box->indexOf(content) + 1, view, 1);
+    loadFailed_ = view;
 }
 
 } // namespace companions

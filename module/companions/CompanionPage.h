@@ -17,6 +17,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -90,6 +91,10 @@ protected:
     QCoro::Task<void> closeOrPop(QString failurePrefix);
     // Runs work, then answers the host's call with value.
     static QCoro::Task<void> answerAfter(QCoro::Task<void> work, veneer::MethodReply reply, QVariant value);
+    // While failed, the kit's failed-load view ("<screen>.loadFailed", with
+    // "status.message" and "status.button") stands in place of content, and
+    // its button runs retry: a load that failed never shows as an empty list.
+    void showLoadFailed(QWidget* content, bool failed, std::function<void()> retry);
     QPushButton* makeButton(const QString& name, bool filled, int height);
     void showMessage(const QString& text, bool failure);
 
@@ -106,6 +111,7 @@ private:
     QStringList logLines_;
     bool shownOnce_ = false;
     int refreshing_ = 0;
+    QPointer<QWidget> loadFailed_;
 };
 
 } // namespace companions

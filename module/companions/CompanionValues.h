@@ -34,6 +34,22 @@ inline bool flag(const QVariantMap& map, const QString& key)
     return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
+// A host's answer that says the action was not done: the boolean false or
+// the number 0 (a null or any other answer says it was).
+inline bool isRefusal(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return !value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toDouble() == 0;
+    default:
+        return false;
+    }
+}
+
 inline QVariantList list(const QVariantMap& map, const QString& key)
 {
     return map.value(key).toList();

@@ -277,6 +277,7 @@ QCoro::Task<void> ForwardTargetPage::loadData()
     if (!self)
         co_return;
     const std::optional<ForwardTargets> read = r.isSuccess() ? ForwardTargets::fromReply(r.value) : std::nullopt;
+    failed_ = !read;
     if (read) {
         targets_ = *read;
     } else {
@@ -381,6 +382,12 @@ void ForwardTargetPage::refresh()
     for (QPushButton* tab : tabs_)
         tab->parentWidget()->setVisible(!loading_);
     showBusy(list_, loading_);
+    // Lists that could not be read are no empty lists.
+    showLoadFailed(list_, !loading_ && failed_, [this] {
+        loading_ = true;
+        refresh();
+        loadData();
+    });
     QList<ListRow> rows;
     const QList<ForwardContact> entries = loading_ ? QList<ForwardContact>() : shown();
     if (!loading_ && entries.isEmpty())

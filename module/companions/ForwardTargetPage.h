@@ -85,6 +85,7 @@ private:
     QString searchText_;
     int tab_ = 0;
     bool loading_ = true;
+    bool failed_ = false; // the last load failed
     bool forwarding_ = false;
     QPointF swipeFrom_;
     bool swiped_ = false;

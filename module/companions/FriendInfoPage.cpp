@@ -255,7 +255,8 @@ QCoro::Task<void> FriendInfoPage::loadMedia()
     const veneer::MethodResponse voices = co_await ask(QStringLiteral("getFriendVoices"));
     if (!self)
         co_return;
-    if (photos.isSuccess() && voices.isSuccess()) {
+    mediaFailed_ = !photos.isSuccess() || !voices.isSuccess();
+    if (!mediaFailed_) {
         const auto copy = [](const QVariant& reply, QVariantList& into) {
             if (reply.typeId() != QMetaType::QVariantList)
                 return;
@@ -286,6 +287,15 @@ QCoro::Task<void> FriendInfoPage::openRemarkEditor()
 
 void FriendInfoPage::openMoments()
 {
+    if (mediaFailed_) {
+        // Moments of a list that could not be read would look empty.
+        if (!mediaLoading_) {
+            mediaLoading_ = true;
+            refresh();
+            loadMedia();
+        }
+        return;
+    }
     shell::Navigator* nav = navigator();
     if (!nav)
         return;
@@ -348,7 +358,6 @@ void FriendInfoPage::retranslate()
     phoneLabel_->setText(s.friendInfoPhone());
     descLabel_->setText(s.friendInfoNotes());
     mediaLabel_->setText(s.friendInfoMedia());
-    noPhotos_->setText(s.friendInfoNoPhotos());
     message_->setText(s.friendInfoMessage());
     voiceCall_->setText(s.friendInfoVoiceCall());
     videoCall_->setText(s.friendInfoVideoCall());
@@ -388,7 +397,8 @@ void FriendInfoPage::refresh()
         thumbRow->addWidget(thumb);
     }
     thumbs_->setMinimumWidth(mediaLoading_ ? 24 : 0);
-    noPhotos_->setVisible(!mediaLoading_ && photos_.isEmpty());
+    noPhotos_->setText(mediaFailed_ ? s.loadFailed() + QStringLiteral(" · ") + s.retry() : s.friendInfoNoPhotos());
+    noPhotos_->setVisible(!mediaLoading_ && (photos_.isEmpty() || mediaFailed_));
     Q_UNUSED(theme);
 }
 

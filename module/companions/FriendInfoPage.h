@@ -49,6 +49,8 @@ private:
     QString remark_, mobileNum_, moreDesc_;
     QVariantList photos_, voices_;
     bool mediaLoading_ = true;
+    // The photos or voices could not be read: the row says so and a tap reads again.
+    bool mediaFailed_ = false;
     QStringList messages_;
 
     CachedAvatar* avatar_ = nullptr;

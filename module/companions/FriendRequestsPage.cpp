@@ -54,7 +54,10 @@ QCoro::Task<void> FriendRequestsPage::loadRequests()
     if (!r.isSuccess() || (requests.isValid() && !requests.isNull() && requests.typeId() != QMetaType::QVariantList)) {
         log(QStringLiteral("【好友请求】加载失败: ")
             + (r.isSuccess() ? QStringLiteral("requests is not a list") : errorText(r)));
+        // Rows already shown stay; without any, the page says the load failed.
+        failed_ = true;
     } else if (!r.value.isNull()) {
+        failed_ = false;
         requests_.clear();
         for (const QVariant& v : requests.toList())
             requests_.append(RequestItem::fromMap(v.toMap()));
@@ -73,14 +76,17 @@ QCoro::Task<void> FriendRequestsPage::answer(QString userId, bool accept)
         co_return;
     const shell::AppStrings s = shell::S(this);
     QString message;
-    if (r.isSuccess()) {
+    // The host answers 0 when it could not hand the answer to the IM core:
+    // nothing was sent, so the request is still waiting.
+    const bool sent = r.isSuccess() && !isRefusal(r.value);
+    if (sent) {
         requests_.removeIf([&](const RequestItem& item) { return item.userId == userId; });
         message = accept ? s.requestsAccepted() : s.requestsDeclined();
     } else {
-        message = s.requestsFailed() + QStringLiteral(": ") + errorText(r);
+        message = r.isSuccess() ? s.requestsFailed() : s.requestsFailed() + QStringLiteral(": ") + errorText(r);
     }
     messages_.append(message);
-    showMessage(message, !r.isSuccess());
+    showMessage(message, !sent);
     refresh();
 }
 
@@ -94,6 +100,7 @@ void FriendRequestsPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
     showBusy(list_, loading_ || isRefreshing());
+    showLoadFailed(list_, !loading_ && failed_ && requests_.isEmpty(), [this] { loadRequests(); });
     QList<ListRow> rows;
     if (!loading_ && requests_.isEmpty()) {
         rows.append(emptyRow(s.requestsEmpty() + QStringLiteral("\n") + s.requestsEmptyHint()));

@@ -33,6 +33,8 @@ private:
     CompanionListView* list_ = nullptr;
     QList<RequestItem> requests_;
     bool loading_ = true;
+    // The last load failed (shown in place of the list when there are no rows).
+    bool failed_ = false;
     QStringList messages_;
 };
 

@@ -174,7 +174,7 @@ GroupInfoPage::GroupInfoPage(GroupInfoValues values, std::function<void()> onBac
         const QString k = QString::fromLatin1(key);
         connect(button, &QAbstractButton::clicked, this, [this, m, k, field](bool on) {
             state_.v.*field = on;
-            this->toggle(m, k, on);
+            this->toggle(m, k, on, field);
         });
         return row;
     };
@@ -359,12 +359,13 @@ QCoro::Task<void> GroupInfoPage::loadGroupMembers()
     const veneer::MethodResponse r = co_await ask(QStringLiteral("getGroupMembers"), groupArgs());
     if (!self)
         co_return;
-    if (!r.isSuccess())
+    // A failed list keeps the group's own count and says so where the
+    // members would be, with a way to try again.
+    membersFailed_ = !r.isSuccess() || !state_.takeFirstPage(r.value);
+    if (membersFailed_)
         // text-check: allow (log text)
-        log(QStringLiteral("【群聊信息】加载群成员失败: ") + errorText(r));
-    else if (!state_.takeFirstPage(r.value))
-        // text-check: allow (log text)
-        log(QStringLiteral("【群聊信息】加载群成员失败: ") + QStringLiteral("unexpected reply"));
+        log(QStringLiteral("【群聊信息】加载群成员失败: ")
+            + (r.isSuccess() ? QStringLiteral("unexpected reply") : errorText(r)));
     state_.isLoadingMembers = false;
     refresh();
 }
@@ -398,6 +399,9 @@ QCoro::Task<void> GroupInfoPage::reloadGroupInfo()
         // text-check: allow (log text)
         log(QStringLiteral("【群聊信息】重新加载失败: ")
             + (r.isSuccess() ? QStringLiteral("unexpected reply") : errorText(r)));
+        // The members went with it: the grid says the load failed.
+        membersFailed_ = true;
+        refresh();
         co_return;
     }
     state_.v = state_.v.reloaded(r.value.toMap());
@@ -620,11 +624,19 @@ QCoro::Task<void> GroupInfoPage::editMyNickname()
     refresh();
 }
 
-QCoro::Task<void> GroupInfoPage::toggle(QString method, QString key, bool value)
+QCoro::Task<void> GroupInfoPage::toggle(QString method, QString key, bool value, bool GroupInfoValues::* field)
 {
+    QPointer<GroupInfoPage> self(this);
     refresh();
-    // The switch keeps its new position whatever the host answers.
-    co_await ask(method, groupArgs(key, value));
+    const veneer::MethodResponse r = co_await ask(method, groupArgs(key, value));
+    if (!self || r.isSuccess())
+        co_return;
+    // Refused or not sent: the switch goes back to what is in force, unless
+    // a later tap has moved it since.
+    if (state_.v.*field == value)
+        state_.v.*field = !value;
+    refresh();
+    showToast(t("settingFailed"));
 }
 
 QCoro::Task<void> GroupInfoPage::clearHistory()
@@ -691,6 +703,7 @@ void GroupInfoPage::refresh()
     title_->setText(t("title").arg(v.memberCount));
     done_->setVisible(state_.isDeleteMode);
     grid_->setCells(state_, t("ownerTag"), t("invite"), t("remove"));
+    showLoadFailed(grid_, membersFailed_ && !state_.isLoadingMembers, [this] { reloadGroupInfo(); });
 
     using Control = GroupInfoState::ExpandControl;
     const Control control = state_.expandControl();

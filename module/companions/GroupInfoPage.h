@@ -58,7 +58,7 @@ private:
     QCoro::Task<void> editGroupName();
     QCoro::Task<void> editGroupNotice();
     QCoro::Task<void> editMyNickname();
-    QCoro::Task<void> toggle(QString method, QString key, bool value);
+    QCoro::Task<void> toggle(QString method, QString key, bool value, bool GroupInfoValues::* field);
     QCoro::Task<void> clearHistory();
     // Disbanding or leaving: asks, sends, then runs the back action.
     QCoro::Task<void> confirmThenEnd(QString dialog, QString title, QString content, QString confirm, QString method);
@@ -70,6 +70,7 @@ private:
     void refresh();
 
     GroupInfoState state_;
+    bool membersFailed_ = false; // the last member list could not be read
     std::function<void()> onBack_;
     QStringList toasts_;
 

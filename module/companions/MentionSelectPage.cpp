@@ -58,7 +58,8 @@ QCoro::Task<void> MentionSelectPage::loadMembers()
     const veneer::MethodResponse r = co_await ask(QStringLiteral("getGroupMembers"));
     if (!self)
         co_return;
-    if (!r.isSuccess()) {
+    failed_ = !r.isSuccess();
+    if (failed_) {
         log(QStringLiteral("【@选人】加载失败: ") + errorText(r));
     } else {
         members_.clear();
@@ -92,7 +93,13 @@ void MentionSelectPage::retranslate()
 void MentionSelectPage::refresh()
 {
     showBusy(list_, loading_);
-    search_->parentWidget()->setVisible(!loading_);
+    // A list that could not be read is no group without members.
+    showLoadFailed(list_, !loading_ && failed_, [this] {
+        loading_ = true;
+        refresh();
+        loadMembers();
+    });
+    search_->parentWidget()->setVisible(!loading_ && !failed_);
     shown_ = GroupMember::filtered(members_, search_->text());
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {

@@ -31,6 +31,7 @@ private:
     CompanionListView* list_ = nullptr;
     QList<GroupMember> members_, shown_;
     bool loading_ = true;
+    bool failed_ = false; // the last member list could not be read
 };
 
 } // namespace companions

@@ -271,6 +271,12 @@ QRect ProfileAlbumPage::closeRect(int row) const
 void ProfileAlbumPage::refresh()
 {
     stack_->setCurrentIndex(loading_ ? 0 : model_->rowCount() == 0 ? 2 : 1);
+    // An album that could not be read is no empty album.
+    showLoadFailed(stack_->parentWidget(), !loading_ && failed_ && model_->rowCount() == 0, [this] {
+        loading_ = true;
+        refresh();
+        load();
+    });
     uploadLayer_->setVisible(uploading_ > 0);
     if (uploading_ > 0)
         uploadLayer_->raise();
@@ -283,6 +289,7 @@ QCoro::Task<void> ProfileAlbumPage::load()
     const veneer::MethodResponse r = co_await ask(QStringLiteral("listProfilePhotos"));
     if (!self)
         co_return;
+    failed_ = !r.isSuccess();
     if (r.isSuccess())
         model_->setItems(ProfileMediaModel::fromReply(r.value));
     else

@@ -65,6 +65,7 @@ private:
     QWidget* uploadLayer_ = nullptr;
     QLabel* uploadText_ = nullptr;
     bool loading_ = true;
+    bool failed_ = false; // the last list could not be read
     int uploading_ = 0;
 };
 

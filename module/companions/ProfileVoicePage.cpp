@@ -331,6 +331,12 @@ void ProfileVoicePage::resizeEvent(QResizeEvent* event)
 void ProfileVoicePage::refresh()
 {
     stack_->setCurrentIndex(loading_ ? 0 : model_->rowCount() == 0 ? 1 : 2);
+    // A list that could not be read is no empty list.
+    showLoadFailed(stack_->parentWidget(), !loading_ && failed_ && model_->rowCount() == 0, [this] {
+        loading_ = true;
+        refresh();
+        load();
+    });
     banner_->setVisible(recording_ || uploading_);
     meter_->setVisible(recording_ && !uploading_);
     bannerLevel_->setVisible(recording_ && !uploading_);
@@ -372,6 +378,7 @@ QCoro::Task<void> ProfileVoicePage::load()
     const veneer::MethodResponse r = co_await ask(QStringLiteral("listVoiceIntros"));
     if (!self)
         co_return;
+    failed_ = !r.isSuccess();
     if (r.isSuccess()) {
         model_->setItems(ProfileMediaModel::fromReply(r.value));
         Log::info(QStringLiteral("【语音列表】加载完成: %1条").arg(model_->rowCount()));

@@ -83,6 +83,7 @@ private:
     media::MediaPlayer* player_ = nullptr;
     net::AccessManager* network_ = nullptr;
     bool loading_ = true, recording_ = false, uploading_ = false;
+    bool failed_ = false; // the last list could not be read
     qint64 recordStartMs_ = 0;
     qint64 recordElapsedMs_ = 0;
     double level_ = 0;

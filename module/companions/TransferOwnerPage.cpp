@@ -59,12 +59,14 @@ QCoro::Task<void> TransferOwnerPage::loadMembers()
     if (!r.isSuccess() || !itemsAreMaps) {
         log(QStringLiteral("【转让群主】加载失败: ")
             + (r.isSuccess() ? QStringLiteral("a member is not a map") : errorText(r)));
+        failed_ = true;
         loading_ = false;
         refresh();
         co_return;
     }
     if (r.value.isNull())
         co_return;
+    failed_ = false;
     members_.clear();
     for (const QVariant& v : companions::list(r.value.toMap(), "members"))
         members_.append(GroupMember::fromMap(v.toMap()));
@@ -130,6 +132,12 @@ void TransferOwnerPage::refresh()
 {
     const shell::AppStrings s = shell::S(this);
     showBusy(list_, loading_);
+    // A list that could not be read is no group without members.
+    showLoadFailed(list_, !loading_ && failed_, [this] {
+        loading_ = true;
+        refresh();
+        loadMembers();
+    });
     shown_ = GroupMember::filtered(members_, search_->text());
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {

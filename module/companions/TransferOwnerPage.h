@@ -34,6 +34,7 @@ private:
     QList<GroupMember> members_, shown_;
     std::optional<QString> chosen_;
     bool loading_ = true;
+    bool failed_ = false; // the last member list could not be read
     bool submitting_ = false;
     QStringList messages_;
 };

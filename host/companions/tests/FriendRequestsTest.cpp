@@ -112,7 +112,8 @@ TEST_F(CompanionFixture, ARefusedRequestMakesNoFriendsAndAFailedFetchMarksNothin
     EXPECT_EQ(call(requests, "rejectRequest", QVariantMap { { "userId", kStranger } }).value, QVariant(0))
         << "not fetched yet";
     rest->on(1008, 4, 7, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
-    EXPECT_EQ(call(requests, "getRequests").value, QVariant(QVariantMap { { "requests", QVariantList() } }));
+    const veneer::MethodResponse failed = call(requests, "getRequests");
+    EXPECT_TRUE(failed.isError() && failed.code == "LOAD_FAILED") << "a failure, not an empty list";
     rest->off(1008, 4, 7);
     EXPECT_EQ(IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount(), 1) << "nothing marked";
 

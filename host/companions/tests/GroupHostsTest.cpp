@@ -1,5 +1,8 @@
 #include "CompanionFixture.h"
+#include "companions/AddFriendVeneerViewController.h"
 #include "companions/CreateGroupVeneerViewController.h"
+#include "companions/FriendInfoVeneerViewController.h"
+#include "companions/GroupInfoVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
 #include "companions/MemberSelectVeneerViewController.h"
 #include "companions/MentionSelectVeneerViewController.h"
@@ -112,6 +115,51 @@ TEST_F(GroupHosts, CreateGroupWithTheChosenFriendsAndTheLocalUserLast)
     ASSERT_TRUE(row) << gid.toStdString();
     EXPECT_EQ(row->alarmContent(), "你邀请\"Fay 等\" 3人加入了群聊");
     EXPECT_FALSE(nav->viewControllers().contains(create)) << "the chat took the screen's place";
+}
+
+// What the server could not give reaches each page as a failure: an empty
+// member list would read as a group of nobody, an empty album as nothing
+// shared, no search result as nobody found.
+TEST_F(GroupHosts, ListsAndSearchesTheServerCouldNotGiveAreFailures)
+{
+    const auto group = groups()->getGroupInfoByGid(kMyGroup);
+    const struct {
+        const char* what;
+        int processor, job, action;
+        std::function<CompanionHost*()> open;
+        const char* method;
+        QVariantMap args;
+    } cases[] = {
+        { "group info members", 1016, 25, 9,
+            [&] { return show(GroupInfoVeneerViewController::createWithGroupInfo(group)); }, "getGroupMembers", {} },
+        { "transfer owner", 1016, 25, 9,
+            [&] { return show(TransferOwnerVeneerViewController::createWithGroupInfo(group)); }, "getGroupMembers",
+            {} },
+        { "mention", 1016, 25, 9,
+            [&] { return show(MentionSelectVeneerViewController::createWithGroupId(kMyGroup, true, {})); },
+            "getGroupMembers", {} },
+        { "a friend's photos", 1008, 10, 9,
+            [&] {
+                return show(FriendInfoVeneerViewController::createWithFriendId(kFriend, "Fay", QString(), {}, {}, {}));
+            },
+            "getFriendPhotos", {} },
+        { "a friend's voices", 1008, 10, 9,
+            [&] {
+                return show(FriendInfoVeneerViewController::createWithFriendId(kFriend, "Fay", QString(), {}, {}, {}));
+            },
+            "getFriendVoices", {} },
+        { "add friend search", 1008, 3, 8, [&] { return show(AddFriendVeneerViewController::create()); }, "searchUser",
+            { { "keyword", kOtherFriend } } },
+    };
+    for (const auto& c : cases) {
+        CompanionHost* host = c.open();
+        EXPECT_TRUE(call(host, c.method, c.args).isSuccess()) << c.what << ": answered while the server answers";
+        rest->on(
+            c.processor, c.job, c.action, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
+        const MethodResponse failed = call(host, c.method, c.args);
+        rest->off(c.processor, c.job, c.action);
+        EXPECT_EQ(failed.code, "LOAD_FAILED") << c.what;
+    }
 }
 
 TEST_F(GroupHosts, OnlyTheOwnerTransfersAndTheScreenClosesOnce)

@@ -151,7 +151,7 @@ TEST(ForwardTargetPage, ForwardsToEachChosenChatInTurnAndSaysWhichFailed)
     EXPECT_EQ(run.count("getFriendsAndGroups"), 2);
 }
 
-TEST(ForwardTargetPage, AFailedLoadLeavesTheListsEmptyAndLogsIt)
+TEST(ForwardTargetPage, AFailedLoadSaysSoAndTriesAgain)
 {
     Screen run("forwardTargetMain", "forwardtarget", "forwardTarget", [](shelltest::FakeHost& host, const QString& ch) {
         host.serveValue(ch, "getFriendsAndGroups", map({ { "friends", "not a list" } }));
@@ -159,7 +159,18 @@ TEST(ForwardTargetPage, AFailedLoadLeavesTheListsEmptyAndLogsIt)
     auto* page = run.pageAs<companions::ForwardTargetPage>();
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
     EXPECT_TRUE(page->logLines().value(0).startsWith("【转发目标】加载失败: "));
-    EXPECT_TRUE(run.rowTitles().value(0).contains("暂无内容"));
+    QWidget* failed = run.find("loadFailed");
+    ASSERT_TRUE(failed) << "no 暂无内容 for lists that could not be read";
+    EXPECT_TRUE(failed->isVisible());
+    EXPECT_FALSE(run.list()->isVisible());
+
+    run.host->serveValue(
+        run.channel, "getFriendsAndGroups", map({ { "friends", QVariantList { contact("f2", "Otto") } } }));
+    failed->findChild<QPushButton*>("status.button")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.count("getFriendsAndGroups") == 2 && !page->isLoading(); }));
+    run.click("tab1");
+    EXPECT_EQ(run.rowTitles(), QStringList { "Otto" });
+    EXPECT_FALSE(run.find("loadFailed"));
 }
 
 TEST(ChatInfoPage, ShowsThePersonAndSendsItsActions)

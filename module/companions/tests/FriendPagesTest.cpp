@@ -83,6 +83,71 @@ TEST(FriendRequestsPage, AcceptAndDeclineRemoveEveryRowOfThatUser)
     EXPECT_TRUE(page->logLines().last().startsWith("【好友请求】加载失败: "));
 }
 
+// What the person sees when the host could not fetch the requests or could
+// not hand an answer to the IM core, and that a visit shows the list once.
+TEST(FriendRequestsPage, AFailedLoadOrAnswerIsToldAndNothingIsLost)
+{
+    QVariantList requests { request("u1", "Ann"), request("u2", "Bo") };
+    bool fetchFails = true;
+    Screen run(
+        "friendRequestsMain", "friendrequests", "friendRequests", [&](shelltest::FakeHost& host, const QString& ch) {
+            host.serve(ch, "getRequests", [&](const QVariant&, veneer::MethodReply reply) {
+                if (fetchFails)
+                    reply.error("LOAD_FAILED", "offline");
+                else
+                    reply.success(map({ { "requests", requests } }));
+            });
+        });
+    auto* page = run.pageAs<companions::FriendRequestsPage>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
+    QWidget* failed = run.find("loadFailed");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isVisible());
+    EXPECT_FALSE(run.list()->isVisible()) << "no 暂无新的好友请求 for a failed load";
+    EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), "加载失败");
+    testsupport::screenshot(run.engine->view(), "companion-friend-requests-load-failed");
+
+    fetchFails = false;
+    failed->findChild<QPushButton*>("status.button")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.rowTitles() == QStringList({ "Ann", "Bo" }); }));
+    EXPECT_TRUE(run.list()->isVisible());
+    EXPECT_FALSE(run.find("loadFailed"));
+
+    // Every visit reloads; the list is shown once, not once per visit.
+    run.host->call(run.channel, "reloadRequests");
+    run.host->call(run.channel, "reloadRequests");
+    EXPECT_EQ(run.rowTitles(), QStringList({ "Ann", "Bo" }));
+
+    // A later failed reload keeps the rows shown.
+    fetchFails = true;
+    run.host->call(run.channel, "reloadRequests");
+    EXPECT_EQ(run.rowTitles(), QStringList({ "Ann", "Bo" }));
+    EXPECT_FALSE(run.find("loadFailed"));
+
+    // The host's 0 (or false): the packet never reached the IM core.
+    const struct {
+        const char* method;
+        int button;
+        QVariant answer;
+    } refusals[] = {
+        { "acceptRequest", companions::Row::FirstButton, 0 },
+        { "rejectRequest", companions::Row::SecondButton, 0 },
+        { "acceptRequest", companions::Row::FirstButton, false },
+    };
+    for (const auto& refusal : refusals) {
+        run.host->serveValue(run.channel, refusal.method, refusal.answer);
+        const qsizetype said = page->messages().size();
+        run.tapRow(0, refusal.button);
+        ASSERT_TRUE(testsupport::runUntil([&] { return page->messages().size() == said + 1; }));
+        EXPECT_EQ(page->messages().last(), "操作失败") << refusal.method;
+        EXPECT_EQ(run.rowTitles(), QStringList({ "Ann", "Bo" })) << refusal.method;
+    }
+    run.host->serveValue(run.channel, "acceptRequest", 1);
+    run.tapRow(0, companions::Row::FirstButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.rowTitles() == QStringList({ "Bo" }); }));
+    EXPECT_EQ(page->messages().last(), "已同意好友请求");
+}
+
 namespace {
 
 struct FoundUser {
@@ -204,11 +269,13 @@ struct FriendInfoState {
     // While set, "getRemark" is held here instead of answered.
     bool holdRemark = false;
     std::optional<veneer::MethodReply> heldRemark;
+    // While set, the friend's photos and voices answer an error.
+    bool mediaFails = false;
 };
 
 struct FriendInfoRun : FriendInfoState, Screen {
-    explicit FriendInfoRun(QVariantMap stored, const QString& language = "zh")
-        : FriendInfoState { std::move(stored), {}, true, true, false, {} }
+    explicit FriendInfoRun(QVariantMap stored, const QString& language = "zh", bool failMedia = false)
+        : FriendInfoState { std::move(stored), {}, true, true, false, {}, failMedia }
         , Screen(
               "friendInfoMain", "friendinfo", "friendInfoWrapper",
               [&](shelltest::FakeHost& host, const QString& ch) {
@@ -229,8 +296,13 @@ struct FriendInfoRun : FriendInfoState, Screen {
                       }
                       reply.success(saveAnswer);
                   });
-                  host.serveValue(ch, "getFriendPhotos",
-                      QVariantList { map({ { "url", "" }, { "createTime", "1700000000" }, { "resourceId", "p1" } }) });
+                  host.serve(ch, "getFriendPhotos", [this](const QVariant&, veneer::MethodReply reply) {
+                      if (mediaFails)
+                          reply.error("LOAD_FAILED", "offline");
+                      else
+                          reply.success(QVariantList {
+                              map({ { "url", "" }, { "createTime", "1700000000" }, { "resourceId", "p1" } }) });
+                  });
                   host.serveValue(ch, "getFriendVoices", QVariantList {});
                   host.serve(ch, "deleteFriend",
                       [this](const QVariant&, veneer::MethodReply reply) { reply.success(deleteAnswer); });
@@ -279,6 +351,22 @@ TEST(FriendInfoPage, ShowsTheCardAndTheRemarkDetails)
     EXPECT_EQ(run.lastArgs("openChat"), map({ { "friendId", "42" } }));
     run.in<QPushButton>("friendInfo.back")->click();
     EXPECT_TRUE(run.waitFor("close"));
+}
+
+// Photos the host could not give are no empty album: the row says the load
+// failed, and a tap reads again instead of opening empty moments.
+TEST(FriendInfoPage, PhotosThatCouldNotBeReadAreToldAndReadAgain)
+{
+    FriendInfoRun run(map({ { "remark", "" } }), "zh", true);
+    auto* noPhotos = run.in<QLabel>("friendInfo.noPhotos");
+    EXPECT_TRUE(noPhotos->isVisible());
+    EXPECT_EQ(noPhotos->text(), "加载失败 · 重试") << "not 暂无照片";
+    run.mediaFails = false;
+    run.tap("friendInfo.mediaRow");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.thumb0") != nullptr; }));
+    EXPECT_TRUE(noPhotos->isHidden());
+    EXPECT_EQ(run.count("getFriendPhotos"), 2);
+    EXPECT_FALSE(run.in("friendMoments")) << "the tap read again, it opened nothing";
 }
 
 TEST(FriendInfoPage, RemarkEditSavedAndShown)

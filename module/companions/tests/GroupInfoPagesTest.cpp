@@ -356,7 +356,7 @@ TEST(GroupInfoPage, AMemberIsRefusedTheNameAndOpensNoMemberWhereFriendsAreBarred
     ASSERT_TRUE(run.waitFor("close"));
 }
 
-TEST(GroupInfoPage, AReloadThatFailsLeavesAnEmptyGridAndTheOldCount)
+TEST(GroupInfoPage, AReloadThatFailsSaysSoInTheGridAndKeepsTheOldCount)
 {
     int asked = 0;
     Screen run = groupInfoScreen(true, [&asked](shelltest::FakeHost& host, const QString& ch) {
@@ -374,6 +374,60 @@ TEST(GroupInfoPage, AReloadThatFailsLeavesAnEmptyGridAndTheOldCount)
     testsupport::drainEvents();
     EXPECT_TRUE(page->state().members.isEmpty());
     EXPECT_EQ(run.find<QLabel>("title")->text(), "群聊信息（50人）");
+    ASSERT_TRUE(run.find("loadFailed"));
+    EXPECT_TRUE(run.find("loadFailed")->isVisibleTo(page)) << "not an empty group";
+}
+
+// A member list that could not be read says so in the grid, and a setting
+// the host refused goes back to what is in force.
+TEST(GroupInfoPage, AFailedMemberListOrSettingIsToldAndUndone)
+{
+    auto fail = std::make_shared<bool>(true);
+    Screen run = groupInfoScreen(true, [fail](shelltest::FakeHost& host, const QString& ch) {
+        host.serve(ch, "getGroupMembers", [fail](const QVariant&, veneer::MethodReply reply) {
+            if (*fail)
+                reply.error("LOAD_FAILED", "offline");
+            else
+                reply.success(map({ { "members", members(0, 20) }, { "totalCount", 50 } }));
+        });
+        for (const char* m : { "setShowNick", "setMsgMuted", "setPinned", "setNoAddFriend" })
+            host.serve(ch, m, [](const QVariant&, veneer::MethodReply reply) { reply.error("FAILED", "refused"); });
+    });
+    companions::GroupInfoPage* page = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (page = infoPage(run)) && run.count("getGroupMembers") == 1; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(run.find<QLabel>("title")->text(), "群聊信息（50人）");
+    QWidget* failed = run.find("loadFailed");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isVisibleTo(page));
+    EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), "加载失败");
+    testsupport::screenshot(run.engine->view(), "companion-group-info-members-failed");
+    *fail = false;
+    failed->findChild<QPushButton*>("status.button")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->state().members.size() == 20; }));
+    testsupport::drainEvents();
+    EXPECT_FALSE(run.find("loadFailed"));
+
+    const struct {
+        const char* name;
+        bool GroupInfoValues::* field;
+        bool was;
+    } switches[] = {
+        { "showNickSwitch", &GroupInfoValues::showNick, true },
+        { "muteSwitch", &GroupInfoValues::msgMuted, false },
+        { "pinSwitch", &GroupInfoValues::isPinned, false },
+        { "noAddFriendSwitch", &GroupInfoValues::noAddFriend, false },
+    };
+    for (const auto& s : switches) {
+        auto* toggle = run.find<QAbstractButton>(s.name);
+        ASSERT_TRUE(toggle) << s.name;
+        const qsizetype told = page->toasts().size();
+        toggle->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return page->toasts().size() == told + 1; })) << s.name;
+        EXPECT_EQ(page->toasts().last(), "设置失败，请稍后重试") << s.name;
+        EXPECT_EQ(page->state().v.*s.field, s.was) << s.name;
+        EXPECT_EQ(toggle->isChecked(), s.was) << s.name << ": the switch went back";
+    }
 }
 
 namespace {

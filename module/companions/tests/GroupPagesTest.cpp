@@ -200,6 +200,44 @@ TEST(MentionSelectPage, ReportsTheChoiceThenClosesAndCancelsOnBack)
     EXPECT_EQ(run.count("close"), 1);
 }
 
+// A member list the host could not give is told with a retry on both
+// choosers, never as a group without members.
+TEST(MemberChoosers, AMemberListThatCouldNotBeReadIsToldAndTriedAgain)
+{
+    const struct {
+        const char* entry;
+        const char* word;
+        const char* screen;
+        const char* nobody;
+    } pages[] = {
+        { "transferOwnerMain", "transferowner", "transferOwner", "暂无可选成员" },
+        { "mentionSelectMain", "mentionselect", "mentionSelect", "没有找到成员" },
+    };
+    for (const auto& p : pages) {
+        auto fail = std::make_shared<bool>(true);
+        Screen run(p.entry, p.word, p.screen, [fail](shelltest::FakeHost& host, const QString& ch) {
+            host.serve(ch, "getGroupMembers", [fail](const QVariant&, veneer::MethodReply reply) {
+                if (*fail)
+                    reply.error("LOAD_FAILED", "offline");
+                else
+                    reply.success(
+                        map({ { "members", QVariantList { map({ { "userId", "u1" }, { "nickname", "Li" } }) } } }));
+            });
+        });
+        ASSERT_TRUE(run.waitFor("getGroupMembers")) << p.screen;
+        testsupport::drainEvents();
+        QWidget* failed = run.find("loadFailed");
+        ASSERT_TRUE(failed) << p.screen;
+        EXPECT_TRUE(failed->isVisible()) << p.screen;
+        EXPECT_FALSE(run.list()->isVisible()) << p.screen << ": no " << p.nobody;
+        *fail = false;
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.rowTitles() == QStringList { "Li" }; })) << p.screen;
+        EXPECT_TRUE(run.list()->isVisible()) << p.screen;
+        EXPECT_FALSE(run.find("loadFailed")) << p.screen;
+    }
+}
+
 TEST(MemberSelectPage, InvitesPickedFriendsNotInTheGroup)
 {
     Screen run("memberSelectMain", "memberselect", "memberSelect", [](shelltest::FakeHost& host, const QString& ch) {

@@ -34,6 +34,7 @@ struct ProfileRun {
     QVariantList photos, voices;
     QVariant pick = QStringLiteral("/tmp/pick.jpg");
     bool updates = true;
+    bool listsFail = false; // the photo and voice lists answer an error
     std::unique_ptr<Screen> screen;
 
     void open(const QString& language = "zh")
@@ -46,10 +47,14 @@ struct ProfileRun {
                 host.serve(ch, "getFullUserInfo", [this](const QVariant&, veneer::MethodReply r) { r.success(full); });
                 host.serve(
                     ch, "getProfileMediaCount", [this](const QVariant&, veneer::MethodReply r) { r.success(counts); });
-                host.serve(
-                    ch, "listProfilePhotos", [this](const QVariant&, veneer::MethodReply r) { r.success(photos); });
-                host.serve(
-                    ch, "listVoiceIntros", [this](const QVariant&, veneer::MethodReply r) { r.success(voices); });
+                for (const auto& [method, items] :
+                    { std::pair { "listProfilePhotos", &photos }, std::pair { "listVoiceIntros", &voices } })
+                    host.serve(ch, method, [this, items](const QVariant&, veneer::MethodReply r) {
+                        if (listsFail)
+                            r.error("LOAD_FAILED", "offline");
+                        else
+                            r.success(*items);
+                    });
                 host.serve(ch, "pickImage", [this](const QVariant&, veneer::MethodReply r) { r.success(pick); });
                 for (const char* m : { "updateUserProfile", "updateWhatsUp", "updateUserDesc", "uploadAvatarFromPath",
                          "uploadProfilePhotoFromPath", "uploadVoiceIntroFromPath", "deleteProfileMedia" })
@@ -330,6 +335,42 @@ TEST(ProfileAlbum, ListsAddsAndDeletesPhotos)
     const int counts = run.screen->count("getProfileMediaCount");
     run.click("profileAlbum.done");
     EXPECT_TRUE(run.screen->waitFor("getProfileMediaCount", counts + 1)) << "the profile reloads its counts";
+}
+
+// A list the host could not give is told as a failure with a retry, on both
+// pages, never as an empty album or no voices.
+TEST(ProfileLibrary, AListThatCouldNotBeReadIsToldAndTriedAgain)
+{
+    const struct {
+        const char* row;
+        const char* page;
+        const char* empty;
+        const char* method;
+    } pages[] = {
+        { "ownProfile.albumRow", "ProfileAlbumPage", "profileAlbum.emptyArea", "listProfilePhotos" },
+        { "ownProfile.voiceRow", "ProfileVoicePage", "profileVoice.emptyTitle", "listVoiceIntros" },
+    };
+    for (const auto& p : pages) {
+        ProfileRun run;
+        run.full = map({ { "uid", "123" } });
+        run.listsFail = true;
+        run.open();
+        run.tap(p.row);
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.w(p.page); })) << p.page;
+        QWidget* page = run.w(p.page);
+        ASSERT_TRUE(run.screen->waitFor(p.method)) << p.page;
+        testsupport::drainEvents(2);
+        QWidget* failed = run.w(
+            QString::fromLatin1(p.page) == "ProfileAlbumPage" ? "profileAlbum.loadFailed" : "profileVoice.loadFailed");
+        ASSERT_TRUE(failed) << p.page;
+        EXPECT_TRUE(failed->isVisibleTo(page)) << p.page;
+        EXPECT_FALSE(run.w(p.empty)->isVisibleTo(page)) << p.page << ": no empty state for a failed load";
+        run.listsFail = false;
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(run.screen->waitFor(p.method, 2)) << p.page;
+        testsupport::drainEvents(2);
+        EXPECT_TRUE(run.w(p.empty)->isVisibleTo(page)) << p.page << ": now truly empty";
+    }
 }
 
 TEST(ProfileVoice, RecordsUploadsPlaysAndDeletes)
