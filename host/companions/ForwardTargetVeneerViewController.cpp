@@ -135,20 +135,34 @@ void ForwardTargetVeneerViewController::forwardTo(const QVariantMap& args, Metho
     const QString targetId = text(args, QStringLiteral("targetId"));
     const QString targetName = text(args, QStringLiteral("targetName"));
     const int chatType = args.value(QStringLiteral("isGroup")).toBool() ? 2 : 0;
-    // The blocks run after the answer, with what is pending now.
-    if (pendingMessages_ && !pendingMessages_->isEmpty() && forwardCallback_) {
-        reply.success();
-        DispatchQueue::main().async(
-            [messages = *pendingMessages_, callback = forwardCallback_, chatType, targetId, targetName] {
-                for (const auto& message : messages)
-                    callback(message, chatType, targetId, targetName);
-            });
-        return;
-    }
-    if (pendingMessage_ && forwardCallback_) {
-        reply.success();
-        DispatchQueue::main().async([message = pendingMessage_, callback = forwardCallback_, chatType, targetId,
-                                        targetName] { callback(message, chatType, targetId, targetName); });
+    // The page is answered once every message went out (or did not): null
+    // when all did, else the error "FORWARD_FAILED" with how many did not.
+    QList<std::shared_ptr<CVXMessage>> messages;
+    if (pendingMessages_ && !pendingMessages_->isEmpty())
+        messages = *pendingMessages_;
+    else if (pendingMessage_)
+        messages = { pendingMessage_ };
+    if (!messages.isEmpty() && forwardCallback_) {
+        struct Count {
+            qsizetype waiting = 0, failed = 0;
+        };
+        auto count = std::make_shared<Count>(Count { messages.size(), 0 });
+        auto sent = [count, total = messages.size(), reply](bool ok) mutable {
+            count->failed += ok ? 0 : 1;
+            if (--count->waiting > 0)
+                return;
+            if (count->failed == 0)
+                reply.success();
+            else
+                reply.error(QStringLiteral("FORWARD_FAILED"),
+                    QStringLiteral("%1 of %2 messages were not forwarded").arg(count->failed).arg(total));
+        };
+        // The blocks run on a later turn, with what is pending now, one
+        // message after another in the list's order.
+        DispatchQueue::main().async([messages, callback = forwardCallback_, chatType, targetId, targetName, sent] {
+            for (const auto& message : messages)
+                callback(message, chatType, targetId, targetName, sent);
+        });
         return;
     }
     if (!pendingImageFileName_.isNull() && imageCallback_) {

@@ -4,7 +4,9 @@
 // forward to, and for each target the page names, the pending content handed
 // to the caller's block (every message of several in their order, one
 // message, or a picture file). The host never clears what is pending: each
-// "forwardTo" sends it again to its one target. "close" ends a multi-select
+// "forwardTo" sends it again to its one target, and is answered once its
+// messages went out: null, or "FORWARD_FAILED" when any of them did not (a
+// picture's answer comes at once). "close" ends a multi-select
 // forward (its done block runs once) and closes the screen. The page lives
 // in the cached engine from one forward to the next: each appearance asks it
 // to start afresh ("reloadForwardTargets"), so that it lists today's chats and

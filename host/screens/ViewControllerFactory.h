@@ -58,10 +58,12 @@ struct TargetChooseRequest {
 // What the forward-target screen is opened with: one message, several (the
 // ticked ones of multi-select; set even when empty) or a picture file, and the
 // caller's blocks, which do the sending for each chosen target. Chat types:
-// 0 a user, 2 a group.
+// 0 a user, 2 a group. A forward block tells `sent` once, when its message
+// went out to the IM core (true) or was refused or could not be sent (false).
 struct ForwardTargetRequest {
-    using Forward = std::function<void(
-        const std::shared_ptr<CVXMessage>& message, int chatType, const QString& toId, const QString& toName)>;
+    using Sent = std::function<void(bool sent)>;
+    using Forward = std::function<void(const std::shared_ptr<CVXMessage>& message, int chatType, const QString& toId,
+        const QString& toName, Sent sent)>;
     using Image
         = std::function<void(const QString& fileName, int chatType, const QString& toId, const QString& toName)>;
 

@@ -98,7 +98,9 @@ ChatSendFlow::Completion sendResult(int chatType, const QString& toId, const CVX
     return [=](const QVariant&, const QVariant& second) {
         const int code = ChatSendFlow::resultCode(second);
         if (code != 0) {
-            IMClientUi::current().showToastWarn(failedText.arg(code));
+            // A refusal has said why itself.
+            if (code != ChatSendFlow::kRefused)
+                IMClientUi::current().showToastWarn(failedText.arg(code));
             markFailed(chatType, toId, message);
         }
         if (after)

@@ -55,6 +55,10 @@ ChatTextInput::ChatTextInput(CVXMessagesInputArea* area, int chatType, const QSt
 ChatTextInput::~ChatTextInput()
 {
     *alive_ = false;
+    // The forwards still waiting their turn never leave.
+    for (const QueuedForward& waiting : std::exchange(forwardQueue_, {}))
+        if (waiting.sent)
+            waiting.sent(false);
     if (area_) {
         composer()->shouldChangeText = nullptr;
         composer()->didChange = nullptr;
@@ -83,7 +87,9 @@ void ChatTextInput::didPressSendButtonInKeybord(const QString& text)
     IMClientUi::current().playMessageSentSound();
     std::weak_ptr<bool> alive = alive_;
     sendPlainTextMessage(text, [this, alive](int code) {
-        if (alive.expired())
+        // A refused text was never sent: it stays in the input, and the
+        // refusal has said why.
+        if (alive.expired() || code == ChatSendFlow::kRefused)
             return;
         if (code != 0)
             IMClientUi::current().showToastWarn(kSendFailed().arg(code));
@@ -127,6 +133,7 @@ void ChatTextInput::sendText(const QString& text, int chatType, const QString& t
         break;
     default:
         Log::warn(QStringLiteral("未知的聊天类型 %1，文本消息未发送").arg(chatType));
+        completion(QVariant(), QVariant(ChatSendFlow::kRefused));
         break;
     }
 }
@@ -311,11 +318,13 @@ bool ChatTextInput::openForwardTargetHost(NavigationController* nav, const QList
     else
         request.message = one;
     std::weak_ptr<bool> alive = alive_;
-    request.forwardCallback
-        = [this, alive](const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName) {
-              if (alive.lock())
-                  queueForward(message, chatType, toId, toName);
-          };
+    request.forwardCallback = [this, alive](const CVXMessage::Ptr& message, int chatType, const QString& toId,
+                                  const QString& toName, ForwardTargetRequest::Sent sent) {
+        if (alive.lock())
+            queueForward(message, chatType, toId, toName, std::move(sent));
+        else if (sent)
+            sent(false);
+    };
     if (done) {
         request.multiSelectDoneCallback = [alive, done = std::move(done)] {
             if (alive.lock())
@@ -325,12 +334,15 @@ bool ChatTextInput::openForwardTargetHost(NavigationController* nav, const QList
     return ViewControllerFactory::goForwardTargetViewController(nav, std::move(request));
 }
 
-void ChatTextInput::queueForward(
-    const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName)
+void ChatTextInput::queueForward(const CVXMessage::Ptr& message, int chatType, const QString& toId,
+    const QString& toName, std::function<void(bool sent)> sent)
 {
-    if (!message)
+    if (!message) {
+        if (sent)
+            sent(false);
         return;
-    forwardQueue_.append({ message, chatType, toId, toName });
+    }
+    forwardQueue_.append({ message, chatType, toId, toName, std::move(sent) });
     if (!forwarding_)
         forwardNextQueued();
 }
@@ -346,7 +358,9 @@ void ChatTextInput::forwardNextQueued()
     forwarding_ = true;
     const QueuedForward next = forwardQueue_.takeFirst();
     std::weak_ptr<bool> alive = alive_;
-    forward(next.message, next.chatType, next.toId, next.toName, [this, alive](int) {
+    forward(next.message, next.chatType, next.toId, next.toName, [this, alive, sent = next.sent](int code) {
+        if (sent)
+            sent(code == 0);
         if (alive.lock())
             forwardNextQueued();
     });

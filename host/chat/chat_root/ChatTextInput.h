@@ -127,7 +127,8 @@ private:
     // and sent one after another, so every peer gets them in order.
     bool openForwardTargetHost(NavigationController* nav, const QList<CVXMessage::Ptr>* several,
         const CVXMessage::Ptr& one, std::function<void()> done);
-    void queueForward(const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName);
+    void queueForward(const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName,
+        std::function<void(bool sent)> sent);
     void forwardNextQueued();
     void reSend(bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName,
         Done done);
@@ -145,6 +146,7 @@ private:
         CVXMessage::Ptr message;
         int chatType = 0;
         QString toId, toName;
+        std::function<void(bool sent)> sent;
     };
     QList<QueuedForward> forwardQueue_;
     bool forwarding_ = false;

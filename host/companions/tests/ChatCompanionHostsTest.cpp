@@ -11,6 +11,8 @@
 #include "im/base/GroupEntity.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
+#include "im/files/AvatarHelper.h"
+#include "im/files/FileDownloadHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/MessagesProvider.h"
@@ -116,6 +118,62 @@ TEST_F(ChatCompanionHosts, ForwardOneMessageToAFriendAndToAGroupReachesTheOtherC
     module.listen(next->engine(), ForwardTargetVeneerViewController::kChannel);
     show(next);
     EXPECT_TRUE(testsupport::runUntil([&] { return module.methods == QStringList { "reloadForwardTargets" }; }));
+}
+
+// The page says 转发完成 with the host's answers: each answer comes once its
+// message went out, and tells a refusal, which stops no later forward.
+TEST_F(ChatCompanionHosts, AForwardIsAnsweredOnceItWentOutAndARefusedOneStopsNoLaterOne)
+{
+    login();
+    PeerClient& fay = peer(kFriend);
+    PeerClient& otto = peer(kOtherFriend);
+    const CVXMessage::Ptr news = received(fay, "news of the day");
+    ChatInputHarness input(0, kFriend, QStringLiteral("Fay"));
+    input.chooseForwardTarget(nav, news);
+    auto* host = topAs<ForwardTargetVeneerViewController>();
+    ASSERT_TRUE(host);
+
+    // Refused by the send flow: no such friend, no such group.
+    const struct {
+        QString id;
+        bool isGroup;
+    } refusals[] = { { kStranger, false }, { QStringLiteral("799999"), true } };
+    for (const auto& refusal : refusals) {
+        const MethodResponse answer = call(host, "forwardTo", target(refusal.id, "X", refusal.isGroup));
+        EXPECT_EQ(answer.code, "FORWARD_FAILED") << refusal.id.toStdString();
+    }
+    const MethodResponse sent = call(host, "forwardTo", target(kOtherFriend, "Otto", false));
+    EXPECT_TRUE(sent.isSuccess()) << sent.code.toStdString();
+    const auto toOtto = messages()->getMessages(kOtherFriend);
+    ASSERT_TRUE(toOtto);
+    EXPECT_EQ(toOtto->count(), 1) << "handed to the IM core before the answer";
+    ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_EQ(textOf(otto.messagesOfTypeu(3).first()), "news of the day");
+}
+
+// The lists name friends by their remark too, and a group among the recent
+// chats is drawn as a group.
+TEST_F(ChatCompanionHosts, TheForwardListsKeepRemarksAndGroupLooks)
+{
+    login();
+    roster()->getFriendInfoByUid(kOtherFriend)->setFriendRemark("Otto R");
+    auto chat = std::make_shared<AlarmDto>();
+    chat->setAlarmType(AlarmDto::GroupChat);
+    chat->setDataId(kGroup);
+    chat->setTitle("Team");
+    alarms()->addAlarm(chat);
+    const QVariantMap lists = ForwardTargetVeneerViewController::candidates();
+    QVariantMap otto, team;
+    for (const QVariant& row : lists.value("friends").toList())
+        if (row.toMap().value("id") == kOtherFriend)
+            otto = row.toMap();
+    for (const QVariant& row : lists.value("recentChats").toList())
+        if (row.toMap().value("id") == kGroup)
+            team = row.toMap();
+    EXPECT_EQ(otto.value("remark"), "Otto R");
+    EXPECT_EQ(team.value("isGroup"), true);
+    EXPECT_EQ(team.value("avatarUrl"), FileDownloadHelper::getGroupAvatarDownloadURL(kGroup));
+    EXPECT_NE(team.value("avatarUrl"), AvatarHelper::getUserAvatarDownloadURL(kGroup));
 }
 
 TEST_F(ChatCompanionHosts, SeveralMessagesGoInTheirOrderToEachTargetAndEndMultiSelectOnce)

@@ -83,55 +83,68 @@ ChatSendFlow::MakeModel ChatSendFlow::contactModel(const ContactMeta& meta)
     return [meta](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_CONTACT(meta, fp); };
 }
 
-void ChatSendFlow::send(Request request, Completion completion)
+std::optional<QString> ChatSendFlow::receiverName(Family family, const QString& toId, const QString& toName)
 {
-    if (request.content.isEmpty())
-        return;
     IMClientManager& manager = IMClientManager::sharedInstance();
     IMClientUi& ui = IMClientUi::current();
     // A message the store cannot keep would be lost from this side of the
     // chat: nothing is sent until the app starts again.
     if (MyDataBase::isFailed()) {
         ui.showToastError(ui.localizedString(QStringLiteral("message_store_failed_send")));
-        return;
+        return std::nullopt;
     }
-    QString displayName;
-    switch (request.family) {
+    switch (family) {
     case Family::Friend: {
         const auto roster = manager.getFriendsListProvider();
-        const auto friendUser = roster ? roster->getFriendInfoByUid(request.toId) : nullptr;
+        const auto friendUser = roster ? roster->getFriendInfoByUid(toId) : nullptr;
         if (!friendUser) {
             ui.showToast(BasicTool::localizedString(QStringLiteral("general_tip")),
-                QStringLiteral("ID:%1 is not exists, please check it!").arg(request.toId));
-            return;
+                QStringLiteral("ID:%1 is not exists, please check it!").arg(toId));
+            return std::nullopt;
         }
-        displayName = friendUser->getNickNameWithRemark();
-        break;
+        return friendUser->getNickNameWithRemark();
     }
     case Family::Stranger: {
         const auto roster = manager.getFriendsListProvider();
-        if (roster && roster->isUserInRoster(request.toId)) {
-            const QString name = request.toName.isEmpty() ? QStringLiteral("He/She") : request.toName;
+        if (roster && roster->isUserInRoster(toId)) {
+            const QString name = toName.isEmpty() ? QStringLiteral("He/She") : toName;
             ui.showToastInfo(BasicTool::localizedString(QStringLiteral("im_stranger_now_friend")).arg(name));
-            return;
+            return std::nullopt;
         }
-        displayName = request.toName;
-        break;
+        return toName;
     }
     case Family::Group: {
         std::shared_ptr<GroupEntity> group;
-        if (GroupEntity::isWorldChat(request.toId))
+        if (GroupEntity::isWorldChat(toId))
             group = GroupsProvider::getDefaultWordChatEntity();
         else if (const auto groups = manager.getGroupsProvider())
-            group = groups->getGroupInfoByGid(request.toId);
+            group = groups->getGroupInfoByGid(toId);
         if (!group) {
             ui.showToastWarn(BasicTool::localizedString(QStringLiteral("chat_not_in_group")));
-            return;
+            return std::nullopt;
         }
-        displayName = group->g_name();
-        break;
+        return group->g_name();
     }
     }
+    return std::nullopt;
+}
+
+void ChatSendFlow::send(Request request, Completion completion)
+{
+    // A message refused here never left: its caller hears so, on a later
+    // turn as for one that was sent, so that work waiting for it (the next
+    // forward of a queue) goes on.
+    auto refused = [&completion, modelAsSecond = request.modelAsSecondValue] {
+        if (completion)
+            DispatchQueue::main().async([completion = std::move(completion), modelAsSecond] {
+                completion(QVariant(), modelAsSecond ? QVariant() : QVariant(kRefused));
+            });
+    };
+    if (request.content.isEmpty())
+        return refused();
+    const std::optional<QString> displayName = receiverName(request.family, request.toId, request.toName);
+    if (!displayName)
+        return refused();
 
     const QString senderUid = ClientCoreSDK::sharedInstance().currentLoginUserId();
     const QString nick = localNickName();
@@ -202,8 +215,8 @@ void ChatSendFlow::send(Request request, Completion completion)
                 p->sendToFriendFaild(message->fingerPrintOfProtocal);
         }
     }
-    DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code, displayName,
-                                    message, tooLarge, result] {
+    DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code,
+                                    displayName = *displayName, message, tooLarge, result] {
         if (request.makeModel) {
             if (completion)
                 completion(QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));

@@ -17,8 +17,8 @@
 class ChatSendFlow {
 public:
     enum class Family { Friend, Stranger, Group };
-    // (always empty, the code 0, 2 or SendCode::PACKET_TOO_LARGE — or the new
-    // message for system notices).
+    // (always empty, the code 0, 2, kRefused or SendCode::PACKET_TOO_LARGE —
+    // or the new message for system notices, none for a refused one).
     using Completion = std::function<void(const QVariant& first, const QVariant& second)>;
     // Makes the message model for the fingerprint; empty for the kinds whose
     // model the chat screen made beforehand.
@@ -37,7 +37,18 @@ public:
         bool modelAsSecondValue = false; // system notices hand the message to the completion
     };
 
+    // The code of a message the flow refused before sending (no such friend,
+    // no such group, a failed store, nothing to send): the flow has told the
+    // person why, and nothing was sent or kept.
+    static constexpr int kRefused = -1;
+
     static void send(Request request, Completion completion);
+    // Whether a message to toId could be sent now, as send checks it (the
+    // store works, the friend is in the roster, the group in the group list,
+    // a stranger is no friend yet): the receiver's shown name, or nothing
+    // after telling the person why not. Asked before anything is paid for a
+    // message that has to go out once paid.
+    static std::optional<QString> receiverName(Family family, const QString& toId, const QString& toName);
     // The code a completion carries as its second value (2 when it holds none).
     static int resultCode(const QVariant& second);
     // Run right after each packet was handed to the core, before the outcome

@@ -3,6 +3,7 @@
 // running for another reason stops messaging. Either way the user is told, and no message is acknowledged to
 // the server that was not stored.
 #include "MessagingFixture.h"
+#include "im/client/ChatSendFlow.h"
 #include "im/client/MessageSender.h"
 #include "im/store/CVXMessage.h"
 #include "im/store/ChatHistoryTable.h"
@@ -306,13 +307,13 @@ TEST_F(MessageStoreFailureTest, AStoreThatFailsWhileRunningStopsMessagingAndAckn
     EXPECT_FALSE(acknowledged(*server, kMe, later));
 
     const int sentBefore = server->countOfType(2);
-    bool completed = false;
+    QVariant completed;
     MessageSender::sendPlainTextMessageAsync(
-        kFriend, "not sent", std::nullopt, [&](const QVariant&, const QVariant&) { completed = true; });
+        kFriend, "not sent", std::nullopt, [&](const QVariant&, const QVariant& code) { completed = code; });
     settle();
     EXPECT_TRUE(ui.toasts.contains("error:message_store_failed_send")) << ui.toasts.join('|').toStdString();
     EXPECT_EQ(server->countOfType(2), sentBefore) << "nothing is sent that could not be kept";
-    EXPECT_FALSE(completed);
+    EXPECT_EQ(completed, QVariant(ChatSendFlow::kRefused)) << "the caller hears it was refused";
     EXPECT_EQ(storedCount(kFriend), 1) << "what was stored stays";
 }
 

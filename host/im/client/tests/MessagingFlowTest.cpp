@@ -118,7 +118,7 @@ TEST_F(MessagingFixture, ATextSentWhileDisconnectedCompletesWithTwoAndShowsFaile
     EXPECT_FALSE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)) << "a failed send leaves the recent chats alone";
 }
 
-TEST_F(MessagingFixture, RefusedSendsShowTheirToastAndSendNothing)
+TEST_F(MessagingFixture, RefusedSendsShowTheirToastSendNothingAndTellTheirCaller)
 {
     loginMe();
     struct Case {
@@ -141,14 +141,19 @@ TEST_F(MessagingFixture, RefusedSendsShowTheirToastAndSendNothing)
         auto sent = std::make_shared<SendResult>();
         c.send(record(sent));
         settle();
-        EXPECT_EQ(sent->calls, 0) << c.name;
+        // Told, so that what waits for it (the next forward) goes on.
+        EXPECT_EQ(sent->calls, 1) << c.name;
+        EXPECT_EQ(sent->second, QVariant(ChatSendFlow::kRefused)) << c.name;
         EXPECT_TRUE(ui.toasts.contains(c.toast)) << c.name << ": " << ui.toasts.join(" / ").toStdString();
     }
-    // An empty text is not even refused: nothing at all happens.
+    // An empty text is refused without a word.
+    const qsizetype toasts = ui.toasts.size();
     auto sent = std::make_shared<SendResult>();
     MessageSender::sendPlainTextMessageAsync(kFriend, "", std::nullopt, record(sent));
     settle();
-    EXPECT_EQ(sent->calls, 0);
+    EXPECT_EQ(sent->calls, 1);
+    EXPECT_EQ(sent->second, QVariant(ChatSendFlow::kRefused));
+    EXPECT_EQ(ui.toasts.size(), toasts);
     EXPECT_EQ(server->countOfType(2), before);
 }
 
