@@ -156,6 +156,11 @@ void ChatViewController::openRedPacketSend()
 {
     if (toId().isEmpty())
         return;
+    // Checked before anything is paid, as the send checks it: a packet paid
+    // for a chat its message cannot reach (no longer a friend, a store that
+    // failed) would be money gone with nothing to claim or send again.
+    if (!ChatSendFlow::receiverName(ChatSendFlow::Family::Friend, toId(), toName_))
+        return;
     QPointer<ChatViewController> weak(this);
     ChatRedPacketViews::current().showSingleSendSheet(
         toId(),

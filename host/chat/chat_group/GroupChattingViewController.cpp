@@ -308,13 +308,15 @@ void GroupChattingViewController::didSelecteMoreMenuItem(int actionId)
 
 void GroupChattingViewController::openGroupRedPacketSend()
 {
-    // Checked before anything is paid: a packet for a group the user has
-    // left could never be sent.
+    // Checked before anything is paid, as the send checks it: a packet for a
+    // group the user has left, or with a store that failed, could never be sent.
     const auto group = groupOf(toId());
     if (!group) {
         IMClientUi::current().showToastWarn(kNotInGroup());
         return;
     }
+    if (!ChatSendFlow::receiverName(ChatSendFlow::Family::Group, toId(), QString()))
+        return;
     const int members = group->g_member_count().isEmpty() ? kDefaultMemberCount : group->g_member_count().toInt();
     QPointer<GroupChattingViewController> weak(this);
     ChatRedPacketViews::current().showGroupSendSheet(

@@ -10,6 +10,7 @@
 #include "chat/media/RedPacketBubble.h"
 #include "chat/media/RedPacketCard.h"
 #include "harness/TestSupport.h"
+#include "im/providers/FriendsListProvider.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/RedPacketMediaItem.h"
 #include "im/store/SqliteConnection.h"
@@ -18,6 +19,7 @@
 #include "ui/HostPalette.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 
 using namespace friendchat;
@@ -96,6 +98,35 @@ protected:
     QStringList queried;
     QHash<QString, int> serverStatus;
 };
+
+// A paid packet goes out as a red-packet message; a chat its message could
+// not reach is refused before anything is paid.
+TEST_F(ChatRedPacketsTest, AFriendsPacketGoesOutAsAPacketAndIsPaidOnlyWhenItCanBeSent)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    chat->openRedPacketSend();
+    ASSERT_EQ(views.sendSheets, QStringList { kFriend });
+    views.paid(QStringLiteral(R"({"packet_id":"rp-f","amount":"2","currency":"USDT","message":"hi"})"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !fay.messagesOfTypeu(3).isEmpty(); }));
+    const QJsonObject body
+        = QJsonDocument::fromJson(fay.messagesOfTypeu(3).last().value("dataContent").toString().toUtf8()).object();
+    EXPECT_EQ(body.value("ty").toInt(), 10) << "a red-packet message, not a text of JSON";
+    ASSERT_FALSE(chat->getChattingDatasList().isEmpty());
+    EXPECT_EQ(chat->getChattingDatasList().last()->msgType, 10);
+
+    // No longer a friend: nothing is offered to pay, and the person is told.
+    const qsizetype toasts = ui.toasts.size();
+    const auto friends = roster();
+    const int index = friends->getIndex(kFriend);
+    ASSERT_GE(index, 0);
+    friends->remove(index, kFriend);
+    chat->openRedPacketSend();
+    EXPECT_EQ(views.sendSheets.size(), 1);
+    EXPECT_GT(ui.toasts.size(), toasts);
+}
 
 TEST_F(ChatRedPacketsTest, ALateReplyNeverTurnsATakenPacketBack)
 {
