@@ -361,6 +361,18 @@ void ConferaMeetManager::setAudioMuted(bool muted)
     });
 }
 
+bool ConferaMeetManager::answerAudioMuted(ConferaMeetManager* manager, bool muted, const veneer::MethodReply& reply)
+{
+    if (!manager || !manager->conferaMeetView_) {
+        log(QStringLiteral("setAudioMuted %1 refused: no conference").arg(yesNo(muted)));
+        reply.error(QStringLiteral("NO_CONFERENCE"), QStringLiteral("No conference to mute"));
+        return false;
+    }
+    manager->setAudioMuted(muted);
+    reply.success();
+    return true;
+}
+
 void ConferaMeetManager::setVideoMuted(bool muted)
 {
     if (conferaMeetView_)

@@ -18,6 +18,7 @@
 #include "conference/PiPViewCoordinator.h"
 #include "conference/ScreenRecorder.h"
 #include "meeting/conference/ConferaMeetEventDelegate.h"
+#include "veneer/MethodReply.h"
 
 #include <QObject>
 #include <QPointer>
@@ -80,6 +81,11 @@ public:
     void endMeeting();
     void endConferenceForAll();
     void setAudioMuted(bool muted);
+    // A channel's "setAudioMuted": with a conference, its microphone goes to
+    // `muted`, the answer is null and true is returned; without one nothing
+    // changes and the answer is the error "NO_CONFERENCE", so that a page
+    // never shows a live microphone as muted.
+    static bool answerAudioMuted(ConferaMeetManager* manager, bool muted, const veneer::MethodReply& reply);
     void setVideoMuted(bool muted);
     void muteParticipant(const QString& participantId);
     void kickParticipant(const QString& participantId);

@@ -299,10 +299,8 @@ bool VoiceRoomVeneerViewController::handleCustomMethodCall(const veneer::MethodC
         handleLaunchMeeting(args, reply);
     } else if (m == QLatin1String("setAudioMuted")) {
         const bool muted = args.value(QStringLiteral("muted")).toBool();
-        voiceRoomConferaMuted_ = muted;
-        if (voiceRoomManager_)
-            voiceRoomManager_->setAudioMuted(muted);
-        reply.success();
+        if (ConferaMeetManager::answerAudioMuted(voiceRoomManager_, muted, reply))
+            voiceRoomConferaMuted_ = muted;
     } else if (m == QLatin1String("getVoiceRoomMuteState")) {
         reply.success(QVariantMap { { QStringLiteral("muted"), voiceRoomConferaMuted_ } });
     } else if (m == QLatin1String("getVoiceRoomParticipants")) {

@@ -27,11 +27,6 @@
 
 namespace {
 const QString kTag = QStringLiteral("【会议Veneer】");
-
-void log(const QString& line)
-{
-    Log::info(kTag + line);
-}
 } // namespace
 
 MeetingVeneerViewController* MeetingVeneerViewController::createDefault()
@@ -124,13 +119,8 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
         reply.success(true);
     } else if (m == QLatin1String("setAudioMuted")) {
         const bool muted = args.value(QStringLiteral("muted")).toBool();
-        if (voiceRoomManager_) {
+        if (ConferaMeetManager::answerAudioMuted(voiceRoomManager_, muted, reply))
             voiceRoomConferaMuted_ = muted;
-            voiceRoomManager_->setAudioMuted(muted);
-        } else {
-            log(QStringLiteral("setAudioMuted ignored: voiceRoomManager is nil"));
-        }
-        reply.success();
     } else if (m == QLatin1String("getVoiceRoomMuteState")) {
         reply.success(QVariantMap { { QStringLiteral("muted"), voiceRoomConferaMuted_ } });
     } else if (m == QLatin1String("openVoiceRoom")) {

@@ -216,12 +216,9 @@ bool MineVeneerViewController::handleVoiceRoomCall(const veneer::MethodCall& cal
     const QString& m = call.method;
     const QVariantMap args = call.arguments.toMap();
     if (m == QLatin1String("setAudioMuted")) {
-        if (vrManager_) {
-            const bool muted = MeetingChannelActions::flagArg(args, "muted", false);
+        const bool muted = MeetingChannelActions::flagArg(args, "muted", false);
+        if (ConferaMeetManager::answerAudioMuted(vrManager_, muted, reply))
             vrConferaMuted_ = muted;
-            vrManager_->setAudioMuted(muted);
-        }
-        reply.success();
     } else if (m == QLatin1String("getVoiceRoomMuteState")) {
         reply.success(QVariantMap { { QStringLiteral("muted"), bool(vrConferaMuted_) } });
     } else if (m == QLatin1String("getVoiceRoomParticipants")) {

@@ -191,10 +191,20 @@ TEST_F(ConferenceAudio, AJoinThatTimesOutIsRetriedOnceThenGivenUp)
     EXPECT_EQ(said, QStringList { QStringLiteral("房间 ID 无效，无法进入音频") });
 }
 
-TEST_F(ConferenceAudio, MuteTogglesThePageFirstThenNativeThenTheSeat)
+TEST_F(ConferenceAudio, MuteShowsMutedOnlyOnceTheMicrophoneIsThenRecordsTheSeat)
 {
     auto sam = open(QStringLiteral("sam"));
-    native.answers.insert(QStringLiteral("setAudioMuted"), true);
+    QStringList said;
+    QObject::connect(sam.get(), &VoiceRoomPageState::message, [&](const QString& t) { said.append(t); });
+    // The native side refuses (no conference) or the call fails: the
+    // microphone is live, so the page does not say muted, nor the seat.
+    settle(sam->_toggleMuteSelf());
+    EXPECT_EQ(native.count(QStringLiteral("setAudioMuted")), 1);
+    EXPECT_FALSE(sam->_selfMuted);
+    EXPECT_FALSE(server.room(QStringLiteral("r1")).seats[1].value(QStringLiteral("is_muted")).toBool());
+    EXPECT_EQ(said, QStringList { QStringLiteral("静音失败，请稍后重试") });
+
+    native.answers.insert(QStringLiteral("setAudioMuted"), QVariant());
     settle(sam->_toggleMuteSelf());
     EXPECT_TRUE(sam->_selfMuted);
     EXPECT_EQ(native.arguments[native.methods.indexOf(QStringLiteral("setAudioMuted"))].toMap().value(

@@ -136,9 +136,10 @@ TEST_F(VoiceRoomHostTest, OpensOneRoomAndAnswersTheChannel)
     EXPECT_EQ(ask("getUserInfo").value, QVariantMap());
     IMClientManager::sharedInstance().setLocalUserInfo(ann);
 
-    // Without a conference: the mute state is still kept; commands answer null.
-    EXPECT_FALSE(ask("setAudioMuted", QVariantMap { { "muted", true } }).value.isValid());
-    EXPECT_EQ(ask("getVoiceRoomMuteState").value, (QVariantMap { { "muted", true } }));
+    // Without a conference: nothing to mute, which the page hears (it would
+    // show a live microphone as muted); other commands answer null.
+    EXPECT_EQ(ask("setAudioMuted", QVariantMap { { "muted", true } }).code, "NO_CONFERENCE");
+    EXPECT_EQ(ask("getVoiceRoomMuteState").value, (QVariantMap { { "muted", false } }));
     EXPECT_EQ(ask("getVoiceRoomParticipants").value, QVariantList());
     for (const char* method : { "muteVoiceRoomParticipant", "kickVoiceRoomParticipant", "endConferenceForAll",
              "hangUpVoiceRoom", "showVoiceRoomConferaUI" }) {

@@ -183,7 +183,6 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
         { "flipCamera", {}, {} },
         { "muteLive", {}, {} },
         { "unmuteLive", {}, {} },
-        { "setAudioMuted", QVariantMap { { QStringLiteral("muted"), true } }, {} },
         { "getVoiceRoomMuteState", {}, QVariantMap { { QStringLiteral("muted"), false } } },
         { "isVoiceRoomActive", {}, false },
         { "prepareLivePlaybackAudio", {}, true },
@@ -195,6 +194,9 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
         EXPECT_TRUE(r.isSuccess()) << q.method;
         EXPECT_EQ(r.value, q.answer) << q.method;
     }
+    // But no microphone is reported muted that no conference muted.
+    EXPECT_EQ(call(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), true } }).code,
+        QStringLiteral("NO_CONFERENCE"));
 
     // Sub-page state and the screen's idle timer.
     EXPECT_TRUE(call(QStringLiteral("syncVoiceRoomSubPageState"), QVariantMap { { QStringLiteral("active"), true } })
@@ -345,7 +347,9 @@ TEST_F(MeetingHostTest, VoiceRoomAudioReportsItsConferenceToTheModule)
     time.advance(200);
     EXPECT_FALSE(host->voiceRoomManager());
     EXPECT_TRUE(runUntil([&] { return manager.isNull(); }));
-    EXPECT_TRUE(call(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), false } }).isSuccess());
+    EXPECT_EQ(call(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), false } }).code,
+        QStringLiteral("NO_CONFERENCE"))
+        << "no conference left to unmute";
 }
 
 TEST_F(MeetingHostTest, DeletesOnlyForTheHostAndAnswersTrueOrFalse)

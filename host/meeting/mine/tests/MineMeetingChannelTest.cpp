@@ -128,7 +128,8 @@ TEST_F(MineMeetingChannel, AnswersAndErrorsOfTheMineVariant)
     EXPECT_EQ(ask(QStringLiteral("getVoiceRoomParticipants")).value, QVariant(QVariantList()));
     EXPECT_EQ(ask(QStringLiteral("getVoiceRoomMuteState")).value,
         QVariant(QVariantMap { { QStringLiteral("muted"), false } }));
-    EXPECT_TRUE(ask(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), true } }).isSuccess());
+    EXPECT_EQ(ask(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), true } }).code,
+        QStringLiteral("NO_CONFERENCE"));
     EXPECT_FALSE(host->vrConferaMuted()) << "no voice room: the state stays";
     EXPECT_EQ(ask(QStringLiteral("isVoiceRoomActive")).value, QVariant(false));
     EXPECT_EQ(ask(QStringLiteral("getCurrentSubPageState")).value,
