@@ -270,8 +270,17 @@ void MsgSummaryContent::toChattingPage(NavigationController* nav, QWidget* hudPa
         wait->answered = true;
         if (wait->shown && weakView)
             ProgressHUD::hideHUDForView(weakView);
-        if (weakNav)
-            openChat(weakNav, chat, fingerprint);
+        if (!weakNav)
+            return;
+        // A store that cannot be read is told; the chat still opens, without
+        // the message it could not find.
+        if (!held && MyDataBase::isFailed()) {
+            Log::warn(QStringLiteral("【MsgSummaryContent】消息%1所在的聊天数据读取失败").arg(fingerprint));
+            BasicTool::showAlertWarn(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("search_chat_load_failed")),
+                weakNav->topViewController());
+        }
+        openChat(weakNav, chat, fingerprint);
     });
     wait->asking = false;
     if (wait->answered)

@@ -10,13 +10,16 @@ namespace shop {
 void AddressBook::applyList(const shellapi::ApiReply& reply)
 {
     loading = false;
+    failed = true;
     if (!reply.ok) {
         Log::info(QStringLiteral("加载地址列表失败: ") + reply.error);
         return;
     }
     try {
-        if (const auto list = Address::fromListReply(reply.body))
+        if (const auto list = Address::fromListReply(reply.body)) {
             shown = *list;
+            failed = false;
+        }
     } catch (const ShopJson::TypeError& error) {
         Log::info(QStringLiteral("加载地址列表失败: ") + QString::fromUtf8(error.what()));
     }

@@ -11,9 +11,13 @@ class AddressBook {
 public:
     QList<Address> shown;
     bool loading = true;
+    // The last load could not be read: with nothing shown, the page says the
+    // load failed rather than that there are no addresses.
+    bool failed = false;
 
     // A readable list replaces the shown one; anything else leaves it (a
-    // failure goes to the debug log). The first load ends either way.
+    // failure goes to the debug log) and marks the load failed. The first
+    // load ends either way.
     void applyList(const shellapi::ApiReply& reply);
     // Takes every shown entry with that id away at once.
     void remove(const QString& id);

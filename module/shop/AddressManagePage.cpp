@@ -8,6 +8,7 @@
 #include "ShopSheetTitle.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "shell/AppStrings.h"
@@ -118,7 +119,20 @@ void AddressManagePage::rebuild()
             widget->deleteLater();
         delete item;
     }
-    if (book_.shown.isEmpty()) {
+    if (book_.shown.isEmpty() && book_.failed) {
+        // A list that could not be read is no empty list; still pullable.
+        const shell::AppStrings s = shell::S(this);
+        auto* failed = new kit::UnusualStatusView(
+            s.loadFailed(), s.retry(),
+            [self = QPointer<AddressManagePage>(this)] {
+                if (self)
+                    self->loadAddresses();
+            },
+            cards_->parentWidget());
+        failed->setObjectName(QStringLiteral("addressManage.loadFailed"));
+        failed->setMinimumHeight(844 / 2);
+        cards_->addWidget(failed);
+    } else if (book_.shown.isEmpty()) {
         // The empty state, a fifth of the way down, still pullable.
         auto* empty = new QWidget(cards_->parentWidget());
         empty->setObjectName(QStringLiteral("addressManage.empty"));

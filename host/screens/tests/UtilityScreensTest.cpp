@@ -7,6 +7,7 @@
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/providers/IMProviders.h"
 #include "im/store/ChatHistoryTable.h"
@@ -373,6 +374,17 @@ TEST_F(UtilityScreensTest, SearchResultsOpenChatsOnlyWhereTheTabWould)
     MsgSummaryContent::toChattingPage(nav, window.contentView(), summary(1, "g1"), "fp-b");
     ASSERT_TRUE(testsupport::runUntil([&] { return top() == "GroupChattingViewController"; }));
     EXPECT_EQ(nav->viewControllers().size(), depth + 1);
+    EXPECT_FALSE(qobject_cast<AlertController*>(window.topMostViewController())) << "a message not found is no failure";
+
+    // A store that cannot be read: said so, and the chat opens all the same.
+    nav->popToRootViewController(false);
+    IMProviders::install({ nullptr, std::make_shared<GroupsMessagesProvider>(), nullptr, friends, groups, nullptr });
+    MyDataBase::markFailed(QStringLiteral("unreadable"));
+    MsgSummaryContent::toChattingPage(nav, window.contentView(), summary(1, "g1"), "fp-c");
+    ASSERT_TRUE(testsupport::runUntil([&] { return top() == "GroupChattingViewController"; }));
+    auto* alert = qobject_cast<AlertController*>(window.topMostViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "聊天数据加载失败！");
 }
 
 TEST_F(UtilityScreensTest, QrCardIsReadBackByTheScannerFromAFile)

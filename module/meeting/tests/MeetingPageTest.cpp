@@ -245,6 +245,12 @@ TEST_F(MeetingPageTest, TypedIdsOpenVoiceRoomsAtOnceAndMeetingsThroughTheirDetai
 
     join(QStringLiteral("nope"));
     ASSERT_TRUE(until([&] { return s.toastText() == "Meeting not found, please check the ID"; }));
+    // A server that cannot be reached has not said the meeting is not there.
+    server.http().setFailure(QString(), fakehttp::Failure::Drop);
+    join(meetingId);
+    ASSERT_TRUE(until([&] { return s.toastText() == "Network error"; }));
+    EXPECT_TRUE(s.root->top() == s.page);
+    server.http().setFailure(QString(), fakehttp::Failure::None);
 
     s.voiceRoomActive = true;
     const int opened = int(s.calls("openVoiceRoom").size());

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -220,6 +221,27 @@ TEST(AddressPages, TheListMakesADefaultAndDeletes)
     ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 1; }));
     EXPECT_EQ(list->book().shown[0].contactName, QStringLiteral("乙"));
     EXPECT_EQ(screen.server.requestCount("/address/list"), lists) << "removed without a reload";
+}
+
+// A first load that fails says so and tries again on a tap; it never says
+// that there are no addresses.
+TEST(AddressPages, AFailedFirstLoadIsToldAndTriedAgain)
+{
+    ShopScreen screen;
+    screen.server.setFailure(QStringLiteral("/address/list"), fakehttp::Failure::Http500, 1);
+    auto* list = screen.open<AddressManagePage>([] { return new AddressManagePage(); });
+    ASSERT_TRUE(screen.until([&] { return !list->book().loading; }));
+    testsupport::drainEvents();
+    EXPECT_EQ(screen.find<QWidget>("addressManage.empty"), nullptr) << "no 暂无收货地址 for a failed load";
+    auto* failed = screen.find<QWidget>("addressManage.loadFailed");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), QStringLiteral("加载失败"));
+    testsupport::screenshot(&screen.window, QStringLiteral("shop-address-list-load-failed"));
+
+    ShopScreen::tap(failed->findChild<QPushButton*>("status.button"));
+    ASSERT_TRUE(screen.until([&] { return screen.find<QWidget>("addressManage.empty") != nullptr; }));
+    EXPECT_EQ(screen.server.requestCount("/address/list"), 2);
+    EXPECT_FALSE(list->book().failed);
 }
 
 TEST(AddressPages, AnEditedAddressWithoutProvinceOrCityAsksForTheAreaBeforeSaving)
