@@ -15,6 +15,7 @@
 #include "chat/more/kmMoreMenuView.h"
 #include "chat/tests/TargetChooserSteps.h"
 #include "harness/TestSupport.h"
+#include "im/client/ChatSendFlow.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/tests/MessagingFixture.h"
 #include "im/core/ClientCoreSDK.h"
@@ -386,6 +387,26 @@ TEST_F(ChatInputMessaging, TypedTextWithAQuoteReachesThePeerAndEmptiesTheInput)
     // The return key on an empty composer sends nothing.
     QTest::keyClick(area.composer(), Qt::Key_Return);
     EXPECT_TRUE(ui.toasts.contains(QStringLiteral("info:") + ChatTextInput::kEmptyText()));
+}
+
+// A text the send flow refused (no longer a friend) was never sent: it stays
+// in the input, and only the refusal is said.
+TEST_F(ChatInputMessaging, ARefusedTextStaysInTheInput)
+{
+    loginMe();
+    CVXMessagesInputArea area;
+    ChatTextInput input(&area, 0, kStranger, QStringLiteral("Stan"));
+    QList<int> sent;
+    input.didSendText = [&](int code) { sent << code; };
+    QTest::keyClicks(area.composer(), QStringLiteral("still there?"));
+    QTest::keyClick(area.composer(), Qt::Key_Return);
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return ui.toasts.contains("提示:ID:400003 is not exists, please check it!"); }));
+    settle();
+    EXPECT_EQ(area.composer()->toPlainText(), "still there?");
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_FALSE(
+        ui.toasts.contains(QStringLiteral("warn:") + ChatTextInput::kSendFailed().arg(ChatSendFlow::kRefused)));
 }
 
 TEST_F(ChatInputMessaging, OnlyAFailedMessageIsResentAndOnlyOnce)
