@@ -32,7 +32,10 @@ void MemberSelectVeneerViewController::addMethods(VeneerMethodTable& table)
             : LanguageManager::sharedManager().localizedString(QStringLiteral("member_select_invite"));
         HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
             groupInfo_ ? groupInfo_->g_id() : QString(),
-            [reply, title](bool, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+            [reply, title](bool success, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+                // Without the members every friend would look invitable.
+                if (!success)
+                    return answerLoadFailed(reply, QStringLiteral("The group members"));
                 QSet<QString> inGroup;
                 for (const auto& m : members)
                     if (m)

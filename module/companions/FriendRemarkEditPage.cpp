@@ -152,6 +152,8 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
 QCoro::Task<void> FriendRemarkEditPage::loadRemark()
 {
     QPointer<FriendRemarkEditPage> self(this);
+    loading_ = true;
+    showLoadFailed(form_, false, {});
     form_->hide();
     spinner_->show();
     showBusy(spinner_, true);
@@ -159,6 +161,9 @@ QCoro::Task<void> FriendRemarkEditPage::loadRemark()
         = co_await ask(QStringLiteral("getRemark"), one(QStringLiteral("friendId"), friendId_));
     if (!self)
         co_return;
+    // Without the stored values the form would save blanks over them: a
+    // failed load shows the failure and a retry in its place instead.
+    failed_ = !r.isSuccess();
     if (r.isSuccess() && !r.value.isNull()) {
         const QVariantMap m = r.value.toMap();
         filling_ = true;
@@ -172,12 +177,13 @@ QCoro::Task<void> FriendRemarkEditPage::loadRemark()
     showBusy(spinner_, false);
     spinner_->hide();
     form_->show();
+    showLoadFailed(form_, failed_, [this] { loadRemark(); });
     refresh();
 }
 
 QCoro::Task<void> FriendRemarkEditPage::save()
 {
-    if (saving_)
+    if (saving_ || loading_ || failed_)
         co_return;
     QPointer<FriendRemarkEditPage> self(this);
     saving_ = true;

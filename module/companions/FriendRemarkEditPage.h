@@ -37,6 +37,7 @@ private:
     QWidget *form_ = nullptr, *spinner_ = nullptr;
     QPushButton *cancel_ = nullptr, *save_ = nullptr, *clearAll_ = nullptr;
     bool loading_ = true, saving_ = false, dirty_ = false, filling_ = false;
+    bool failed_ = false; // the stored values could not be read
     QStringList messages_;
 };
 

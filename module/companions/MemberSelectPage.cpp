@@ -85,6 +85,7 @@ QCoro::Task<void> MemberSelectPage::loadFriendList()
     const veneer::MethodResponse r = co_await ask(QStringLiteral("getFriendList"));
     if (!self)
         co_return;
+    failed_ = !r.isSuccess();
     if (!r.isSuccess()) {
         log(QStringLiteral("【成员选择】加载好友列表失败: ") + errorText(r));
         loading_ = false;
@@ -161,6 +162,12 @@ void MemberSelectPage::refresh()
     const shell::AppStrings s = shell::S(this);
     const QString n = QString::number(selection_.size());
     showBusy(list_, loading_);
+    // Friends whose membership could not be read are no list to invite from.
+    showLoadFailed(list_, !loading_ && failed_, [this] {
+        loading_ = true;
+        refresh();
+        loadFriendList();
+    });
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {
         rows.append(

@@ -50,6 +50,7 @@ private:
     OrderedSelection selection_;
     QString title_text_;
     bool loading_ = true;
+    bool failed_ = false; // the last list could not be read
     bool sending_ = false;
     QStringList messages_;
 };

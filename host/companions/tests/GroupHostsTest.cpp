@@ -135,6 +135,12 @@ TEST_F(GroupHosts, ListsAndSearchesTheServerCouldNotGiveAreFailures)
         { "transfer owner", 1016, 25, 9,
             [&] { return show(TransferOwnerVeneerViewController::createWithGroupInfo(group)); }, "getGroupMembers",
             {} },
+        { "member select", 1016, 25, 9,
+            [&] {
+                return show(MemberSelectVeneerViewController::createWithGroupInfo(
+                    group, MemberSelectVeneerViewController::InviteMembers));
+            },
+            "getFriendList", {} },
         { "mention", 1016, 25, 9,
             [&] { return show(MentionSelectVeneerViewController::createWithGroupId(kMyGroup, true, {})); },
             "getGroupMembers", {} },

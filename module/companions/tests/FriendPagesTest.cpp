@@ -485,6 +485,36 @@ TEST(FriendInfoPage, TheRemarkEditorSpinsWhileItLoadsAndStaysWhenTheSaveIsRefuse
     ASSERT_TRUE(testsupport::runUntil([&] { return run.in<QLabel>("friendInfo.name")->text() == "Chief"; }));
 }
 
+// Remarks that could not be read are never saved over with blanks: the
+// editor shows the failure and a retry instead of an empty form.
+TEST(FriendInfoPage, ARemarkThatCouldNotBeReadIsNeverSavedOver)
+{
+    FriendInfoRun run(map({ { "remark", "Boss" }, { "mobileNum", "139" }, { "moreDesc", "" } }));
+    run.holdRemark = true;
+    run.in<QPushButton>("friendInfo.more")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.menu.button0") != nullptr; }));
+    run.in<QPushButton>("friendInfo.menu.button0")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.heldRemark.has_value(); }));
+    auto* editor = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+    ASSERT_TRUE(editor);
+    run.holdRemark = false;
+    run.heldRemark->error("E", "gone");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !editor->isLoading(); }));
+    testsupport::drainEvents();
+    QWidget* failed = run.in("friendRemark.loadFailed");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isVisible());
+    EXPECT_FALSE(run.in("friendRemark.remark")->isVisible()) << "no empty form to save";
+    run.in<QPushButton>("friendRemark.save")->click();
+    testsupport::drainEvents();
+    EXPECT_EQ(run.count("saveRemark"), 0);
+
+    failed->findChild<QPushButton*>("status.button")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.in<QLineEdit>("friendRemark.remark")->isVisible(); }));
+    EXPECT_EQ(run.in<QLineEdit>("friendRemark.remark")->text(), "Boss");
+    EXPECT_FALSE(run.in("friendRemark.loadFailed"));
+}
+
 TEST(FriendInfoPage, RemovingAFriendConfirmsAndShowsFailures)
 {
     FriendInfoRun run(map({ { "remark", "Boss" } }), "en");

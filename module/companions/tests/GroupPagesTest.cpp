@@ -204,27 +204,33 @@ TEST(MentionSelectPage, ReportsTheChoiceThenClosesAndCancelsOnBack)
 // choosers, never as a group without members.
 TEST(MemberChoosers, AMemberListThatCouldNotBeReadIsToldAndTriedAgain)
 {
+    const QVariantList li { map({ { "userId", "u1" }, { "nickname", "Li" } }) };
     const struct {
         const char* entry;
         const char* word;
         const char* screen;
         const char* nobody;
+        const char* method;
+        QVariant answer;
     } pages[] = {
-        { "transferOwnerMain", "transferowner", "transferOwner", "暂无可选成员" },
-        { "mentionSelectMain", "mentionselect", "mentionSelect", "没有找到成员" },
+        { "transferOwnerMain", "transferowner", "transferOwner", "暂无可选成员", "getGroupMembers",
+            map({ { "members", li } }) },
+        { "mentionSelectMain", "mentionselect", "mentionSelect", "没有找到成员", "getGroupMembers",
+            map({ { "members", li } }) },
+        { "memberSelectMain", "memberselect", "memberSelect", "暂无可邀请的好友", "getFriendList",
+            map({ { "friends", li } }) },
     };
     for (const auto& p : pages) {
         auto fail = std::make_shared<bool>(true);
-        Screen run(p.entry, p.word, p.screen, [fail](shelltest::FakeHost& host, const QString& ch) {
-            host.serve(ch, "getGroupMembers", [fail](const QVariant&, veneer::MethodReply reply) {
+        Screen run(p.entry, p.word, p.screen, [fail, &p](shelltest::FakeHost& host, const QString& ch) {
+            host.serve(ch, p.method, [fail, answer = p.answer](const QVariant&, veneer::MethodReply reply) {
                 if (*fail)
                     reply.error("LOAD_FAILED", "offline");
                 else
-                    reply.success(
-                        map({ { "members", QVariantList { map({ { "userId", "u1" }, { "nickname", "Li" } }) } } }));
+                    reply.success(answer);
             });
         });
-        ASSERT_TRUE(run.waitFor("getGroupMembers")) << p.screen;
+        ASSERT_TRUE(run.waitFor(p.method)) << p.screen;
         testsupport::drainEvents();
         QWidget* failed = run.find("loadFailed");
         ASSERT_TRUE(failed) << p.screen;
