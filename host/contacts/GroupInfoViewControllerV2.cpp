@@ -15,6 +15,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/TapArea.h"
 
 #include <QHBoxLayout>
@@ -114,6 +115,15 @@ void GroupInfoViewControllerV2::setupUI()
             memberCellTapped(index.row());
     });
     membersColumn->addWidget(membersCollectionView_);
+    // A member list that could not be read is no group of nobody: the grid
+    // gives way to the failure and a retry until a load succeeds.
+    membersFailed_ = new LoadFailedView(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
+        [this] { loadGroupMembers(); }, members);
+    membersFailed_->setFixedHeight(GroupInfoRules::kMinGridHeight);
+    membersFailed_->hide();
+    membersColumn->addWidget(membersFailed_);
     loadMoreBtn_ = new QPushButton(
         LanguageManager::sharedManager().localizedString(QStringLiteral("group_more_members")), members);
     loadMoreBtn_->setObjectName(QStringLiteral("groupInfoV2.loadMore"));
@@ -296,6 +306,9 @@ void GroupInfoViewControllerV2::loadGroupMembers()
                 // Cleared on every ending, a failed transport included, so a
                 // later result can load again.
                 weak->isLoadingMembers_ = false;
+                const bool failed = !success && weak->memberList_.isEmpty();
+                weak->membersFailed_->setVisible(failed);
+                weak->membersCollectionView_->setVisible(!failed);
                 if (!success)
                     return;
                 weak->memberList_ = members;

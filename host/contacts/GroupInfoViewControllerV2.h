@@ -8,6 +8,7 @@
 #include "im/base/GroupMemberEntity.h"
 
 class GroupMemberGridModel;
+class LoadFailedView;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -52,6 +53,7 @@ private:
     void updateTitleWithMemberCount();
 
     QList<std::shared_ptr<GroupMemberEntity>> memberList_;
+    LoadFailedView* membersFailed_ = nullptr;
     bool isExpanded_ = false;
     bool isLoadingMembers_ = false;
     int expectedMemberCount_ = 0;

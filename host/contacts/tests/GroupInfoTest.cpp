@@ -197,10 +197,21 @@ TEST_F(GroupInfoScreens, AFailedMemberLoadKeepsTheScreenAndCanRetry)
     EXPECT_TRUE(screen->memberList().isEmpty());
     EXPECT_EQ(screen->title(), QStringLiteral("群聊信息"));
     EXPECT_EQ(screen->gridModel()->rowCount(), 1) << "the invite cell alone";
+    // Said so in the grid's place, with a retry: not a group of nobody.
+    auto* failed = find<QLabel>(screen, "loadFailed.message");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isVisibleTo(screen->view()));
+    EXPECT_EQ(failed->text(), QStringLiteral("数据加载失败！"));
+    EXPECT_FALSE(screen->membersCollectionView()->isVisibleTo(screen->view()));
+    settle();
+    testsupport::screenshot(window->contentView(), QStringLiteral("group-info-v2-members-failed"));
     rest->off(1016, 25, 9);
-    screen->onViewControllerResultBack(2, ViewControllerResultBackDelegate::kResultOk, QStringLiteral("3"));
+    find<QPushButton>(screen, "loadFailed.retry")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return screen->memberList().size() == 3; }));
-    EXPECT_EQ(screen->expectedMemberCount(), 3);
+    EXPECT_FALSE(failed->isVisibleTo(screen->view()));
+    EXPECT_TRUE(screen->membersCollectionView()->isVisibleTo(screen->view()));
+    screen->onViewControllerResultBack(2, ViewControllerResultBackDelegate::kResultOk, QStringLiteral("3"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->expectedMemberCount() == 3; }));
     EXPECT_EQ(group->g_member_count(), QStringLiteral("3"));
 }
 
