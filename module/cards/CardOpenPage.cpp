@@ -53,9 +53,30 @@ QJsonObject CardOpenPage::openBody(const QJsonObject& type, bool payWithKwo)
         { QStringLiteral("kwo_amount"), payWithKwo } };
 }
 
+namespace {
+
+// A free card without a deposit moves no balance: the new card in the list
+// tells that it was opened.
+QCoro::Task<std::optional<QJsonValue>> balancesAndCards(shell::EngineRef engine)
+{
+    const std::optional<QJsonValue> balances = co_await OnceBooking::balances(engine);
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
+    const QJsonValue cards = reply.body.value(QLatin1String("data"));
+    if (!balances || !reply.ok || !finance::isSuccess(reply.body))
+        co_return std::nullopt;
+    QJsonArray ids;
+    for (const QJsonValue& card : cards.toArray())
+        ids.append(card.toObject().value(QLatin1String("id")));
+    co_return QJsonValue(QJsonArray { *balances, ids });
+}
+
+} // namespace
+
 CardOpenPage::CardOpenPage(std::optional<QJsonObject> cardType, QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::of(parent))
+    , booking_(balancesAndCards)
     , selected_(std::move(cardType))
 {
     pageBackground(this, QStringLiteral("CardOpenPage"));
@@ -227,17 +248,21 @@ QCoro::Task<void> CardOpenPage::confirmOpenCard()
     submitting_ = true;
     render();
     const QJsonObject body = openBody(*selected_, payWithKwo_);
-    const shellapi::ApiReply reply = co_await finance::financeCall(
-        engine_, [body](shellapi::TolvanaApiService& api) { return api.createCard(body); });
+    // The opening carries no request id: after a lost reply it is sent
+    // again only once the account shows that the first was not booked.
+    const OnceBooking::Outcome booked
+        = co_await booking_.book(engine_, [body](shellapi::TolvanaApiService& api) { return api.createCard(body); });
     if (!self)
         co_return;
     submitting_ = false;
     render();
-    if (!reply.ok) {
-        finance::showSnack(this, t("open.networkError") + reply.error, 2000, look::kRed);
-    } else if (finance::isSuccess(reply.body)) {
+    const shellapi::ApiReply& reply = booked.reply;
+    if (booked.fate == OnceBooking::Fate::Booked) {
         finance::showSnack(this, t("open.success"), 2000);
         kit::CustomPop::pop(this, true);
+    } else if (booked.fate != OnceBooking::Fate::Refused) {
+        finance::showSnack(
+            this, OnceBooking::untoldText(this, booked, t("open.networkError") + reply.error), 2000, look::kRed);
     } else {
         finance::showSnack(this, replyMessage(reply.body, t("open.failed")), 2000, look::kRed);
     }

@@ -4,6 +4,7 @@
 // opening itself. Opened with the catalogue's card type, or without one (then
 // it takes the first type the back end offers); pops with true once a card
 // was opened. Widgets are named "cardOpen.<part>".
+#include "cards/OnceBooking.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -56,6 +57,7 @@ private:
     shell::EngineRef engine_;
     bool loading_ = false;
     bool submitting_ = false;
+    OnceBooking booking_;
     std::optional<QString> error_;
     std::optional<QJsonObject> selected_;
     bool payWithKwo_ = true;

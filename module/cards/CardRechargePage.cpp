@@ -188,18 +188,21 @@ QCoro::Task<void> CardRechargePage::_submitRecharge(Decimal amount)
     render();
     const QJsonObject body { { QStringLiteral("card_id"), rules_.cardId },
         { QStringLiteral("amount"), CardMoney::two(amount) } };
-    const shellapi::ApiReply reply = co_await finance::financeCall(
-        engine_, [body](shellapi::TolvanaApiService& api) { return api.cardRecharge(body); });
+    // The recharge carries no request id: after a lost reply it is sent
+    // again only once the account shows that the first was not booked.
+    const OnceBooking::Outcome booked
+        = co_await booking_.book(engine_, [body](shellapi::TolvanaApiService& api) { return api.cardRecharge(body); });
     if (!self)
         co_return;
     submitting_ = false;
     render();
-    if (!reply.ok) {
-        finance::showSnack(this, t("networkError") + reply.error, 2000);
+    const shellapi::ApiReply& reply = booked.reply;
+    if (booked.fate == OnceBooking::Fate::Refused) {
+        finance::showSnack(this, replyMessage(reply.body, t("failed")), 2000);
         co_return;
     }
-    if (!finance::isSuccess(reply.body)) {
-        finance::showSnack(this, replyMessage(reply.body, t("failed")), 2000);
+    if (booked.fate != OnceBooking::Fate::Booked) {
+        finance::showSnack(this, OnceBooking::untoldText(this, booked, t("networkError") + reply.error), 2000);
         co_return;
     }
     co_await _showSuccessDialog();

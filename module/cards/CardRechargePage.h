@@ -11,6 +11,7 @@
 // the success dialog "cardRechargeSuccess" (".confirm").
 #include "cards/CardRechargeRules.h"
 #include "cards/CardsUi.h"
+#include "cards/OnceBooking.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -47,6 +48,7 @@ private:
     CardRechargeRules rules_;
     Decimal balance_;
     bool submitting_ = false;
+    OnceBooking booking_;
 
     QLineEdit* amount_ = nullptr;
     QLabel* balanceLine_ = nullptr;

@@ -496,20 +496,24 @@ QCoro::Task<void> CardTransferPage::confirmInSheet(QPointer<CardTransferPage> se
     const auto setSubmitting = [&](bool on) { setSheetBusy(sheet, kSheet, on, confirmText, busyText); };
     setSubmitting(true);
     QJsonObject body { { QStringLiteral("card_id"), cardId }, { QStringLiteral("amount"), amount } };
-    const shellapi::ApiReply reply
-        = co_await finance::financeCall(self->engine_, [accountToCard, body](shellapi::TolvanaApiService& api) {
+    // The move carries no request id: after a lost reply it is sent again
+    // only once the account shows that the first was not booked.
+    const OnceBooking::Outcome booked
+        = co_await self->booking_.book(self->engine_, [accountToCard, body](shellapi::TolvanaApiService& api) {
               return accountToCard ? api.cardRecharge(body) : api.cardWithdraw(body);
           });
     if (!self)
         co_return;
-    if (!reply.ok) {
+    const shellapi::ApiReply& reply = booked.reply;
+    if (booked.fate != OnceBooking::Fate::Booked && booked.fate != OnceBooking::Fate::Refused) {
         if (!sheet)
             co_return;
         setSubmitting(false);
-        showSheetError(sheet, kSheet, l(sheet, "failedWord") + QStringLiteral(": ") + reply.error);
+        showSheetError(sheet, kSheet,
+            OnceBooking::untoldText(sheet, booked, l(sheet, "failedWord") + QStringLiteral(": ") + reply.error));
         co_return;
     }
-    const bool success = finance::isSuccess(reply.body);
+    const bool success = booked.fate == OnceBooking::Fate::Booked;
     const QString msg = success ? QString() : replyMessage(reply.body, shell::S(self).transferFailed());
     if (success)
         self->_loadFiatBalances();

@@ -13,6 +13,7 @@
 // ".cancel", ".confirm"); the result "cardTransferResult".
 #include "cards/CardTransferRules.h"
 #include "cards/CardsUi.h"
+#include "cards/OnceBooking.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -65,6 +66,7 @@ private:
     void render();
 
     shell::EngineRef engine_;
+    OnceBooking booking_;
     bool loading_ = true;
     bool detailLoading_ = false;
     QString error_;

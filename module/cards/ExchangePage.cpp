@@ -1,10 +1,12 @@
 #include "cards/ExchangePage.h"
 
 #include "cards/CardPageParts.h"
+#include "cards/OnceBooking.h"
 #include "finance/FinanceCalls.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "os/Clock.h"
 #include "os/Log.h"
@@ -146,12 +148,28 @@ private:
         QPointer<ConfirmSheet> self(this);
         setExchanging(true);
         setError(error_, std::nullopt);
-        const shellapi::ApiReply reply = co_await convert(engine_, trial_.from, trial_.to, trial_.amount, false);
+        // The execution carries no request id: a retry after a lost reply is
+        // sent only once the balances show the first was not booked.
+        const Trial trial = trial_;
+        const OnceBooking::Outcome booked
+            = co_await page_->booking().book(engine_, [trial](shellapi::TolvanaApiService& api) {
+                  return api.convertCoin(trial.from, trial.to, trial.amount, false);
+              });
         if (!self || !page_)
             co_return;
-        if (!reply.ok) {
+        const shellapi::ApiReply& reply = booked.reply;
+        if (booked.fate == OnceBooking::Fate::Booked && !reply.ok) {
+            // Booked though its reply was lost: what the trial said is received.
+            kit::CustomPop::pop(this,
+                QVariantMap { { QStringLiteral("success"), true }, { QStringLiteral("toAmount"), trial_.toAmount },
+                    { QStringLiteral("rate"), trial_.rate } });
+            co_return;
+        }
+        if (booked.fate != OnceBooking::Fate::Booked && booked.fate != OnceBooking::Fate::Refused) {
             Log::error(QStringLiteral("兑换失败: ") + reply.error);
-            setError(error_, cardText(this, QStringLiteral("exchange.failed")) + QStringLiteral(": ") + reply.error);
+            setError(error_,
+                OnceBooking::untoldText(this, booked,
+                    cardText(this, QStringLiteral("exchange.failed")) + QStringLiteral(": ") + reply.error));
             setExchanging(false);
             co_return;
         }
@@ -386,6 +404,14 @@ ExchangePage::ExchangePage(QWidget* parent)
     connect(submit_, &QPushButton::clicked, this, [this] { submitExchange(); });
     bottomRow->addWidget(submit_);
     page->addWidget(bottom);
+    // Without the balances nothing can be checked or booked: the page says
+    // the load failed instead of showing 0.00.
+    scroll_ = scroll;
+    bottom_ = bottom;
+    failed_ = kit::failedLoadView(this, [this] { loadData(); });
+    failed_->setObjectName(QStringLiteral("exchange.failed"));
+    failed_->hide();
+    page->addWidget(failed_, 1);
 
     render();
     loadData();
@@ -434,6 +460,9 @@ void ExchangePage::fillWheel(QVBoxLayout* wheel, bool fromSide)
 
 void ExchangePage::render()
 {
+    scroll_->setVisible(!balancesFailed_);
+    bottom_->setVisible(!balancesFailed_);
+    failed_->setVisible(balancesFailed_);
     title_->setText(QStringLiteral("⇄ ") + appText(this, "exchangePage"));
     fillWheel(fromWheel_, true);
     fillWheel(toWheel_, false);
@@ -489,7 +518,8 @@ QCoro::Task<void> ExchangePage::loadData()
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QLatin1String("data"));
-    if (reply.ok && finance::isSuccess(reply.body) && data.isObject())
+    balancesFailed_ = !(reply.ok && finance::isSuccess(reply.body) && data.isObject());
+    if (!balancesFailed_)
         quote_.setBalances(data.toObject());
     else if (!reply.ok)
         Log::warn(QStringLiteral("加载余额失败: ") + reply.error);

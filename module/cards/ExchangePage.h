@@ -8,6 +8,7 @@
 // yields no result. Widgets are named "exchange.<part>", the sheet's
 // "exchangeSheet.<part>" and the result dialog's "exchangeResult.<part>".
 #include "cards/ExchangeQuote.h"
+#include "cards/OnceBooking.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -33,12 +34,15 @@ public:
 
     const ExchangeQuote& quote() const { return quote_; }
     bool balancesLoading() const { return balancesLoading_; }
+    bool balancesFailed() const { return balancesFailed_; }
     bool refreshing() const { return refreshing_; }
     bool rateUpdated() const { return rateUpdated_; }
     std::optional<QString> rateError() const { return rateError_; }
     bool trialRunning() const { return trialRunning_; }
 
     QCoro::Task<void> loadData();
+    // Books the confirmed exchange at most once across the page's sheets.
+    OnceBooking& booking() { return booking_; }
     QCoro::Task<void> fetchExchangeRate(bool showFeedback = false);
 
     // What the confirmation sheet closes with.
@@ -62,7 +66,9 @@ private:
 
     shell::EngineRef engine_;
     ExchangeQuote quote_;
+    OnceBooking booking_;
     bool balancesLoading_ = true;
+    bool balancesFailed_ = false;
     bool refreshing_ = false;
     bool rateUpdated_ = false;
     std::optional<QString> rateError_;
@@ -88,6 +94,9 @@ private:
     QLabel* warningTitle_;
     QLabel* warningText_;
     QPushButton* submit_;
+    QWidget* scroll_;
+    QWidget* bottom_;
+    QWidget* failed_;
 };
 
 } // namespace cards

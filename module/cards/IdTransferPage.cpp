@@ -4,6 +4,7 @@
 #include "cards/ReceivePayload.h"
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kyc/RemitAppBar.h"
 #include "os/Log.h"
@@ -58,6 +59,11 @@ IdTransferPage::IdTransferPage(std::optional<QString> prefillEmail, QWidget* par
 
     finance::PageBody page = cardsPageBody(QStringLiteral("idTransfer"), [this] { _loadData(); }, this, 10);
     body_ = page.stack;
+    // Without the user's record every amount would read as more than a
+    // balance of 0.00: the page says the load failed and offers it again.
+    QWidget* failed = kit::failedLoadView(body_, [this] { _loadData(); });
+    failed->setObjectName(QStringLiteral("idTransfer.failed"));
+    failedFace_ = body_->addWidget(failed);
     outer->addWidget(body_, 1);
     QWidget* form = page.column->parentWidget();
     QVBoxLayout* column = page.column;
@@ -172,7 +178,7 @@ void IdTransferPage::retranslate()
 
 void IdTransferPage::render()
 {
-    body_->setCurrentIndex(loading_ ? 0 : 2);
+    body_->setCurrentIndex(loading_ ? 0 : loadFailed_ ? failedFace_ : 2);
     balanceLabel_->setText(cardsText(this, QStringLiteral("idTransfer.balanceLabel")) + selected_ + QLatin1Char(')'));
     balance_->setText(IdTransferRules::formatAmount(_currentBalance()) + QLatin1Char(' ') + selected_);
     const QStringList codes = IdTransferRules::currencies();
@@ -205,6 +211,7 @@ QCoro::Task<void> IdTransferPage::_loadData()
         ownEmail_ = CardMoney::textOf(data->value(QStringLiteral("email"))).value_or(QString());
         balances_ = IdTransferRules::balances(*data);
     }
+    loadFailed_ = !data;
     loading_ = false;
     render();
 }

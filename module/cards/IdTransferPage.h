@@ -51,6 +51,8 @@ private:
 
     shell::EngineRef engine_;
     bool loading_ = false;
+    bool loadFailed_ = false;
+    int failedFace_ = 0;
     QMap<QString, Decimal> balances_;
     QString ownEmail_;
     QString selected_ = QStringLiteral("USDT");

@@ -4,6 +4,7 @@
 #include "base/Common.h"
 #include "kit/Palette.h"
 #include "os/Paths.h"
+#include "shell/AppStrings.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -150,6 +151,14 @@ UnusualStatusView::UnusualStatusView(
     column->addStretch();
     scroll->setWidget(content);
     outer->addWidget(scroll);
+}
+
+UnusualStatusView* failedLoadView(QWidget* parent, std::function<void()> onRetry, std::optional<QString> message)
+{
+    const shell::AppStrings texts = shell::S(parent);
+    auto* view = new UnusualStatusView(message.value_or(texts.loadFailed()), texts.retry(), std::move(onRetry), parent);
+    view->setObjectName(QStringLiteral("failedLoad"));
+    return view;
 }
 
 UserCenterCell::UserCenterCell(

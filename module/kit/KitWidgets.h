@@ -65,6 +65,12 @@ public:
         std::function<void()> onButtonTap = {}, QWidget* parent = nullptr);
 };
 
+// The failed state of a page's or a list's load: the catalogue's "load
+// failed" text, or the page's own, with the retry button, which calls onRetry.
+// Named "failedLoad" until its page names it.
+UnusualStatusView* failedLoadView(
+    QWidget* parent, std::function<void()> onRetry, std::optional<QString> message = std::nullopt);
+
 class UserCenterCell : public CellGestureDetector {
 public:
     UserCenterCell(

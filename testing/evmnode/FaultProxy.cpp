@@ -89,6 +89,11 @@ fakehttp::Response FaultProxy::handle(const fakehttp::Request& request)
     } catch (const std::exception& e) {
         return fakehttp::Response::json(errorAnswer(id, -32603, QString::fromUtf8(e.what())), 502);
     }
+    if (!unanswered_.isEmpty() && method == unanswered_) {
+        fakehttp::Response late = fakehttp::Response::json(answer);
+        late.failure = fakehttp::Failure::Stall;
+        return late;
+    }
     if (const auto rewrite = rewrites_.value(method)) {
         QJsonObject object = QJsonDocument::fromJson(answer).object();
         if (object.contains(QStringLiteral("result"))) {

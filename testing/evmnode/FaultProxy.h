@@ -26,6 +26,9 @@ public:
 
     // Holds every answer back for good (the client's time-out must end the call).
     void setStall(bool on);
+    // Hands `method` to the node but never answers it, as a node whose answer
+    // comes after the client's time-out; an empty name stops it.
+    void setUnansweredAfterNode(const QString& method) { unanswered_ = method; }
     // Contract reads ("eth_call") fail with "execution reverted".
     void setRevertCalls(bool on) { revertCalls_ = on; }
     // Gas estimates fail as a node does when the call would fail.
@@ -52,6 +55,7 @@ private:
     fakehttp::HttpServer server_;
     bool revertCalls_ = false;
     bool failEstimate_ = false;
+    QString unanswered_;
     QMap<QString, QJsonValue> results_;
     QMap<QString, std::function<QJsonValue(const QJsonValue&)>> rewrites_;
     QStringList methods_;

@@ -68,7 +68,7 @@ QString FakeFinance::makeToken(const QJsonObject& payload)
 
 void FakeFinance::failNext(const QString& path, int status, const QByteArray& body, int times)
 {
-    failures_.insert(path, { status, body, times });
+    failures_.insert(path, { status, body, times, {} });
 }
 
 bool FakeFinance::takeFailure(const QString& path, fakehttp::Response* response)

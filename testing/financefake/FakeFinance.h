@@ -42,6 +42,13 @@ public:
     QString userOf(const fakehttp::Request& request, bool* allowed) const;
     // The next `times` requests on path answer HTTP 200 with this "code" and "msg".
     void failNextWithCode(const QString& path, int code, const QString& msg = {}, int times = 1);
+    // The next `times` requests on path are carried out (money moves as they
+    // ask), and then answered with this status and no body, as when the
+    // answer is lost on its way back; `then` runs once each is carried out.
+    void loseNextReply(const QString& path, int status = 504, int times = 1, std::function<void()> then = {})
+    {
+        lost_.insert(path, { status, {}, times, std::move(then) });
+    }
     // Holds every answer on path back by ms of real time (0: none).
     void setDelayMs(const QString& path, int ms) { server_.setDelayMs(path, ms); }
 
@@ -178,6 +185,7 @@ private:
         int status = 0;
         QByteArray body;
         int times = 0;
+        std::function<void()> then;
     };
 
     std::function<void(const QString&, const QString&)> sink_;
@@ -187,6 +195,7 @@ private:
     bool requireBearer_ = false;
     bool requireToken_ = false;
     QHash<QString, FailureRule> failures_;
+    QHash<QString, FailureRule> lost_;
     QHash<QString, QString> codes_; // email (lower case) -> code
     QHash<QString, int> users_; // email (lower case) -> user id
     QHash<QString, QString> refreshTokens_; // refresh token -> email

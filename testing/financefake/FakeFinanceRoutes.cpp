@@ -126,7 +126,16 @@ void FakeFinance::serve(const QByteArray& method, const QString& path, Handler h
         const QString email = userOf(r, &allowed);
         if (!allowed)
             return fakehttp::Response::json(compactJson({ { "code", 401 }, { "msg", "Unauthorized" } }), 401);
-        return handler(r, email);
+        fakehttp::Response response = handler(r, email);
+        auto lost = lost_.find(path);
+        if (lost != lost_.end() && lost->times > 0) {
+            --lost->times;
+            const fakehttp::Response gone = fakehttp::Response::make(lost->status, {}, "application/json");
+            if (const std::function<void()> then = lost->then)
+                then();
+            return gone;
+        }
+        return response;
     });
 }
 

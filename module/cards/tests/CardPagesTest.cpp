@@ -259,3 +259,52 @@ TEST(CardOpenPage, WithoutTypesOrWithAFailure)
     ASSERT_TRUE(open->error());
     EXPECT_TRUE(open->error()->startsWith("网络错误: "));
 }
+
+// An opening carries no request id: a reply lost after the server opened the
+// card is found in the account, and no second card is paid for.
+TEST(CardOpenPage, AnOpeningWhoseReplyWasLostIsPaidOnce)
+{
+    struct Case {
+        const char* name;
+        bool booked;
+        bool accountReadFailsToo;
+    };
+    for (const Case& c : { Case { "opened, the account read at once", true, false },
+             Case { "opened, the account unread until the next confirm", true, true },
+             Case { "not opened", false, false } }) {
+        SCOPED_TRACE(c.name);
+        CardsScreen s;
+        s.finance.ledger().setBalance(kUser, "USDT", "100");
+        CardAccountPage* page = s.start<CardAccountPage>();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+        s.click("cardAccount.apply");
+        auto* open = s.waitForTop<cards::CardOpenPage>();
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !open->loading(); }));
+        s.click("cardOpen.kwoNo");
+        if (c.booked)
+            s.finance.loseNextReply("/api/card/create", 504, 1, [&] {
+                if (c.accountReadFailsToo)
+                    s.finance.failNext("/api/user/usertoken", 503);
+            });
+        else
+            s.finance.failNext("/api/card/create", 504);
+        s.click("cardOpen.confirm");
+        EXPECT_TRUE(open->submitting()) << "busy while it runs";
+        if (c.accountReadFailsToo || !c.booked) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return !open->submitting(); }));
+            if (c.accountReadFailsToo)
+                EXPECT_EQ(s.toast(),
+                    "The outcome is not known yet: confirming again checks your balance first and never pays twice");
+            else
+                EXPECT_TRUE(s.toast().startsWith("Network error: ")) << s.toast().toStdString();
+            ASSERT_EQ(s.top<cards::CardOpenPage>(), open);
+            s.click("cardOpen.confirm");
+        }
+        ASSERT_TRUE(
+            testsupport::runUntil([&] { return s.top<CardAccountPage>() == page && page->cardList().size() == 1; }));
+        EXPECT_EQ(s.requestsTo("/api/card/create"), c.booked ? 1 : 2);
+        EXPECT_EQ(s.finance.ledger().account(kUser).cards.size(), 1);
+        EXPECT_EQ(s.balance("USDT"), "70.00") << "one card fee and one deposit";
+    }
+}

@@ -146,9 +146,10 @@ TEST(IdTransferPage, SendsMoneyByEmailAndTheBalancesMove)
     EXPECT_EQ(*run.popped, QVariant(true));
 }
 
-TEST(IdTransferPage, AFailedLoadLeavesTheFormWithNoBalanceAndNoOwnAddress)
+TEST(IdTransferPage, AFailedLoadSaysSoAndRetriesInsteadOfABalanceOfNothing)
 {
-    // A refusal is only shown as empty data; a request without an answer is also logged.
+    // A refusal and a request without an answer (which is also logged) both
+    // leave the page without the user's record: no form on a balance of 0.00.
     const struct {
         bool dropped;
         bool logged;
@@ -164,17 +165,19 @@ TEST(IdTransferPage, AFailedLoadLeavesTheFormWithNoBalanceAndNoOwnAddress)
                 r.finance.failNextWithCode("/api/user/usertoken", 500, QStringLiteral("维护中"));
         });
         run.open();
-        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("idTransfer.email"); })) << "the form after the load";
-        EXPECT_EQ(run.text("idTransfer.balance"), "0.00 USDT");
-        EXPECT_TRUE(run.find<QPushButton>("idTransfer.currency1")->text().endsWith("0.00"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("idTransfer.failed"); })) << c.dropped;
+        EXPECT_FALSE(run.shows("idTransfer.email"));
+        EXPECT_FALSE(run.shows("idTransfer.confirm"));
+        QWidget* failed = run.find("idTransfer.failed");
+        EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), "加载失败");
         EXPECT_EQ(log.contains(QStringLiteral("【ID转账】加载数据失败: ")), c.logged) << c.dropped;
-        // Without the own address the page has nothing to compare with; the balance check still holds.
-        run.type("idTransfer.email", kUser);
-        run.type("idTransfer.amount", "1");
-        run.click("idTransfer.confirm");
-        testsupport::drainEvents();
-        EXPECT_EQ(run.toast(), QStringLiteral("余额不足"));
-        EXPECT_EQ(run.find("idTransferSheet"), nullptr);
+        if (c.dropped) {
+            testsupport::screenshot(run.page, "cards-id-transfer-load-failed");
+            run.server.setFailure("/api/user/usertoken", fakehttp::Failure::None);
+        }
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("idTransfer.email"); })) << "the form after the retry";
+        EXPECT_EQ(run.text("idTransfer.balance"), "500.00 USDT");
     }
 }
 
@@ -643,4 +646,99 @@ TEST(ChainTransferPage, FitsTheWindowInEnglish)
     for (const QScrollArea* area : run.page->findChildren<QScrollArea*>())
         if (area->isVisible())
             EXPECT_FALSE(area->horizontalScrollBar()->maximum() > 0) << area->objectName().toStdString();
+}
+
+// A top-up or a card move carries no request id: a reply lost after the
+// server booked it is found in the account, never booked a second time.
+struct LostReply {
+    const char* name;
+    bool booked; // the server booked it before the reply was lost
+    bool balanceReadFailsToo; // the account cannot be read right after the loss
+};
+const LostReply kLostReplies[] = {
+    { "booked, the account read at once", true, false },
+    { "booked, the account unread until the next confirm", true, true },
+    { "not booked", false, false },
+};
+const QString kUnknownOutcome = QStringLiteral("结果暂未知晓：再次确认时会先核对余额，不会重复扣款");
+
+template <typename Run> void loseTheReply(Run& run, const QString& path, const LostReply& c)
+{
+    if (c.booked)
+        run.finance.loseNextReply(path, 504, 1, [&run, c] {
+            if (c.balanceReadFailsToo)
+                run.finance.failNext("/api/user/usertoken", 503);
+        });
+    else
+        run.finance.failNext(path, 504);
+}
+
+TEST(CardRechargePage, ATopUpWhoseReplyWasLostIsPaidOnce)
+{
+    for (const LostReply& c : kLostReplies) {
+        SCOPED_TRACE(c.name);
+        PageRun<cards::CardRechargePage> run([](auto& r) {
+            r.finance.ledger().setBalance(kUser, "USDT", "200");
+            r.finance.ledger().addCard(kUser, 1);
+        });
+        QJsonObject card = run.finance.ledger().cardJson(*run.finance.ledger().card(kUser, 1));
+        card.insert("_original_id", card.value("id"));
+        run.open([card] { return new cards::CardRechargePage(card); });
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.text("cardRecharge.balance") == "账户余额：200.00 USDT"; }));
+        run.type("cardRecharge.amount", "50");
+        const auto confirm = [&] {
+            run.click("cardRecharge.confirm");
+            ASSERT_TRUE(run.waitFor("cardRechargeSheet"));
+            run.click("cardRechargeSheet.confirm");
+        };
+        loseTheReply(run, "/api/card/recharge", c);
+        confirm();
+        if (c.balanceReadFailsToo) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return run.toast() == kUnknownOutcome; }))
+                << run.toast().toStdString();
+            ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardRechargeSheet") == nullptr; }));
+            confirm();
+        }
+        if (!c.booked) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return run.toast().startsWith("网络错误: "); }))
+                << run.toast().toStdString();
+            EXPECT_EQ(run.balance(kUser, "USDT"), "200.00");
+            ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardRechargeSheet") == nullptr; }));
+            confirm();
+        }
+        ASSERT_TRUE(run.waitFor("cardRechargeSuccess"));
+        EXPECT_EQ(run.requestsTo("/api/card/recharge"), c.booked ? 1 : 2);
+        EXPECT_EQ(run.balance(kUser, "USDT"), "150.00") << "paid once";
+        EXPECT_EQ(run.finance.ledger().card(kUser, 1)->balance, 4950000000) << "50 less its fee of one per cent";
+    }
+}
+
+TEST(CardTransferPage, AMoveWhoseReplyWasLostIsBookedOnce)
+{
+    for (const LostReply& c : kLostReplies) {
+        SCOPED_TRACE(c.name);
+        PageRun<cards::CardTransferPage> run([](auto& r) {
+            r.finance.ledger().setBalance(kUser, "USDT", "300");
+            r.finance.ledger().addCard(kUser, 1);
+        });
+        run.open();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); }));
+        run.type("cardTransfer.amount", "25.50");
+        run.click("cardTransfer.submit");
+        ASSERT_TRUE(run.waitFor("cardTransferSheet"));
+        loseTheReply(run, "/api/card/recharge", c);
+        run.click("cardTransferSheet.confirm");
+        if (c.balanceReadFailsToo || !c.booked) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransferSheet.error"); }));
+            if (c.balanceReadFailsToo)
+                EXPECT_EQ(run.text("cardTransferSheet.error"), kUnknownOutcome);
+            EXPECT_TRUE(run.find("cardTransferSheet.confirm")->isEnabled());
+            run.click("cardTransferSheet.confirm");
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardTransferResult") != nullptr; }));
+        EXPECT_EQ(run.text("cardTransferResult.title"), "充值成功");
+        EXPECT_EQ(run.requestsTo("/api/card/recharge"), c.booked ? 1 : 2);
+        EXPECT_EQ(run.balance(kUser, "USDT"), "274.50") << "paid once";
+        EXPECT_EQ(run.finance.ledger().card(kUser, 1)->balance, 2524000000);
+    }
 }

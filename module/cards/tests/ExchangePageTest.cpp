@@ -6,7 +6,9 @@
 #include "CardsScreen.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace cardsrun;
 using cards::ExchangePage;
@@ -159,4 +161,58 @@ TEST(ExchangePage, TrialAndExecutionFailures)
     testsupport::drainEvents();
     EXPECT_EQ(s.find<QLineEdit>("exchange.amount")->text(), "20") << "the amount stays";
     EXPECT_EQ(s.balance("USDT"), "100.00");
+}
+
+// The execution carries no request id: after a lost reply the page books it
+// again only once the balances show that the first was not booked.
+TEST(ExchangePage, AnExecutionWhoseReplyWasLostIsBookedOnce)
+{
+    struct Case {
+        const char* name;
+        bool balanceReadFailsToo; // the balances cannot be read right after the loss
+    };
+    for (const Case& c :
+        { Case { "booked, balances read at once", false }, Case { "booked, balances unread", true } }) {
+        SCOPED_TRACE(c.name);
+        ExchangeScreen s;
+        s.type("20");
+        s.click("exchange.submit");
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet") != nullptr; }));
+        s.finance.loseNextReply("/api/coin/convert", 504, 1, [&] {
+            if (c.balanceReadFailsToo)
+                s.finance.failNext("/api/user/usertoken", 503);
+        });
+        s.click("exchangeSheet.confirm");
+        EXPECT_FALSE(s.find("exchangeSheet.confirm")->isEnabled()) << "busy while it runs";
+        if (c.balanceReadFailsToo) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet.error")->isVisible(); }));
+            EXPECT_EQ(s.text("exchangeSheet.error"),
+                "⚠ The outcome is not known yet: confirming again checks your balance first and never pays twice");
+            EXPECT_TRUE(s.find("exchangeSheet.confirm")->isEnabled());
+            s.click("exchangeSheet.confirm");
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeResult") != nullptr; }));
+        EXPECT_EQ(s.text("exchangeResult.title"), "Exchange Successful");
+        int executions = 0;
+        for (const fakehttp::Request& r : s.requests("/api/coin/convert"))
+            executions += QJsonDocument::fromJson(r.body).object().value("pre_transfer") == QJsonValue(false);
+        EXPECT_EQ(executions, 1);
+        EXPECT_EQ(s.balance("USDT"), "80.00") << "paid once";
+    }
+}
+
+TEST(ExchangePage, AFailedBalanceLoadSaysSoAndRetries)
+{
+    ExchangeScreen s([](CardsScreen& run) { run.finance.failNext("/api/user/usertoken", 503); });
+    EXPECT_TRUE(s.page->balancesFailed());
+    QWidget* failed = s.find("exchange.failed");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->isVisible());
+    EXPECT_FALSE(s.find("exchange.submit")->isVisible()) << "nothing to book without the balances";
+    EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), "Load failed");
+    testsupport::screenshot(s.page, QStringLiteral("cards-exchange-load-failed"));
+    failed->findChild<QPushButton*>("status.button")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !s.page->balancesFailed(); }));
+    EXPECT_EQ(s.text("exchange.fromBalance"), "100.00 USDT");
+    EXPECT_TRUE(s.find("exchange.submit")->isVisible());
 }

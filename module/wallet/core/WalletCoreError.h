@@ -20,3 +20,12 @@ private:
     QString message_;
     QByteArray utf8_;
 };
+
+// A request that went out and got no answer in time: whether the peer acted
+// on it is not known (a broadcast transaction may be on its way).
+class NoAnswerError : public WalletCoreError {
+public:
+    using WalletCoreError::WalletCoreError;
+    void raise() const override { throw *this; }
+    NoAnswerError* clone() const override { return new NoAnswerError(*this); }
+};

@@ -57,6 +57,30 @@ protected:
             WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(AppLanguage::en));
         });
     }
+    // A handler for the node's native coin from its first funded address.
+    struct NodeTransfer {
+        std::shared_ptr<ChainBean> chain;
+        AssetBean asset;
+        std::shared_ptr<WalletTransferHandler> handler;
+    };
+    NodeTransfer nodeTransfer()
+    {
+        const AccountBean account = nodeWallet();
+        NodeTransfer t;
+        t.chain = chainNamed(QStringLiteral("Anvil"));
+        EXPECT_TRUE(t.chain);
+        const auto from = t.chain ? addressOn(account, t.chain->cId) : nullptr;
+        EXPECT_TRUE(from);
+        if (!from)
+            return t;
+        t.asset = wallettest::nativeAsset(*t.chain, *from);
+        t.handler = in([&] {
+            return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(t.asset), t.chain, from,
+                *accounts, core().rpcService(), core().daoManager(), recorder());
+        });
+        await(in([&] { return t.handler->refreshGas(); }));
+        return t;
+    }
     // Pushes a picker and gives what it closed with (none while open).
     std::shared_ptr<std::optional<QVariant>> pushPicker(QWidget* page)
     {
@@ -157,17 +181,12 @@ TEST_F(PickersTest, QrSheetShowsTheAddressCopiesItAndSavesTheCode)
 
 TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
 {
-    const AccountBean account = nodeWallet();
-    const auto chain = chainNamed(QStringLiteral("Anvil"));
-    ASSERT_TRUE(chain);
-    const auto from = addressOn(account, chain->cId);
-    ASSERT_TRUE(from);
-    const AssetBean asset = wallettest::nativeAsset(*chain, *from);
-    auto handler = in([&] {
-        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts,
-            core().rpcService(), core().daoManager(), recorder());
-    });
-    await(in([&] { return handler->refreshGas(); }));
+    NodeTransfer sending = nodeTransfer();
+    ASSERT_TRUE(sending.handler);
+    const auto chain = sending.chain;
+    const AssetBean asset = sending.asset;
+    auto handler = sending.handler;
+    sending.handler.reset();
     english();
 
     std::optional<TranBean> opened;
@@ -250,6 +269,47 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 15000));
     EXPECT_EQ(toast(), QStringLiteral("Withdrawal Successful"));
     EXPECT_TRUE(held.expired()) << "dropped once the transfer ended";
+}
+
+// The node takes the transfer but its answer comes after the time-out: the
+// transfer's fate is not known, so it is not told as failed (which invites a
+// second transfer) but kept pending under its hash, which the node knows.
+TEST_F(PickersTest, ABroadcastWithoutAnAnswerInTimeStaysPendingUnderItsHash)
+{
+    NodeTransfer sending = nodeTransfer();
+    ASSERT_TRUE(sending.handler);
+    english();
+    const auto before = await(in([&] { return core().rpcService().getBalance(sending.chain->cId, kRecipient); }));
+    testsupport::VirtualTime time;
+    proxy().setUnansweredAfterNode(QStringLiteral("eth_sendRawTransaction"));
+    std::optional<TranBean> opened;
+    WalletTransferConfirmation::Transfer t;
+    t.handler = sending.handler;
+    t.asset = sending.asset;
+    t.chain = sending.chain;
+    t.toAddress = kRecipient;
+    t.amountText = QStringLiteral("0.75");
+    t.openTranInfo = [&](const AssetBean&, const TranBean& tran, const std::shared_ptr<ChainBean>&) { opened = tran; };
+    bool ended = false;
+    [](QWidget* from, WalletTransferConfirmation::Transfer t, bool* done) -> QCoro::Task<void> {
+        co_await WalletTransferConfirmation::confirm(from, std::move(t));
+        *done = true;
+    }(home, t, &ended);
+    window.findChild<QPushButton*>(QStringLiteral("confirm.ok"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return proxy().count(QStringLiteral("eth_sendRawTransaction")) == 1; }));
+    time.advance(3000);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ended; }, 15000));
+    proxy().setUnansweredAfterNode({});
+    proxy().server().closeStalled();
+    EXPECT_NE(toast(), QStringLiteral("Transfer Failed"));
+    EXPECT_TRUE(opened) << "its record, pending";
+    if (opened)
+        EXPECT_TRUE(node().waitForReceipt(opened->txId).isObject()) << "the hash the node has";
+    EXPECT_EQ(balanceAfter(sending.chain->cId, kRecipient, before) - before, TranBean::BigInt("750000000000000000"))
+        << "sent once";
+    // The toast's timer runs on this test's clock: let it end before the clock does.
+    time.advance(10000);
+    settle();
 }
 
 TEST_F(PickersTest, CoinPickerNarrowsByChainAndNameAndClosesWithTheCoin)

@@ -5,6 +5,7 @@
 #include "os/JsonRead.h"
 #include "os/Log.h"
 #include "signing/WalletSigning.h"
+#include "wallet/core/Keccak256.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/utils/HexUtils.h"
@@ -409,9 +410,21 @@ QCoro::Task<ContractInfo> EvmChainService::getTokenInfo(
 
 QCoro::Task<QString> EvmChainService::sendTransaction(QString signedHex)
 {
+    // The hash is the signed bytes' own, known before the node is asked.
+    const QString hash = QStringLiteral("0x")
+        + QString::fromLatin1(Keccak256::hash(QByteArray::fromHex(signedHex.mid(2).toLatin1())).toHex());
     const QJsonArray params { signedHex };
-    const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_sendRawTransaction"), params);
-    co_return result.toString();
+    try {
+        const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_sendRawTransaction"), params);
+        co_return result.toString();
+    } catch (const NoAnswerError& e) {
+        // The node may have taken it: a transfer of unknown fate stays pending
+        // under its hash until the node tells what became of it, rather than
+        // failing and inviting a second transfer.
+        Log::warn(QStringLiteral("EvmChainService.sendTransaction got no answer, kept pending as ") + hash
+            + QStringLiteral(": ") + e.message());
+    }
+    co_return hash;
 }
 
 QString EvmChainService::signedHex(const QByteArray& signingInput)

@@ -44,7 +44,7 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
     std::unique_ptr<net::Reply, void (*)(net::Reply*)> owned(reply, [](net::Reply* r) { r->deleteLater(); });
 
     if (*timedOut)
-        throw WalletCoreError(QStringLiteral("Request to %1 timed out after %2 ms")
+        throw NoAnswerError(QStringLiteral("Request to %1 timed out after %2 ms")
                 .arg(HttpMasking::maskUrl(request.url), QString::number(request.timeoutMs)));
     const int status = reply->httpStatus();
     if (status == 0)
