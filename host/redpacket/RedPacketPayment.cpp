@@ -62,8 +62,46 @@ void RedPacketPayment::start(const RedPacketSendRules::CreateRequest& r,
     std::function<RedPacketContent(const QString& packetId, const QString& tradeNo)> content)
 {
     paymentCheckTimer_.stop();
-    content_ = std::move(content);
     const int round = ++round_;
+    if (!unsettled_) {
+        content_ = std::move(content);
+        create(r);
+        return;
+    }
+    setState(State::Creating);
+    QPointer<RedPacketPayment> weak(this);
+    HttpRestHelper::sharedInstance().queryRedPacketStatus(
+        pendingPacketId_, token_ ? token_() : QString(),
+        [weak, round, r, content](bool ok, const QString& reply, RestOutcome) mutable {
+            if (!weak || round != weak->round_ || weak->state_ != State::Creating)
+                return;
+            const int status = paidStatus(ok, reply);
+            if (status == 3) {
+                Log::info(
+                    QStringLiteral("【红包】超时的红包已过期，重新创建: packetId=%1").arg(weak->pendingPacketId_));
+                weak->unsettled_ = false;
+                weak->content_ = std::move(content);
+                weak->create(r);
+            } else if (status == 1 || status == 2) {
+                Log::info(QStringLiteral("【红包】超时的红包已支付: packetId=%1").arg(weak->pendingPacketId_));
+                weak->unsettled_ = false;
+                weak->succeed(weak->content_ ? weak->content_(weak->pendingPacketId_, weak->pendingTradeNo_).toJson()
+                                             : QString());
+            } else {
+                Log::info(
+                    QStringLiteral("【红包】超时的红包仍未结算，继续等待: packetId=%1").arg(weak->pendingPacketId_));
+                weak->unsettled_ = false;
+                weak->checkCount_ = 0;
+                weak->setState(State::Waiting);
+                weak->paymentCheckTimer_.start(kCheckIntervalMs, true);
+            }
+        },
+        nullptr);
+}
+
+void RedPacketPayment::create(const RedPacketSendRules::CreateRequest& r)
+{
+    const int round = round_;
     setState(State::Creating);
     QPointer<RedPacketPayment> weak(this);
     auto done = [weak, round](bool ok, const QString& reply, RestOutcome) {
@@ -103,6 +141,7 @@ void RedPacketPayment::checkPaymentStatus()
     if (state_ != State::Waiting)
         return;
     if (++checkCount_ > policy_.maxChecks) {
+        unsettled_ = true;
         fail(text(policy_.timeoutKey));
         return;
     }

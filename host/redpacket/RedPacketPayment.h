@@ -42,7 +42,11 @@ public:
     int checkCount() const { return checkCount_; }
     QString pendingPacketId() const { return pendingPacketId_; }
 
-    // Sends the create request; content makes the message from the ids.
+    // Sends the create request; content makes the message from the ids. A
+    // packet whose checks ran out may still be paid late, its money taken:
+    // the next start first asks about it. Paid, it is handed over and no
+    // second packet is made; expired, the new one is created; otherwise the
+    // waiting for it goes on, and nothing new is paid.
     void start(const RedPacketSendRules::CreateRequest& request,
         std::function<RedPacketContent(const QString& packetId, const QString& tradeNo)> content);
     // Closing the sheet. A packet being created or awaited may already be
@@ -68,6 +72,7 @@ signals:
 
 private:
     void handleCreateResponse(bool ok, const QString& reply, int round);
+    void create(const RedPacketSendRules::CreateRequest& request);
     void checkPaymentStatus();
     void setState(State state);
     void fail(const QString& message);
@@ -82,6 +87,8 @@ private:
     int checkCount_ = 0;
     QString pendingPacketId_;
     QString pendingTradeNo_;
+    // The packet whose checks ran out without an answer of paid or expired.
+    bool unsettled_ = false;
     Timer paymentCheckTimer_;
     bool released_ = false;
     std::function<void(const QString&)> handOver_;

@@ -432,3 +432,36 @@ TEST_F(SendSheetWorld, TheSheetFadesInAndOutAndItsPanelFollowsTheKeyboard)
     ASSERT_TRUE(testsupport::runUntil([&] { return !open; }));
     EXPECT_FALSE(sheet());
 }
+
+// The packet's money is taken but the server reports it paid only after the
+// checks ran out: the retry the time-out invites asks about that packet first
+// and posts it, and no second packet is paid.
+TEST_F(SendSheetWorld, ARetryAfterATimeOutPostsThePacketPaidLateAndPaysNoSecond)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    chat->openRedPacketSend();
+    ASSERT_TRUE(testsupport::runUntil([&] { return sheet() && part<QPushButton>("currency0"); }));
+    QPointer<RedPacketSendSheetView> open = sheet();
+    rest->on(1018, 27, 5,
+        [](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QStringLiteral("{\"code\":0,\"status\":0}")); });
+    type("amount", QStringLiteral("5"));
+    tap("send");
+    tap("confirmSend");
+    ASSERT_TRUE(testsupport::runUntil([&] { return open->payment()->state() == RedPacketPayment::State::Waiting; }));
+    for (int i = 0; i < RedPacketPayment::kMaxChecks + 1; ++i)
+        advance(RedPacketPayment::kCheckIntervalMs);
+    ASSERT_TRUE(testsupport::runUntil([&] { return toastText() == QStringLiteral("支付超时，请重试"); }));
+    EXPECT_EQ(balance(), "95.00") << "the money was taken";
+    rest->off(1018, 27, 5);
+
+    tap("send");
+    tap("confirmSend");
+    waitForPayment(open);
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 1; }));
+    EXPECT_EQ(rest->callCount(1018, 27, 0), 1) << "no second packet";
+    EXPECT_EQ(balance(), "95.00") << "paid once";
+    const QJsonObject content = QJsonDocument::fromJson(chat->getChattingDatasList().last()->text.toUtf8()).object();
+    EXPECT_EQ(content.value("packet_id").toString(), rest->redPackets().packetIds().last());
+}
