@@ -194,3 +194,35 @@ TEST_F(BridgeFlowTest, AServerRequestOffTheRouteIsNeverSigned)
         << "nothing was signed";
     EXPECT_EQ(sendingChanges, (QList<bool> { true, false, true, false }));
 }
+
+// The chain reverts the deposit (the wallet's tokens went elsewhere; the gas
+// estimate that would have refused it is answered for the node): the flow
+// ends failed as soon as the receipt says so, without waiting out its tries,
+// and the record says failed.
+TEST_F(BridgeFlowTest, ADepositTheChainRevertsEndsFailedAtOnceAndIsRecordedFailed)
+{
+    BridgeSendFlow::Input shown = input(QStringLiteral("12.5")); // the page read the balance before the tokens went
+    node().sendFrom(owner(), token(), QStringLiteral("0x0"),
+        QStringLiteral("0xa9059cbb") + evmnode::abiAddress(evmtest::freshAddress())
+            + evmnode::abiWord(toHexQuantity(tokenBalance(owner()))));
+    ASSERT_EQ(tokenBalance(owner()), 0);
+    proxy().setResult(QStringLiteral("eth_estimateGas"), QStringLiteral("0x30d40"));
+    testsupport::VirtualTime time;
+    auto flow = makeFlow();
+    runFlow(*flow, shown, time);
+    proxy().setResult(QStringLiteral("eth_estimateGas"), QJsonValue::Undefined);
+
+    ASSERT_FALSE(hashes.isEmpty()) << qPrintable(toasts.join(QLatin1Char('|')));
+    const QJsonObject receipt = node().waitForReceipt(hashes.last()).toObject();
+    EXPECT_EQ(receipt.value(QLatin1String("status")).toString(), QStringLiteral("0x0")) << "reverted on chain";
+    EXPECT_EQ(statuses, (QStringList { "FAILED" }));
+    EXPECT_LE(pauses.count(BridgeSendFlow::kReceiptPauseMs), 1) << "no waiting out the receipt's tries";
+    EXPECT_TRUE(api.callbacks().isEmpty()) << "a failed deposit is not reported to the bridge";
+    QList<BridgeRecord> records;
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        records = await(in([&] { return loadBridgeRecords(wallet.accountId, engine.get()); }));
+        return !records.isEmpty();
+    }));
+    EXPECT_EQ(records.first().txHash, hashes.last());
+    EXPECT_EQ(records.first().status, QStringLiteral("FAILED"));
+}
