@@ -46,9 +46,11 @@ QCoro::Task<QString> DappWalletProvider::serve(QPointer<QWidget> view, std::shar
     const std::shared_ptr<AddressBean> address
         = DappBrowserLogic::addressFor(network, handler->account(), chain, handler->getChainList());
     if (!address) {
-        // The page's request stays unanswered.
-        WalletToasts::showFailToast(view, i18nIn(view, QStringLiteral("不支持该链")));
-        co_return QString();
+        // The page waits on its request (a button spins until it is
+        // settled): it is told that the chain is not served here.
+        const QString unsupported = i18nIn(view, QStringLiteral("不支持该链"));
+        WalletToasts::showFailToast(view, unsupported);
+        co_return DappReply::error(network, request.value(QStringLiteral("id")), unsupported, kChainDisconnected);
     }
     DappRequestContext context { std::move(request), std::move(origin), view, chain, address, std::move(page.told),
         {} };

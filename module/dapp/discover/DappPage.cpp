@@ -95,6 +95,14 @@ DappPage::DappPage(WalletHandler* walletHandler, Ports ports, QWidget* parent)
     scroll->setWidget(body_);
     scroll->hide();
     outer->addWidget(scroll, 1);
+    failed_ = kit::failedLoadView(this, [this] {
+        failed_->hide();
+        loading_->show();
+        [[maybe_unused]] QCoro::Task<void> again = load(QPointer<DappPage>(this));
+    });
+    failed_->setObjectName(QStringLiteral("discover.failed"));
+    failed_->hide();
+    outer->addWidget(failed_, 1);
     [[maybe_unused]] QCoro::Task<void> t = load(QPointer<DappPage>(this));
 }
 
@@ -114,8 +122,14 @@ QCoro::Task<std::optional<DappEntity>> DappPage::fetchData(Ports ports)
 QCoro::Task<void> DappPage::load(QPointer<DappPage> self)
 {
     const std::optional<DappEntity> entity = co_await fetchData(self->ports_);
-    if (!self || !entity)
-        co_return; // the loading indicator stays
+    if (!self)
+        co_return;
+    if (!entity) {
+        // Not a spinner for ever: the directory did not come, and may be asked again.
+        self->loading_->hide();
+        self->failed_->show();
+        co_return;
+    }
     self->show(*entity);
 }
 

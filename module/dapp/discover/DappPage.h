@@ -6,7 +6,7 @@
 // multi-tab browser ("/global_browser") with a chain the account has an
 // address on. Made anew each time the tab shows; it fetches the directory
 // each time. Named "discover"; "discover.address", "discover.go",
-// "discover.loading", "discover.banners", "discover.popular<i>",
+// "discover.loading", "discover.failed" (a failed load, with its retry), "discover.banners", "discover.popular<i>",
 // "discover.group<g>.item<i>", "discover.group<g>.games".
 #include "wallet/screenutils/PortsCheck.h"
 #include "wallet/screenutils/WalletScreenPorts.h"
@@ -70,6 +70,7 @@ private:
     Ports ports_;
     QLineEdit* field_;
     QWidget* loading_;
+    QWidget* failed_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* column_;
 };

@@ -1,7 +1,8 @@
 // Which chain a page's request is served on when the page was told of
 // another than the browser's: its own when the wallet has it, else refused
 // (4901) but for its chain id and a chain switch, which tells it the new one;
-// a request of a network the wallet has no address on is told "不支持该链".
+// a request of a network the wallet has no address on is told "不支持该链",
+// and the page's request is settled with that error (4901).
 #include "ScriptedWallet.h"
 #include "dapp/dappbrowser/DappWalletProvider.h"
 #include "wallet/context/dapp/DappBrowserHandler.h"
@@ -82,7 +83,8 @@ TEST(DappPageChain, ARequestIsServedOnTheChainItsPageWasToldOf)
         { "a page whose chain is not followed", personal, QString(), {}, "sign " + kOrigin + " BNB Smart Chain hi",
             {} },
         { "a network the wallet has no address on", R"({"id":4,"name":"signMessage","network":"solana"})",
-            QStringLiteral("0x38"), {}, {}, {}, QStringLiteral("不支持该链") },
+            QStringLiteral("0x38"), R"(window.solana.sendError(4, "不支持该链", 4901))", {}, {},
+            QStringLiteral("不支持该链") },
     };
     for (const Case& c : cases) {
         const Served served = serve(c.json, c.pageChain);
@@ -94,7 +96,5 @@ TEST(DappPageChain, ARequestIsServedOnTheChainItsPageWasToldOf)
         EXPECT_EQ(served.sheets, c.sheet.isEmpty() ? QStringList() : QStringList { c.sheet }) << c.what;
         EXPECT_EQ(served.told, c.told) << c.what;
         EXPECT_EQ(served.toasts, c.toast.isEmpty() ? QStringList() : QStringList { c.toast }) << c.what;
-        if (!c.toast.isEmpty())
-            EXPECT_EQ(served.reply, QString()) << c.what << ": the page's request stays unanswered";
     }
 }
