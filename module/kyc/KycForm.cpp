@@ -75,9 +75,10 @@ void KycState::readStatus(const QJsonObject& data)
     kycStatus = status.isUndefined() || status.isNull() ? QStringLiteral("noRecord")
                                                         : KycRegions::firstText(data, { "status" });
     providerStatus = KycRegions::firstText(data, { "diditstatus" });
-    const QJsonValue url = data.value(QStringLiteral("session_url"));
-    if (!url.isUndefined() && !url.isNull())
-        sessionUrl = KycRegions::firstText(data, { "session_url" });
+    // An empty address is no session to continue: the host cannot open it.
+    const QString url = KycRegions::firstText(data, { "session_url" });
+    if (!url.isEmpty())
+        sessionUrl = url;
 }
 
 QString KycForm::firstFailure(const KycFormValues& v)

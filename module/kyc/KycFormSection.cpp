@@ -388,6 +388,11 @@ void KycFormSection::onProvinceSelected(const Entry& province)
     cities_ = KycRegions::citiesOf(province);
     selectedCity_.reset();
     city_.clear();
+    // A province without cities (a city of its own) is its own city, so the
+    // form can still be sent.
+    if (cities_.isEmpty())
+        selectedCity_ = province;
+    city_ = selectedCity_ ? KycRegions::codeOrName(*selectedCity_) : QString();
     refresh();
 }
 

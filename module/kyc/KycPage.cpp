@@ -4,6 +4,7 @@
 #include "finance/FinanceText.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/KycFormSection.h"
@@ -254,6 +255,15 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     statusColumn_->setSpacing(14);
     statusScroll->setWidget(statusHolder_);
     content_->addWidget(statusScroll);
+    // A status or list that did not come: not the form with "Verify Now"
+    // (which opens a paid session, maybe for a user under review) nor empty
+    // pickers, but the failed load and its retry.
+    QWidget* failed = kit::failedLoadView(content_, [this] {
+        if (!isLoading_)
+            loadData();
+    });
+    failed->setObjectName(QStringLiteral("kyc.failed"));
+    failedFace_ = content_->addWidget(failed);
     page->addWidget(content_, 1);
 
     auto* bottom = new QWidget(this);
@@ -268,6 +278,7 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     buttonLayout->addWidget(buttonSpinner_, 0, Qt::AlignCenter);
     bottomRow->addWidget(button_);
     page->addWidget(bottom);
+    bottom_ = bottom;
     connect(button_, &QPushButton::clicked, this, [this] { onBottomButton(); });
 
     if (veneer::EngineContext* engine = engine_.get()) {
@@ -297,6 +308,8 @@ QString KycPage::shown() const
 {
     if (isLoading_)
         return QStringLiteral("loading");
+    if (loadFailed_)
+        return QStringLiteral("failed");
     switch (state_.view()) {
     case KycState::View::success:
         return QStringLiteral("success");
@@ -352,8 +365,11 @@ void KycPage::refresh()
     }
 
     const KycState::View view = state_.view();
+    bottom_->setVisible(isLoading_ || !loadFailed_);
     if (isLoading_) {
         content_->setCurrentIndex(0);
+    } else if (loadFailed_) {
+        content_->setCurrentIndex(failedFace_);
     } else if (view == KycState::View::form) {
         content_->setCurrentIndex(1);
     } else {
@@ -639,6 +655,8 @@ QCoro::Task<void> KycPage::loadSavedFormData()
 QCoro::Task<void> KycPage::loadData()
 {
     QPointer<KycPage> self(this);
+    isLoading_ = true;
+    refresh();
     co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
@@ -648,9 +666,10 @@ QCoro::Task<void> KycPage::loadData()
         = co_await finance::financeCall(engine_, [](Api& api) { return api.getKycStatus(); });
     if (!self)
         co_return;
+    const bool statusRead = statusReply.ok && finance::isSuccess(statusReply.body);
     if (!statusReply.ok)
         qDebug().noquote() << "KYC status query failed:" << statusReply.error;
-    else if (finance::isSuccess(statusReply.body))
+    else if (statusRead)
         state_.readStatus(statusReply.body.value(QStringLiteral("data")).toObject());
 
     const shellapi::ApiReply countReply
@@ -683,9 +702,10 @@ QCoro::Task<void> KycPage::loadData()
         = co_await finance::financeCall(engine_, [](Api& api) { return api.getKycRegionList(); });
     if (!self)
         co_return;
+    const bool regionsRead = regionReply.ok && finance::isSuccess(regionReply.body);
     if (!regionReply.ok) {
         qDebug().noquote() << "KYC region list failed:" << regionReply.error;
-    } else if (finance::isSuccess(regionReply.body)) {
+    } else if (regionsRead) {
         co_await form_->setCountries(
             KycRegions::listOf(regionReply.body), savedRegionCode_.value_or(QStringLiteral("CN")));
         if (!self)
@@ -698,11 +718,16 @@ QCoro::Task<void> KycPage::loadData()
         engine_, [occupationLanguage](Api& api) { return api.getOccupationList(occupationLanguage); });
     if (!self)
         co_return;
+    const bool occupationsRead = occupationReply.ok && finance::isSuccess(occupationReply.body)
+        && occupationReply.body.contains(QStringLiteral("data"));
     if (!occupationReply.ok)
         qDebug().noquote() << "KYC occupation list failed:" << occupationReply.error;
-    else if (finance::isSuccess(occupationReply.body) && occupationReply.body.contains(QStringLiteral("data")))
+    else if (occupationsRead)
         form_->setOccupations(KycRegions::listOf(occupationReply.body));
 
+    // Verified users need neither; the form needs both lists to be filled in.
+    loadFailed_ = !state_.alreadyVerified
+        && (!statusRead || (state_.view() == KycState::View::form && (!regionsRead || !occupationsRead)));
     isLoading_ = false;
     refresh();
 }

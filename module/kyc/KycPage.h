@@ -68,6 +68,9 @@ private:
     shell::EngineRef engine_ = shell::EngineRef::current();
     int languageListener_ = 0;
     bool isLoading_ = true;
+    bool loadFailed_ = false;
+    int failedFace_ = 0;
+    QWidget* bottom_ = nullptr;
     bool isSubmitting_ = false;
     int freeCount_ = 0;
     KycState state_;

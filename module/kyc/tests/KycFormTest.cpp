@@ -84,8 +84,9 @@ TEST(KycState, ReadsTheStatusReplyWithItsDefaults)
     EXPECT_FALSE(s.sessionUrl);
     s.readStatus(QJsonObject { { "status", "pending" }, { "diditstatus", "In Progress" }, { "session_url", "" } });
     EXPECT_EQ(s.kycStatus, "pending");
-    ASSERT_TRUE(s.sessionUrl);
-    EXPECT_EQ(*s.sessionUrl, "");
+    EXPECT_FALSE(s.sessionUrl) << "an empty address is no session";
+    s.readStatus(QJsonObject { { "diditstatus", "In Progress" }, { "session_url", "https://verify.test/s/1" } });
+    EXPECT_EQ(s.sessionUrl.value_or(""), "https://verify.test/s/1");
 }
 
 TEST(KycForm, ChecksRunInOrderAndStopAtTheFirstMissingValue)

@@ -313,31 +313,101 @@ TEST(KycPage, StatusViewsPickTheirButtonsAndTheContinueHandOver)
 
 TEST(KycPage, FailuresKeepDefaultsAndShowTheirMessages)
 {
-    // An in-progress session with an empty address: the host refuses it.
+    // An in-progress session with an empty address is no session to
+    // continue: the form, not a button the host refuses.
     {
         KycScreen s(false, [](KycScreen& k) {
             k.finance.setKycStatus(
                 { { "status", "pending" }, { "diditstatus", "In Progress" }, { "session_url", "" } });
         });
-        EXPECT_EQ(s.page->shown(), "continue");
-        s.click("kyc.submit");
-        ASSERT_TRUE(testsupport::runUntil([&] { return s.toast() == "Cannot open verification page"; }));
+        EXPECT_EQ(s.page->shown(), "form");
+        EXPECT_EQ(s.buttonText(), "Re-verify");
     }
-    // Failed status, count and region queries: the form with no country.
+    // A failed count query only leaves the count at 0.
     {
-        KycScreen s(false, [](KycScreen& k) {
-            k.finance.failNext("/api/card/didit/query", 500);
-            k.finance.failNextWithCode("/api/card/didit/free/query", 401);
-            k.finance.failNext("/api/system/region/country/param/query", 502);
-        });
+        KycScreen s(false, [](KycScreen& k) { k.finance.failNextWithCode("/api/card/didit/free/query", 401); });
         EXPECT_EQ(s.page->shown(), "form");
         EXPECT_EQ(s.page->freeCount(), 0);
         EXPECT_TRUE(s.find<QWidget>("kyc.freeBadge")->isHidden());
-        EXPECT_EQ(s.text("kyc.provinceText"), "Select country first");
-        EXPECT_FALSE(s.find<QWidget>("kyc.province")->isEnabled());
-        s.click("kyc.submit");
-        EXPECT_EQ(s.toast(), "Select country/region");
     }
+}
+
+// A status or list that did not come is told as a failed load with its
+// retry: never "Verify Now" (a paid session) for a user who may be under
+// review, never pickers with nothing in them.
+TEST(KycPage, AFailedLoadSaysSoAndRetriesInsteadOfOfferingAPaidSession)
+{
+    const struct Case {
+        const char* path;
+        bool codeOnly; // HTTP 200 with a "code" other than 200
+    } cases[] = {
+        { "/api/card/didit/query", false },
+        { "/api/card/didit/query", true },
+        { "/api/system/region/country/param/query", false },
+        { "/api/system/region/occupation/param/query", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        KycScreen s(false, [&](KycScreen& k) {
+            k.finance.setKycStatus({ { "status", "pending" }, { "diditstatus", "In Review" } });
+            if (c.codeOnly)
+                k.finance.failNextWithCode(c.path, 500);
+            else
+                k.finance.failNext(c.path, 502);
+            k.waitsForSavedForm = false;
+        });
+        const bool statusFailed = QLatin1String(c.path) == QLatin1String("/api/card/didit/query");
+        if (!statusFailed) {
+            // Under review the form is not needed: its lists do not matter.
+            EXPECT_EQ(s.page->shown(), "review");
+            continue;
+        }
+        EXPECT_EQ(s.page->shown(), "failed");
+        EXPECT_FALSE(s.find<QWidget>("kyc.submit")->isVisible()) << "no Verify Now";
+        QWidget* failed = s.find<QWidget>("kyc.failed");
+        ASSERT_TRUE(failed && failed->isVisible());
+        EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), "Load failed");
+        if (!c.codeOnly)
+            testsupport::screenshot(s.page, QStringLiteral("kyc-load-failed"));
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.page->shown() == "review"; }))
+            << s.page->shown().toStdString();
+        EXPECT_EQ(s.buttonText(), "Go Back");
+    }
+    // Without a status record the form needs its lists: a failed one is told too.
+    for (const char* path : { "/api/system/region/country/param/query", "/api/system/region/occupation/param/query" }) {
+        SCOPED_TRACE(path);
+        KycScreen s(false, [&](KycScreen& k) {
+            k.finance.failNext(path, 502);
+            k.waitsForSavedForm = false;
+        });
+        EXPECT_EQ(s.page->shown(), "failed");
+        s.find<QWidget>("kyc.failed")->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return s.page->shown() == "form"; }));
+        EXPECT_EQ(s.buttonText(), "Verify Now");
+        EXPECT_TRUE(s.find<QWidget>("kyc.country")->isEnabled());
+    }
+}
+
+// A province without cities stands for its own city: the form goes on.
+TEST(KycPage, AProvinceWithoutCitiesDoesNotStopTheForm)
+{
+    KycScreen s(false, [](KycScreen& k) {
+        k.finance.setKycProvinces("CN",
+            QJsonArray { QJsonObject { { "code", "MO" }, { "name", "澳门" } },
+                QJsonObject { { "code", "GD" }, { "name", "广东" },
+                    { "children", QJsonArray { QJsonObject { { "code", "GZ" }, { "name", "广州" } } } } } });
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.form()->provinces().size() == 2; }));
+    s.click("kyc.province");
+    s.pickRow("modelBottomSelect.list", 0);
+    EXPECT_EQ(s.text("kyc.cityText"), "澳门");
+    EXPECT_EQ(s.form()->values().texts.value("city"), "MO");
+    s.type("firstName", "Ada");
+    s.type("lastName", "Lovelace");
+    s.type("phone", "13800000000");
+    s.click("kyc.submit");
+    EXPECT_EQ(s.toast(), "Please enter address") << "past the city check";
 }
 
 TEST(KycPage, CreateRepliesThatCarryNoSessionShowWhy)
@@ -372,4 +442,21 @@ TEST(KycPage, CreateRepliesThatCarryNoSessionShowWhy)
         EXPECT_TRUE(s.handedOver.isEmpty());
         ASSERT_TRUE(testsupport::runUntil([&] { return !s.page->isSubmitting(); }));
     }
+}
+
+// The back arrow closes the page, as the mine home pushed it.
+TEST(KycPage, BackClosesThePage)
+{
+    financerun::FinanceRun run;
+    run.start<QWidget>([] { return new QWidget(); });
+    kyc::KycPage* page = nullptr;
+    bool closed = false;
+    run.in([&] {
+        page = new kyc::KycPage(false);
+        run.root->push(page, [&closed](const QVariant&) { closed = true; });
+    });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
+    run.click("kyc.back");
+    ASSERT_TRUE(testsupport::runUntil([&] { return closed; }));
+    EXPECT_EQ(run.root->depth(), 1);
 }
