@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace media {
 
@@ -18,6 +20,24 @@ namespace {
 // paced source catches up at once.
 constexpr int kMixWindowMs = 2000;
 
+// Sounds that play together are added in a wider type and then brought within
+// full scale by a soft knee: untouched up to half of it, then bent smoothly
+// towards it, so that two loud voices get louder without ever being cut off
+// flat (a hard clip of each sum puts a corner, which the ear hears as a
+// crackle, at every peak that passes full scale). A sound that plays alone
+// fits as it is and keeps every sample.
+constexpr double kKnee = 16384;
+constexpr double kFull = 32767;
+
+qint16 limited(qint32 sum)
+{
+    const double size = std::abs(double(sum));
+    if (size <= kKnee)
+        return qint16(sum);
+    const double bent = kKnee + (kFull - kKnee) * std::tanh((size - kKnee) / (kFull - kKnee));
+    return qint16(std::copysign(std::min(kFull, std::round(bent)), double(sum)));
+}
+
 } // namespace
 
 struct SpeakerFile::Source::File {
@@ -27,9 +47,11 @@ struct SpeakerFile::Source::File {
     int channelCount = 0;
     quint64 made = 0; // counts the makings of the file
     qint64 frames = 0; // in the file
-    // The file's last frames (up to twice the window), which a source that
-    // fell behind is still added to.
-    QByteArray tail;
+    // The file's last frames (up to twice the window) as the sums of what
+    // played there, before the knee, which a source that fell behind is still
+    // added to.
+    std::vector<qint32> tail;
+    std::vector<quint8> voices; // beside each sample of the tail: how many sounds are in it
 
     // Adds whole frames of the file's format at frame `at` of making `made`
     // (placed at the end first, and again when the source fell too far behind
@@ -48,22 +70,29 @@ void SpeakerFile::Source::File::mix(qint64& at, quint64& madeAt, const QByteArra
         at = frames;
         madeAt = made;
     }
-    const qint64 tailStart = frames - tail.size() / frameBytes;
-    const qint64 overlap = qMin(count, frames - at);
-    const qsizetype offset = qsizetype(at - tailStart) * frameBytes;
+    const qint64 tailStart = frames - qint64(tail.size()) / channelCount;
+    const size_t offset = size_t(at - tailStart) * size_t(channelCount);
     // What plays at the same time as sound already there is added to it.
     const uchar* from = reinterpret_cast<const uchar*>(pcm.constData());
-    uchar* to = reinterpret_cast<uchar*>(tail.data()) + offset;
-    for (qint64 i = 0; i < overlap * channelCount; ++i) {
-        const int sum = qFromLittleEndian<qint16>(to + 2 * i) + qFromLittleEndian<qint16>(from + 2 * i);
-        qToLittleEndian(qint16(qBound(-32768, sum, 32767)), to + 2 * i);
+    const size_t samples = size_t(count) * size_t(channelCount);
+    tail.resize(std::max(tail.size(), offset + samples), 0);
+    voices.resize(tail.size(), 0);
+    QByteArray out(qsizetype(samples) * 2, Qt::Uninitialized);
+    for (size_t i = 0; i < samples; ++i) {
+        qint32& sum = tail[offset + i];
+        sum += qFromLittleEndian<qint16>(from + 2 * i);
+        quint8& heard = voices[offset + i];
+        heard = quint8(std::min(heard + 1, 255));
+        qToLittleEndian(heard > 1 ? limited(sum) : qint16(sum), out.data() + 2 * i);
     }
-    tail.append(pcm.constData() + overlap * frameBytes, (count - overlap) * frameBytes);
-    writer.writeAt(at * frameBytes, tail.mid(offset, count * frameBytes));
+    writer.writeAt(at * frameBytes, out);
     at += count;
     frames = qMax(frames, at);
-    if (tail.size() > 2 * window * frameBytes)
-        tail.remove(0, tail.size() - window * frameBytes);
+    const size_t keep = size_t(window) * size_t(channelCount);
+    if (tail.size() > 2 * keep) {
+        tail.erase(tail.begin(), tail.end() - qsizetype(keep));
+        voices.erase(voices.begin(), voices.end() - qsizetype(keep));
+    }
 }
 
 namespace {
@@ -101,6 +130,7 @@ std::unique_ptr<SpeakerFile::Source> SpeakerFile::open(const QString& path, int 
         ++file->made;
         file->frames = 0;
         file->tail.clear();
+        file->voices.clear();
     }
     return std::unique_ptr<Source>(new Source(file, sampleRate, channelCount));
 }

@@ -8,6 +8,7 @@
 #include "media/MediaDevices.h"
 #include "media/MediaPlayer.h"
 #include "media/SoundEffect.h"
+#include "media/SpeakerFile.h"
 #include "os/Config.h"
 #include "os/Paths.h"
 
@@ -300,4 +301,73 @@ TEST_F(SoundOutputTest, TwoSoundsAtOnceArePlayedTogetherInRealTime)
     const size_t both = voiceEnd - streamFrom - 2 * kFrame;
     EXPECT_GT(soundfiles::power(s, streamFrom + kFrame, both, kVoiceHz), full / 2);
     EXPECT_GT(soundfiles::power(s, streamFrom + kFrame, both, kStreamHz), full / 2);
+}
+
+namespace {
+
+// Samples whose curve bends harder than any sum of the two tones can: the
+// corners a hard clip makes at every peak past full scale, heard as crackle.
+int jumpsIn(const std::vector<double>& s, size_t from, size_t to)
+{
+    constexpr double kBend = 1000.0 / 32768;
+    int jumps = 0;
+    for (size_t i = std::max<size_t>(from, 1); i + 1 < to && i + 1 < s.size(); ++i)
+        jumps += std::abs(s[i + 1] - 2 * s[i] + s[i - 1]) > kBend;
+    return jumps;
+}
+
+QByteArray loudTone(double hz, int rate, int channels, int frames, int from)
+{
+    QByteArray pcm(frames * channels * 2, '\0');
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            qToLittleEndian(
+                qint16(20000 * std::sin(2 * M_PI * hz * (from + i) / rate)), pcm.data() + 2 * (i * channels + c));
+    return pcm;
+}
+
+} // namespace
+
+// Two loud voices at once (each well past half of full scale, so that their
+// sum passes it): the file holds both, as loud as the mix can carry, and its
+// curve never breaks, wherever the second came from.
+TEST_F(SoundOutputTest, TwoLoudVoicesTogetherAreMixedWithoutCrackle)
+{
+    using soundfiles::kRate;
+    constexpr int kSeconds = 2;
+    constexpr size_t kFrame = kRate / 50;
+    struct Case {
+        const char* what;
+        int rate, channels;
+    };
+    for (const Case& c :
+        { Case { "both at the file's rate", kRate, 1 }, Case { "one in stereo at 16 kHz", 16000, 2 } }) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir_.filePath(QStringLiteral("%1-speaker.wav").arg(c.rate));
+        const std::unique_ptr<media::SpeakerFile::Source> first = media::SpeakerFile::open(path, kRate, 1);
+        const std::unique_ptr<media::SpeakerFile::Source> second = media::SpeakerFile::open(path, c.rate, c.channels);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // 20 ms at a time from each, as two voices come in: the second joins
+        // at the end of the first's first 20 ms.
+        for (int k = 0; k < kSeconds * 50; ++k) {
+            first->write(loudTone(440, kRate, 1, kRate / 50, k * kRate / 50));
+            second->write(loudTone(1000, c.rate, c.channels, c.rate / 50, k * c.rate / 50));
+        }
+        QString problem;
+        const std::vector<double> s = soundfiles::samples(path, &problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        ASSERT_GE(s.size(), size_t(kSeconds * kRate));
+        // Where both play: past the second's abrupt start and its filter's
+        // first 20 ms, before the first's abrupt end.
+        const size_t from = 3 * kFrame;
+        const size_t to = size_t(kSeconds * kRate) - kFrame;
+        const int jumps = jumpsIn(s, from, to);
+        RecordProperty(c.rate == kRate ? "jumpsSameRate" : "jumpsResampled", jumps);
+        EXPECT_EQ(jumps, 0) << jumps << " breaks in " << double(to - from) / kRate << " s of the mix";
+        // Each voice is there at most of its level: the mix is bent, not thinned.
+        const double alone = std::pow(20000.0 / 32768 / 2, 2);
+        EXPECT_GT(soundfiles::power(s, from, to - from, 440), alone / 2);
+        EXPECT_GT(soundfiles::power(s, from, to - from, 1000), alone / 2);
+    }
 }
