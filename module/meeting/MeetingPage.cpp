@@ -914,8 +914,11 @@ QCoro::Task<void> MeetingPage::openMeetingDetail(MeetingInfo meeting)
 {
     QPointer<MeetingPage> self(this);
     const bool deleted = co_await meeting::openMeetingDetail(this, meeting);
-    if (self && deleted)
-        self->loadMeetings();
+    // The list is shown again as the server has it now: what happened behind
+    // the detail (a live started, people who came and went) shows at once,
+    // not at the next quiet reload.
+    if (self)
+        self->loadMeetings(!deleted);
 }
 
 QCoro::Task<void> MeetingPage::showMeetingActions(MeetingInfo meeting)

@@ -294,6 +294,34 @@ TEST_F(MeetingPageTest, OnlyTheHostDeletesAndTheHostsNoticeReloads)
     EXPECT_TRUE(server.hasRoom(others));
 }
 
+// Behind the detail page her meeting went live and another came in: the list
+// she comes back to says so at once, as the server has it, long before its
+// quiet reload.
+TEST_F(MeetingPageTest, TheListComesBackFromTheDetailAsTheServerHasItNow)
+{
+    const QString id = seed(QStringLiteral("Townhall"), QStringLiteral("u1"), -60'000);
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open(true);
+    ASSERT_TRUE(until([&] { return s.rowOf(id) >= 0; }));
+    const auto shown = [&] { return s.page->model()->row(s.rowOf(id))->meeting; };
+    ASSERT_FALSE(shown().isStreaming());
+    s.tapRow(s.rowOf(id));
+    ASSERT_TRUE(until([&] { return s.root->top()->objectName().endsWith(QLatin1String("MeetingDetailPage")); }));
+
+    fakemeeting::Room& room = server.room(id);
+    room.liveStatus = QStringLiteral("live");
+    room.hlsStreamUrl = QStringLiteral("http://127.0.0.1:9/hls/%1.m3u8").arg(id);
+    room.record.insert(QStringLiteral("participants"),
+        QJsonArray { QJsonObject { { "user_id", "u1" }, { "nickname", "Ann" }, { "is_host", true } },
+            QJsonObject { { "user_id", "u2" }, { "nickname", "Bob" } } });
+    s.root->pop();
+    ASSERT_TRUE(until([&] { return s.root->top() == s.page; }));
+    // Well within the ten seconds of the quiet reload.
+    EXPECT_TRUE(until([&] { return s.rowOf(id) >= 0 && shown().isStreaming(); }, 300)) << "no LIVE on return";
+    EXPECT_EQ(shown().participants.size(), 2);
+}
+
 TEST_F(MeetingPageTest, TwoUsersMeetInOneMeeting)
 {
     MeetingScreen ann(server, QStringLiteral("ann"), QStringLiteral("Ann"), QStringLiteral("meeting_a"));
