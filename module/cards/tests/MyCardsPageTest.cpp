@@ -133,6 +133,40 @@ TEST(MyCardsPage, LateStatementRepliesAreDropped)
     EXPECT_EQ(shown->error().value_or(""), "Network error, please check and retry");
 }
 
+TEST(MyCardsPage, AnOlderPeriodsLateFailureLeavesTheNewerStatement)
+{
+    MyCardsScreen s;
+    s.open(s.second);
+    cards::CardStatementView* shown = s.page->statementOf(1);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !shown->loading() && shown->rows().size() == 2; }));
+    ASSERT_EQ(shown->period(), cards::CardListLoader::allPeriod());
+    testsupport::LogCapture log;
+    // Each request's end, whichever it is: its rows, its failure, or dropped.
+    const QRegularExpression ended(QStringLiteral(" #\\d+ (dropped|failed after|\\d+ rows after)"));
+    const auto ends = [&] {
+        int n = 0;
+        for (const QString& line : log.lines())
+            n += line.contains(ended) ? 1 : 0;
+        return n;
+    };
+
+    const QString path = QStringLiteral("/api/user/card/transaction/history");
+    s.server.holdAnswers(path);
+    s.finance.failNext(path, 500);
+    shown->choosePeriod(cards::CardListLoader::periods().at(1));
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.server.heldCount(path) == 1; }));
+    // The person changes their mind before the first answer.
+    shown->choosePeriod(cards::CardListLoader::allPeriod());
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.server.heldCount(path) == 2; }));
+    s.server.releaseAnswers(path);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ends() == 2; })) << log.lines().join('\n').toStdString();
+    testsupport::drainEvents();
+    EXPECT_FALSE(shown->loading());
+    EXPECT_FALSE(shown->error().has_value()) << shown->error().value_or("").toStdString();
+    EXPECT_EQ(shown->rows().size(), 2) << "the statement of the period in force";
+    EXPECT_EQ(shown->period(), cards::CardListLoader::allPeriod());
+}
+
 TEST(MyCardsPage, CvvOnRequestWithAnEmailCode)
 {
     testsupport::VirtualTime time;

@@ -172,6 +172,43 @@ TEST(Statements, KwoStatementTagsEveryRowKwoAndSendsOperate)
     EXPECT_EQ(kwo.find("statement.kwoChip"), nullptr);
 }
 
+TEST(Statements, KwoTypeChipsAskForTheirOwnKindAndEveryRowReadsKwo)
+{
+    StatementScreen<finance::KwoBillsPage> kwo("/api/user/kwo/history", [](FinanceRun& s) {
+        const QDateTime now = Clock::current().now();
+        FakeLedger& ledger = s.finance.ledger();
+        ledger.addRecord(kUser, "KWO", FakeLedger::Deposit, true, "8", "奖励", now.addSecs(-3));
+        ledger.addRecord(kUser, "KWO", FakeLedger::Transfer, false, "2", "转出", now.addSecs(-2));
+        ledger.addRecord(kUser, "KWO", FakeLedger::Exchange, false, "1", "兑换", now.addSecs(-1));
+        // The server may name another currency in a KWO row: the page never reads it.
+        for (QJsonObject& row : ledger.account(kUser).kwo)
+            if (row.value("channel").toInt() == FakeLedger::Deposit)
+                row["cashtype"] = "USDT";
+    });
+    struct Case {
+        const char* chip;
+        QString operate; // empty: not sent
+        QStringList describes;
+    };
+    const QList<Case> cases {
+        { "statement.type1", "1", { "奖励" } },
+        { "statement.type2", "2", { "转出" } },
+        { "statement.type3", "3", { "兑换" } },
+        { "statement.type0", {}, { "兑换", "转出", "奖励" } },
+    };
+    for (const Case& c : cases) {
+        kwo.click(c.chip);
+        kwo.idle();
+        EXPECT_EQ(kwo.lastQuery().hasQueryItem("operate"), !c.operate.isEmpty()) << c.chip;
+        EXPECT_EQ(kwo.lastQuery().queryItemValue("operate"), c.operate) << c.chip;
+        QStringList describes;
+        for (const finance::StatementRow& row : kwo.page->state().rows())
+            describes << row.describe;
+        EXPECT_EQ(describes, c.describes) << c.chip;
+        EXPECT_EQ(kwo.tags(), QStringList(c.describes.size(), QStringLiteral("KWO"))) << c.chip;
+    }
+}
+
 TEST(Statements, TheFiatStatementOpensTheKwoStatementAndKeepsItsFilters)
 {
     StatementScreen<finance::BillsPage> bills("/api/user/cash/history", [](FinanceRun& s) { cashRecords(s, 1); });

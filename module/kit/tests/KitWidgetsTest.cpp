@@ -20,7 +20,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -269,6 +272,34 @@ TEST(KitWidgets, AppBarLeadingFollowsTheRoute)
     EXPECT_DOUBLE_EQ(BaseUIUtils::onePixel(&screen.window), 1.0 / screen.window.devicePixelRatioF());
 }
 
+TEST(KitWidgets, ATapBesideTheBackButtonGoesBackWithoutTheLeadingAction)
+{
+    KitScreen screen;
+    int actions = 0;
+    // A page laid out as the app's pages are: its bar at the top.
+    auto* detail = new QWidget;
+    screen.root->push(detail);
+    auto* column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    AppBarOptions withAction;
+    withAction.leadingAction = [&] { ++actions; };
+    column->addWidget(BaseUIUtils::makeAppbar(detail, withAction));
+    column->addStretch();
+    testsupport::drainEvents();
+    auto* button = detail->findChild<QPushButton*>(QStringLiteral("appBar.back"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+
+    // Right of the button, inside the leading width: the widget a finger there reaches.
+    const QPoint beside(button->mapTo(&screen.window, QPoint(button->width() + 10, button->height() / 2)));
+    QWidget* hit = screen.window.childAt(beside);
+    ASSERT_NE(hit, nullptr);
+    ASSERT_NE(hit, button);
+    testsupport::tap(hit, hit->mapFrom(&screen.window, beside));
+    EXPECT_EQ(screen.root->depth(), 1) << "the leading area closes the page";
+    EXPECT_EQ(actions, 0) << "the leading action belongs to the button alone";
+}
+
 TEST(KitWidgets, ListSelectionSheet)
 {
     KitScreen screen;
@@ -315,6 +346,48 @@ TEST(KitWidgets, ListSelectionSheet)
     testsupport::drainEvents();
     EXPECT_TRUE(empty.has_value());
     EXPECT_EQ(screen.root->overlayCount(), 0);
+}
+
+TEST(KitWidgets, ATitledSheetGrowsWithItsContentUpToNineTenthsOfTheScreenThenScrolls)
+{
+    KitScreen screen;
+    const ScreenMetrics metrics = ScreenMetrics::of(screen.root->home());
+    const int most = int(0.9 * metrics.screenHeight) - metrics.bottomInset;
+    struct Case {
+        const char* content;
+        int bodyHeight;
+        bool scrolls;
+    };
+    const Case cases[] = { { "short", 120, false }, { "long", 2000, true } };
+    for (const Case& c : cases) {
+        auto* body = new QWidget;
+        auto* content = new QLabel(QStringLiteral("content"));
+        content->setFixedHeight(c.bodyHeight);
+        (new QVBoxLayout(body))->addWidget(content);
+        std::optional<QVariant> result;
+        capture(showSelvaneStyleBottomDialog(screen.root->home(), body, QStringLiteral("注意")), &result);
+        testsupport::drainEvents();
+        auto* title = screen.root->findChild<QLabel*>(QStringLiteral("sheet.title"));
+        ASSERT_NE(title, nullptr) << c.content;
+        auto* scroll = qobject_cast<QScrollArea*>(body->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr) << c.content;
+        QWidget* sheet = scroll->parentWidget();
+        if (c.scrolls) {
+            EXPECT_EQ(sheet->height(), most) << c.content;
+            EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the rest of the content scrolls";
+        } else {
+            EXPECT_LT(sheet->height(), most) << c.content << ": no taller than its content";
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << c.content;
+        }
+        EXPECT_GE(title->mapTo(screen.root, QPoint(0, 0)).y(), screen.root->height() - most) << c.content;
+        EXPECT_EQ(sheet->mapTo(screen.root, QPoint(0, sheet->height())).y(), screen.root->height()) << c.content;
+        if (c.scrolls)
+            testsupport::screenshot(&screen.window, QStringLiteral("kit-titled-sheet-long"));
+        QTest::mouseClick(screen.root->findChild<QWidget*>(QStringLiteral("sheet.close")), Qt::LeftButton);
+        testsupport::drainEvents();
+        EXPECT_TRUE(result.has_value()) << c.content;
+        EXPECT_EQ(screen.root->overlayCount(), 0) << c.content;
+    }
 }
 
 TEST(KitWidgets, DeleteConfirmationAnswers)

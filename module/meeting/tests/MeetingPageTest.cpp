@@ -259,6 +259,35 @@ TEST_F(MeetingPageTest, TypedIdsOpenVoiceRoomsAtOnceAndMeetingsThroughTheirDetai
     EXPECT_EQ(s.calls("openVoiceRoom").size(), opened);
 }
 
+TEST_F(MeetingPageTest, WhileAVoiceRoomIsMinimisedNoConferenceStartsFromTheList)
+{
+    const QString id = seed(QStringLiteral("Standup"), QStringLiteral("boss"), -60'000);
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return s.rowOf(id) >= 0; }));
+    s.voiceRoomActive = true;
+    struct Start {
+        const char* how;
+        std::function<void()> open;
+    };
+    const QList<Start> starts {
+        { "a listed meeting", [&] { s.tapRow(s.rowOf(id), true); } },
+        { "a quick meeting", [&] { tap(s.find<QPushButton>("meeting.quick")); } },
+    };
+    for (const Start& start : starts) {
+        ASSERT_TRUE(until([&] { return s.toastText().isEmpty(); })) << "the last refusal has gone";
+        start.open();
+        ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; })) << start.how;
+        tap(s.find<QPushButton>("mediaSheet.join"));
+        EXPECT_TRUE(until([&] { return s.toastText() == QStringLiteral("请先恢复或关闭当前最小化语音房"); }))
+            << start.how;
+        ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") == nullptr; })) << start.how;
+        EXPECT_TRUE(s.calls("launchMeeting").isEmpty()) << start.how;
+        EXPECT_TRUE(server.requestsTo("POST", "/participants/join").isEmpty()) << start.how << ": nobody joined";
+    }
+}
+
 TEST_F(MeetingPageTest, OnlyTheHostDeletesAndTheHostsNoticeReloads)
 {
     const QString own = seed(QStringLiteral("Mine"), QStringLiteral("u1"), 3'600'000);

@@ -58,6 +58,8 @@ TEST(UserDefaultsToolKits, SwitchesDefaultOnAndStayOff)
     EXPECT_TRUE(UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("4001234")));
     // written through at once, under the documented key
     UserDefaults reopened(UserDefaults::standard().filePath());
+    EXPECT_TRUE(reopened.contains(QStringLiteral("__chat_message_tone__400123")))
+        << "a chat's switch is on the disk, not only in memory";
     EXPECT_FALSE(reopened.boolForKey(QStringLiteral("__chat_message_tone__400123")));
     EXPECT_TRUE(reopened.contains(QStringLiteral("__app_message_tone__")));
 }

@@ -342,6 +342,27 @@ TEST_F(AccountTest, TokensNeverReachTheLog)
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
 }
 
+TEST_F(AccountTest, TheAddressAndTheCodeNeverReachTheLog)
+{
+    testsupport::LogCapture log;
+    EmailLoginAPIManager manager;
+    int answers = 0;
+    manager.sendVerificationCode("someone.private@example.org", [&](bool, const auto&) { ++answers; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers == 1; }));
+    bool loggedIn = false;
+    manager.verifyCodeAndLogin("someone.private@example.org", "123456",
+        [&](bool ok, const QString&, const QString&, const auto&) { loggedIn = ok, ++answers; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return answers == 2; }));
+    EXPECT_TRUE(loggedIn);
+    const QString all = log.lines().join('\n');
+    // Both steps are logged, each naming the address only by its length.
+    EXPECT_TRUE(all.contains(QStringLiteral("【EmailLogin】发送验证码到: <27 chars>"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("【EmailLogin】验证码登录: <27 chars>"))) << all.toStdString();
+    for (const QString& secret :
+        { QStringLiteral("someone.private@example.org"), QStringLiteral("someone.private"), QStringLiteral("123456") })
+        EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
+}
+
 TEST(AccountToken, ExpiryComesFromThePayload)
 {
     const auto b64 = [](const QByteArray& b) {

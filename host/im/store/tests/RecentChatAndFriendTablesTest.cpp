@@ -158,6 +158,60 @@ TEST_F(RecentChatTest, AOneToOneChatKeepsOneRowWhicheverItsKindAlsoAfterARollbac
     });
 }
 
+TEST_F(RecentChatTest, TwoAccountsOnOneDeviceKeepTheirOwnRowsOfTheSameChat)
+{
+    struct Case {
+        const char* change;
+        std::function<bool(AlarmsHistoryTable&, SqliteConnection&)> run;
+        QString content;
+        bool pinned;
+        qsizetype rows;
+    };
+    const QList<Case> cases {
+        { "update",
+            [](AlarmsHistoryTable& t, SqliteConnection& c) {
+                auto a = entry(4, "200", 2000, "mine now");
+                a->setAlwaysTop(true);
+                return t.updateHistory(c, a.get());
+            },
+            "mine now", true, 1 },
+        { "pin",
+            [](AlarmsHistoryTable& t, SqliteConnection& c) { return t.updateAlwaysTop(c, "100", true, "4", "200"); },
+            "first", true, 1 },
+        { "delete", [](AlarmsHistoryTable& t, SqliteConnection& c) { return t.deleteHistory(c, 4, "200"); }, {}, false,
+            0 },
+    };
+    for (const Case& k : cases) {
+        inDb([&](SqliteConnection& c) { ASSERT_TRUE(c.executeUpdate("DELETE FROM alarms_history", {})); });
+        // The same friend chat, once for each account that used the device.
+        for (const QString& owner : { QStringLiteral("300"), QStringLiteral("100") }) {
+            login(owner);
+            inDb([&](SqliteConnection& c) {
+                ASSERT_TRUE(alarms().insertHistory(c, entry(4, "200", 1000, "first").get()));
+            });
+        }
+        inDb([&](SqliteConnection& c) { EXPECT_TRUE(k.run(alarms(), c)) << k.change; });
+        const auto mine = [&] {
+            QList<std::shared_ptr<AlarmDto>> rows;
+            inDb([&](SqliteConnection& c) { rows = alarms().findHistory(c, 0); });
+            return rows;
+        };
+        const auto changed = mine();
+        ASSERT_EQ(changed.size(), k.rows) << k.change;
+        if (k.rows) {
+            EXPECT_EQ(changed[0]->alarmContent(), k.content) << k.change;
+            EXPECT_EQ(changed[0]->isAlwaysTop(), k.pinned) << k.change;
+        }
+        login("300");
+        const auto other = mine();
+        ASSERT_EQ(other.size(), 1) << k.change << ": the other account's row stays";
+        EXPECT_EQ(other[0]->alarmContent(), "first") << k.change;
+        EXPECT_FALSE(other[0]->isAlwaysTop()) << k.change;
+        EXPECT_EQ(other[0]->date(), QDateTime::fromSecsSinceEpoch(1000)) << k.change;
+        login("100");
+    }
+}
+
 TEST_F(RecentChatTest, SkippedWhileTheUserIdIsNotNumeric)
 {
     inDb([&](SqliteConnection& c) { save(c, *entry(4, "200", 10, "x")); });
