@@ -162,11 +162,18 @@ void ChatRootViewController::viewDidLoad()
     inputArea_->setFixedHeight(inputArea_->areaHeight());
     inputAreaContainer()->layout()->addWidget(inputArea_);
     QPointer<ChatRootViewController> weak(this);
-    inputArea_->heightChanged = [weak](int height) {
+    // The area's first report, when it is shown, only repeats the height set
+    // above: a chat opened at a message (a search hit) is laid out there and
+    // stays there until the area really grows.
+    inputArea_->heightChanged = [weak, last = inputArea_->areaHeight()](int height) mutable {
         if (!weak)
             return;
         weak->inputArea_->setFixedHeight(height);
-        if (weak->automaticallyScrollsToMostRecentMessage)
+        const bool grew = height != last;
+        last = height;
+        if (!grew)
+            weak->layOutInPlace();
+        else if (weak->automaticallyScrollsToMostRecentMessage)
             weak->scrollToBottomAnimated(false);
     };
     // The input area follows the on-screen keyboard (listening while the

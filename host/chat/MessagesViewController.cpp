@@ -152,16 +152,29 @@ void MessagesViewController::refreshCollectionView()
         list_->viewport()->update();
 }
 
+void MessagesViewController::takeNewHeight()
+{
+    if (QLayout* input = inputArea_->layout())
+        input->activate();
+    column_->activate();
+}
+
 void MessagesViewController::scrollToBottomAnimated(bool)
 {
     if (!list_ || !model_ || model_->rowCount() == 0)
         return;
     // The input area may have just grown (keyboard, composer): the list takes
     // its new height before it scrolls.
-    if (QLayout* input = inputArea_->layout())
-        input->activate();
-    column_->activate();
+    takeNewHeight();
     list_->layOutAtBottom();
+}
+
+void MessagesViewController::layOutInPlace()
+{
+    if (!list_ || !model_ || model_->rowCount() == 0)
+        return;
+    takeNewHeight();
+    list_->doItemsLayout();
 }
 
 void MessagesViewController::scrollToIndex(int row, bool)

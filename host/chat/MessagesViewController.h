@@ -49,6 +49,8 @@ public:
     void refreshCollectionView();
     void scrollToBottomAnimated(bool animated);
     void scrollToIndex(int row, bool animated);
+    // Lays the rows out again at the list's present height, where the reader is.
+    void layOutInPlace();
     int getLastCellIndex() const;
     bool isLastCellVisible() const;
     bool isCellVisible(int row) const;
@@ -132,6 +134,8 @@ protected:
 
 private:
     void placeBalloon();
+    // The list takes the height the input area left it.
+    void takeNewHeight();
 
     QWidget* root_ = nullptr;
     QVBoxLayout* column_ = nullptr;

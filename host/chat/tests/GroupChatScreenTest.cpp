@@ -21,15 +21,18 @@
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/GroupsProvider.h"
+#include "im/store/MsgSummaryContentDTO.h"
 #include "im/store/RevokedMeta.h"
 #include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
+#include "screens/SearchSections.h"
 
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QUuid>
+#include <QVariantAnimation>
 
 using namespace friendchat;
 
@@ -166,6 +169,55 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     NotificationCenterFactory::quitOrDismissGroupComplete_POST();
     settle();
     EXPECT_NE(nav->topViewController(), chat);
+}
+
+TEST_F(GroupChatScreen, AFoundMessageOpensItsChatAtItHighlighted)
+{
+    loginMe();
+    struct Case {
+        const char* chat;
+        int chatType;
+        QString id;
+    };
+    const QList<Case> cases { { "group", 1, kGroup }, { "friend", 0, kFriend } };
+    for (const Case& c : cases) {
+        // Far older than the page a chat opens on.
+        storeHistory(300, c.id, c.chatType == 1);
+        window = std::make_unique<ApplicationWindow>();
+        nav = new NavigationController(new ViewController);
+        window->setRootViewController(nav);
+        window->show();
+        // The search's one hit in the chat, tapped.
+        auto hit = std::make_shared<MsgSummaryContentDTO>();
+        hit->chatType = c.chatType;
+        hit->dataId = c.id;
+        hit->resultCount = 1;
+        hit->fp = QStringLiteral("old-60");
+        MsgSummaryContent::toChattingPage(nav, window->contentView(), hit, hit->fp);
+        ChatRootViewController* chat = nullptr;
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return (chat = qobject_cast<ChatRootViewController*>(nav->topViewController())) != nullptr;
+        })) << c.chat;
+        EXPECT_EQ(chat->chatType() == 2, c.chatType == 1) << c.chat;
+        settle();
+        ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > 0; })) << c.chat;
+        settle();
+        const QList<CVXMessage::Ptr> rows = chat->getChattingDatasList();
+        const auto found = std::find_if(rows.cbegin(), rows.cend(),
+            [](const CVXMessage::Ptr& m) { return m->fingerPrintOfProtocal == QStringLiteral("old-60"); });
+        ASSERT_NE(found, rows.cend()) << c.chat << ": the message is loaded with the chat";
+        EXPECT_EQ(rows.last()->text, QStringLiteral("old message 299")) << c.chat << ": down to its newest";
+        EXPECT_TRUE(chat->isCellVisible(int(found - rows.cbegin()))) << c.chat << ": the message searched for shows";
+        const int row = int(found - rows.cbegin());
+        const QRect at = chat->collectionView()->visualRect(chat->messagesModel()->index(row));
+        EXPECT_EQ(chat->collectionView()->visualRect(chat->messagesModel()->index(row + 1)).top(), at.bottom() + 1)
+            << c.chat << ": the rows after it follow without gaps";
+        EXPECT_TRUE(chat->highlightOnceMsgFingerprint().isEmpty()) << c.chat << ": the highlight is used";
+        EXPECT_NE(
+            chat->cellDelegate()->findChild<QVariantAnimation*>(QStringLiteral("highlightOnceAnimation")), nullptr)
+            << c.chat;
+        testsupport::screenshot(window->contentView(), QStringLiteral("%1-chat-opened-at-a-found-message").arg(c.chat));
+    }
 }
 
 TEST_F(GroupChatScreen, AGroupRedPacketIsListedWithItsStateAndRefusedOutsideTheGroup)

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using fakehttp::RestCall;
 using fakehttp::RestReply;
@@ -238,4 +239,29 @@ TEST_F(GroupInfoEdit, AMemberReadsTheNoticeAndSetsHisNicknameInTheGroup)
     ASSERT_TRUE(testsupport::runUntil([&] { return group->nickname_ingroup() == QStringLiteral("小明"); }));
     EXPECT_EQ(nav->topViewController(), info);
     EXPECT_EQ(rest->groupFor(kGroup, kMe).value("nickname_ingroup").toString(), QStringLiteral("小明"));
+}
+
+TEST_F(GroupInfoEdit, AMemberCannotRenameTheGroup)
+{
+    loginMe();
+    auto group = team(); // owned by the friend
+    const QString name = group->g_name();
+    // The row says who may rename it and opens nothing.
+    ASSERT_FALSE(editFrom(group, "groupInfo.name"));
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->message(), QStringLiteral("只有群主可以修改群名称!"));
+    choose(topAlert()->actions().first().title);
+
+    // Opened for him all the same, the editor takes no typing and offers no save.
+    ViewControllerFactory::goGroupInfoEditViewController(nav, GroupInfoEditRules::kGroupName, group);
+    settle();
+    auto* edit = qobject_cast<GroupInfoEditViewController*>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    auto* field = find<QLineEdit>(edit, "groupInfoEdit.name");
+    EXPECT_EQ(field->text(), name);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("X"));
+    EXPECT_EQ(field->text(), name) << "a member types nothing into the group's name";
+    EXPECT_FALSE(saveButton() && saveButton()->isVisible()) << "no save button for a member";
+    EXPECT_EQ(group->g_name(), name);
 }

@@ -740,6 +740,35 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     EXPECT_EQ(search->state(), SearchViewController::State::NoResult);
 }
 
+TEST_F(UtilityScreensTest, AFoundFriendShowsTheRemarkFirstOnlyWhenTheRemarkMatched)
+{
+    friends->putFriends(QList<std::shared_ptr<UserEntity>> {
+        user("7", "Alice"), user("8", "Bob", "Alfred"), user("12", "Alvin", "Boss") });
+    ViewControllerFactory::goSearchViewController(nav, { std::make_shared<FriendsContent>() }, QString(), false);
+    auto* search = qobject_cast<SearchViewController*>(nav->topViewController());
+    ASSERT_TRUE(search);
+    auto* field = search->view()->findChild<QLineEdit*>("search.keyword");
+    struct Case {
+        QString keyword;
+        QStringList rows;
+    };
+    const QList<Case> cases {
+        // Alvin is found by his nickname alone: his remark is not put before it.
+        { "al", { "好友", "Alice", "Alfred(Bob)", "Alvin" } },
+        { "bo", { "好友", "Bob", "Boss(Alvin)" } },
+        { "alf", { "好友", "Alfred(Bob)" } },
+    };
+    for (const Case& c : cases) {
+        field->setText(c.keyword);
+        emit field->textEdited(c.keyword);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !search->isSearching(); })) << c.keyword.toStdString();
+        QStringList rows;
+        for (int i = 0; i < search->model()->rowCount(); ++i)
+            rows << search->model()->index(i, 0).data(SearchResultModel::NameRole).toString();
+        EXPECT_EQ(rows, c.rows) << c.keyword.toStdString();
+    }
+}
+
 TEST_F(UtilityScreensTest, DiscoverOpensItsEntries)
 {
     auto* discover = new DiscoverViewController;

@@ -112,14 +112,25 @@ TEST(KycWebViewPage, CallbacksShowTheResultAndTheExitAsksFirst)
     EXPECT_EQ(results, (QList<bool> { true, false }));
     ASSERT_TRUE(testsupport::runUntil([&] { return find("kycWeb.resultBack") == nullptr; }));
 
+    // A page that finishes at the product's address (where a redirect the
+    // navigation check never saw has taken the view) gives the result too.
+    page->onPageFinished(QUrl("https://app.tolvana.test/#/card/Kyc?ifFromKyc=1"));
+    ASSERT_NE(find("kycWeb.resultTitle"), nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(find("kycWeb.resultTitle"))->text(), "验证已提交");
+    static_cast<QPushButton*>(find("kycWeb.resultBack"))->click();
+    EXPECT_EQ(results, (QList<bool> { true, false, true }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return find("kycWeb.resultBack") == nullptr; }));
+    page->onPageFinished(QUrl("https://verify.didit.test/step/2"));
+    EXPECT_EQ(find("kycWeb.resultTitle"), nullptr) << "the provider's own pages give none";
+
     // "继续验证" closes the question; "确认退出" reports false.
     static_cast<QPushButton*>(find("kycWeb.close"))->click();
     static_cast<QPushButton*>(find("kycWeb.exitStay"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return find("kycWeb.exitStay") == nullptr; }));
-    EXPECT_EQ(results.size(), 2);
+    EXPECT_EQ(results.size(), 3);
     static_cast<QPushButton*>(find("kycWeb.close"))->click();
     static_cast<QPushButton*>(find("kycWeb.exitConfirm"))->click();
-    EXPECT_EQ(results, (QList<bool> { true, false, false }));
+    EXPECT_EQ(results, (QList<bool> { true, false, true, false }));
     Config::instance().reload();
 }
 
@@ -135,18 +146,45 @@ TEST(KycWebViewPage, AProviderPageOnLoopbackSendsTheUserBack)
             "</body></html>",
             "text/html");
     });
-    QList<bool> results;
-    QWidget window;
-    auto* page = new kyc::KycWebViewPage(
-        server.baseUrl() + "/session/1", server.baseUrl() + "/back", [&](bool ok) { results << ok; }, &window);
-    page->resize(390, 844);
-    window.show();
-    // Without OpenGL the page draws with the software renderer: it always loads.
-    ASSERT_TRUE(testsupport::runUntil([&] { return page->webView()->title() == "ready"; }, 10000));
-    ASSERT_TRUE(
-        testsupport::runUntil([&] { return page->findChild<QWidget*>("kycWeb.resultBack") != nullptr; }, 10000));
-    static_cast<QPushButton*>(page->findChild<QWidget*>("kycWeb.resultBack"))->click();
-    EXPECT_EQ(results, QList<bool> { true });
+    server.route("GET", "/session/2", [](const fakehttp::Request&) {
+        return fakehttp::Response::make(200,
+            "<html><head><title>ready</title></head><body>"
+            "<script>setTimeout(function(){ window.location.href = '/session/2/finish'; }, 50);</script>"
+            "</body></html>",
+            "text/html");
+    });
+    // The provider's server answers the last step by sending the browser to the product.
+    server.route("GET", "/session/2/finish", [&server](const fakehttp::Request&) {
+        fakehttp::Response moved = fakehttp::Response::make(302, "", "text/html");
+        moved.headers.append({ "Location", (server.baseUrl() + "/back?status=success").toUtf8() });
+        return moved;
+    });
+    server.route("GET", "/back", [](const fakehttp::Request&) {
+        return fakehttp::Response::make(200, "<html><head><title>product</title></head></html>", "text/html");
+    });
+    struct Way {
+        const char* how;
+        QString session;
+    };
+    const Way ways[] = { { "a link to a new window", "/session/1" }, { "a redirect of its server", "/session/2" } };
+    for (const Way& way : ways) {
+        QList<bool> results;
+        QWidget window;
+        auto* page = new kyc::KycWebViewPage(
+            server.baseUrl() + way.session, server.baseUrl() + "/back", [&](bool ok) { results << ok; }, &window);
+        page->resize(390, 844);
+        window.show();
+        // Without OpenGL the page draws with the software renderer: it always loads.
+        ASSERT_TRUE(testsupport::runUntil([&] { return page->webView()->title() == "ready"; }, 10000)) << way.how;
+        ASSERT_TRUE(
+            testsupport::runUntil([&] { return page->findChild<QWidget*>("kycWeb.resultBack") != nullptr; }, 10000))
+            << way.how << ": the person is left with no result";
+        EXPECT_EQ(page->findChild<QLabel*>("kycWeb.resultTitle")->text(), "验证已提交") << way.how;
+        EXPECT_EQ(server.requestCount("/back"), 0)
+            << way.how << ": the product's page is not opened in the verification";
+        static_cast<QPushButton*>(page->findChild<QWidget*>("kycWeb.resultBack"))->click();
+        EXPECT_EQ(results, QList<bool> { true }) << way.how;
+    }
 }
 
 TEST(KycWebViewPage, WithoutTheWebEngineItSaysSoAndStillCloses)

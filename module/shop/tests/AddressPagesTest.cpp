@@ -35,6 +35,15 @@ void tapRow(ShopScreen& screen, const QString& list, int row)
     ShopScreen::tapAt(widget->viewport(), widget->visualItemRect(widget->item(row)).center());
 }
 
+// Whether a toast on the screen reads the text.
+bool toastSays(ShopScreen& screen, const QString& text)
+{
+    for (const QLabel* label : screen.window.findChildren<QLabel*>(QStringLiteral("toastText")))
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
+
 AddressEditPage* editor(ShopScreen& screen)
 {
     AddressEditPage* page = nullptr;
@@ -166,6 +175,7 @@ TEST(AddressPages, AddWithTheRegionPickersThenEditAndDelete)
     ASSERT_TRUE(screen.until([&] { return screen.find<QPushButton>("shopDialog.confirm") != nullptr; }));
     EXPECT_EQ(screen.find<QLabel>("shopDialog.content")->text(), QStringLiteral("确定要删除这个收货地址吗？"));
     ShopScreen::tap(screen.find<QPushButton>("shopDialog.confirm"));
+    EXPECT_TRUE(screen.until([&] { return toastSays(screen, QStringLiteral("地址已删除")); }));
     ASSERT_TRUE(screen.until([&] { return screen.root->depth() == 1 && list->book().shown.isEmpty(); }));
     EXPECT_TRUE(screen.shop.addresses().isEmpty());
     for (const QString& secret : { QStringLiteral("13700000000"), QStringLiteral("科技园3号"), QStringLiteral("王五") })
@@ -219,6 +229,7 @@ TEST(AddressPages, TheListMakesADefaultAndDeletes)
     const int lists = screen.server.requestCount("/address/list");
     ShopScreen::tap(screen.find<QPushButton>("shopDialog.confirm"));
     ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 1; }));
+    EXPECT_TRUE(toastSays(screen, QStringLiteral("地址已删除"))) << "said when the row goes";
     EXPECT_EQ(list->book().shown[0].contactName, QStringLiteral("乙"));
     EXPECT_EQ(screen.server.requestCount("/address/list"), lists) << "removed without a reload";
 }
