@@ -6,6 +6,8 @@
 #include "chat/chat_root/ChatMessageActions.h"
 #include "harness/ImageBytes.h"
 #include "httpfake/FakeFileServlets.h"
+#include "im/base/AlarmDto.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/store/MyDataBase.h"
 #include "screens/ViewControllerFactory.h"
@@ -65,6 +67,16 @@ protected:
     }
 
     static QListView* listOf(ChatViewController* chat) { return chat->collectionView(); }
+
+    // A recent chat's unread number as the app reads it after a restart: from
+    // the store; -1 when the store has no row for the chat.
+    static int unreadAfterARestart(int kind, const QString& id)
+    {
+        AlarmsProvider restarted;
+        restarted.loadDatasOnce();
+        const auto row = restarted.getAlarmDto(kind, id);
+        return row ? row->flagNum().toInt() : -1;
+    }
 
     // Stores a history of the friend's ("old message 0" to "old message
     // <count - 1>", a minute apart, fingerprints "old-<n>"), in her chat or

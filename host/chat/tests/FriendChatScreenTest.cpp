@@ -441,19 +441,13 @@ TEST_F(FriendChatScreen, ScrolledUpCountsUnreadAndOpeningClearsTheChatsUnreadNum
     PeerClient& fay = peer(kFriend);
     ASSERT_TRUE(friendSendsLines(40, 40));
     ASSERT_EQ(alarms()->getTotalFlagNum(), 40);
-    // What the recent chats show after a restart: the stored row.
-    const auto unreadAfterARestart = [] {
-        AlarmsProvider restarted;
-        restarted.loadDatasOnce();
-        return restarted.getChatMessageFlagNum(kFriend);
-    };
-    ASSERT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart() == 40; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart(AlarmDto::FriendChat, kFriend) == 40; }));
 
     ChatViewController* chat = openChat();
     ASSERT_TRUE(chat);
     EXPECT_EQ(alarms()->getTotalFlagNum(), 0) << "opening the chat reads it";
-    EXPECT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart() == 0; }))
-        << "read in the store too, not only on screen: " << unreadAfterARestart();
+    EXPECT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart(AlarmDto::FriendChat, kFriend) == 0; }))
+        << "read in the store too, not only on screen";
     EXPECT_EQ(IMClientManager::sharedInstance().currentFrontChattingUserUID(), kFriend);
     EXPECT_TRUE(chat->isLastCellVisible()) << "the chat opens on its newest row";
 

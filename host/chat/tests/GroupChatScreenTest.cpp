@@ -171,6 +171,17 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     EXPECT_NE(nav->topViewController(), chat);
 }
 
+TEST_F(GroupChatScreen, OpeningTheGroupReadsItAlsoInTheStore)
+{
+    loginMe();
+    memberSays(kFriend, QStringLiteral("while you were away"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart(AlarmDto::GroupChat, kGroup) == 1; }));
+    ASSERT_TRUE(openGroup(kGroup, QStringLiteral("Team")));
+    EXPECT_EQ(alarms()->getGroupChatMessageFlagNum(kGroup), 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart(AlarmDto::GroupChat, kGroup) == 0; }))
+        << "a restart shows it read";
+}
+
 TEST_F(GroupChatScreen, AFoundMessageOpensItsChatAtItHighlighted)
 {
     loginMe();

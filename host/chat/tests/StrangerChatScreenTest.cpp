@@ -66,6 +66,7 @@ TEST_F(StrangerChatScreen, TalksBothWaysOffersFriendshipAndRefusesWhatStrangersC
         "0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "hello stranger").toJSON(), 42);
     ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kStranger)->count() == 1; }));
     ASSERT_TRUE(alarms()->getAlarmDto(AlarmDto::StrangerChat, kStranger));
+    ASSERT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart(AlarmDto::StrangerChat, kStranger) == 1; }));
 
     TempChatViewController* chat = openStranger(kStranger, QStringLiteral("Stan"));
     ASSERT_TRUE(chat);
@@ -74,6 +75,8 @@ TEST_F(StrangerChatScreen, TalksBothWaysOffersFriendshipAndRefusesWhatStrangersC
     EXPECT_EQ(chat->getChattingDatasList().size(), 1);
     // Opening it reads the stranger entry's unread number.
     EXPECT_EQ(alarms()->getAlarmDto(AlarmDto::StrangerChat, kStranger)->flagNum().toInt(), 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return unreadAfterARestart(AlarmDto::StrangerChat, kStranger) == 0; }))
+        << "read in the store too";
     auto* hint = chat->view()->findChild<QLabel*>(QStringLiteral("chat.hintText"));
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->text(), TempChatViewController::kHint());
