@@ -305,6 +305,9 @@ void LoginViewController::doLoginAuthToHTTPServer(const LoginInfo2& info)
 void LoginViewController::loginSucess(const std::shared_ptr<UserEntity>& user, const LoginInfo2& sent)
 {
     Log::info(kTag + QStringLiteral("REST 登录成功 uid=%1").arg(user->user_uid()));
+    // After a logout the IM side is released, and setting it up again empties
+    // the local user: it is set up before the user is put in, not after.
+    IMClientManager::sharedInstance().initQuorvalink();
     IMClientManager::sharedInstance().setLocalUserInfo(user);
     // Remembered under the user id; an SMS login keeps no password, so the
     // next automatic login stands on the encrypted one alone.

@@ -530,3 +530,49 @@ TEST_F(NativeScreensJourney, AnExpiredLoginLeadsToTheNativeLoginWhichWaitsForHer
     ASSERT_TRUE(ola.waitFor("tabItem3")) << ola.error().toStdString();
     reachEveryTab(ola, false, QStringLiteral("tabs"));
 }
+
+// Rai signs up and logs in on the native login, logs out from the Mine tab
+// and logs in again in the same run: the Mine tab shows her as the first
+// login did, with her name and chat id, and the roster is asked for her.
+TEST_F(NativeScreensJourney, ASecondLoginInOneRunHasItsUserAsTheFirstHad)
+{
+    const QString nickname = QStringLiteral("Rai");
+    JourneyApp* rai = registerNative("native-second-login", QStringLiteral("13700005555"), nickname,
+        QStringLiteral("rai@tolvana.app"), QStringLiteral("raiSecret1"));
+    if (!rai)
+        return;
+    const auto mineShowsHer = [&](const QString& step) {
+        ASSERT_TRUE(rai->tap("tabItem4")) << rai->error().toStdString();
+        ASSERT_TRUE(rai->waitForText("more.userName", [&](const QString& t) { return t == nickname; }))
+            << "the name shown: \"" << rai->text("more.userName").toStdString() << '"';
+        const QString id = rai->text("more.userId");
+        ASSERT_TRUE(id.startsWith(QStringLiteral("Chat ID: ")) && id.size() > 9) << id.toStdString();
+        ASSERT_TRUE(rai->shot(step));
+    };
+    mineShowsHer(QStringLiteral("me-first-login"));
+    if (HasFatalFailure())
+        return;
+    const QString firstId = rai->text("more.userId");
+    seeAndTap(*rai, "more.exit", "before-logout");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(rai->waitFor("alertAction1")) << rai->error().toStdString();
+    ASSERT_TRUE(rai->shot("logout-sheet"));
+    ASSERT_TRUE(rai->tap("alertAction1")) << rai->error().toStdString();
+    ASSERT_TRUE(rai->waitFor("login.submit")) << rai->error().toStdString();
+    ASSERT_TRUE(rai->waitForText("login.name", [](const QString& t) { return !t.isEmpty(); }))
+        << rai->error().toStdString();
+    const qsizetype logBefore = rai->output().size();
+    ASSERT_TRUE(rai->type("login.password", QStringLiteral("raiSecret1"))) << rai->error().toStdString();
+    ASSERT_TRUE(rai->shot("login-again"));
+    ASSERT_TRUE(rai->tap("login.submit")) << rai->error().toStdString();
+    ASSERT_TRUE(rai->waitFor("tabItem3")) << rai->error().toStdString();
+    mineShowsHer(QStringLiteral("me-second-login"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(rai->text("more.userId"), firstId);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return rai->output().mid(logBefore).contains(QStringLiteral("好友列表读取成功")); }, JourneyApp::kWaitMs))
+        << "no roster after the second login";
+    EXPECT_FALSE(rai->output().mid(logBefore).contains(QStringLiteral("本地用户 UID 为空")));
+}
