@@ -394,6 +394,15 @@ bool MineChannelServer::handle(Host host, ViewController* screen, const veneer::
     return true;
 }
 
+QString MineChannelServer::ownAvatarUrl(const UserEntity& user)
+{
+    // Without an uploaded avatar the address would only ever answer "no such
+    // file": the profile shows its placeholder and offers no full-size view.
+    if (user.user_uid().isEmpty() || user.userAvatarFileName().isEmpty())
+        return QStringLiteral("");
+    return CompanionHost::orEmpty(AvatarHelper::getUserAvatarDownloadURL(user.user_uid()));
+}
+
 QVariantMap MineChannelServer::fullUserInfo()
 {
     const auto user = localUser();
@@ -408,8 +417,7 @@ QVariantMap MineChannelServer::fullUserInfo()
         { QStringLiteral("email"), text(user->user_mail()) },
         { QStringLiteral("whatsUp"), text(user->whatsUp()) },
         { QStringLiteral("userDesc"), text(user->userDesc()) },
-        { QStringLiteral("avatarUrl"),
-            uid.isEmpty() ? QStringLiteral("") : text(AvatarHelper::getUserAvatarDownloadURL(uid)) },
+        { QStringLiteral("avatarUrl"), ownAvatarUrl(*user) },
     };
 }
 
@@ -422,8 +430,7 @@ QVariantMap MineChannelServer::profileUserInfo()
     QVariantMap info {
         { QStringLiteral("uid"), uid },
         { QStringLiteral("nickname"), CompanionHost::orEmpty(user->nickname()) },
-        { QStringLiteral("avatarUrl"),
-            uid.isEmpty() ? QStringLiteral("") : CompanionHost::orEmpty(AvatarHelper::getUserAvatarDownloadURL(uid)) },
+        { QStringLiteral("avatarUrl"), ownAvatarUrl(*user) },
     };
     // The profile shows the bound e-mail as the Mine tab does, not "not linked".
     if (!user->user_mail().isEmpty())

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class UserEntity;
 class ViewController;
 
 class MineChannelServer {
@@ -32,6 +33,8 @@ public:
     static QVariantMap fullUserInfo();
     // The profile host's "getUserInfo": uid, nickname and avatar address, "" when missing.
     static QVariantMap profileUserInfo();
+    // The user's avatar address, "" for a user without an uploaded avatar.
+    static QString ownAvatarUrl(const UserEntity& user);
     // "<duration>_<hash>.amr", the duration raised to 1000 ms at least.
     static QString voiceFileName(qint64 durationMs, const QString& hash);
     // The canonical path of a regular file inside the temporary or cache

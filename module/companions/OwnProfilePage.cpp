@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -109,7 +110,16 @@ public:
         connect(saveButton, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this, true); });
         column->addWidget(saveButton);
         showCount(int(TextLimit::length(*text_)));
-        field_->setFocus();
+    }
+
+protected:
+    // Made before it is on the screen, the sheet takes the focus when it shows:
+    // typing goes into the box at once.
+    void showEvent(QShowEvent* event) override
+    {
+        kit::DecoratedBox::showEvent(event);
+        if (!event->spontaneous())
+            field_->setFocus();
     }
 
 private:

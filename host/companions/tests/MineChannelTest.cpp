@@ -93,7 +93,12 @@ TEST_F(MineChannel, UserRecordsOfTheProfileHost)
     const QVariantMap info = askMap("getUserInfo");
     EXPECT_EQ(info.value("uid"), kMe);
     EXPECT_EQ(info.value("nickname"), "Me");
-    EXPECT_TRUE(info.value("avatarUrl").toString().contains("user_uid=" + kMe));
+    // No avatar uploaded: no address, so the profile offers no full-size view of one.
+    EXPECT_EQ(info.value("avatarUrl"), "");
+    EXPECT_EQ(askMap("getFullUserInfo").value("avatarUrl"), "");
+    me->setUserAvatarFileName(kMe + QStringLiteral("_0123456789abcdef0123456789abcdef.jpg"));
+    EXPECT_TRUE(askMap("getUserInfo").value("avatarUrl").toString().contains("user_uid=" + kMe));
+    EXPECT_TRUE(askMap("getFullUserInfo").value("avatarUrl").toString().contains("user_uid=" + kMe));
     EXPECT_FALSE(info.contains("email")) << "no e-mail bound";
     me->setUser_mail(QStringLiteral("me@tolvana.app"));
     EXPECT_EQ(askMap("getUserInfo").value("email"), "me@tolvana.app") << "the profile shows the bound e-mail";

@@ -171,6 +171,8 @@ TEST(OwnProfile, TextEditsSendTheTrimmedTextAndReload)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.w<QLineEdit>("ownProfile.sheet.field"); }));
     auto* field = run.w<QLineEdit>("ownProfile.sheet.field");
     EXPECT_EQ(field->text(), "Neo");
+    // Typing goes into the box without a tap first.
+    EXPECT_TRUE(testsupport::runUntil([&] { return field->hasFocus(); }, 2000)) << "the box has no focus";
     // The limit counts characters: twenty faces fit, a twenty-first does not.
     const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
     field->clear();
