@@ -223,6 +223,8 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
             : rest_                                  ? rest_->uidForToken(auth)
                                                      : QString();
         avatars_.insert(owner, u.data);
+        if (rest_)
+            rest_->setAvatarFileName(owner, u.fields.value("file_name", u.fileName));
     } else if (servlet == QLatin1String("MyPhotoUploder") || servlet == QLatin1String("MyVoiceUploader")) {
         // A profile photo (with its thumbnail) or voice introduction: its file
         // and a row in its owner's list.
@@ -244,6 +246,22 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
         binaries_.insert(u.fields.value("file_name", u.fileName), { u.data, {} });
     }
     return ok();
+}
+
+QJsonObject FakeFileServlets::saveState() const
+{
+    QJsonObject avatars;
+    for (auto it = avatars_.cbegin(); it != avatars_.cend(); ++it)
+        avatars.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
+    return QJsonObject { { "avatars", avatars } };
+}
+
+void FakeFileServlets::restoreState(const QJsonObject& state)
+{
+    const QJsonObject avatars = state.value("avatars").toObject();
+    for (auto it = avatars.constBegin(); it != avatars.constEnd(); ++it)
+        if (it.value().isString())
+            avatars_.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));
 }
 
 Response FakeFileServlets::chunk(const QString&, FileUpload& u)

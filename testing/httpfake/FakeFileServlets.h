@@ -56,6 +56,11 @@ public:
     // Answers big-file downloads with the whole file and 200, whatever the offset.
     void setIgnoreSkip(bool on) { ignoreSkip_ = on; }
 
+    // What is kept between runs: the uploaded avatars (the rest of the
+    // uploads lives as long as the server).
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject& state);
+
     // A user's avatar, served by "UserAvatarDownloader" for user_uid.
     void setAvatar(const QString& uid, const QByteArray& image) { avatars_.insert(uid, image); }
     // A group's avatar ("BinaryDownloader", action "gavartar_d", file_name the

@@ -26,6 +26,12 @@ QString text(const QJsonValue& v)
     return v.isString() ? v.toString() : QString();
 }
 
+// Times in the records the server hands out, as its own tables print them.
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QString compact(const QJsonValue& v)
 {
     if (v.isObject())
@@ -210,6 +216,12 @@ void FakeImRest::addUser(const QJsonObject& user, const QString& imToken, const 
         productTokens_.insert(uid, productToken);
 }
 
+void FakeImRest::setAvatarFileName(const QString& uid, const QString& fileName)
+{
+    if (users_.contains(uid) && !fileName.isEmpty())
+        users_[uid].insert("userAvatarFileName", fileName);
+}
+
 void FakeImRest::signUpOnFirstLogin(const QString& loginName)
 {
     // As the operator's server does: an address the account service let in
@@ -243,7 +255,11 @@ void FakeImRest::addFriends(const QString& uid, const QString& otherUid)
 void FakeImRest::addGroup(const QJsonObject& group, const QStringList& memberUids)
 {
     const QString gid = text(group.value("g_id"));
-    groups_.insert(gid, group);
+    QJsonObject kept = group;
+    // A group is made at some time: one given without it was made when given.
+    if (text(kept.value("create_time")).isEmpty())
+        kept.insert("create_time", now());
+    groups_.insert(gid, kept);
     members_.insert(gid, memberUids);
 }
 
@@ -357,6 +373,7 @@ QJsonObject FakeImRest::saveState() const
         { "tokens", FakeState::fromHash(tokens_) },
         { "productTokens", FakeState::fromHash(productTokens_) },
         { "rosters", FakeState::fromHash(rosters_) },
+        { "remarks", FakeState::fromHash(remarks_) },
         { "groups", FakeState::fromHash(groups_) },
         { "members", FakeState::fromHash(members_) },
         { "offline", FakeState::fromHash(offline_) },
@@ -376,6 +393,7 @@ void FakeImRest::restoreState(const QJsonObject& state)
     tokens_ = FakeState::toHash<QString>(state.value("tokens"));
     productTokens_ = FakeState::toHash<QString>(state.value("productTokens"));
     rosters_ = FakeState::toHash<QStringList>(state.value("rosters"));
+    remarks_ = FakeState::toHash<QJsonObject>(state.value("remarks"));
     groups_ = FakeState::toHash<QJsonObject>(state.value("groups"));
     members_ = FakeState::toHash<QStringList>(state.value("members"));
     offline_ = FakeState::toHash<QJsonArray>(state.value("offline"));
@@ -521,6 +539,18 @@ QJsonObject FakeImRest::publicUser(const QString& uid) const
     return u;
 }
 
+QJsonObject FakeImRest::withRemark(QJsonObject user, const QString& askerUid) const
+{
+    // What the asker wrote about a friend comes back with the friend's record.
+    const QJsonObject remark = remarks_.value(askerUid + u'/' + text(user.value("user_uid")));
+    if (!remark.isEmpty()) {
+        user.insert("friendRemark", remark.value("remark"));
+        user.insert("friendMobileNum", remark.value("mobile_num"));
+        user.insert("friendMoreDesc", remark.value("more_desc"));
+    }
+    return user;
+}
+
 QJsonObject FakeImRest::groupFor(const QString& gid, const QString& uid) const
 {
     QJsonObject g = groups_.value(gid);
@@ -579,16 +609,8 @@ RestReply FakeImRest::answer(const RestCall& call)
     }
     if (key == "1008/2/7") {
         QJsonArray list;
-        for (const QString& uid : rosters_.value(actor)) {
-            QJsonObject u = publicUser(uid);
-            const QJsonObject remark = remarks_.value(actor + u'/' + uid);
-            if (!remark.isEmpty()) {
-                u.insert("friendRemark", remark.value("remark"));
-                u.insert("friendMobileNum", remark.value("mobile_num"));
-                u.insert("friendMoreDesc", remark.value("more_desc"));
-            }
-            list.append(u);
-        }
+        for (const QString& uid : rosters_.value(actor))
+            list.append(withRemark(publicUser(uid), actor));
         return RestReply::ok(compact(list));
     }
     if (key == "1008/3/8") {
@@ -598,7 +620,7 @@ RestReply FakeImRest::answer(const RestCall& call)
                         && text(it->value("user_mail")).compare(text(data.value("friend_mail")), Qt::CaseInsensitive)
                             == 0
                        : it.key() == text(data.value("friend_uid")))
-                return RestReply::ok(compact(publicUser(it.key())));
+                return RestReply::ok(compact(withRemark(publicUser(it.key()), actor)));
         }
         return RestReply::ok(QJsonValue::Null);
     }
@@ -685,7 +707,7 @@ RestReply FakeImRest::answer(const RestCall& call)
         if (!uids.contains(actor))
             uids.prepend(actor);
         addGroup(QJsonObject { { "g_id", gid }, { "g_name", gid }, { "g_owner_user_uid", actor },
-                     { "g_owner_name", data.value("owner_nickname") }, { "g_status", "1" } },
+                     { "g_owner_name", data.value("owner_nickname") }, { "g_status", "1" }, { "create_time", now() } },
             uids);
         if (groupChanged_) {
             QStringList invited = uids;

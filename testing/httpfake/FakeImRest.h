@@ -63,6 +63,9 @@ public:
     // imToken: the IM token the user already holds (may be empty); productToken:
     // the product token the login call must carry as loginPsw (any when empty).
     void addUser(const QJsonObject& user, const QString& imToken = {}, const QString& productToken = {});
+    // The file name of the avatar the user uploaded, from then on in the
+    // user's record (roster, user information, group members).
+    void setAvatarFileName(const QString& uid, const QString& fileName);
     // An account as the registration call makes it: it logs in with the
     // password (by uid, mail, or by the "user_phone" of the record with an SMS code).
     void addAccount(const QJsonObject& user, const QString& password);
@@ -98,6 +101,8 @@ public:
     QStringList groupIds() const { return groups_.keys(); }
     // The group's record as uid is given it (member count, whether uid is in it).
     QJsonObject groupFor(const QString& gid, const QString& uid) const;
+    // A user's record with the remark askerUid keeps about that user.
+    QJsonObject withRemark(QJsonObject user, const QString& askerUid) const;
     // Told after a call changed a group (made, renamed, members in or out,
     // dismissed), with the members it invited and who invited them.
     using GroupChange = std::function<void(const QString& gid, const QStringList& invited, const QString& byUid)>;

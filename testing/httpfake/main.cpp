@@ -81,14 +81,16 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read the state in %s: %s\n", qPrintable(path), qPrintable(error));
             return 2;
         }
-        fakehttp::FakeState::keep(server, path, [&rest, &account] {
-            return QJsonObject { { "imRest", rest.saveState() }, { "account", account.saveState() } };
+        fakehttp::FakeState::keep(server, path, [&rest, &account, &files] {
+            return QJsonObject { { "imRest", rest.saveState() }, { "account", account.saveState() },
+                { "files", files.saveState() } };
         });
     }
 
     if (state && !state->isEmpty()) {
         rest.restoreState(state->value("imRest").toObject());
         account.restoreState(state->value("account").toObject());
+        files.restoreState(state->value("files").toObject());
     } else if (parser.isSet(worldOption)) {
         QFile file(parser.value(worldOption));
         if (!file.open(QIODevice::ReadOnly)) {

@@ -8,8 +8,12 @@
 #include "harness/TestSupport.h"
 #include "os/LibSqlite.h"
 
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -61,6 +65,33 @@ QStringList shownTexts(JourneyApp& app, const QString& text)
         return ::testing::AssertionFailure()
             << name.toStdString() << " reaches from x " << g.at(0).toInt() << " over " << g.at(2).toInt();
     return ::testing::AssertionSuccess();
+}
+
+// A friend's card from the open chat's information.
+void openCard(JourneyApp& app)
+{
+    ASSERT_TRUE(app.tap("chat.info")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("chatInfo.person")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("chatInfo.person")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("friendInfo.more")) << app.error().toStdString();
+}
+
+// On the friend's card: the remark editor from its menu, the remark typed
+// into it (the other fields are the caller's), then saved.
+void remarkOnTheCard(JourneyApp& app, const QString& remark, const std::function<void()>& alsoFill = {})
+{
+    ASSERT_TRUE(app.tap("friendInfo.more")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("friendInfo.menu.button0")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("friendRemark.remark")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("friendRemark.remark", remark)) << app.error().toStdString();
+    if (alsoFill)
+        alsoFill();
+    ASSERT_TRUE(app.shot("remark-editor"));
+    ASSERT_TRUE(app.tap("friendRemark.save")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("friendInfo.name", [&](const QString& t) { return t == remark; }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("friendInfo.remarkValue", [&](const QString& t) { return t == remark; }))
+        << app.error().toStdString();
 }
 
 using KeptAndShownJourney = journeys::Journey;
@@ -182,28 +213,18 @@ TEST_F(KeptAndShownJourney, AFriendsRemarkOutlivesARestart)
         return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << ada.error().toStdString();
     };
     const QString remark = QStringLiteral("Rhea from choir");
-    const auto openCard = [](JourneyApp& app) {
-        ASSERT_TRUE(app.tap("chat.info")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitFor("chatInfo.person")) << app.error().toStdString();
-        ASSERT_TRUE(app.tap("chatInfo.person")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitFor("friendInfo.more")) << app.error().toStdString();
-    };
     openCard(ada);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(must(ada.tap("friendInfo.more")));
-    ASSERT_TRUE(must(ada.tap("friendInfo.menu.button0")));
-    ASSERT_TRUE(must(ada.waitFor("friendRemark.remark")));
-    ASSERT_TRUE(must(ada.type("friendRemark.remark", remark)));
-    ASSERT_TRUE(must(ada.type("friendRemark.phone", QStringLiteral("5550101"))));
-    // The description on two lines: Return starts the second.
-    ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("alto"))));
-    ASSERT_TRUE(must(ada.key("friendRemark.desc", QStringLiteral("Return"))));
-    ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("second row"), false)));
-    ASSERT_TRUE(ada.shot("remark-editor"));
-    ASSERT_TRUE(must(ada.tap("friendRemark.save")));
-    ASSERT_TRUE(must(ada.waitForText("friendInfo.name", [&](const QString& t) { return t == remark; })));
-    ASSERT_TRUE(must(ada.waitForText("friendInfo.remarkValue", [&](const QString& t) { return t == remark; })));
+    remarkOnTheCard(ada, remark, [&] {
+        ASSERT_TRUE(must(ada.type("friendRemark.phone", QStringLiteral("5550101"))));
+        // The description on two lines: Return starts the second.
+        ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("alto"))));
+        ASSERT_TRUE(must(ada.key("friendRemark.desc", QStringLiteral("Return"))));
+        ASSERT_TRUE(must(ada.type("friendRemark.desc", QStringLiteral("second row"), false)));
+    });
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(ada.shot("remark-set"));
     ASSERT_TRUE(must(ada.stop()));
 
@@ -230,6 +251,114 @@ TEST_F(KeptAndShownJourney, AFriendsRemarkOutlivesARestart)
     EXPECT_TRUE(again.find("friendInfo.remarkSection").value("visible").toBool());
     EXPECT_EQ(again.text("friendInfo.descValue"), QStringLiteral("alto\nsecond row"));
     ASSERT_TRUE(again.shot("remark-card-after-restart"));
+}
+
+// A world that keeps what it is given: started again on its state folder,
+// as a second scripts/run starts it.
+class KeptWorldJourney : public KeptAndShownJourney {
+protected:
+    static void SetUpTestSuite()
+    {
+        kept_ = new QTemporaryDir;
+        startJourneyWorld([dir = kept_->path()](testsupport::LocalWorld& world) { world.setStateDir(dir); });
+    }
+    static void TearDownTestSuite()
+    {
+        KeptAndShownJourney::TearDownTestSuite();
+        delete kept_;
+        kept_ = nullptr;
+    }
+    static inline QTemporaryDir* kept_ = nullptr;
+};
+
+// Rhea gives herself an avatar from her photo library, Ada gives Rhea a
+// remark; both quit, and the world stops and starts again on what it kept.
+// Ada's next start shows the remark on the chat's row and on Rhea's card
+// (the login's roster says it, not only Ada's own copy), and Rhea's picture
+// on the card, not her initial.
+TEST_F(KeptWorldJourney, ARemarkAndAnAvatarOutliveARestartOfTheWorld)
+{
+    if (!startLoggedIn(QStringLiteral("kept-world-ada"), QStringLiteral("adele@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& rhea = launchAnother(QStringLiteral("kept-world-rhea"));
+    if (!startLoggedIn(rhea, QStringLiteral("rhea@tolvana.app")))
+        return;
+    befriend(ada, rhea, QStringLiteral("rhea@tolvana.app"), QStringLiteral("hi Rhea, it's Adele"));
+    if (HasFatalFailure())
+        return;
+
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    QImage picture(240, 240, QImage::Format_RGB32);
+    picture.fill(QColor(200, 90, 40));
+    const QString path = library.filePath(QStringLiteral("rhea.png"));
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(rhea.tap("tabItem4")) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.tap("mine.header")) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.waitFor("ownProfile.avatarTap")) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.tap("ownProfile.avatarTap")) << rhea.error().toStdString();
+    // Without an avatar the sheet offers only a new one.
+    ASSERT_TRUE(rhea.waitFor("ownProfile.avatarMenu.button0")) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.shot("avatar-menu"));
+    EXPECT_EQ(rhea.text("ownProfile.avatarMenu.button0"), QStringLiteral("更换头像"));
+    ASSERT_TRUE(rhea.tap("ownProfile.avatarMenu.button0")) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.tap("ownProfile.avatarSource.button1")) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.type("fileNameEdit", path)) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.key("fileNameEdit", "Return")) << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.waitFor("ownProfile.avatar")) << "no avatar after the upload: " << rhea.error().toStdString();
+    ASSERT_TRUE(rhea.shot("avatar-set"));
+
+    const QString remark = QStringLiteral("Rhea the alto");
+    openChat(ada, QStringLiteral("rhea"));
+    if (HasFatalFailure())
+        return;
+    openCard(ada);
+    if (HasFatalFailure())
+        return;
+    remarkOnTheCard(ada, remark);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.stop());
+    ASSERT_TRUE(rhea.stop());
+
+    renewWorld();
+    ASSERT_TRUE(world().error().isEmpty()) << world().error().toStdString();
+    JourneyApp& again = launch(QStringLiteral("kept-world-ada-again"));
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("financeHeader")) << again.error().toStdString();
+    ASSERT_TRUE(again.tap("tabItem3")) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("messages.list")) << again.error().toStdString();
+    // The login's roster came from the restarted world: what it says is what is shown.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return again.output().contains(QStringLiteral("好友列表读取成功")); }, JourneyApp::kWaitMs))
+        << again.error().toStdString();
+    const int row
+        = again.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == remark; });
+    ASSERT_TRUE(again.shot("chats-after-the-world-restarted"));
+    ASSERT_GE(row, 0) << "the chats: " << rowTexts(again, "messages.list").join(" | ").toStdString();
+    ASSERT_TRUE(again.tapRow("messages.list", row)) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("inputToolbar.composer")) << again.error().toStdString();
+    openCard(again);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(again.waitForText("friendInfo.remarkValue", [&](const QString& t) { return t == remark; }))
+        << again.error().toStdString();
+    // Her picture's colour at the middle of the avatar, not her initial on a tint.
+    const auto middleOfAvatar = [&] {
+        const QJsonArray g = again.find("friendInfo.avatar").value(QStringLiteral("geometry")).toArray();
+        const QImage window = again.look();
+        const QPoint middle(g.at(0).toInt() + g.at(2).toInt() / 2, g.at(1).toInt() + g.at(3).toInt() / 2);
+        return window.rect().contains(middle) ? window.pixelColor(middle) : QColor();
+    };
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            const QColor c = middleOfAvatar();
+            return std::abs(c.red() - 200) + std::abs(c.green() - 90) + std::abs(c.blue() - 40) < 40;
+        },
+        JourneyApp::kWaitMs))
+        << "the avatar's middle is " << middleOfAvatar().name().toStdString();
+    ASSERT_TRUE(again.shot("card-after-the-world-restarted"));
 }
 
 // Clearing a group's history from its information, and a one-to-one chat's

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
@@ -474,6 +475,80 @@ TEST_F(ImWorldTest, AnAddressInAnotherLetterCaseIsTheSameAccount)
         QJsonDocument::fromJson(found.value("returnValue").toString().toUtf8()).object().value("user_uid").toString(),
         kFriend)
         << QJsonDocument(found).toJson().toStdString();
+}
+
+// The same world, started on a state folder of its own, so that a test can
+// start it again on what it kept.
+class ImWorldKeptTest : public ImWorldTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        state_ = new QTemporaryDir;
+        const QString path = state_->path();
+        startWorld([path](testsupport::LocalWorld& w) { w.setStateDir(path); });
+    }
+    static void TearDownTestSuite()
+    {
+        ImWorldTest::TearDownTestSuite();
+        delete state_;
+        state_ = nullptr;
+    }
+    // The record of `uid` in the list the call answers, or an empty one.
+    static QJsonObject recordOf(const QJsonObject& reply, const char* idKey, const QString& id)
+    {
+        for (const QJsonValue& v : QJsonDocument::fromJson(reply.value("returnValue").toString().toUtf8()).array())
+            if (v.toObject().value(QLatin1String(idKey)).toString() == id)
+                return v.toObject();
+        return {};
+    }
+    static inline QTemporaryDir* state_ = nullptr;
+};
+
+// A remark and a description a user gave a friend, the friend's uploaded
+// avatar and a group's time of making outlive the world: started again on
+// its kept state, the roster and the user information carry the remark and
+// the avatar's file name, the avatar is served, and the group has its time.
+TEST_F(ImWorldKeptTest, RemarksAvatarsAndGroupTimesAreKeptAcrossAStartOnTheKeptState)
+{
+    const QString avatarName = kFriend + QStringLiteral("_0123456789abcdef0123456789abcdef.jpg");
+    const QByteArray avatar = picture(QColor(40, 160, 90));
+    QString madeAt;
+    {
+        const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
+        const QString friendToken = logIn(QStringLiteral("friend@tolvana.app"));
+        ASSERT_FALSE(demoToken.isEmpty());
+        ASSERT_FALSE(friendToken.isEmpty());
+        const QJsonObject remarked = rest(1008, 2, 8, demoToken,
+            QJsonObject { { "remark", "老友" }, { "mobile_num", "5550100" }, { "more_desc", "met at the fair" },
+                { "user_uid", kDemo }, { "friend_user_uid", kFriend } });
+        ASSERT_EQ(remarked.value("returnValue").toString(), QStringLiteral("1")) << compact(remarked).toStdString();
+        ASSERT_EQ(upload(QStringLiteral("UserAvatarUploader"), friendToken,
+                      { { "user_uid", kFriend }, { "file_name", avatarName } }, avatar),
+            200);
+        madeAt = recordOf(rest(1016, 25, 7, demoToken, kDemo), "g_id", kGroup).value("create_time").toString();
+        EXPECT_FALSE(madeAt.isEmpty()) << "a group without its time of making";
+    }
+    renewWorld();
+    const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
+    ASSERT_FALSE(demoToken.isEmpty());
+    const QJsonObject fromRoster = recordOf(rest(1008, 2, 7, demoToken, kDemo), "user_uid", kFriend);
+    const QJsonObject info = QJsonDocument::fromJson(
+        rest(1008, 3, 8, demoToken,
+            QJsonObject { { "use_mail", "0" }, { "friend_mail", "" }, { "friend_uid", kFriend }, { "my_uid", kDemo } })
+            .value("returnValue")
+            .toString()
+            .toUtf8())
+                                 .object();
+    for (const QJsonObject& record : { fromRoster, info }) {
+        EXPECT_EQ(record.value("friendRemark").toString(), QStringLiteral("老友")) << compact(record).toStdString();
+        EXPECT_EQ(record.value("friendMobileNum").toString(), QStringLiteral("5550100"));
+        EXPECT_EQ(record.value("friendMoreDesc").toString(), QStringLiteral("met at the fair"));
+        EXPECT_EQ(record.value("userAvatarFileName").toString(), avatarName);
+    }
+    EXPECT_EQ(download(QStringLiteral("UserAvatarDownloader"), demoToken,
+                  QUrlQuery { { "action", "ad" }, { "user_uid", kFriend } }),
+        avatar);
+    EXPECT_EQ(recordOf(rest(1016, 25, 7, demoToken, kDemo), "g_id", kGroup).value("create_time").toString(), madeAt);
 }
 
 } // namespace
