@@ -70,3 +70,15 @@ void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)
     });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }
+
+void AddFriendVeneerViewController::viewDidAppear(bool animated)
+{
+    CompanionHost::viewDidAppear(animated);
+    // The engine keeps the last opening's search, whose answer (a request
+    // waiting, say) may be long out of date, and whose text new typing would
+    // run on from. Coming back to the same opening keeps it.
+    if (appeared_)
+        return;
+    appeared_ = true;
+    send(QStringLiteral("reloadAddFriend"));
+}

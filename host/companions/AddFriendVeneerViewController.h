@@ -4,6 +4,8 @@
 // request with a greeting. Every call is answered: a refused request answers
 // the error "FRIEND_REQUEST_REFUSED" with the refusal's text (after its
 // alert), and a search the server cannot answer answers null (not found).
+// Each opening starts on an empty search: the page's engine is kept, and
+// "reloadAddFriend" clears what the last opening left in it.
 #include "companions/CompanionHost.h"
 
 class AddFriendVeneerViewController : public CompanionHost {
@@ -16,7 +18,9 @@ public:
 
 protected:
     void addMethods(VeneerMethodTable& table) override;
+    void viewDidAppear(bool animated) override;
 
 private:
     using CompanionHost::CompanionHost;
+    bool appeared_ = false;
 };

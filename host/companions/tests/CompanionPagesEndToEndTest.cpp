@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -196,25 +197,71 @@ TEST_F(CompanionPagesEndToEnd, CreateGroupPageCreatesTheGroupWithTheTickedFriend
     EXPECT_TRUE(opened.first().startsWith("group:g"));
 }
 
-TEST_F(CompanionPagesEndToEnd, AddFriendPageSendsARequestThatReachesTheOtherUser)
+namespace {
+
+// On the add-friend page: the uid searched, the add dialog opened, the
+// greeting typed in place of the one offered, and the request sent.
+void sendRequestFromThePage(ViewController* host, const QString& uid, const QString& greeting)
 {
-    login();
-    PeerClient& stan = peer(kStranger);
-    auto* host = show(AddFriendVeneerViewController::create());
     auto* search = waitFor<QLineEdit>(host->view(), "addFriend.search");
     ASSERT_TRUE(search);
-    search->setText(kStranger);
+    search->setText(uid);
     host->view()->findChild<QAbstractButton*>("addFriend.searchButton")->click();
     auto* add = waitFor<QAbstractButton>(host->view(), "addFriend.add");
     ASSERT_TRUE(add);
     add->click();
     auto* message = waitFor<QLineEdit>(host->view(), "addFriend.dialog.message");
     ASSERT_TRUE(message);
-    message->setText("hello from Me");
+    message->setText(greeting);
     host->view()->findChild<QAbstractButton*>("addFriend.dialog.button1")->click();
+}
+
+} // namespace
+
+TEST_F(CompanionPagesEndToEnd, AddFriendPageSendsARequestThatReachesTheOtherUser)
+{
+    login();
+    PeerClient& stan = peer(kStranger);
+    auto* host = show(AddFriendVeneerViewController::create());
+    sendRequestFromThePage(host, kStranger, "hello from Me");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }));
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return !rest->roster(kStranger).contains(kMe) && rest->callCount(1008, 3, 8) > 0; }));
+}
+
+// The page's engine is kept between openings: a request sent, the stranger
+// answers it, and the page opened again starts on an empty search, with no
+// word of a request still waiting, and what is typed is all the box holds.
+TEST_F(CompanionPagesEndToEnd, AddFriendPageOpenedAgainStartsOnAnEmptySearch)
+{
+    login();
+    PeerClient& stan = peer(kStranger);
+    auto* host = show(AddFriendVeneerViewController::create());
+    sendRequestFromThePage(host, kStranger, "hello");
+    if (HasFatalFailure())
+        return;
+    auto* tip = waitFor<QLabel>(host->view(), "addFriend.tip");
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }));
+    ASSERT_TRUE(tip->text().contains(QStringLiteral("等待对方同意"))) << tip->text().toStdString();
+    // Closed, and gone before the page is opened again, as a person's next visit comes.
+    QPointer<AddFriendVeneerViewController> closed(host);
+    nav->popViewController(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !closed; }));
+    rest->addFriends(kStranger, kMe);
+
+    auto* again = show(AddFriendVeneerViewController::create());
+    auto* search = waitFor<QLineEdit>(again->view(), "addFriend.search");
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(testsupport::runUntil([&] { return search->text().isEmpty(); }, 5000))
+        << "the last search is still there: " << search->text().toStdString();
+    tip = again->view()->findChild<QLabel*>("addFriend.tip");
+    EXPECT_FALSE(tip && tip->isVisible()) << "still says: " << tip->text().toStdString();
+    QTest::keyClicks(search, QStringLiteral("10009"));
+    EXPECT_EQ(search->text(), QStringLiteral("10009"));
+    testsupport::screenshot(again->view(), "companions-add-friend-again");
 }
 
 TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)

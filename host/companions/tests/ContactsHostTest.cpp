@@ -113,9 +113,9 @@ TEST_F(CompanionFixture, ListHostsAskTheirPagesToReloadOnEveryAppearance)
         { [] { return ContactsVeneerViewController::create(); }, { "reloadContactsContext", "reloadContacts" } },
         { [] { return GroupsVeneerViewController::create(); }, { "reloadGroupsContext", "reloadGroups" } },
         { [] { return FriendRequestsVeneerViewController::create(); }, { "reloadRequests" } },
-        { [] { return AddFriendVeneerViewController::create(); }, {} },
-        // The page on the cached engine starts afresh at each opening, and keeps
-        // its choice while the same opening comes back.
+        // The pages on cached engines start afresh at each opening, and keep
+        // their search or choice while the same opening comes back.
+        { [] { return AddFriendVeneerViewController::create(); }, {}, { "reloadAddFriend" } },
         { [] { return CreateGroupVeneerViewController::createWithDefaultSelectedUid({}); }, {},
             { "reloadCreateGroup" } },
     };
