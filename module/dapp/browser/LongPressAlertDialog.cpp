@@ -59,7 +59,10 @@ std::optional<QString> LongPress::shareLinkText(const veneer::WebSurface::Press&
 
 QString LongPress::imageSearch(const QUrl& image)
 {
-    return QStringLiteral("http://www.google.com/searchbyimage?image_url=") + image.toString();
+    // The image's address is one value of the search's query: its own query
+    // and fragment must not become the search's.
+    return QStringLiteral("http://www.google.com/searchbyimage?image_url=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(image.toString(QUrl::FullyEncoded)));
 }
 
 QUrl LongPress::linkIcon(const veneer::WebSurface::Press& press)

@@ -29,7 +29,7 @@ struct LongPress {
     // What "Share link" shares: the link, else the hit's address; none
     // without the hit's address.
     static std::optional<QString> shareLinkText(const veneer::WebSurface::Press& press);
-    // The public image search for the image's address (appended as it is).
+    // The public image search for the image's address (percent-encoded).
     static QString imageSearch(const QUrl& image);
     // The header's icon: the link's image, else its origin's "/favicon.ico".
     static QUrl linkIcon(const veneer::WebSurface::Press& press);

@@ -6,6 +6,7 @@
 #include "kit/Palette.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -26,8 +27,17 @@ WrapperImage::WrapperImage(const QString& address, std::optional<int> width, std
         showError();
         return;
     }
-    // Addresses that are not web addresses name pictures of the wallet's assets.
     const QString scheme = QUrl(address).scheme().toLower();
+    // A picture carried in its address is shown from those bytes, with no request.
+    if (scheme == QLatin1String("data")) {
+        const QImage image = dataImage(address);
+        if (image.isNull())
+            showError();
+        else
+            showPicture(QPixmap::fromImage(image));
+        return;
+    }
+    // Addresses that are not web addresses name pictures of the wallet's assets.
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         const QPixmap local(kit::SvgImage::assetFile(address, QString::fromLatin1(PImage::kPackage)));
         if (local.isNull())
@@ -57,6 +67,20 @@ WrapperImage::WrapperImage(const QString& address, std::optional<int> width, std
         if (key == address_ && shown_ == Shown::Loading)
             showError();
     });
+}
+
+QImage WrapperImage::dataImage(const QString& address)
+{
+    // "data:image/<kind>;base64,<bytes>": a picture of any kind the image
+    // readers know; anything else is no picture.
+    static const QString prefix = QStringLiteral("data:image/");
+    const qsizetype comma = address.indexOf(QLatin1Char(','));
+    if (!address.startsWith(prefix, Qt::CaseInsensitive) || comma < 0
+        || !address.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(
+        address.mid(comma + 1).trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QImage::fromData(*decoded) : QImage();
 }
 
 void WrapperImage::showPicture(const QPixmap& picture)

@@ -3,7 +3,9 @@
 // an empty one) shows the error view at once, without a request; while the
 // picture loads a box of the given size (30 by 30 when missing) holds a small
 // activity ring; a failed download shows the error view: a light-grey box
-// with corners of 19 and the half-transparent placeholder, 17 points wide.
+// with corners of 19 and the half-transparent placeholder, 17 points wide. A
+// "data:" address is decoded and shown at once, without the network.
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -20,6 +22,9 @@ public:
         Qt::Alignment alignment = Qt::AlignCenter, QWidget* parent = nullptr);
     Shown shown() const { return shown_; }
     QString address() const { return address_; }
+    // The picture a "data:image/...;base64," address carries; null when it
+    // carries none that decodes.
+    static QImage dataImage(const QString& address);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

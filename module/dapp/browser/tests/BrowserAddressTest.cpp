@@ -3,6 +3,7 @@
 #include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/UrlHistory.h"
 
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace browser;
@@ -102,6 +103,11 @@ TEST(LongPress, LinksAndImagesGetTheirEntries)
     // An image inside a link shows the image; a plain link its site's icon.
     EXPECT_EQ(LongPress::linkIcon(cases[0].press), QUrl("https://a.test/i.png"));
     EXPECT_EQ(LongPress::linkIcon(cases[1].press), QUrl("https://a.test/favicon.ico"));
-    EXPECT_EQ(LongPress::imageSearch(QUrl("https://a.test/i.png?s=1")),
-        "http://www.google.com/searchbyimage?image_url=https://a.test/i.png?s=1");
+    // The image's own query and fragment stay inside the one value.
+    const QUrl search(LongPress::imageSearch(QUrl("https://a.test/i.png?s=1&t=2#top")));
+    EXPECT_EQ(search.toString(QUrl::RemoveQuery).toStdString(), "http://www.google.com/searchbyimage");
+    EXPECT_FALSE(search.hasFragment());
+    const QUrlQuery query(search);
+    EXPECT_EQ(query.queryItems().size(), 1) << query.toString().toStdString();
+    EXPECT_EQ(query.queryItemValue("image_url", QUrl::FullyDecoded).toStdString(), "https://a.test/i.png?s=1&t=2#top");
 }

@@ -8,9 +8,11 @@
 #include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/TabViewer.h"
 #include "dapp/browser/WebViewTab.h"
+#include "harness/ImageBytes.h"
 #include "httpfake/HttpServer.h"
 #include "kit/Palette.h"
 #include "veneer/WebSurface.h"
+#include "wallet/widgets/WrapperImage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -208,6 +210,70 @@ TEST_F(BrowserPageTest, OpeningAgainShowsTheStoredTabWhenTheLastTabIsOnTheSameSi
         EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), elsewhere }));
         EXPECT_EQ(s->windowModel()->currentTabIndex(), 2);
         ASSERT_TRUE(titled(s, "Page A"));
+    }
+}
+
+// An image the page carries in its address is shown in the dialog's header
+// from those bytes; one that does not decode shows the broken picture.
+// An image the page carries in its address is shown in the dialog's header
+// from those bytes; one that does not decode shows the broken picture.
+// A page that fails shows the error page in its place, which is no page of
+// the tab's history: Back from it goes to the page before, and on a tab
+// whose first page failed it closes the tab, without loading the address again.
+TEST_F(BrowserPageTest, BackFromAFailedPageGoesBeforeItOrClosesTheTab)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QUrl gone(QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort()));
+    closed.close();
+    auto s = scope();
+    auto page = open(s, at("/a"));
+    ASSERT_TRUE(titled(s, "Page A"));
+    const std::shared_ptr<WebViewModel> first = s->windowModel()->currentTabModel();
+    const auto showsError = [](const std::shared_ptr<WebViewModel>& tab) {
+        return tab->controller && WebViewTab::errorPageFor(*tab->controller) && tab->loaded();
+    };
+    // Its load ended before the next is asked for.
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->loaded() && s->webViewModel()->progress() == 1.0; }));
+    first->controller->load(gone);
+    ASSERT_TRUE(testsupport::runUntil([&] { return showsError(first); }, 30000));
+    testsupport::screenshot(page.get(), "dapp-browser-failed-page");
+    EXPECT_FALSE(page->handleBack());
+    ASSERT_TRUE(titled(s, "Page A")) << "back from the error page";
+    EXPECT_EQ(first->url(), QUrl(at("/a")));
+    EXPECT_FALSE(WebViewTab::errorPageFor(*first->controller));
+
+    actions::openTab(s, gone);
+    const std::shared_ptr<WebViewModel> second = s->windowModel()->currentTabModel();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(testsupport::runUntil([&] { return showsError(second); }, 30000));
+    EXPECT_FALSE(page->handleBack()) << "the browser stays";
+    EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a") })) << "the failed tab is closed";
+    EXPECT_EQ(s->windowModel()->currentTabModel(), first);
+}
+
+TEST_F(BrowserPageTest, ALongPressedDataImageIsShownFromItsAddress)
+{
+    const QByteArray png = testsupport::pngBytes(QColor(200, 40, 40), 24);
+    const struct {
+        QString address;
+        WrapperImage::Shown shown;
+    } cases[] = {
+        { QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()),
+            WrapperImage::Shown::Picture },
+        { QStringLiteral("data:image/png;base64,not*base64"), WrapperImage::Shown::Error },
+        { QStringLiteral("data:text/plain,hello"), WrapperImage::Shown::Error },
+    };
+    auto s = scope();
+    for (const auto& c : cases) {
+        const veneer::WebSurface::Press press { 5, QUrl(), QString(), QUrl(c.address) };
+        auto dialog = std::make_unique<LongPressAlertDialog>(s, WebViewModel::withUrl(QUrl(at("/a"))), press);
+        dialog->show();
+        auto* picture = dialog->findChild<WrapperImage*>();
+        ASSERT_TRUE(picture) << c.address.left(30).toStdString();
+        EXPECT_EQ(picture->shown(), c.shown) << c.address.left(30).toStdString();
+        if (c.shown == WrapperImage::Shown::Picture)
+            testsupport::screenshot(dialog.get(), "dapp-browser-long-press-data-image");
     }
 }
 
