@@ -30,6 +30,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <limits>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <utility>
@@ -511,6 +512,22 @@ public:
     }
     bool canGoBack() const override { return page_->history()->canGoBack(); }
     void back() override { page_->triggerAction(QWebEnginePage::Back); }
+    QList<QUrl> backUrls() const override
+    {
+        QList<QUrl> urls;
+        const QList<QWebEngineHistoryItem> items = page_->history()->backItems(std::numeric_limits<int>::max());
+        for (auto it = items.crbegin(); it != items.crend(); ++it)
+            urls.append(it->url());
+        return urls;
+    }
+    void backBy(int steps) override
+    {
+        if (steps < 1)
+            return;
+        const QList<QWebEngineHistoryItem> items = page_->history()->backItems(steps);
+        if (items.size() == steps)
+            page_->history()->goToItem(items.first());
+    }
     void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
     void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
     QUrl iconUrl() const override { return page_->iconUrl(); }

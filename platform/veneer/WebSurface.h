@@ -183,6 +183,11 @@ public:
     virtual void evaluate(const QString& script, std::function<void(const QVariant& result)> done) = 0;
     virtual bool canGoBack() const = 0;
     virtual void back() = 0;
+    // The addresses of the history's entries behind the current one, the
+    // nearest first.
+    virtual QList<QUrl> backUrls() const = 0;
+    // Back over `steps` entries at once; nothing when fewer are behind.
+    virtual void backBy(int steps) = 0;
     virtual void forward() = 0;
     virtual void stop() = 0;
     virtual QUrl iconUrl() const = 0;

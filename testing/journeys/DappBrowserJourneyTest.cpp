@@ -157,6 +157,24 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(must(app.waitFor("browser.page")));
     ASSERT_TRUE(app.shot("back-closed-the-tab"));
 
+    // A tab whose first page cannot be loaded shows the error page in its
+    // place; Back closes that tab too, without loading the address again.
+    const auto failures = [&] { return app.output().count(QStringLiteral("【Browser】load failed")); };
+    const qsizetype failedBefore = failures();
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.type("urlInput.field", QStringLiteral("http://127.0.0.1:1/gone"))));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
+    ASSERT_TRUE(testsupport::runUntil([&] { return failures() > failedBefore; }, JourneyApp::kWaitMs))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("first-page-failed"));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "1"; })));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    EXPECT_EQ(failures(), failedBefore + 1) << "Back loaded the failed address again";
+    ASSERT_TRUE(app.shot("back-closed-the-failed-tab"));
+
     // The second page again in a tab of its own; the first tab is the one shown when the program stops.
     ASSERT_TRUE(must(app.tap("browser.tabCounter")));
     ASSERT_TRUE(must(app.tap("browser.viewer.add")));

@@ -61,6 +61,20 @@ QString errorReasonKey(int errorCode)
     }
 }
 
+int backSteps(const QList<QUrl>& behind, const std::optional<QUrl>& failed)
+{
+    qsizetype skipped = 0;
+    if (failed) {
+        const auto same = [&](const QUrl& url) {
+            return url.scheme() == QLatin1String("data")
+                || url.adjusted(QUrl::StripTrailingSlash) == failed->adjusted(QUrl::StripTrailingSlash);
+        };
+        while (skipped < behind.size() && same(behind.at(skipped)))
+            ++skipped;
+    }
+    return skipped < behind.size() ? int(skipped + 1) : 0;
+}
+
 QString errorPage(const QUrl& failed, const ErrorTexts& texts)
 {
     const QString address = failed.toString();

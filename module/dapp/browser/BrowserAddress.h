@@ -36,6 +36,12 @@ QString errorReasonKey(int errorCode);
 // The page shown in place of one that failed, with a link that tries the
 // address again; its texts are escaped.
 QString errorPage(const QUrl& failed, const ErrorTexts& texts);
+// How many history entries Back goes over, given the addresses behind the
+// current entry (nearest first) and, on an error page, the address that
+// failed: one; from an error page also every entry of the failed address
+// behind it (its failed load), so that Back never loads it again; 0 when
+// nothing else is behind, where Back closes the tab.
+int backSteps(const QList<QUrl>& behind, const std::optional<QUrl>& failed);
 // The tab's icon: its favicon, else the origin's "/favicon.ico" on http(s), else none.
 std::optional<QUrl> iconFor(const std::optional<QUrl>& favicon, const std::optional<QUrl>& pageUrl);
 

@@ -1,6 +1,7 @@
 #include "BrowserPage.h"
 
 #include "dapp/browser/BrowserActions.h"
+#include "dapp/browser/BrowserAddress.h"
 #include "dapp/browser/BrowserBars.h"
 #include "dapp/browser/BrowserSettingsPage.h"
 #include "dapp/browser/TabViewer.h"
@@ -250,9 +251,12 @@ bool BrowserPage::handleBack()
     }
     WindowModel& window = *scope_->windowModel();
     std::shared_ptr<WebViewModel> current = window.currentTabModel();
-    if (current && current->controller && current->controller->canGoBack()) {
-        current->controller->back();
-        return false;
+    if (current && current->controller) {
+        veneer::WebSurface& page = *current->controller;
+        if (const int steps = address::backSteps(page.backUrls(), WebViewTab::errorPageFor(page)); steps > 0) {
+            page.backBy(steps);
+            return false;
+        }
     }
     // On a tab's first page back closes the tab (the last remaining one
     // becomes current) and takes the keyboard away; with no tab it leaves.

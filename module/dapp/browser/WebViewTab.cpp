@@ -26,6 +26,8 @@ namespace {
 
 // Set on a web view whose first load was stopped while its tab was off screen.
 constexpr char kStoppedInBackground[] = "browserStoppedInBackground";
+// Set on a web view that shows the error page of the address it holds.
+constexpr char kErrorPageFor[] = "browserErrorPageFor";
 // How long a loaded page's picture is waited for.
 constexpr int kScreenshotWaitMs = 1500;
 
@@ -74,6 +76,11 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
     events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
         using Status = veneer::WebSurface::LoadStatus;
         if (load.status == Status::Started) {
+            // The error page loads in the failed address's place; any other
+            // address is a page of its own again.
+            if (QWidget* page = events->surface;
+                page && load.url.scheme() != QLatin1String("data") && page->property(kErrorPageFor).toUrl() != load.url)
+                page->setProperty(kErrorPageFor, QVariant());
             m->setIsSecure(address::urlIsSecure(load.url));
             m->setUrl(load.url);
             m->setLoaded(false);
@@ -95,6 +102,7 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
                     actions::text(page, QStringLiteral("browser.error.retry")) };
                 Log::info(QStringLiteral("【Browser】load failed: ") + load.url.toString() + QStringLiteral(" ")
                     + load.errorString);
+                page->setProperty(kErrorPageFor, load.url);
                 events->surface->setHtml(address::errorPage(load.url, texts), load.url);
             }
             m->setUrl(load.url);
@@ -348,6 +356,12 @@ QCoro::Task<void> WebViewTab::answerSignIn(QPointer<WebViewTab> view, veneer::We
         co_return;
     }
     answer(veneer::WebSurface::Credentials { decision.user.trimmed(), decision.password });
+}
+
+std::optional<QUrl> WebViewTab::errorPageFor(const veneer::WebSurface& surface)
+{
+    const QUrl failed = surface.property(kErrorPageFor).toUrl();
+    return failed.isEmpty() ? std::nullopt : std::optional<QUrl>(failed);
 }
 
 } // namespace browser

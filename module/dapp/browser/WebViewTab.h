@@ -33,6 +33,8 @@ public:
     // model's address unless `blank` (a window a page opened fills it).
     static veneer::WebSurface* surfaceFor(
         const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope, bool blank = false);
+    // The address whose error page the web view shows in its place; none on a page of its own.
+    static std::optional<QUrl> errorPageFor(const veneer::WebSurface& surface);
 
     // The sign-in dialog for a server's request, its fields starting with
     // what was typed in this view before; the decision when it closes.

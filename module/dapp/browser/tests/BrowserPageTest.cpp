@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTcpServer>
 
 using namespace browsertest;
 using walletdbtest::await;
@@ -213,8 +214,6 @@ TEST_F(BrowserPageTest, OpeningAgainShowsTheStoredTabWhenTheLastTabIsOnTheSameSi
     }
 }
 
-// An image the page carries in its address is shown in the dialog's header
-// from those bytes; one that does not decode shows the broken picture.
 // An image the page carries in its address is shown in the dialog's header
 // from those bytes; one that does not decode shows the broken picture.
 // A page that fails shows the error page in its place, which is no page of
