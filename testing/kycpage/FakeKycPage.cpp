@@ -131,6 +131,11 @@ fakehttp::Response FakeKycPage::page(const fakehttp::Request& request)
 {
     if (request.method == "GET" && request.path == QLatin1String(kHelpDeskWidgetPath))
         return helpDeskWidget(request);
+    const QString site = QLatin1String(kSitePath);
+    if (request.method == "GET" && (request.path == site || request.path.startsWith(site + QLatin1Char('/'))))
+        return html(QStringLiteral("Tolvana"),
+            QStringLiteral("<p id=\"site\">Chat, a wallet of your own keys, and money that moves with you: one "
+                           "app for all three.</p><p>This is the local stand-in of the official web site.</p>"));
     if (request.method == "GET" && request.path.startsWith(QStringLiteral("/search/"))
         && !request.path.section(QLatin1Char('/'), 2, 2).isEmpty())
         return search(request);

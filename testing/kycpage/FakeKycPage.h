@@ -6,7 +6,8 @@
 // ("/search/<engine>/", with "?q=" a results page), so that a new tab and a
 // typed search stay in the local world; and a stand-in of the help desk's chat
 // widget ("/help/widget.js?key=<key>"), whose command function opens its chat
-// window over the page. Plain HTML without scripts from elsewhere.
+// window over the page; and the app's official web site ("/site", each page
+// under it the site's home). Plain HTML without scripts from elsewhere.
 #include "httpfake/HttpServer.h"
 
 #include <QStringList>
@@ -18,6 +19,8 @@ namespace fakekyc {
 inline constexpr char kHelpDeskWidgetPath[] = "/help/widget.js";
 inline constexpr char kHelpDeskWidgetKey[] = "6f1c2e0a-4b7d-4c2a-9e51-3d8f0b7a2c64";
 inline constexpr char kHelpDeskCommand[] = "HelpDeskWidget";
+// Where the official web site lives on the web app host.
+inline constexpr char kSitePath[] = "/site";
 
 class FakeKycPage {
 public:

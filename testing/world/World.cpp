@@ -554,7 +554,7 @@ QJsonObject World::config() const
         { "startup.kycCallbackUrl", kycReturn },
         { "app.downloadPage", webApp + QStringLiteral("/download") },
         { "update.versionUrl", url(QStringLiteral("update")) },
-        { "app.projectWebsite", webApp },
+        { "app.projectWebsite", webApp + QLatin1String(fakekyc::kSitePath) },
         { "companions.downloadPageUrl", webApp + QStringLiteral("/download") },
         // The help-desk page, with the web app's stand-in of the vendor's chat widget.
         { "helpDesk.baseUrl", webApp + QStringLiteral("/help/") },

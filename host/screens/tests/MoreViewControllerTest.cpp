@@ -152,3 +152,33 @@ TEST_F(MoreViewControllerTest, ShowsTheServersNicknameAsPlainText)
     EXPECT_EQ(name->text(), "<b>Ann</b>");
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
 }
+
+// The help entry's guide: four pages, each a picture (never its file's name),
+// one page further at each tap of its button, gone after the last.
+TEST_F(MoreViewControllerTest, TheHelpGuideShowsItsFourPicturesPageByPage)
+{
+    auto* more = new MoreViewController;
+    window.setRootViewController(more);
+    window.show();
+    more->view()->findChild<QPushButton*>("more.help")->click();
+    QWidget* guide = window.contentView()->findChild<QWidget*>("guide");
+    ASSERT_TRUE(guide);
+    auto* enter = guide->findChild<QPushButton*>("guide.enter");
+    ASSERT_TRUE(enter);
+    QList<QImage> seen;
+    for (int page = 0; page < 4; ++page) {
+        QLabel* shown = nullptr;
+        for (QLabel* label : guide->findChildren<QLabel*>())
+            if (label->isVisibleTo(guide))
+                shown = label;
+        ASSERT_TRUE(shown) << page;
+        EXPECT_TRUE(shown->text().isEmpty()) << "page " << page << " shows " << shown->text().toStdString();
+        const QPixmap picture = shown->pixmap();
+        ASSERT_FALSE(picture.isNull()) << "page " << page << " has no picture";
+        EXPECT_FALSE(seen.contains(picture.toImage())) << "page " << page << " repeats a picture";
+        seen.append(picture.toImage());
+        testsupport::screenshot(window.contentView(), QStringLiteral("more-help-guide-%1").arg(page + 1));
+        enter->click();
+    }
+    EXPECT_TRUE(testsupport::runUntil([&] { return !window.contentView()->findChild<QWidget*>("guide"); }));
+}

@@ -264,6 +264,24 @@ TEST_F(WorldTest, EveryServerAnswers)
 // The world's conference server admits only a join whose token the world's
 // meeting server signed for this run: none, or one signed with the secret
 // compiled into the loopback servers, is refused, host claim or not.
+// The about screen's official web site is a page of its own on the web app
+// host, not the identity check's return page there, and so are the project
+// pages under it that the browser's project information links to.
+TEST_F(WorldTest, TheOfficialSiteIsAPageOfItsOwn)
+{
+    const QString site = world().config().value("app.projectWebsite").toString();
+    ASSERT_TRUE(site.startsWith(address("webapp"))) << site.toStdString();
+    for (const QString& url : { site, site + QStringLiteral("/projects/dapp-browser") }) {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+        ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 10000));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << url.toStdString();
+        const QByteArray page = reply->readAll();
+        EXPECT_TRUE(page.contains("id=\"site\"")) << url.toStdString() << ": " << page.left(200).toStdString();
+        EXPECT_FALSE(page.contains("kyc-done")) << url.toStdString();
+    }
+}
+
 TEST_F(WorldTest, TheConferenceAdmitsOnlyTokensOfThisRun)
 {
     const QUrl conference(address(QStringLiteral("conference")));
