@@ -1,9 +1,9 @@
 // Draws the four pictures of the help guide (390 by 600, one idea each:
 // chats, friends, the wallet, the browser) with the page dots at the bottom,
 // into the folder given. Not part of the build: the PNGs it writes are kept
-// in the tree. Build and run it once with
-//   clang++-19 -std=c++20 -fPIC draw-guide.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw-guide
-//   QT_QPA_PLATFORM=offscreen /tmp/draw-guide .
+// in host/app/data/guide. Build and run it once with
+//   clang++-19 -std=c++20 -fPIC scripts/draw-help-guide.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw-guide
+//   QT_QPA_PLATFORM=offscreen /tmp/draw-guide host/app/data/guide
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
