@@ -1261,6 +1261,11 @@ TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
     ASSERT_TRUE(app.tap("update.later")) << app.error().toStdString();
     ASSERT_TRUE(app.waitGone("update.available")) << app.error().toStdString();
 
+    // Who the Mine tab says she is, to be said again after the next login.
+    ASSERT_TRUE(app.waitForText("mine.id", [](const QString& t) { return t.contains(QRegularExpression("\\d")); }))
+        << app.error().toStdString();
+    const QString name = app.text("mine.nickname");
+    const QString id = app.text("mine.id");
     ASSERT_TRUE(app.tap("mine.logout")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mine.logoutConfirm")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("logout-confirm"));
@@ -1270,6 +1275,11 @@ TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
     logIn(app, QStringLiteral("ada@tolvana.app"));
     if (HasFatalFailure())
         return;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    EXPECT_TRUE(app.waitForText("mine.id", [&](const QString& t) { return t == id; }))
+        << "was \"" << id.toStdString() << "\", now \"" << app.text("mine.id").toStdString() << '"';
+    EXPECT_EQ(app.text("mine.nickname"), name);
+    ASSERT_TRUE(app.shot("mine-after-the-next-login"));
     openChat(app, QStringLiteral("bob"));
     if (HasFatalFailure())
         return;
