@@ -237,6 +237,27 @@ protected:
     std::vector<std::unique_ptr<JourneyApp>> others_;
 };
 
+// A suite of journeys on a world that keeps its state in a folder of its
+// own from the suite's first journey to its last: renewWorld() starts it
+// again on what it kept, as a second scripts/run does.
+template <class Base> class OnKeptWorld : public Base {
+protected:
+    static void SetUpTestSuite()
+    {
+        kept_ = new QTemporaryDir;
+        Base::startJourneyWorld([dir = kept_->path()](testsupport::LocalWorld& world) { world.setStateDir(dir); });
+    }
+    static void TearDownTestSuite()
+    {
+        Base::TearDownTestSuite();
+        delete kept_;
+        kept_ = nullptr;
+    }
+
+private:
+    static inline QTemporaryDir* kept_ = nullptr;
+};
+
 // Waits until `done` while every program answers its driver within
 // `answerMs` (a second unless said), stretched by how much more work the
 // machine has than processors: there a program that runs on waits its turn.

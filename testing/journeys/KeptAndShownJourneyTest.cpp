@@ -253,23 +253,8 @@ TEST_F(KeptAndShownJourney, AFriendsRemarkOutlivesARestart)
     ASSERT_TRUE(again.shot("remark-card-after-restart"));
 }
 
-// A world that keeps what it is given: started again on its state folder,
-// as a second scripts/run starts it.
-class KeptWorldJourney : public KeptAndShownJourney {
-protected:
-    static void SetUpTestSuite()
-    {
-        kept_ = new QTemporaryDir;
-        startJourneyWorld([dir = kept_->path()](testsupport::LocalWorld& world) { world.setStateDir(dir); });
-    }
-    static void TearDownTestSuite()
-    {
-        KeptAndShownJourney::TearDownTestSuite();
-        delete kept_;
-        kept_ = nullptr;
-    }
-    static inline QTemporaryDir* kept_ = nullptr;
-};
+// A world that keeps what it is given, started again on it.
+using KeptWorldJourney = OnKeptWorld<KeptAndShownJourney>;
 
 // Rhea gives herself an avatar from her photo library, Ada gives Rhea a
 // remark; both quit, and the world stops and starts again on what it kept.

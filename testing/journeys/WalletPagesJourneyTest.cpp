@@ -898,22 +898,7 @@ TEST_F(WalletPagesJourney, CoinsReceivedOnEveryChainAreOnTheHomeAndThoseOfTheEvm
 
 // A world that keeps its chains: a person who quits (the app and the world)
 // and comes back finds the coins where they left them.
-class KeptChainsJourney : public WalletPagesJourney {
-protected:
-    static void SetUpTestSuite()
-    {
-        kept_ = new QTemporaryDir;
-        startWorld([dir = kept_->path()](testsupport::LocalWorld& world) { world.setStateDir(dir); });
-        fresh_ = true;
-    }
-    static void TearDownTestSuite()
-    {
-        WalletPagesJourney::TearDownTestSuite();
-        delete kept_;
-        kept_ = nullptr;
-    }
-    static inline QTemporaryDir* kept_ = nullptr;
-};
+using KeptChainsJourney = journeys::OnKeptWorld<WalletPagesJourney>;
 
 // A send, then the app and the world quit and start again on the same
 // folders, and a second send: the node holds both (the first with its
