@@ -2,10 +2,13 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 
@@ -15,6 +18,12 @@ namespace {
 const QStringList kWholeFileUploaders { "UserAvatarUploader", "MyPhotoUploder", "MyVoiceUploader", "MsgImageUploader",
     "MsgVoiceUploader", "ShortVideoThumbUploader", "LocationPreviewUploader" };
 const QStringList kChunkUploaders { "BigFileUploader", "ShortVideoUploader" };
+// The kinds of kept files, each a folder of its own.
+const QString kKeptAvatars = QStringLiteral("avatars");
+const QString kKeptBinaries = QStringLiteral("binaries");
+const QString kKeptProfileMedia = QStringLiteral("profile");
+const QString kKeptPreviews = QStringLiteral("previews");
+const QString kKeptFiles = QStringLiteral("files");
 
 Response ok()
 {
@@ -216,6 +225,8 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
         const QString name = u.fields.value("file_name", u.fileName);
         binaries_.insert(name, { u.data, {} });
         binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
+        keep(kKeptBinaries, name, u.data);
+        keep(kKeptBinaries, QStringLiteral("th_") + name, binaries_.value(QStringLiteral("th_") + name).first);
     } else if (servlet == QLatin1String("UserAvatarUploader")) {
         // Each user uploads only their own avatar: the token's owner.
         const QString auth = QString::fromUtf8(u.authorization);
@@ -223,6 +234,7 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
             : rest_                                  ? rest_->uidForToken(auth)
                                                      : QString();
         avatars_.insert(owner, u.data);
+        keep(kKeptAvatars, owner, u.data);
         if (rest_)
             rest_->setAvatarFileName(owner, u.fields.value("file_name", u.fileName));
     } else if (servlet == QLatin1String("MyPhotoUploder") || servlet == QLatin1String("MyVoiceUploader")) {
@@ -234,34 +246,66 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
                                                      : QString();
         const QString name = u.fields.value("file_name", u.fileName);
         putProfileMedia(name, u.data);
+        keep(kKeptProfileMedia, name, u.data);
         const bool photo = servlet == QLatin1String("MyPhotoUploder");
-        if (photo)
+        if (photo) {
             binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
+            keep(kKeptBinaries, QStringLiteral("th_") + name, binaries_.value(QStringLiteral("th_") + name).first);
+        }
         if (rest_ && !owner.isEmpty())
             rest_->addProfileMediaRow(owner, photo ? 0 : 1, name, u.data.size());
     } else if (servlet == QLatin1String("ShortVideoThumbUploader")) {
         videoPreviews_.insert(u.fields.value("file_name", u.fileName), u.data);
+        keep(kKeptPreviews, u.fields.value("file_name", u.fileName), u.data);
     } else if (servlet == QLatin1String("MsgVoiceUploader") || servlet == QLatin1String("LocationPreviewUploader")) {
         // A voice, or a location's map preview ("location_d"), under its file_name.
         binaries_.insert(u.fields.value("file_name", u.fileName), { u.data, {} });
+        keep(kKeptBinaries, u.fields.value("file_name", u.fileName), u.data);
     }
     return ok();
 }
 
-QJsonObject FakeFileServlets::saveState() const
+bool FakeFileServlets::keepIn(const QString& folder)
 {
-    QJsonObject avatars;
-    for (auto it = avatars_.cbegin(); it != avatars_.cend(); ++it)
-        avatars.insert(it.key(), QString::fromLatin1(it.value().toBase64()));
-    return QJsonObject { { "avatars", avatars } };
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return false;
+    keptIn_ = dir.absolutePath();
+    // A file's name is its key in hex: keys are file names, ids and hashes
+    // the clients chose, never a path of this folder.
+    for (const QString& kind : { kKeptAvatars, kKeptBinaries, kKeptProfileMedia, kKeptPreviews, kKeptFiles }) {
+        const QDir kept(dir.filePath(kind));
+        for (const QFileInfo& entry : kept.entryInfoList(QDir::Files)) {
+            QFile file(entry.absoluteFilePath());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString key = QString::fromUtf8(QByteArray::fromHex(entry.fileName().toLatin1()));
+            const QByteArray content = file.readAll();
+            if (kind == kKeptAvatars)
+                avatars_.insert(key, content);
+            else if (kind == kKeptBinaries)
+                binaries_.insert(key, { content, {} });
+            else if (kind == kKeptProfileMedia)
+                putProfileMedia(key, content);
+            else if (kind == kKeptPreviews)
+                videoPreviews_.insert(key, content);
+            else
+                files_.insert(key, content);
+        }
+    }
+    return true;
 }
 
-void FakeFileServlets::restoreState(const QJsonObject& state)
+void FakeFileServlets::keep(const QString& kind, const QString& key, const QByteArray& content) const
 {
-    const QJsonObject avatars = state.value("avatars").toObject();
-    for (auto it = avatars.constBegin(); it != avatars.constEnd(); ++it)
-        if (it.value().isString())
-            avatars_.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));
+    if (keptIn_.isEmpty() || key.isEmpty())
+        return;
+    const QDir dir(keptIn_);
+    if (!dir.mkpath(kind))
+        return;
+    QSaveFile file(dir.filePath(kind + QLatin1Char('/') + QString::fromLatin1(key.toUtf8().toHex())));
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size())
+        file.commit();
 }
 
 Response FakeFileServlets::chunk(const QString&, FileUpload& u)
@@ -288,8 +332,10 @@ Response FakeFileServlets::chunk(const QString&, FileUpload& u)
         QByteArray whole;
         for (int i = 1; i <= chunks; ++i)
             whole += p.received.value(i);
-        if (whole.size() == total)
+        if (whole.size() == total) {
             files_.insert(md5, whole);
+            keep(kKeptFiles, md5, whole);
+        }
     }
     return ok();
 }

@@ -56,10 +56,11 @@ public:
     // Answers big-file downloads with the whole file and 200, whatever the offset.
     void setIgnoreSkip(bool on) { ignoreSkip_ = on; }
 
-    // What is kept between runs: the uploaded avatars (the rest of the
-    // uploads lives as long as the server).
-    QJsonObject saveState() const;
-    void restoreState(const QJsonObject& state);
+    // Keeps every whole file the server is given (avatars, chat pictures and
+    // voices, previews, profile media, big files once complete) in `folder`,
+    // one file each, written as it arrives, and takes back what an earlier
+    // run left there; false when the folder cannot be made.
+    bool keepIn(const QString& folder);
 
     // A user's avatar, served by "UserAvatarDownloader" for user_uid.
     void setAvatar(const QString& uid, const QByteArray& image) { avatars_.insert(uid, image); }
@@ -101,6 +102,8 @@ private:
     RestReply bigFileInfo(const RestCall& call) const;
     bool authorized(const Request& request) const;
     int heldChunks(const QString& md5) const;
+    // Writes one stored file into the kept folder under its kind, when there is one.
+    void keep(const QString& kind, const QString& key, const QByteArray& content) const;
 
     FakeImRest* rest_ = nullptr;
     QHash<QString, QString> tokens_;
@@ -115,6 +118,7 @@ private:
     QHash<QString, QPair<QByteArray, QString>> binaries_;
     QSet<QString> profileMedia_;
     bool ignoreSkip_ = false;
+    QString keptIn_;
 };
 
 } // namespace fakehttp

@@ -81,16 +81,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read the state in %s: %s\n", qPrintable(path), qPrintable(error));
             return 2;
         }
-        fakehttp::FakeState::keep(server, path, [&rest, &account, &files] {
-            return QJsonObject { { "imRest", rest.saveState() }, { "account", account.saveState() },
-                { "files", files.saveState() } };
+        fakehttp::FakeState::keep(server, path, [&rest, &account] {
+            return QJsonObject { { "imRest", rest.saveState() }, { "account", account.saveState() } };
         });
+        // The files it is given, beside the tables, each written once as it comes.
+        if (!files.keepIn(path + QStringLiteral(".files"))) {
+            std::fprintf(stderr, "cannot keep the files in %s.files\n", qPrintable(path));
+            return 2;
+        }
     }
 
     if (state && !state->isEmpty()) {
         rest.restoreState(state->value("imRest").toObject());
         account.restoreState(state->value("account").toObject());
-        files.restoreState(state->value("files").toObject());
     } else if (parser.isSet(worldOption)) {
         QFile file(parser.value(worldOption));
         if (!file.open(QIODevice::ReadOnly)) {

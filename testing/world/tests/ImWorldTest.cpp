@@ -505,13 +505,16 @@ protected:
 };
 
 // A remark and a description a user gave a friend, the friend's uploaded
-// avatar and a group's time of making outlive the world: started again on
-// its kept state, the roster and the user information carry the remark and
-// the avatar's file name, the avatar is served, and the group has its time.
+// avatar, a chat picture and a group's time of making outlive the world:
+// started again on its kept state, the roster and the user information carry
+// the remark and the avatar's file name, avatar and picture are served, and
+// the group has its time.
 TEST_F(ImWorldKeptTest, RemarksAvatarsAndGroupTimesAreKeptAcrossAStartOnTheKeptState)
 {
     const QString avatarName = kFriend + QStringLiteral("_0123456789abcdef0123456789abcdef.jpg");
     const QByteArray avatar = picture(QColor(40, 160, 90));
+    const QString pictureName = QStringLiteral("fedcba9876543210fedcba9876543210.jpg");
+    const QByteArray chatPicture = picture(QColor(30, 60, 200));
     QString madeAt;
     {
         const QString demoToken = logIn(QStringLiteral("demo@tolvana.app"));
@@ -524,6 +527,10 @@ TEST_F(ImWorldKeptTest, RemarksAvatarsAndGroupTimesAreKeptAcrossAStartOnTheKeptS
         ASSERT_EQ(remarked.value("returnValue").toString(), QStringLiteral("1")) << compact(remarked).toStdString();
         ASSERT_EQ(upload(QStringLiteral("UserAvatarUploader"), friendToken,
                       { { "user_uid", kFriend }, { "file_name", avatarName } }, avatar),
+            200);
+        ASSERT_EQ(upload(QStringLiteral("MsgImageUploader"), friendToken,
+                      { { "user_uid", kFriend }, { "file_name", pictureName }, { "token", "000000000000000_token" } },
+                      chatPicture),
             200);
         madeAt = recordOf(rest(1016, 25, 7, demoToken, kDemo), "g_id", kGroup).value("create_time").toString();
         EXPECT_FALSE(madeAt.isEmpty()) << "a group without its time of making";
@@ -548,6 +555,10 @@ TEST_F(ImWorldKeptTest, RemarksAvatarsAndGroupTimesAreKeptAcrossAStartOnTheKeptS
     EXPECT_EQ(download(QStringLiteral("UserAvatarDownloader"), demoToken,
                   QUrlQuery { { "action", "ad" }, { "user_uid", kFriend } }),
         avatar);
+    EXPECT_EQ(download(QStringLiteral("BinaryDownloader"), demoToken,
+                  QUrlQuery { { "action", "image_d" }, { "file_name", pictureName } }),
+        chatPicture)
+        << "a chat picture sent before the restart";
     EXPECT_EQ(recordOf(rest(1016, 25, 7, demoToken, kDemo), "g_id", kGroup).value("create_time").toString(), madeAt);
 }
 
