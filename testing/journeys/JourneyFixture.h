@@ -237,6 +237,28 @@ protected:
     std::vector<std::unique_ptr<JourneyApp>> others_;
 };
 
+// The share of the rows across the top `height` points of a widget's area
+// (its "geometry" in the driver's state) that are drawn at least 80 % in
+// `colour`, in a picture of the window.
+inline double topRowsInColour(const QImage& window, const QJsonObject& state, const QColor& colour, int height)
+{
+    const QJsonArray g = state.value("geometry").toArray();
+    const QRect area = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), std::min(g.at(3).toInt(), height))
+                           .intersected(window.rect());
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int inColour = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = window.pixelColor(x, y);
+            inColour += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 40;
+        }
+        rows += inColour * 10 >= area.width() * 8 ? 1 : 0;
+    }
+    return area.isEmpty() ? 0 : double(rows) / area.height();
+}
+
 // A suite of journeys on a world that keeps its state in a folder of its
 // own from the suite's first journey to its last: renewWorld() starts it
 // again on what it kept, as a second scripts/run does.

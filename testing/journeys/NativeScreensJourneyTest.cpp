@@ -443,6 +443,19 @@ TEST_F(NativeScreensJourney, APasswordChangeIsRefusedForAWrongOldPasswordAndTheN
         return;
     ASSERT_TRUE(pia->waitFor("about.version")) << pia->error().toStdString();
     ASSERT_TRUE(pia->shot("about"));
+    // The official web site: a page of its own, under its banner.
+    ASSERT_TRUE(pia->tap("about.website")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->waitFor("web.view")) << pia->error().toStdString();
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            return journeys::topRowsInColour(pia->look(), pia->find("web.view"), QColor(0xE6, 0x48, 0x48), 120) > 0.8;
+        },
+        JourneyApp::kWaitMs))
+        << "not the site's page; its top rows in the banner's red: "
+        << journeys::topRowsInColour(pia->look(), pia->find("web.view"), QColor(0xE6, 0x48, 0x48), 120);
+    ASSERT_TRUE(pia->shot("official-site"));
+    ASSERT_TRUE(pia->tap("navBackButton")) << pia->error().toStdString();
+    ASSERT_TRUE(pia->waitFor("about.version")) << pia->error().toStdString();
     backToTheTabs(*pia);
     if (HasFatalFailure())
         return;

@@ -23,22 +23,7 @@ using OwnProfileJourney = journeys::Journey;
 // picture of the window.
 double widgetBarShare(const QImage& window, const QJsonObject& state)
 {
-    const QJsonArray g = state.value("geometry").toArray();
-    const QRect area = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), std::min(g.at(3).toInt(), 120))
-                           .intersected(window.rect());
-    const QColor blue(0x16, 0x77, 0xFF);
-    int rows = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        int inBlue = 0;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = window.pixelColor(x, y);
-            inBlue += std::abs(c.red() - blue.red()) + std::abs(c.green() - blue.green())
-                    + std::abs(c.blue() - blue.blue())
-                < 40;
-        }
-        rows += inBlue * 10 >= area.width() * 8 ? 1 : 0;
-    }
-    return area.isEmpty() ? 0 : double(rows) / area.height();
+    return journeys::topRowsInColour(window, state, QColor(0x16, 0x77, 0xFF), 120);
 }
 
 } // namespace

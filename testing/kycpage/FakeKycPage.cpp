@@ -134,8 +134,12 @@ fakehttp::Response FakeKycPage::page(const fakehttp::Request& request)
     const QString site = QLatin1String(kSitePath);
     if (request.method == "GET" && (request.path == site || request.path.startsWith(site + QLatin1Char('/'))))
         return html(QStringLiteral("Tolvana"),
-            QStringLiteral("<p id=\"site\">Chat, a wallet of your own keys, and money that moves with you: one "
-                           "app for all three.</p><p>This is the local stand-in of the official web site.</p>"));
+            QStringLiteral(
+                "<div id=\"site-banner\" style=\"position:fixed;top:0;left:0;right:0;height:160px;"
+                "background:#E64848;color:white;font:bold 34px sans-serif;line-height:160px;padding-left:20px\">"
+                "Tolvana</div><div style=\"height:170px\"></div><p id=\"site\">Chat, a wallet "
+                "of your own keys, and money that moves with you: one "
+                "app for all three.</p><p>This is the local stand-in of the official web site.</p>"));
     if (request.method == "GET" && request.path.startsWith(QStringLiteral("/search/"))
         && !request.path.section(QLatin1Char('/'), 2, 2).isEmpty())
         return search(request);

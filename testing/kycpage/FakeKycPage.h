@@ -19,7 +19,8 @@ namespace fakekyc {
 inline constexpr char kHelpDeskWidgetPath[] = "/help/widget.js";
 inline constexpr char kHelpDeskWidgetKey[] = "6f1c2e0a-4b7d-4c2a-9e51-3d8f0b7a2c64";
 inline constexpr char kHelpDeskCommand[] = "HelpDeskWidget";
-// Where the official web site lives on the web app host.
+// Where the official web site lives on the web app host; its pages open
+// under a red banner (#E64848) across their top.
 inline constexpr char kSitePath[] = "/site";
 
 class FakeKycPage {
