@@ -96,8 +96,8 @@ TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
 // Ada sends Bob's card to Carol, who is not Bob's friend: Carol's tap on the
 // card opens a stranger's page that offers the friend request, not a friend's
 // page with a chat that cannot be sent. Ada's add-friend page, opened again,
-// knows that Carol accepted her, and her own profile from the chat shows her
-// e-mail.
+// starts on an empty search and finds Carol as a friend, and her own profile
+// from the chat shows her e-mail.
 TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest)
 {
     const auto trio = startAdaWithTwoFriends("card");
@@ -124,6 +124,11 @@ TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest
     ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("messages.moreMenu.item1")) << ada.error().toStdString();
+    // Opened again, the page starts on an empty search; Carol found again is a friend.
+    ASSERT_TRUE(ada.waitForText("addFriend.search", [](const QString& t) { return t.isEmpty(); }))
+        << "the last opening's search is still in the box: " << ada.text("addFriend.search").toStdString();
+    ASSERT_TRUE(ada.type("addFriend.search", QStringLiteral("carol@tolvana.app"))) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("addFriend.searchButton")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitForText("addFriend.tip", [](const QString& tip) { return tip.contains("你们已经是好友了"); }))
         << "the request Carol accepted still shows as waiting: " << ada.text("addFriend.tip").toStdString();
     ASSERT_TRUE(ada.shot("add-friend-accepted"));
