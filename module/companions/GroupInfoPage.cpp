@@ -323,6 +323,13 @@ QString GroupInfoPage::t(const char* key) const
     return shell::S(this).text(QStringLiteral("groupInfo.") + QLatin1String(key));
 }
 
+bool GroupInfoPage::doneOrSay(const veneer::MethodResponse& r, const char* failedKey)
+{
+    if (!r.isSuccess())
+        showToast(t(failedKey));
+    return r.isSuccess();
+}
+
 void GroupInfoPage::showToast(const QString& text)
 {
     toasts_ << text;
@@ -508,7 +515,7 @@ QCoro::Task<void> GroupInfoPage::deleteMember(GroupMember member)
         co_return;
     const veneer::MethodResponse r
         = co_await ask(QStringLiteral("deleteMember"), groupArgs(QStringLiteral("userId"), member.userId));
-    if (!self || !r.isSuccess())
+    if (!self || !doneOrSay(r, "actionFailed"))
         co_return;
     state_.removeMember(member.userId);
     showToast(t("removed"));
@@ -556,7 +563,7 @@ QCoro::Task<void> GroupInfoPage::editGroupName()
         co_return;
     const veneer::MethodResponse r
         = co_await ask(QStringLiteral("setGroupName"), groupArgs(QStringLiteral("name"), *name));
-    if (!self || !r.isSuccess())
+    if (!self || !doneOrSay(r, "settingFailed"))
         co_return;
     state_.v.groupName = *name;
     refresh();
@@ -603,7 +610,7 @@ QCoro::Task<void> GroupInfoPage::editGroupNotice()
     const QString notice = typed->trimmed();
     const veneer::MethodResponse r
         = co_await ask(QStringLiteral("setGroupNotice"), groupArgs(QStringLiteral("notice"), notice));
-    if (!self || !r.isSuccess())
+    if (!self || !doneOrSay(r, "settingFailed"))
         co_return;
     state_.v.groupNotice = notice;
     refresh();
@@ -618,7 +625,7 @@ QCoro::Task<void> GroupInfoPage::editMyNickname()
         co_return;
     const veneer::MethodResponse r
         = co_await ask(QStringLiteral("setMyNickname"), groupArgs(QStringLiteral("nickname"), *nickname));
-    if (!self || !r.isSuccess())
+    if (!self || !doneOrSay(r, "settingFailed"))
         co_return;
     state_.v.myNicknameInGroup = *nickname;
     refresh();
@@ -647,7 +654,7 @@ QCoro::Task<void> GroupInfoPage::clearHistory()
     if (!self || !confirmed)
         co_return;
     const veneer::MethodResponse r = co_await ask(QStringLiteral("clearHistory"), groupArgs());
-    if (self && r.isSuccess())
+    if (self && doneOrSay(r, "actionFailed"))
         showToast(t("cleared"));
 }
 
@@ -660,7 +667,7 @@ QCoro::Task<void> GroupInfoPage::confirmThenEnd(
         co_return;
     const veneer::MethodResponse r = co_await ask(method, groupArgs());
     // The host closes the screen itself; the back action then ends delete mode or asks again.
-    if (self && r.isSuccess())
+    if (self && doneOrSay(r, "actionFailed"))
         handleBack();
 }
 

@@ -42,6 +42,8 @@ private:
     QVariantMap groupArgs(const QString& key = {}, const QVariant& value = {}) const;
     QString t(const char* key) const;
     void showToast(const QString& text);
+    // Whether the host did it; a refusal is said with the text of failedKey.
+    bool doneOrSay(const veneer::MethodResponse& r, const char* failedKey);
 
     // Members.
     QCoro::Task<void> loadGroupMembers();

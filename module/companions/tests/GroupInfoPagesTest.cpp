@@ -311,6 +311,9 @@ TEST(GroupInfoPage, WhatTheHostRefusesIsNotShownAsDone)
     EXPECT_EQ(run.find<QLabel>("nameValue")->text(), "Mine");
     EXPECT_EQ(page->state().v.groupName, "Mine");
     EXPECT_FALSE(page->toasts().contains("已清空聊天记录"));
+    // Both refusals are said.
+    EXPECT_TRUE(page->toasts().contains("设置失败，请稍后重试"));
+    EXPECT_TRUE(page->toasts().contains("操作失败，请稍后重试"));
 
     *refuse = false;
     rename();
