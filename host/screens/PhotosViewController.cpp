@@ -12,6 +12,7 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/ProgressHUD.h"
 
 #include <QLabel>
@@ -206,6 +207,10 @@ void PhotosViewController::viewDidLoad()
     layoutTableEmptyHint_->setAlignment(Qt::AlignCenter);
     layoutTableEmptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     column->addWidget(layoutTableEmptyHint_, 1);
+    loadFailed_ = new LoadFailedView(
+        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadDatas(); },
+        root);
+    column->addWidget(loadFailed_, 1);
 
     btnContainer_ = new QWidget(root);
     btnContainer_->setFixedHeight(canMgr_ ? 60 : 0);
@@ -237,8 +242,12 @@ void PhotosViewController::refreshUI()
     if (!model_)
         return;
     const bool empty = model_->rowCount() == 0;
+    // A list that could not be read is no empty album.
+    const bool failed = empty && loadFailed_ && failed_;
     collectionView_->setVisible(!empty);
-    layoutTableEmptyHint_->setVisible(empty);
+    layoutTableEmptyHint_->setVisible(empty && !failed);
+    if (loadFailed_)
+        loadFailed_->setVisible(failed);
     collectionView_->doItemsLayout();
 }
 
@@ -250,10 +259,13 @@ void PhotosViewController::loadDatas()
         [weak](bool success, const QList<QVariantMap>& rows, RestOutcome outcome) {
             if (!weak)
                 return;
+            weak->failed_ = !success;
             if (!success) {
-                // A network failure shows nothing: the call goes without the REST client's alert.
+                // A network failure has no alert (the call goes without the REST
+                // client's); the failed view says it.
                 if (outcome != RestOutcome::Transport && outcome != RestOutcome::TokenExpired)
                     BasicTool::showAlertError(text(QStringLiteral("general_load_failed")), weak);
+                weak->refreshUI();
                 return;
             }
             QList<std::shared_ptr<PhotosOrVoiecesDTO>> list;

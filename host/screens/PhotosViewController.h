@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
+class LoadFailedView;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -90,6 +91,8 @@ private:
     PhotosModel* model_ = nullptr;
     QListView* collectionView_ = nullptr;
     QLabel* layoutTableEmptyHint_ = nullptr;
+    LoadFailedView* loadFailed_ = nullptr; // "loadFailed.message", "loadFailed.retry"
+    bool failed_ = false; // the last list could not be read
     QWidget* btnContainer_ = nullptr;
     std::unique_ptr<ImagePicker> imagePickerWrapper_;
     QList<QImage> pending_; // picked images waiting for their upload, one at a time

@@ -17,6 +17,7 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/ProgressHUD.h"
 
 #include <QFile>
@@ -208,6 +209,11 @@ void VoicesViewController::viewDidLoad()
     emptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64; font-size: 14px;")));
     layout->addWidget(grid_, 1);
     layout->addWidget(emptyHint_, 1);
+    loadFailed_ = new LoadFailedView(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")), [this] { loadDatas(); },
+        view());
+    layout->addWidget(loadFailed_, 1);
     connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) { clickCellToPlay(index.row()); });
     refreshUI();
     loadDatas();
@@ -221,8 +227,12 @@ void VoicesViewController::viewWillAppear(bool)
 void VoicesViewController::refreshUI()
 {
     const bool empty = model_->records.isEmpty();
+    // A list that could not be read is no empty list.
+    const bool failed = empty && loadFailed_ && failed_;
     grid_->setVisible(!empty);
-    emptyHint_->setVisible(empty);
+    emptyHint_->setVisible(empty && !failed);
+    if (loadFailed_)
+        loadFailed_->setVisible(failed);
 }
 
 void VoicesViewController::loadDatas()
@@ -233,9 +243,11 @@ void VoicesViewController::loadDatas()
         [weak](bool success, const QList<QVariantMap>& rows, const RestOutcome&) {
             if (!weak)
                 return;
+            weak->failed_ = !success;
             if (!success) {
                 BasicTool::showAlertError(
                     LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")), weak);
+                weak->refreshUI();
                 return;
             }
             QList<std::shared_ptr<PhotosOrVoiecesDTO>> list;

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <memory>
 
+class LoadFailedView;
 class QLabel;
 class QListView;
 namespace media {
@@ -97,6 +98,8 @@ private:
     VoicesModel* model_ = nullptr;
     QListView* grid_ = nullptr;
     QLabel* emptyHint_ = nullptr;
+    LoadFailedView* loadFailed_ = nullptr; // "loadFailed.message", "loadFailed.retry"
+    bool failed_ = false; // the last list could not be read
     std::unique_ptr<media::AudioPlayer> player_;
     QByteArray audioData_;
     Timer animation_;

@@ -12,6 +12,7 @@
 #include "ui/NavigationController.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +113,25 @@ TEST_F(PhotosTest, AnotherUsersPhotosAreOnlyShown)
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return dynamic_cast<PhotoBrowserViewController*>(window.topMostViewController()) != nullptr; }));
     EXPECT_FALSE(rest.lastCall(1008, 10, 7));
+}
+
+// A list that could not be read, by the server or the network, is told with
+// a retry, never as an empty album.
+TEST_F(PhotosTest, AListThatCouldNotBeReadIsToldAndTriedAgain)
+{
+    // Wrapped as a value: braces around one array alone would copy it, not nest it.
+    rest.setProfileMediaRows(
+        kOther, 0, QJsonArray { QJsonValue(QJsonArray { "r1", "p1.jpg", "12K", "12288", "7", "2026-01-01" }) });
+    rest.on(1008, 10, 9, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
+    auto* screen = open(kOther, false);
+    auto* failed = screen->view()->findChild<QLabel*>(QStringLiteral("loadFailed.message"));
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(testsupport::runUntil([&] { return failed->isVisibleTo(screen->view()); }));
+    EXPECT_FALSE(screen->view()->findChild<QWidget*>("photos.emptyHint")->isVisibleTo(screen->view()));
+    rest.off(1008, 10, 9);
+    screen->view()->findChild<QPushButton*>(QStringLiteral("loadFailed.retry"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 1; }));
+    EXPECT_FALSE(failed->isVisibleTo(screen->view()));
 }
 
 TEST_F(PhotosTest, OwnPhotosAreUploadedSeenByOthersAndDeleted)

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QtEndian>
 #include <cmath>
@@ -129,6 +130,22 @@ TEST_F(VoicesTest, ListsPlaysAndDownloadsVoices)
     EXPECT_EQ(alert()->message(), "语音留言文件下载失败！");
     EXPECT_EQ(model->index(2, 0).data(VoicesModel::StatusRole).toInt(), 3);
     EXPECT_FALSE(model->index(2, 0).data(VoicesModel::PlayingRole).toBool());
+}
+
+// A list that could not be read is told with a retry, never as no voices.
+TEST_F(VoicesTest, AListThatCouldNotBeReadIsToldAndTriedAgain)
+{
+    rest.setProfileMediaRows("7", 1, QJsonArray { QJsonValue(row("r1", "1000_a.amr", "5")) });
+    rest.on(1008, 10, 9, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
+    auto* screen = open("7", false);
+    auto* failed = screen->view()->findChild<QLabel*>(QStringLiteral("loadFailed.message"));
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(testsupport::runUntil([&] { return failed->isVisibleTo(screen->view()); }));
+    EXPECT_FALSE(screen->view()->findChild<QWidget*>("voices.emptyHint")->isVisibleTo(screen->view()));
+    rest.off(1008, 10, 9);
+    screen->view()->findChild<QPushButton*>(QStringLiteral("loadFailed.retry"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 1; }));
+    EXPECT_FALSE(failed->isVisibleTo(screen->view()));
 }
 
 TEST_F(VoicesTest, OwnVoicesAreRecordedUploadedAndDeleted)
