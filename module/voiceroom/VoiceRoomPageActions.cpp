@@ -126,6 +126,10 @@ QCoro::Task<void> VoiceRoomPageState::_stopRoom()
     const bool stopped = co_await api_->stopStream(id, userId_);
     if (!self)
         co_return;
+    if (!stopped && mounted_) {
+        // The live goes on: the host hears that the stop did not happen.
+        emit message(str("voiceroomPage.stopFailed").arg(shell::S().tryAgainLater()));
+    }
     if (stopped && mounted_) {
         emit message(str("voiceroomPage.stopping"));
         if (native_) {

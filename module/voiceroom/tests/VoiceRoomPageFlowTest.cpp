@@ -308,6 +308,7 @@ TEST_F(VoiceRoomFlow, AStopTheServerRefusesEndsNothingAndNoStartRunsWhileAStopDo
     EXPECT_EQ(host.native.count(QStringLiteral("hangUpVoiceRoom")), 0);
     EXPECT_TRUE(host->_conferenceAudioOn);
     EXPECT_FALSE(host.messages.contains(QStringLiteral("语音房已关闭")));
+    EXPECT_TRUE(host.messages.contains(QStringLiteral("关闭失败: 请稍后重试"))) << "the refused stop is said";
     EXPECT_EQ(server.room(QStringLiteral("r1")).liveStatus, QStringLiteral("live"));
     EXPECT_TRUE(host->_isLive());
 
