@@ -321,6 +321,18 @@ struct FriendInfoRun : FriendInfoState, Screen {
         return w && !w->isLoading() ? w->page() : nullptr;
     }
     template <typename T = QWidget> T* in(const QString& name) const { return engine->view()->findChild<T*>(name); }
+    // Opens the remark editor from the menu and holds its "getRemark" here.
+    companions::FriendRemarkEditPage* openEditorWhileTheRemarkIsHeld()
+    {
+        holdRemark = true;
+        in<QPushButton>("friendInfo.more")->click();
+        if (!testsupport::runUntil([this] { return in("friendInfo.menu.button0") != nullptr; }))
+            return nullptr;
+        in<QPushButton>("friendInfo.menu.button0")->click();
+        if (!testsupport::runUntil([this] { return heldRemark.has_value(); }))
+            return nullptr;
+        return static_cast<companions::FriendRemarkEditPage*>(in("friendRemark"));
+    }
     void tap(const QString& name) const
     {
         QWidget* w = in(name);
@@ -449,12 +461,7 @@ TEST(FriendInfoPage, RemarkEditSavedAndShown)
 TEST(FriendInfoPage, TheRemarkEditorSpinsWhileItLoadsAndStaysWhenTheSaveIsRefused)
 {
     FriendInfoRun run(map({ { "remark", "Boss" }, { "mobileNum", "" }, { "moreDesc", "" } }));
-    run.holdRemark = true;
-    run.in<QPushButton>("friendInfo.more")->click();
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.menu.button0") != nullptr; }));
-    run.in<QPushButton>("friendInfo.menu.button0")->click();
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.heldRemark.has_value(); }));
-    auto* editor = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+    companions::FriendRemarkEditPage* editor = run.openEditorWhileTheRemarkIsHeld();
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isLoading());
     EXPECT_TRUE(run.in("friendRemark.spinner")->isVisible());
@@ -490,12 +497,7 @@ TEST(FriendInfoPage, TheRemarkEditorSpinsWhileItLoadsAndStaysWhenTheSaveIsRefuse
 TEST(FriendInfoPage, ARemarkThatCouldNotBeReadIsNeverSavedOver)
 {
     FriendInfoRun run(map({ { "remark", "Boss" }, { "mobileNum", "139" }, { "moreDesc", "" } }));
-    run.holdRemark = true;
-    run.in<QPushButton>("friendInfo.more")->click();
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.menu.button0") != nullptr; }));
-    run.in<QPushButton>("friendInfo.menu.button0")->click();
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.heldRemark.has_value(); }));
-    auto* editor = static_cast<companions::FriendRemarkEditPage*>(run.in("friendRemark"));
+    companions::FriendRemarkEditPage* editor = run.openEditorWhileTheRemarkIsHeld();
     ASSERT_TRUE(editor);
     run.holdRemark = false;
     run.heldRemark->error("E", "gone");
