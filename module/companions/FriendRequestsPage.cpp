@@ -68,12 +68,17 @@ QCoro::Task<void> FriendRequestsPage::loadRequests()
 
 QCoro::Task<void> FriendRequestsPage::answer(QString userId, bool accept)
 {
+    // One answer per request at a time: a second tap would send a second packet.
+    if (answering_.contains(userId))
+        co_return;
+    answering_.insert(userId);
     QPointer<FriendRequestsPage> self(this);
     const veneer::MethodResponse r
         = co_await ask(accept ? QStringLiteral("acceptRequest") : QStringLiteral("rejectRequest"),
             one(QStringLiteral("userId"), userId));
     if (!self)
         co_return;
+    answering_.remove(userId);
     const shell::AppStrings s = shell::S(this);
     QString message;
     // The host answers 0 when it could not hand the answer to the IM core:

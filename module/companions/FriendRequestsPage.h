@@ -4,6 +4,8 @@
 // "com.oru.chat/friendrequests"; widgets "friendRequests.<widget>".
 #include "CompanionPage.h"
 
+#include <QSet>
+
 namespace companions {
 
 class CompanionListView;
@@ -35,6 +37,7 @@ private:
     bool loading_ = true;
     // The last load failed (shown in place of the list when there are no rows).
     bool failed_ = false;
+    QSet<QString> answering_; // requests whose answer the host has not confirmed yet
     QStringList messages_;
 };
 

@@ -142,8 +142,15 @@ TEST(FriendRequestsPage, AFailedLoadOrAnswerIsToldAndNothingIsLost)
         EXPECT_EQ(page->messages().last(), "操作失败") << refusal.method;
         EXPECT_EQ(run.rowTitles(), QStringList({ "Ann", "Bo" })) << refusal.method;
     }
-    run.host->serveValue(run.channel, "acceptRequest", 1);
+    // A second tap while the host has not answered sends nothing more.
+    std::optional<veneer::MethodReply> held;
+    run.host->serve(run.channel, "acceptRequest", [&](const QVariant&, veneer::MethodReply reply) { held = reply; });
+    const int accepts = run.count("acceptRequest");
     run.tapRow(0, companions::Row::FirstButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return held.has_value(); }));
+    run.tapRow(0, companions::Row::FirstButton);
+    EXPECT_EQ(run.count("acceptRequest"), accepts + 1);
+    held->success(1);
     ASSERT_TRUE(testsupport::runUntil([&] { return run.rowTitles() == QStringList({ "Bo" }); }));
     EXPECT_EQ(page->messages().last(), "已同意好友请求");
 }
