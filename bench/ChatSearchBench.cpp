@@ -79,7 +79,9 @@ static void ChatSearch(benchmark::State& state)
     int found = 0, bareFound = 0;
     imbench::compare(
         state, [&] { bareFound = bareSearch(bare.db(), peer, keyword); },
-        [&] { found = int(ChatSearchVeneerViewController::searchRows(0, peer, keyword).size()); });
+        [&] {
+            found = int(ChatSearchVeneerViewController::searchRows(0, peer, keyword).value_or(QVariantList()).size());
+        });
     state.counters["baseline_results"] = bareFound;
     state.counters["results"] = found;
     if (found != bareFound)

@@ -145,20 +145,22 @@ private:
 
 } // namespace
 
-QVariantList ChatSearchVeneerViewController::searchRows(int chatType, const QString& uidOrGid, const QString& keyword)
+std::optional<QVariantList> ChatSearchVeneerViewController::searchRows(
+    int chatType, const QString& uidOrGid, const QString& keyword)
 {
     // Only the columns are read on the database queue; the rows are made here.
     std::vector<Found> found;
+    bool read = false;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         RepeatedText senderId(1), senderName(2);
-        const bool read = ChatHistoryTable().searchMessagesDetail(
+        read = ChatHistoryTable().searchMessagesDetail(
             db, chatType, uidOrGid, keyword, [&](const SqliteResultSet& row) {
                 found.push_back(
                     { textOf(row, 5), senderId.read(row), senderName.read(row), textOf(row, 4), row.longForColumn(3) });
             });
-        if (!read)
-            found.clear();
     });
+    if (!read)
+        return std::nullopt;
     QVariantList rows;
     rows.reserve(qsizetype(found.size()));
     RowCache cache;
@@ -190,7 +192,13 @@ void ChatSearchVeneerViewController::addMethods(VeneerMethodTable& table)
         // The host's own mode decides the chat, whatever the page sends.
         const int chatType = isSingle() ? 0 : 1;
         const QString id = isSingle() ? singleUid_ : (groupInfo_ ? orEmpty(groupInfo_->g_id()) : QStringLiteral(""));
-        answerLater(reply, [chatType, id, keyword] { return QVariant(searchRows(chatType, id, keyword)); });
+        answerLater(
+            reply,
+            [chatType, id, keyword]() -> std::optional<QVariant> {
+                const std::optional<QVariantList> rows = searchRows(chatType, id, keyword);
+                return rows ? std::optional<QVariant>(*rows) : std::nullopt;
+            },
+            QStringLiteral("The chat's messages"));
     });
     table.add(QStringLiteral("openMessage"), [this](const QVariantMap& args, MethodReply& reply) {
         const QString msgId = text(args, QStringLiteral("msgId"));

@@ -7,6 +7,7 @@
 #include "companions/CompanionHost.h"
 
 #include <memory>
+#include <optional>
 
 class GroupEntity;
 
@@ -25,7 +26,8 @@ public:
     // first (chatType 0 one-to-one, 1 group); blocks on the database queue.
     // Each row is the entries of a map in key order (veneer::MapEntries),
     // which the channel sends as the map of those keys.
-    static QVariantList searchRows(int chatType, const QString& uidOrGid, const QString& keyword);
+    // None when the store could not be read: no rows found is another answer.
+    static std::optional<QVariantList> searchRows(int chatType, const QString& uidOrGid, const QString& keyword);
 
 protected:
     void addMethods(VeneerMethodTable& table) override;

@@ -104,14 +104,18 @@ void CompanionHost::closeHost()
     closeAnimated();
 }
 
-void CompanionHost::answerLater(MethodReply reply, std::function<QVariant()> build)
+void CompanionHost::answerLater(MethodReply reply, std::function<std::optional<QVariant>()> build, QString what)
 {
     QPointer<CompanionHost> weak(this);
-    DispatchQueue::global().async([weak, reply, build = std::move(build)] {
-        QVariant answer = build();
-        DispatchQueue::main().async([weak, reply, answer = std::move(answer)] {
-            if (weak)
-                reply.success(answer);
+    DispatchQueue::global().async([weak, reply, build = std::move(build), what = std::move(what)] {
+        std::optional<QVariant> answer = build();
+        DispatchQueue::main().async([weak, reply, answer = std::move(answer), what] {
+            if (!weak)
+                return;
+            if (answer)
+                reply.success(*answer);
+            else
+                answerLoadFailed(reply, what);
         });
     });
 }

@@ -77,8 +77,9 @@ protected:
 
     // Builds an answer on the global queue and sends it on the main queue
     // while the host exists (a late answer for a closed host is dropped, as
-    // its channel is gone with it).
-    void answerLater(veneer::MethodReply reply, std::function<QVariant()> build);
+    // its channel is gone with it). A build that gives none could not read
+    // its store: answered as answerLoadFailed with `what`.
+    void answerLater(veneer::MethodReply reply, std::function<std::optional<QVariant>()> build, QString what = {});
     // Calls the page; no reply expected.
     void send(const QString& method);
 

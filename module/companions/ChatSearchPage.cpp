@@ -305,6 +305,7 @@ QCoro::Task<void> ChatSearchPage::doSearch()
     if (keyword.isEmpty()) {
         results_.clear();
         searched_ = false;
+        failed_ = false;
         refresh();
         co_return;
     }
@@ -320,6 +321,7 @@ QCoro::Task<void> ChatSearchPage::doSearch()
         co_return;
     searching_ = false;
     searched_ = true;
+    failed_ = !r.isSuccess();
     if (r.isSuccess())
         results_ = ChatSearchItem::listFrom(r.value);
     else
@@ -331,6 +333,7 @@ void ChatSearchPage::resetToPrompt()
 {
     results_.clear();
     searched_ = false;
+    failed_ = false;
     lastKeyword_ = QStringLiteral("");
     refresh();
 }
@@ -367,6 +370,11 @@ void ChatSearchPage::refresh()
         body_->setCurrentWidget(resultBox_);
     else
         body_->setCurrentWidget(noResult_);
+    // A search that could not run found nothing yet: no "no result" for it.
+    showLoadFailed(body_->parentWidget(), !searching_ && failed_ && results_.isEmpty(), [this] {
+        searched_ = false;
+        doSearch();
+    });
     delegate_->setKeyword(lastKeyword_);
     QList<ListRow> rows;
     rows.reserve(results_.size());

@@ -85,6 +85,7 @@ private:
     QString lastKeyword_ = QStringLiteral("");
     bool searching_ = false;
     bool searched_ = false;
+    bool failed_ = false; // the last search could not run
 };
 
 } // namespace companions

@@ -19,6 +19,7 @@
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
+#include "im/store/SqliteConnection.h"
 #include "screens/ChatScreen.h"
 #include "screens/ViewControllerFactory.h"
 #include "veneer/StandardMessageCodec.h"
@@ -366,6 +367,12 @@ TEST_F(ChatSearchHost, FindsTheChatsTextMessagesAmongThousandsNewestFirstWithThe
                                    .value.toList();
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().toMap().value("msgId"), "fp-g");
+
+    // A store that cannot be read answers a failure, not "nothing found".
+    ASSERT_TRUE(MyDataBase::inTransaction([](SqliteConnection& db, bool&) {
+        EXPECT_TRUE(db.executeUpdate(QStringLiteral("DROP TABLE groupchat_msg")));
+    }));
+    EXPECT_EQ(call(inGroup, "searchMessages", QVariantMap { { "keyword", "apple" } }).code, "LOAD_FAILED");
 }
 
 // The rows share what repeats from one row to the next (a sender's id, name,
@@ -390,10 +397,10 @@ TEST_F(ChatSearchHost, EachRowShowsItsOwnSenderWhenSendersAlternate)
     }));
     // The rows as the page reads them, through the channel's codec.
     QVariant answer;
-    ASSERT_TRUE(
-        veneer::StandardMessageCodec::decodeMessage(veneer::StandardMessageCodec::encodeMessage(QVariant(
-                                                        ChatSearchVeneerViewController::searchRows(1, kGroup, "kiwi"))),
-            answer));
+    ASSERT_TRUE(veneer::StandardMessageCodec::decodeMessage(
+        veneer::StandardMessageCodec::encodeMessage(
+            QVariant(*ChatSearchVeneerViewController::searchRows(1, kGroup, "kiwi"))),
+        answer));
     const QVariantList found = answer.toList();
     ASSERT_EQ(found.size(), qsizetype(std::size(stored)));
     QHash<QString, QString> avatars;

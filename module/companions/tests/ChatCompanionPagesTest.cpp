@@ -277,25 +277,31 @@ TEST(MarkedText, MarksTheFirstOccurrenceIgnoringCase)
 
 TEST(ChatSearchPage, SearchesOnSubmitOnceAKeywordAndListsTheMatches)
 {
-    Screen run("chatSearchMain", "chatsearch", "chatSearch", [](shelltest::FakeHost& host, const QString& ch) {
-        host.serveValue(
-            ch, "getSearchContext", map({ { "uid", "u7" }, { "chatType", "single" }, { "chatTitle", "Fay" } }));
-        host.serve(ch, "searchMessages", [](const QVariant& args, veneer::MethodReply reply) {
-            const QString k = args.toMap().value("keyword").toString();
-            const QVariantList rows { map({ { "msgId", "m2" }, { "senderId", "u7" }, { "senderName", "Fay" },
-                                          { "content", "say Hello there" }, { "timeStr", "01-02 10:00" },
-                                          { "timestamp", qlonglong(5) } }),
-                map({ { "msgId", "m1" }, { "senderId", "u8" }, { "senderName", "Otto" }, { "content", "hello" } }) };
-            if (k == "hello")
-                reply.success(rows);
-            else if (k == "wrapped")
-                reply.success(map({ { "messages", QVariantList { rows.first() } } }));
-            else
-                reply.success(QVariantList());
+    auto storeFails = std::make_shared<bool>(false);
+    Screen run(
+        "chatSearchMain", "chatsearch", "chatSearch", [storeFails](shelltest::FakeHost& host, const QString& ch) {
+            host.serveValue(
+                ch, "getSearchContext", map({ { "uid", "u7" }, { "chatType", "single" }, { "chatTitle", "Fay" } }));
+            host.serve(ch, "searchMessages", [storeFails](const QVariant& args, veneer::MethodReply reply) {
+                const QString k = args.toMap().value("keyword").toString();
+                if (*storeFails)
+                    return reply.error("LOAD_FAILED", "The chat's messages could not be fetched");
+                const QVariantList rows {
+                    map({ { "msgId", "m2" }, { "senderId", "u7" }, { "senderName", "Fay" },
+                        { "content", "say Hello there" }, { "timeStr", "01-02 10:00" },
+                        { "timestamp", qlonglong(5) } }),
+                    map({ { "msgId", "m1" }, { "senderId", "u8" }, { "senderName", "Otto" }, { "content", "hello" } })
+                };
+                if (k == "hello")
+                    reply.success(rows);
+                else if (k == "wrapped")
+                    reply.success(map({ { "messages", QVariantList { rows.first() } } }));
+                else
+                    reply.success(QVariantList());
+            });
+            host.serveValue(ch, "openMessage", QVariant());
+            host.serveValue(ch, "close", QVariant());
         });
-        host.serveValue(ch, "openMessage", QVariant());
-        host.serveValue(ch, "close", QVariant());
-    });
     auto* page = run.pageAs<companions::ChatSearchPage>();
     auto* field = run.find<QLineEdit>("field");
     ASSERT_TRUE(testsupport::runUntil([&] { return page->chatType() == "single"; }));
@@ -330,6 +336,21 @@ TEST(ChatSearchPage, SearchesOnSubmitOnceAKeywordAndListsTheMatches)
     ASSERT_TRUE(testsupport::runUntil([&] { return page->results().isEmpty() && page->hasSearched(); }));
     EXPECT_TRUE(run.find("noResult")->isVisible());
     EXPECT_EQ(run.find<QLabel>("noResultText")->text(), "未找到包含 \"none\" 的消息");
+
+    // A search the host could not run is no "not found"; its retry asks again.
+    *storeFails = true;
+    submit("nothing yet");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.find("loadFailed") != nullptr; }));
+    EXPECT_TRUE(run.find("loadFailed")->isVisible());
+    EXPECT_FALSE(run.find("noResult")->isVisible());
+    *storeFails = false;
+    const int asked = run.count("searchMessages");
+    run.find("loadFailed")->findChild<QPushButton*>("status.button")->click();
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return run.count("searchMessages") == asked + 1 && !page->isSearching(); }));
+    testsupport::drainEvents();
+    EXPECT_FALSE(run.find("loadFailed"));
+    EXPECT_TRUE(run.find("noResult")->isVisible());
 
     submit("hello");
     ASSERT_TRUE(testsupport::runUntil([&] { return page->results().size() == 2; }));
