@@ -337,21 +337,19 @@ QCoro::Task<void> VoiceRoomPageState::_toggleMuteSelf()
     const QString id = meetingId();
     if (!_canControlSelfMute() || id.isEmpty())
         co_return;
-    if (_togglingSelfMute)
-        co_return;
     QPointer<VoiceRoomPageState> self(this);
     const std::optional<VoiceRoomSeat> seat = _mySeat();
     const bool next = !(seat ? seat->isMuted : _selfMuted);
     // Shown as muted only once the microphone is: a native side that refuses
-    // (no conference) or fails leaves it live, and the page says so.
+    // (no conference) or fails leaves it live, and the page says so. A tap
+    // while one waits asks the same again, so a side that never answers
+    // blocks nothing.
     if (native_) {
-        _togglingSelfMute = true;
         QVariantMap arguments;
         arguments.insert(QStringLiteral("muted"), next);
         const std::optional<QVariant> done = co_await native_->invoke(QStringLiteral("setAudioMuted"), arguments);
         if (!self)
             co_return;
-        _togglingSelfMute = false;
         if (!done) {
             emit message(shell::S().text(
                 next ? QStringLiteral("voiceroomPage.muteFailed") : QStringLiteral("voiceroomPage.unmuteSelfFailed")));

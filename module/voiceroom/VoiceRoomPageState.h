@@ -211,7 +211,6 @@ public:
     std::function<void()> _hostMoreSheetRefresh;
     qint64 _nowMs = 0;
     bool _togglingChatMute = false;
-    bool _togglingSelfMute = false; // a microphone change waits for the native side
     bool _clearingMessages = false;
     bool _bgmActionBusy = false;
     std::optional<qint64> _lastMinimizeAt;
