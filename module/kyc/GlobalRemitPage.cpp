@@ -5,6 +5,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitCurrencyPage.h"
@@ -246,6 +247,14 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     auto* sh = new QVBoxLayout(spinnerHolder);
     sh->addWidget(new finance::Spinner(32, finance::look::kLightBlue, spinnerHolder), 0, Qt::AlignCenter);
     stack_->addWidget(spinnerHolder);
+    // Without the balance and the currencies there is no rate, fee or
+    // currency to show (not a rate of 1 and fees of 0): the load failed.
+    QWidget* failed = kit::failedLoadView(stack_, [this] {
+        if (!loading_)
+            loadData();
+    });
+    failed->setObjectName(QStringLiteral("remit.failed"));
+    failedFace_ = stack_->addWidget(failed);
     column->addWidget(stack_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -345,7 +354,7 @@ void GlobalRemitPage::refresh()
             joins_.at(i)->setStyleSheet(
                 QStringLiteral("background: %1;").arg(i < step_ ? blue() : palette::css(palette::finance::disabled)));
     }
-    stack_->setCurrentIndex(loading_ ? 4 : step_);
+    stack_->setCurrentIndex(loading_ ? 4 : loadFailed_ ? failedFace_ : step_);
     balanceLabel_->setText(s.available() + s.labelColon() + balance_ + QStringLiteral(" USD"));
     exchangeLabel_->setText(s.text(QStringLiteral("exchange")));
     currency_->setText(
@@ -384,9 +393,9 @@ void GlobalRemitPage::refresh()
                            "text-align: left; padding: 0 14px; color: %1; }"))
                 .arg(who ? palette::css(palette::finance::nearBlack) : palette::css(palette::finance::muted)));
     }
-    previous_->setVisible(step_ == 1 || step_ == 2);
-    next_->setVisible(step_ < 3);
-    done_->setVisible(step_ == 3);
+    previous_->setVisible(!loadFailed_ && (step_ == 1 || step_ == 2));
+    next_->setVisible(!loadFailed_ && step_ < 3);
+    done_->setVisible(!loadFailed_ && step_ == 3);
     next_->setText(submitting_ ? QString() : text(step_ == 2 ? QStringLiteral("submit") : QStringLiteral("next")));
     nextSpinner_->setVisible(submitting_);
 }
@@ -403,6 +412,7 @@ QCoro::Task<void> GlobalRemitPage::loadData()
         = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
+    bool loaded = false;
     if (user.ok) {
         balance_ = GlobalRemitModel::balanceOf(user.body);
         const shellapi::ApiReply list = co_await finance::financeCall(
@@ -412,12 +422,14 @@ QCoro::Task<void> GlobalRemitPage::loadData()
         if (list.ok) {
             currencies_ = GlobalRemitModel::currenciesOf(list.body);
             model_.updateCurrencyInfo(GlobalRemitModel::preselect(currencies_));
+            loaded = finance::isSuccess(list.body) && !currencies_.isEmpty();
         } else {
             Log::warn(QStringLiteral("加载数据失败: ") + list.error);
         }
     } else {
         Log::warn(QStringLiteral("加载数据失败: ") + user.error);
     }
+    loadFailed_ = !loaded || !(user.ok && finance::isSuccess(user.body));
     loading_ = false;
     refresh();
 }
@@ -451,9 +463,18 @@ QCoro::Task<shellapi::ApiReply> GlobalRemitPage::rateQuery()
 QCoro::Task<void> GlobalRemitPage::fetchExchangeRateAndCalculate(QString asked, int sequence)
 {
     QPointer<GlobalRemitPage> self(this);
+    const int round = ++rateRound_;
     const shellapi::ApiReply reply = co_await rateQuery();
     if (!self)
         co_return;
+    if (round != rateRound_) {
+        // A newer query, maybe of another currency, answers for the rate.
+        if (model_.isCurrent(sequence, model_.amountText)) {
+            calculating_ = false;
+            refresh();
+        }
+        co_return;
+    }
     if (!reply.ok) {
         Log::warn(QStringLiteral("获取汇率失败: ") + reply.error);
         // The latest query still ends the field's spinner.
@@ -476,9 +497,10 @@ QCoro::Task<void> GlobalRemitPage::loadExchangeRate()
     if (model_.payoutCurrency.isEmpty() || model_.transferTypeId.isEmpty() || model_.payoutMethodId.isEmpty())
         co_return;
     QPointer<GlobalRemitPage> self(this);
+    const int round = ++rateRound_;
     const shellapi::ApiReply reply = co_await rateQuery();
-    if (!self)
-        co_return;
+    if (!self || round != rateRound_)
+        co_return; // only the newest query's answer is the rate of what is chosen now
     if (!reply.ok)
         Log::warn(QStringLiteral("获取汇率失败: ") + reply.error);
     else if (finance::isSuccess(reply.body) && reply.body.contains(QStringLiteral("data")))

@@ -27,6 +27,7 @@ public:
     ~GlobalRemitPage() override;
 
     int step() const { return step_; }
+    bool loadFailed() const { return loadFailed_; }
     bool isLoading() const { return loading_; }
     bool isCalculating() const { return calculating_; }
     bool isSubmitting() const { return submitting_; }
@@ -65,6 +66,10 @@ private:
     QString transferOption_ = QStringLiteral("bank_transfer");
     int step_ = 0;
     bool loading_ = false;
+    bool loadFailed_ = false;
+    int failedFace_ = 0;
+    // Counts the rate queries: only the newest one's answer is applied.
+    int rateRound_ = 0;
     bool calculating_ = false;
     bool submitting_ = false;
     std::unique_ptr<Timer> debounce_;

@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace fakehttp {
 
@@ -84,9 +85,11 @@ void HttpServer::setDelayMs(const QString& path, int ms)
     delays_.insert(path, ms);
 }
 
-void HttpServer::releaseAnswers(const QString& path)
+void HttpServer::releaseAnswers(const QString& path, bool newestFirst)
 {
-    const QList<Held> held = held_.take(path);
+    QList<Held> held = held_.take(path);
+    if (newestFirst)
+        std::reverse(held.begin(), held.end());
     for (const Held& h : held) {
         if (h.socket)
             send(h.socket, h.response, h.keepAlive);

@@ -92,7 +92,9 @@ public:
     // Keeps the answers on path back until releaseAnswers(path) sends them,
     // so that a test can close a page while its call is in flight.
     void holdAnswers(const QString& path) { held_.insert(path, {}); }
-    void releaseAnswers(const QString& path);
+    // Sends them in the order they came, or the newest first (answers that
+    // overtake one another on their way back).
+    void releaseAnswers(const QString& path, bool newestFirst = false);
     // Answers on path being held back now.
     int heldCount(const QString& path) const { return held_.value(path).size(); }
     // Closes the connections that a Stall left open, so their clients see

@@ -32,10 +32,12 @@ QStringList memberOrder(const QByteArray& body)
 struct WizardRun : FinanceRun {
     kyc::GlobalRemitPage* page = nullptr;
 
-    WizardRun()
+    explicit WizardRun(const std::function<void(FinanceRun&)>& setUp = {})
     {
         finance.ledger().setBalance(kUser, "USDT", "500");
         finance.ledger().setBalance(kUser, "USD", "250");
+        if (setUp)
+            setUp(*this);
         in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
         start<QWidget>([] { return new QLabel("finance home"); });
         page = in([] { return new kyc::GlobalRemitPage(); });
@@ -214,4 +216,66 @@ TEST(GlobalRemitPage, ARetryAfterATimeOutBooksOnce)
     EXPECT_EQ(QJsonDocument::fromJson(orders.at(1).body).object().value("request_id").toString(), first);
     EXPECT_EQ(run.finance.remittanceOrders().size(), 1) << "one order booked";
     EXPECT_EQ(run.finance.ledger().balance(kUser, "USD"), "233.93");
+}
+
+// The start-up load fails: no rate of 1, fees of 0 and no currencies, but
+// the failed load and its retry.
+TEST(GlobalRemitPage, AFailedStartUpLoadSaysSoAndRetries)
+{
+    const struct Case {
+        const char* path;
+        bool codeOnly;
+    } cases[] = {
+        { "/api/user/usertoken", false },
+        { "/api/template/availablecurrencies/query", false },
+        { "/api/template/availablecurrencies/query", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto run = std::make_unique<WizardRun>([&](FinanceRun& r) {
+            if (c.codeOnly)
+                r.finance.failNextWithCode(c.path, 500);
+            else
+                r.finance.failNext(c.path, 503);
+        });
+        EXPECT_TRUE(run->page->loadFailed());
+        QWidget* failed = run->find<QWidget>("remit.failed");
+        ASSERT_TRUE(failed && failed->isVisible());
+        EXPECT_FALSE(run->find<QWidget>("remit.next")->isVisible());
+        EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), "Load failed");
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !run->page->isLoading() && !run->page->loadFailed(); }));
+        EXPECT_TRUE(run->find<QWidget>("remit.next")->isVisible());
+        EXPECT_EQ(run->page->model().payoutCurrency, "CNY");
+        EXPECT_TRUE(testsupport::runUntil([&] { return run->text("remit.rate") == "1 USD = CNY 7.1429"; }));
+    }
+}
+
+// Rate answers that overtake one another: only the newest query's counts.
+TEST(GlobalRemitPage, OnlyTheNewestRateQueryIsShown)
+{
+    WizardRun run;
+    ASSERT_EQ(run.page->model().payoutCurrency, "CNY");
+    const QString rates = QStringLiteral("/api/transaction/exchangerate/query");
+    run.server.holdAnswers(rates);
+    run.tap("remit.option.bank_transfer_global"); // asks again for CNY
+    run.tap("remit.currency");
+    auto* list = run.find<QListView>("remitCurrency.list");
+    ASSERT_NE(list, nullptr);
+    int php = -1;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        if (list->model()->index(i, 0).data().toString().contains("PHP"))
+            php = i;
+    ASSERT_GE(php, 0);
+    emit list->clicked(list->model()->index(php, 0));
+    run.tap("remitCurrency.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.server.heldCount(rates) == 2; }));
+    run.server.releaseAnswers(rates, true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.text("remit.rate").contains("PHP"); }));
+    const QString newest = run.text("remit.rate");
+    EXPECT_FALSE(newest.contains("7.1429")) << "the rate of PHP, not of CNY";
+    // The older answer, for CNY, comes after it and changes nothing.
+    EXPECT_FALSE(testsupport::runUntil([&] { return run.text("remit.rate") != newest; }, 1000))
+        << run.text("remit.rate").toStdString();
+    EXPECT_EQ(run.page->model().payoutCurrency, "PHP");
 }
