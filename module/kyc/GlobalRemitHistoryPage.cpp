@@ -3,6 +3,7 @@
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitDetailPage.h"
@@ -20,7 +21,7 @@
 namespace kyc {
 namespace {
 
-enum BodyIndex { kSpinner = 0, kEmpty = 1, kRows = 2 };
+enum BodyIndex { kSpinner = 0, kEmpty = 1, kRows = 2, kFailed = 3 };
 
 } // namespace
 
@@ -69,6 +70,13 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
     });
     new PullToRefresh(view_, [this] { loadTransactions(); });
     body_->addWidget(view_);
+    // A list that did not come is not "no records".
+    QWidget* failed = kit::failedLoadView(body_, [this] {
+        if (!isLoading_)
+            loadTransactions();
+    });
+    failed->setObjectName(QStringLiteral("remitHistory.failed"));
+    body_->addWidget(failed);
     column->addWidget(body_, 1);
 
     render();
@@ -78,7 +86,10 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
 void GlobalRemitHistoryPage::render()
 {
     model_->sync(list_.transactions, list_.hasMore);
-    body_->setCurrentIndex(isLoading_ ? kSpinner : list_.transactions.isEmpty() ? kEmpty : kRows);
+    body_->setCurrentIndex(isLoading_       ? kSpinner
+            : !list_.transactions.isEmpty() ? kRows
+            : loadFailed_                   ? kFailed
+                                            : kEmpty);
 }
 
 QCoro::Task<void> GlobalRemitHistoryPage::loadTransactions()
@@ -90,6 +101,7 @@ QCoro::Task<void> GlobalRemitHistoryPage::loadTransactions()
         engine_, [](shellapi::TolvanaApiService& api) { return api.getTransactionList(1); });
     if (!self)
         co_return;
+    loadFailed_ = !reply.ok || !finance::isSuccess(reply.body);
     if (reply.ok)
         list_.applyFirstPage(reply.body);
     else

@@ -35,6 +35,7 @@ private:
     shell::EngineRef engine_ = shell::EngineRef::current();
     QString language_;
     bool isLoading_ = false;
+    bool loadFailed_ = false;
     RemitHistoryList list_;
     QStackedWidget* body_;
     QListView* view_;

@@ -200,6 +200,26 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
     ASSERT_TRUE(testsupport::runUntil([&] { return !empty->isLoading(); }));
     EXPECT_TRUE(empty->findChild<QLabel*>("remitHistory.empty")->isVisible());
     EXPECT_EQ(empty->findChild<QLabel*>("remitHistory.empty")->text(), "No remittance records");
+
+    // A list that does not come, or comes refused, is no "no records":
+    // the failed load, and its retry loads the orders.
+    for (const bool codeOnly : { false, true }) {
+        SCOPED_TRACE(codeOnly);
+        if (codeOnly)
+            run.finance.failNextWithCode("/api/transaction/list", 500);
+        else
+            run.finance.failNext("/api/transaction/list", 503);
+        auto* failing = run.in([] { return new kyc::GlobalRemitHistoryPage("en"); });
+        run.root->push(failing);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !failing->isLoading(); }));
+        QWidget* failed = failing->findChild<QWidget*>("remitHistory.failed");
+        ASSERT_TRUE(failed && failed->isVisible());
+        EXPECT_FALSE(failing->findChild<QLabel*>("remitHistory.empty")->isVisible());
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] { return !failing->isLoading() && failing->findChild<QListView*>("remitHistory.list")->isVisible(); }));
+        EXPECT_EQ(failing->findChild<QListView*>("remitHistory.list")->model()->rowCount(), 21);
+    }
 }
 
 TEST(GlobalRemitDetail, AFailedLoadOffersRetryAndOnlyTheExactPendingOpensDocuments)
