@@ -4,6 +4,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitModel.h"
@@ -111,11 +112,20 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
     body_->setStyleSheet(palette::sheet(QStringLiteral("#remitParty\\.body { background: @finance.panel; }")));
     scroll->setWidget(body_);
     stack_->addWidget(scroll);
+    // Earlier parties or the server's fields that did not come: not "no
+    // records" nor a form without its fields, but the failed load.
+    QWidget* failed = kit::failedLoadView(stack_, [this] {
+        if (!loading_)
+            load();
+    });
+    failed->setObjectName(QStringLiteral("remitParty.failed"));
+    stack_->addWidget(failed);
     column->addWidget(stack_, 1);
 
     auto* button
         = new QPushButton(in_.addForm ? t(QStringLiteral("formConfirm")) : t(QStringLiteral("listSelect")), this);
     button->setObjectName(QStringLiteral("remitParty.confirm"));
+    confirm_ = button;
     button->setFixedHeight(50);
     button->setStyleSheet(
         palette::sheet(QStringLiteral("QPushButton { background: @finance.blue; color: @white; border: none; "
@@ -203,6 +213,7 @@ QCoro::Task<void> GlobalRemitPartyPage::load()
     });
     if (!self)
         co_return;
+    loadFailed_ = !reply.ok || !finance::isSuccess(reply.body);
     if (!reply.ok) {
         Log::warn(in_.addForm
                 ? QStringLiteral("加载表单字段失败: ") + reply.error
@@ -219,7 +230,9 @@ QCoro::Task<void> GlobalRemitPartyPage::load()
 
 void GlobalRemitPartyPage::rebuildBody()
 {
-    stack_->setCurrentIndex(loading_ ? 0 : 1);
+    stack_->setCurrentIndex(loading_ ? 0 : loadFailed_ ? 2 : 1);
+    if (confirm_)
+        confirm_->setVisible(!loadFailed_);
     if (in_.addForm) {
         if (lastName_) {
             // The fixed inputs keep what was typed; the server's fields follow once.

@@ -59,6 +59,8 @@ private:
     shell::EngineRef engine_ = shell::EngineRef::current();
     RemitPartyInputs in_;
     bool loading_ = false;
+    bool loadFailed_ = false;
+    QPushButton* confirm_ = nullptr;
     bool managing_ = false;
     QList<QJsonObject> parties_;
     std::optional<int> selected_;

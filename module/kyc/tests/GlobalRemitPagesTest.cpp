@@ -72,10 +72,10 @@ struct PartyRun : FinanceRun {
     bool popped = false;
     kyc::GlobalRemitPartyPage* page = nullptr;
 
-    PartyRun(kyc::RemitPartyInputs inputs, const QString& path = {}, const QByteArray& body = {})
+    PartyRun(kyc::RemitPartyInputs inputs, const QString& path = {}, const QByteArray& body = {}, int status = 200)
     {
         if (!path.isEmpty())
-            finance.failNext(path, 200, body);
+            finance.failNext(path, status, body);
         start<QWidget>([] { return new QLabel("wizard"); });
         page = in([&] { return new kyc::GlobalRemitPartyPage(inputs); });
         root->push(page, [this](const QVariant& r) {
@@ -178,4 +178,34 @@ TEST(GlobalRemitPartyPage, AddFormHandsBackANewPartyWithTheServersFields)
     EXPECT_TRUE(party.value("is_new").toBool());
     EXPECT_EQ(party.value("bank_account_number").toString(), "6222 0000");
     EXPECT_FALSE(party.contains("bank_name"));
+}
+
+// Earlier parties or the server's fields that did not come: the failed load
+// and its retry, not "no records" nor a form without the server's fields.
+TEST(GlobalRemitPartyPage, AFailedLoadSaysSoAndRetries)
+{
+    const struct Case {
+        bool addForm;
+        int status;
+        QByteArray body;
+    } cases[] = {
+        { false, 503, {} },
+        { false, 200, R"({"code":500})" },
+        { true, 502, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addForm ? "fields" : "parties");
+        PartyRun run({ false, c.addForm, "CNY", "1", "2", "en" },
+            c.addForm ? QStringLiteral("/api/transfer/fields/query") : kParties, c.body, c.status);
+        QWidget* failed = run.page->findChild<QWidget*>("remitParty.failed");
+        ASSERT_TRUE(failed && failed->isVisible());
+        EXPECT_FALSE(run.page->findChild<QWidget*>("remitParty.confirm")->isVisible());
+        auto* empty = run.page->findChild<QLabel*>("remitParty.empty");
+        EXPECT_TRUE(!empty || !empty->isVisible()) << "no \"no records\"";
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !run.page->isLoading() && !failed->isVisible(); }));
+        EXPECT_TRUE(run.page->findChild<QWidget*>("remitParty.confirm")->isVisible());
+        if (c.addForm)
+            EXPECT_NE(run.page->findChild<QLineEdit*>("remitParty.field0"), nullptr) << "the server's fields came";
+    }
 }
