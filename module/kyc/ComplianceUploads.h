@@ -23,6 +23,7 @@ public:
 
     bool hasFile(const QString& id) const;
     bool isUploading(const QString& id) const { return uploading_.contains(id); }
+    bool anyUploading() const { return !uploading_.isEmpty(); }
     bool anyFile() const;
     void setUploading(const QString& id, bool uploading);
     // A new reference replaces an earlier one of the same document.

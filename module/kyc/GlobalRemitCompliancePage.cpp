@@ -127,8 +127,9 @@ void GlobalRemitCompliancePage::render()
                     has ? palette::css(palette::finance::green) : palette::css(palette::finance::disabled)));
         it->remove->setVisible(has && !busy);
     }
+    // Not while a document uploads: it would be sent without it.
     const bool any = uploads_.anyFile();
-    submit_->setEnabled(!isSubmitting_ && any);
+    submit_->setEnabled(!isSubmitting_ && any && !uploads_.anyUploading());
     submit_->setText(isSubmitting_ ? QString() : text("submit"));
     submitSpinner_->setVisible(isSubmitting_);
     submit_->setStyleSheet(
@@ -179,17 +180,22 @@ QCoro::Task<void> GlobalRemitCompliancePage::pickAndUploadFile(QString id)
         engine_, QStringLiteral("pickImage"), QVariantMap { { QStringLiteral("source"), source } });
     if (!self)
         co_return;
-    // Several paths (or anything but one text) count as a failed pick.
-    if (!picked.isSuccess() || !(picked.value.isNull() || picked.value.typeId() == QMetaType::QString)) {
+    // Several paths: the document takes one file, the first.
+    const QVariantList paths
+        = picked.value.typeId() == QMetaType::QVariantList ? picked.value.toList() : QVariantList();
+    const QVariant chosen = paths.isEmpty() ? picked.value : paths.first();
+    if (!picked.isSuccess() || !(chosen.isNull() || chosen.typeId() == QMetaType::QString)) {
         Log::warn(QStringLiteral("选择图片失败: ")
-            + (picked.isSuccess() ? QStringLiteral("not a single path")
-                                  : picked.code + QStringLiteral(" ") + picked.message));
-        kit::showToast(this, text("pickerFailed"));
+            + (picked.isSuccess() ? QStringLiteral("not a path") : picked.code + QStringLiteral(" ") + picked.message));
+        // The host fails the call when the user cancels: that is no failure to tell.
+        // text-check: allow (the host's own message of a cancelled pick, matched by value)
+        if (picked.isSuccess() || picked.message != QStringLiteral("用户取消选择图片"))
+            kit::showToast(this, text("pickerFailed"));
         uploads_.setUploading(id, false);
         render();
         co_return;
     }
-    const QString path = picked.value.toString();
+    const QString path = chosen.toString();
     if (path.isEmpty()) {
         uploads_.setUploading(id, false);
         render();
@@ -241,6 +247,8 @@ QCoro::Task<std::pair<bool, QString>> GlobalRemitCompliancePage::upload(QString 
 
 QCoro::Task<void> GlobalRemitCompliancePage::submitDocuments()
 {
+    if (uploads_.anyUploading())
+        co_return;
     QList<shellapi::TolvanaApiService::RfiInfo> infos;
     for (const auto& [id, reference] : uploads_.answers())
         infos.append({ id, reference });

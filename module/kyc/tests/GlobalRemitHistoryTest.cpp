@@ -54,6 +54,9 @@ QByteArray jpegBytes(int size = 64)
 struct Picker {
     QVariant answer;
     bool fails = false;
+    // How the host fails the pick: the user cancelled, unless set.
+    QString failCode = QStringLiteral("PICK_FAILED");
+    QString failMessage = QStringLiteral("用户取消选择图片");
     int calls = 0;
     QString lastSource;
     void serve(FinanceRun& run)
@@ -62,7 +65,7 @@ struct Picker {
             ++calls;
             lastSource = args.toMap().value("source").toString();
             if (fails)
-                reply.error(QStringLiteral("CANCELLED"), QStringLiteral("user cancelled"));
+                reply.error(failCode, failMessage);
             else
                 reply.success(answer);
         });
@@ -270,32 +273,41 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     auto* page = run.in([&] { return new kyc::GlobalRemitCompliancePage(no, "en"); });
     run.root->push(page, [&](const QVariant&) { closed = true; });
 
-    // A cancelled picker, and several paths at once, both count as a failed pick.
+    // A cancelled picker is no failure; a picker that fails otherwise is told.
     picker.fails = true;
     pick(run, "work_certificate");
     ASSERT_TRUE(
         testsupport::runUntil([&] { return picker.calls == 1 && !page->uploads().isUploading("work_certificate"); }));
-    EXPECT_EQ(run.toast(), "Image picker not implemented yet");
-    picker.fails = false;
-    picker.answer = QVariantList { writeFile("a.jpg", jpegBytes()), writeFile("b.jpg", jpegBytes()) };
+    EXPECT_EQ(run.toast(), "") << "a cancel says nothing";
+    picker.failCode = QStringLiteral("PICK_IN_PROGRESS");
+    picker.failMessage = QStringLiteral("已有图片选择任务进行中");
     pick(run, "work_certificate");
     ASSERT_TRUE(
         testsupport::runUntil([&] { return picker.calls == 2 && !page->uploads().isUploading("work_certificate"); }));
     EXPECT_EQ(run.toast(), "Image picker not implemented yet");
+    picker.fails = false;
+    // Several paths at once: the document takes the first.
+    const QString first = writeFile("a.jpg", jpegBytes());
+    picker.answer = QVariantList { first, writeFile("b.jpg", jpegBytes()) };
+    pick(run, "work_certificate");
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->uploads().hasFile("work_certificate"); }));
+    ASSERT_EQ(run.finance.uploads().size(), 1);
+    EXPECT_EQ(run.finance.uploads().first().value("file_name").toString(), "a.jpg");
+    run.click("remitDocs.remove.work_certificate");
 
     // Too large, or not an image: refused before anything is sent.
     Config::instance().set(QStringLiteral("finance.uploadMaxBytes"), 1024 * 1024);
     picker.answer = writeFile("big.jpg", jpegBytes(1024 * 1024));
     pick(run, "fund_source");
     ASSERT_TRUE(
-        testsupport::runUntil([&] { return picker.calls == 3 && !page->uploads().isUploading("fund_source"); }));
+        testsupport::runUntil([&] { return picker.calls == 4 && !page->uploads().isUploading("fund_source"); }));
     EXPECT_EQ(run.toast(), "Upload failed: File too large (max 1 MB)");
     picker.answer = writeFile("statement.jpg", "%PDF-1.7\n");
     pick(run, "fund_source");
     ASSERT_TRUE(
-        testsupport::runUntil([&] { return picker.calls == 4 && !page->uploads().isUploading("fund_source"); }));
+        testsupport::runUntil([&] { return picker.calls == 5 && !page->uploads().isUploading("fund_source"); }));
     EXPECT_EQ(run.toast(), "Upload failed: Only JPEG or PNG images are supported");
-    EXPECT_TRUE(run.finance.uploads().isEmpty());
+    EXPECT_EQ(run.finance.uploads().size(), 1) << "only the first of the several";
     EXPECT_FALSE(page->uploads().anyFile());
 
     // A refused re-upload keeps the earlier reference.
@@ -305,9 +317,9 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     run.finance.failNextWithCode("/api/file/upload", 500, "storage full");
     pick(run, "relationship");
     ASSERT_TRUE(
-        testsupport::runUntil([&] { return picker.calls == 6 && !page->uploads().isUploading("relationship"); }));
+        testsupport::runUntil([&] { return picker.calls == 7 && !page->uploads().isUploading("relationship"); }));
     EXPECT_EQ(run.toast(), "Upload failed: Exception: storage full");
-    EXPECT_EQ(page->uploads().answers().first().second, "F1");
+    EXPECT_EQ(page->uploads().answers().first().second, "F2");
 
     // Removing the only file disables "Submit"; a refused submission keeps the page.
     run.click("remitDocs.remove.relationship");
@@ -319,6 +331,16 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->isSubmitting() && !run.toast().isEmpty(); }));
     EXPECT_EQ(run.toast(), "Submit failed: Exception: order closed");
     EXPECT_FALSE(closed);
+    EXPECT_TRUE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
+
+    // While a document uploads "Submit" waits for it, so it is not sent without it.
+    run.server.holdAnswers(QStringLiteral("/api/file/upload"));
+    picker.answer = writeFile("fund.jpg", jpegBytes());
+    pick(run, "fund_source");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.server.heldCount(QStringLiteral("/api/file/upload")) == 1; }));
+    EXPECT_FALSE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
+    run.server.releaseAnswers(QStringLiteral("/api/file/upload"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->uploads().hasFile("fund_source"); }));
     EXPECT_TRUE(run.find<QPushButton>("remitDocs.submit")->isEnabled());
 }
 
