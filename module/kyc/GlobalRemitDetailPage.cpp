@@ -3,6 +3,7 @@
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kyc/GlobalRemitCompliancePage.h"
 #include "kyc/GlobalRemitRecords.h"
@@ -87,10 +88,19 @@ QCoro::Task<void> GlobalRemitDetailPage::checkCompliance()
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    complianceFailed_ = !reply.ok || !finance::isSuccess(reply.body);
     if (!reply.ok)
         Log::warn(QStringLiteral("检查合规状态失败: ") + reply.error);
-    else if (finance::isSuccess(reply.body) && !data.isUndefined() && !data.isNull())
+    else if (!complianceFailed_ && !data.isUndefined() && !data.isNull())
         compliance_ = data.toObject();
+}
+
+QCoro::Task<void> GlobalRemitDetailPage::recheckCompliance()
+{
+    QPointer<GlobalRemitDetailPage> self(this);
+    co_await checkCompliance();
+    if (self)
+        render();
 }
 
 void GlobalRemitDetailPage::render()
@@ -175,8 +185,16 @@ QWidget* GlobalRemitDetailPage::buildContent()
         rows->addLayout(row);
     }
     c->addWidget(card);
-    if (compliance_)
+    if (compliance_) {
         c->addWidget(buildComplianceSection(content));
+    } else if (complianceFailed_) {
+        // Without the check the documents it may ask for cannot be sent: it
+        // is told as failed and may be asked again.
+        QWidget* failed = kit::failedLoadView(content, [this] { recheckCompliance(); });
+        failed->setObjectName(QStringLiteral("remitDetail.complianceFailed"));
+        failed->setMinimumHeight(200);
+        c->addWidget(failed);
+    }
 
     auto* notice = finance::textLabel(t("detailNotice"), finance::look::kText, 12, 400, content);
     notice->setObjectName(QStringLiteral("remitDetail.notice"));

@@ -26,6 +26,7 @@ public:
 
 private:
     QCoro::Task<void> checkCompliance();
+    QCoro::Task<void> recheckCompliance();
     void openCompliance();
     void render();
     QWidget* buildContent();
@@ -37,6 +38,7 @@ private:
     bool isLoading_ = false;
     std::optional<QJsonObject> detail_;
     std::optional<QJsonObject> compliance_;
+    bool complianceFailed_ = false;
     finance::PageBody body_;
 };
 

@@ -225,6 +225,33 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
     }
 }
 
+// A failed compliance check is told and asked again: the documents it asks
+// for can then be sent.
+TEST(GlobalRemitDetail, AFailedComplianceCheckIsToldAndItsRetryOffersTheDocuments)
+{
+    for (const bool codeOnly : { false, true }) {
+        SCOPED_TRACE(codeOnly);
+        FinanceRun run;
+        run.finance.ledger().setBalance(kUser, "USD", "500");
+        run.start<QWidget>([] { return new QLabel("history"); });
+        const QString no = book(run, "100");
+        run.finance.setOpenRfis(no, QJsonArray { QJsonObject { { "rfiId", "invoice" } } });
+        if (codeOnly)
+            run.finance.failNextWithCode("/api/transaction/checkCompliance", 500);
+        else
+            run.finance.failNext("/api/transaction/checkCompliance", 503);
+        auto* detail = run.in([&] { return new kyc::GlobalRemitDetailPage(no, "en"); });
+        run.root->push(detail);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading(); }));
+        QWidget* failed = run.find<QWidget>("remitDetail.complianceFailed");
+        ASSERT_TRUE(failed && failed->isVisible());
+        EXPECT_EQ(run.find<QPushButton>("remitDetail.submitDocuments"), nullptr);
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QPushButton>("remitDetail.submitDocuments"); }));
+        EXPECT_EQ(run.text("remitDetail.complianceStatus"), "Pending");
+    }
+}
+
 TEST(GlobalRemitDetail, AFailedLoadOffersRetryAndOnlyTheExactPendingOpensDocuments)
 {
     FinanceRun run;
