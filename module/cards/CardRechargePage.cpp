@@ -3,6 +3,7 @@
 #include "cards/CardsUi.h"
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kyc/RemitAppBar.h"
 #include "os/Log.h"
@@ -63,6 +64,13 @@ CardRechargePage::CardRechargePage(QJsonObject card, QWidget* parent)
         = button(QStringLiteral("cardRecharge.confirm"), t("confirm"), palette::finance::blue, palette::white, content);
     connect(confirm_, &QPushButton::clicked, this, [this] { _confirmRecharge(); });
     column->addWidget(confirm_);
+    // Without the balance every amount would read as more than 0.00: the
+    // page says the load failed and offers it again.
+    content_ = content;
+    failed_ = kit::failedLoadView(this, [this] { _loadAccountBalance(); });
+    failed_->setObjectName(QStringLiteral("cardRecharge.failed"));
+    failed_->hide();
+    outer->addWidget(failed_, 1);
     render();
 }
 
@@ -98,7 +106,11 @@ QCoro::Task<void> CardRechargePage::_loadAccountBalance()
     Log::info(QStringLiteral("【卡充值】加载余额，充值币种: ") + rules_.currency);
     // text-check: allow (a log line)
     const std::optional<QJsonObject> data = co_await loadUserData(engine_, QStringLiteral("加载账户余额失败: "));
-    if (!self || !data)
+    if (!self)
+        co_return;
+    content_->setVisible(data.has_value());
+    failed_->setVisible(!data);
+    if (!data)
         co_return;
     balance_ = CardRechargeRules::balanceFrom(*data, rules_.currency);
     Log::info(

@@ -48,6 +48,8 @@ private:
     CardRechargeRules rules_;
     Decimal balance_;
     bool submitting_ = false;
+    QWidget* content_ = nullptr;
+    QWidget* failed_ = nullptr;
     OnceBooking booking_;
 
     QLineEdit* amount_ = nullptr;

@@ -742,3 +742,29 @@ TEST(CardTransferPage, AMoveWhoseReplyWasLostIsBookedOnce)
         EXPECT_EQ(run.finance.ledger().card(kUser, 1)->balance, 2524000000);
     }
 }
+
+TEST(CardRechargePage, AFailedBalanceLoadSaysSoAndRetriesInsteadOfABalanceOfNothing)
+{
+    for (const bool codeOnly : { false, true }) {
+        SCOPED_TRACE(codeOnly);
+        PageRun<cards::CardRechargePage> run([codeOnly](auto& r) {
+            r.finance.ledger().setBalance(kUser, "USDT", "200");
+            r.finance.ledger().addCard(kUser, 1);
+            if (codeOnly)
+                r.finance.failNextWithCode("/api/user/usertoken", 500);
+            else
+                r.finance.failNext("/api/user/usertoken", 503);
+        });
+        QJsonObject card = run.finance.ledger().cardJson(*run.finance.ledger().card(kUser, 1));
+        card.insert("_original_id", card.value("id"));
+        run.open([card] { return new cards::CardRechargePage(card); });
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardRecharge.failed"); }));
+        EXPECT_FALSE(run.shows("cardRecharge.confirm")) << "no 账户余额不足 for every amount";
+        QWidget* failed = run.find("cardRecharge.failed");
+        EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), "加载失败");
+        failed->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.text("cardRecharge.balance") == "账户余额：200.00 USDT"; }));
+        EXPECT_TRUE(run.shows("cardRecharge.confirm"));
+        EXPECT_FALSE(run.shows("cardRecharge.failed"));
+    }
+}
