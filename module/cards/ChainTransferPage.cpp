@@ -5,6 +5,7 @@
 #include "finance/FinanceCalls.h"
 #include "kit/BottomSheets.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kyc/RemitAppBar.h"
 #include "os/Log.h"
@@ -74,6 +75,12 @@ ChainTransferPage::ChainTransferPage(QWidget* parent)
 
     finance::PageBody page = cardsPageBody(QStringLiteral("chainTransfer"), {}, this);
     page.stack->setCurrentIndex(2);
+    body_ = page.stack;
+    // Without the user's record every amount would read as more than a
+    // balance of 0.00: the page says the load failed and offers it again.
+    QWidget* failed = kit::failedLoadView(body_, [this] { _loadData(); });
+    failed->setObjectName(QStringLiteral("chainTransfer.failed"));
+    failedFace_ = body_->addWidget(failed);
     outer->addWidget(page.stack, 1);
     QWidget* content = page.column->parentWidget();
     QVBoxLayout* column = page.column;
@@ -275,7 +282,10 @@ QCoro::Task<void> ChainTransferPage::_loadData()
     QPointer<ChainTransferPage> self(this);
     // text-check: allow (a log line)
     const std::optional<QJsonObject> data = co_await loadUserData(engine_, QStringLiteral("获取用户信息失败: "));
-    if (!self || !data)
+    if (!self)
+        co_return;
+    body_->setCurrentIndex(data ? 2 : failedFace_);
+    if (!data)
         co_return;
     email_ = CardMoney::textOf(data->value(QStringLiteral("email")));
     balance_ = CardMoney::read(data->value(QStringLiteral("usdt_amount"))).value_or(0);

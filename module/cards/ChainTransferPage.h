@@ -25,6 +25,7 @@
 #include <optional>
 
 class QLabel;
+class QStackedWidget;
 class QLineEdit;
 class QPushButton;
 
@@ -71,6 +72,8 @@ private:
     shell::EngineRef engine_;
     QString networkId_ = QStringLiteral("bsc");
     Decimal balance_;
+    QStackedWidget* body_ = nullptr;
+    int failedFace_ = 0;
     std::optional<QString> email_;
     QStringList history_;
     bool submitting_ = false;

@@ -377,9 +377,11 @@ TEST(ChainTransferPage, RefusalsKeepTheFormAndTheHistorySheetEdits)
 
 TEST(ChainTransferPage, TheCodeNeedsTheUsersEmail)
 {
-    PageRun<cards::ChainTransferPage> run([](auto& r) { r.finance.failNextWithCode("/api/user/usertoken", 500); });
+    // A user record without an e-mail address (a failed load is told as failed).
+    PageRun<cards::ChainTransferPage> run(
+        [](auto& r) { r.finance.failNext("/api/user/usertoken", 200, R"({"code":200,"data":{"usdt_amount":"5"}})"); });
     run.open();
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.requestsTo("/api/user/usertoken") > 0; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.text("chainTransfer.balance") == "5.00 USDT"; }));
     testsupport::drainEvents();
     QApplication::clipboard()->setText(QStringLiteral("  \n") + kAddress + QStringLiteral(" \n"));
     run.click("chainTransfer.paste");
@@ -766,5 +768,26 @@ TEST(CardRechargePage, AFailedBalanceLoadSaysSoAndRetriesInsteadOfABalanceOfNoth
         ASSERT_TRUE(testsupport::runUntil([&] { return run.text("cardRecharge.balance") == "账户余额：200.00 USDT"; }));
         EXPECT_TRUE(run.shows("cardRecharge.confirm"));
         EXPECT_FALSE(run.shows("cardRecharge.failed"));
+    }
+}
+
+TEST(ChainTransferPage, AFailedUserLoadSaysSoAndRetriesInsteadOfABalanceOfNothing)
+{
+    for (const bool codeOnly : { false, true }) {
+        SCOPED_TRACE(codeOnly);
+        PageRun<cards::ChainTransferPage> run([codeOnly](auto& r) {
+            r.finance.ledger().setBalance(kUser, "USDT", "200.456");
+            if (codeOnly)
+                r.finance.failNextWithCode("/api/user/usertoken", 500);
+            else
+                r.finance.failNext("/api/user/usertoken", 503);
+        });
+        run.open();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("chainTransfer.failed"); }));
+        EXPECT_FALSE(run.shows("chainTransfer.amount")) << "no form on a balance of 0.00";
+        run.find("chainTransfer.failed")->findChild<QPushButton*>("status.button")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.text("chainTransfer.balance") == "200.46 USDT"; }));
+        EXPECT_TRUE(run.shows("chainTransfer.amount"));
+        EXPECT_EQ(run.text("chainTransfer.email"), kUser);
     }
 }
