@@ -11,6 +11,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 #include "shell/PushAndWait.h"
 #include "ui/PullToRefresh.h"
 
@@ -198,6 +199,9 @@ QCoro::Task<void> CardAccountPage::loadUserCards()
         co_return;
     if (!reply.ok) {
         error_ = t("networkError") + QStringLiteral(": ") + reply.error;
+    } else if (!finance::isSuccess(reply.body)) {
+        // A refused list is not "no cards": it is told, with its retry.
+        error_ = replyMessage(reply.body, shell::S(this).loadFailed());
     } else {
         const QJsonValue data = reply.body.value(QLatin1String("data"));
         cards_.clear();

@@ -78,14 +78,21 @@ TEST(CardAccountPage, FailuresAndTheExchangeShortcut)
     s.click("cardAccount.retry");
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading() && !page->error(); }));
 
-    // A refused list is an empty one, without a message.
+    // A refused list is told with the server's message or "Load failed", not shown as no cards.
     s.finance.failNextWithCode("/api/user/card/list", 500, QStringLiteral("busy"));
     s.addCard(111031, "5");
     page->loadUserCards();
     EXPECT_FALSE(page->shortcutsShown()) << "hidden while a load runs";
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
-    EXPECT_TRUE(page->cardList().isEmpty());
-    EXPECT_FALSE(page->error());
+    EXPECT_EQ(page->error().value_or(""), "busy");
+    EXPECT_FALSE(s.find("cardAccount.noData")->isVisible());
+    s.finance.failNextWithCode("/api/user/card/list", 500);
+    s.click("cardAccount.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+    EXPECT_EQ(page->error().value_or(""), "Load failed");
+    s.click("cardAccount.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading() && !page->error(); }));
+    EXPECT_EQ(page->cardList().size(), 1);
 
     s.click("cardAccount.exchange");
     EXPECT_NE(s.waitForTop<cards::ExchangePage>(), nullptr);
