@@ -60,7 +60,14 @@ CardTransferPage::CardTransferPage(QWidget* parent)
 {
     QVBoxLayout* outer = kyc::remitPageFrame(this, QStringLiteral("cardTransfer"),
         palette::css(palette::finance::panel), QStringLiteral("cardTransfer"), &title_);
-    finance::PageBody page = cardsPageBody(QStringLiteral("cardTransfer"), [this] { _loadCards(); }, this);
+    finance::PageBody page = cardsPageBody(
+        QStringLiteral("cardTransfer"),
+        [this] {
+            _loadCards();
+            if (balancesFailed_)
+                _loadFiatBalances();
+        },
+        this);
     body_ = page.stack;
     outer->addWidget(body_, 1);
     errorText_ = page.faces.message;
@@ -343,8 +350,16 @@ QCoro::Task<void> CardTransferPage::_loadFiatBalances()
     QPointer<CardTransferPage> self(this);
     const std::optional<QJsonObject> data
         = co_await loadUserData(engine_, QStringLiteral("【划转】加载法币余额失败: "));
-    if (!self || !data)
+    if (!self)
         co_return;
+    // Without the balances an account-to-card move would read as more than
+    // 0.00 available: the load is told as failed, with its retry.
+    balancesFailed_ = !data;
+    if (!data) {
+        error_ = shell::S(this).loadFailed();
+        render();
+        co_return;
+    }
     userData_ = *data;
     Log::info(
         QStringLiteral("【划转】账户余额: ") + accountBalance().toString() + QLatin1Char(' ') + accountCurrency());

@@ -791,3 +791,18 @@ TEST(ChainTransferPage, AFailedUserLoadSaysSoAndRetriesInsteadOfABalanceOfNothin
         EXPECT_EQ(run.text("chainTransfer.email"), kUser);
     }
 }
+
+TEST(CardTransferPage, AFailedBalanceLoadSaysSoAndItsRetryLoadsTheBalancesToo)
+{
+    PageRun<cards::CardTransferPage> run([](auto& r) {
+        r.finance.ledger().setBalance(kUser, "USDT", "300");
+        r.finance.ledger().addCard(kUser, 1);
+        r.finance.failNext("/api/user/usertoken", 503);
+    });
+    run.open();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.retry"); }));
+    EXPECT_EQ(run.text("cardTransfer.errorMessage"), "加载失败") << "not 0.00 available";
+    run.click("cardTransfer.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.text("cardTransfer.available") == "可用: 300.00 USDT"; }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); }));
+}
