@@ -520,6 +520,19 @@ QCoro::Task<void> CardTransferPage::confirmInSheet(QPointer<CardTransferPage> se
     if (!self)
         co_return;
     const shellapi::ApiReply& reply = booked.reply;
+    // The sheet's own move lost its reply: found booked later, it is this one.
+    const char* lostHere = "cardTransfer.lostHere";
+    if (sheet && booked.fate == OnceBooking::Fate::Unknown)
+        sheet->setProperty(lostHere, true);
+    if (booked.earlier && !(sheet && sheet->property(lostHere).toBool())) {
+        // An earlier move went through; this one was not sent.
+        self->_loadFiatBalances();
+        if (!sheet)
+            co_return;
+        setSubmitting(false);
+        showSheetError(sheet, kSheet, OnceBooking::untoldText(sheet, booked, {}));
+        co_return;
+    }
     if (booked.fate != OnceBooking::Fate::Booked && booked.fate != OnceBooking::Fate::Refused) {
         if (!sheet)
             co_return;

@@ -158,6 +158,15 @@ private:
         if (!self || !page_)
             co_return;
         const shellapi::ApiReply& reply = booked.reply;
+        if (booked.fate == OnceBooking::Fate::Unknown)
+            lostHere_ = true;
+        if (booked.earlier && !lostHere_) {
+            // An earlier sheet's exchange went through; this one was not sent.
+            setError(error_, OnceBooking::untoldText(this, booked, {}));
+            setExchanging(false);
+            page_->loadData();
+            co_return;
+        }
         if (booked.fate == OnceBooking::Fate::Booked && !reply.ok) {
             // Booked though its reply was lost: what the trial said is received.
             kit::CustomPop::pop(this,
@@ -201,6 +210,8 @@ private:
     QPointer<ExchangePage> page_;
     shell::EngineRef engine_;
     Trial trial_;
+    // This sheet's own exchange lost its reply: found booked later, it is this one.
+    bool lostHere_ = false;
     QLabel* error_;
     QPushButton* cancel_;
     QPushButton* confirm_;

@@ -30,6 +30,8 @@ QCoro::Task<std::optional<QJsonValue>> OnceBooking::balances(shell::EngineRef en
 
 QString OnceBooking::untoldText(const QWidget* context, const Outcome& outcome, const QString& failed)
 {
+    if (outcome.earlier)
+        return cardText(context, QStringLiteral("booking.earlierBooked"));
     switch (outcome.fate) {
     case Fate::Unknown:
         return cardText(context, QStringLiteral("booking.unknown"));

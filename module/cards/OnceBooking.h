@@ -43,8 +43,10 @@ public:
     // Whether an earlier request's fate is still unknown.
     bool unsettled() const { return unsettled_->has_value(); }
 
-    // What a page shows for a Failed, Unknown or NotSent outcome; `failed`
-    // is the page's own text for a request that failed and may be sent again.
+    // What a page shows for a Failed, Unknown or NotSent outcome, or for an
+    // earlier request found booked (this one was not sent: the person looks
+    // again before confirming it); `failed` is the page's own text for a
+    // request that failed and may be sent again.
     static QString untoldText(const QWidget* context, const Outcome& outcome, const QString& failed);
 
     // The balance members of the user record ("…_amount", "…_balance").

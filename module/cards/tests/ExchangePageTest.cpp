@@ -216,3 +216,27 @@ TEST(ExchangePage, AFailedBalanceLoadSaysSoAndRetries)
     EXPECT_EQ(s.text("exchange.fromBalance"), "100.00 USDT");
     EXPECT_TRUE(s.find("exchange.submit")->isVisible());
 }
+
+// A lost exchange found booked when another is confirmed: that other one is
+// not sent, and the person is told to look first.
+TEST(ExchangePage, AnEarlierLostExchangeFoundBookedStopsTheNextOne)
+{
+    ExchangeScreen s;
+    s.type("20");
+    s.click("exchange.submit");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet") != nullptr; }));
+    s.finance.loseNextReply("/api/coin/convert", 504, 1, [&] { s.finance.failNext("/api/user/usertoken", 503); });
+    s.click("exchangeSheet.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet.confirm")->isEnabled(); }));
+    s.click("exchangeSheet.cancel");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet") == nullptr; }));
+    s.type("30");
+    s.click("exchange.submit");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet") != nullptr; }));
+    s.click("exchangeSheet.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return s.text("exchangeSheet.error").contains("Your earlier one went through");
+    })) << s.text("exchangeSheet.error").toStdString();
+    EXPECT_EQ(s.find("exchangeResult"), nullptr);
+    EXPECT_EQ(s.balance("USDT"), "80.00") << "the earlier 20 only";
+}
