@@ -670,8 +670,9 @@ void FakeConferenceServer::checkMediaRooms()
         if (forwarding == forwarders_.end())
             continue;
         const QString push = forwarding->second->pushUrl();
+        const bool cameras = forwarding->second->hasCameras();
         forwarders_.erase(forwarding);
-        if (!forward(room, push, &why))
+        if (!forward(room, push, &why, cameras))
             qWarning(
                 "fake conference server: the push of %s cannot start again: %s", qPrintable(room), qPrintable(why));
     }
@@ -696,7 +697,7 @@ void FakeConferenceServer::operatorRequest(Member& m, const QJsonObject& op)
         return;
     }
     QString why;
-    if (room.isEmpty() || !forward(room, str(op, "to"), &why))
+    if (room.isEmpty() || !forward(room, str(op, "to"), &why, op.value(QLatin1String("cameras")).toBool()))
         answer(QStringLiteral("refused"), room.isEmpty() ? QStringLiteral("no room") : why);
     else
         answer(QStringLiteral("forwarding"));
@@ -728,15 +729,15 @@ void FakeConferenceServer::tellWatchers(const QString& event, const Member& memb
             socket->write(line);
 }
 
-bool FakeConferenceServer::forward(const QString& room, const QString& rtmpUrl, QString* why)
+bool FakeConferenceServer::forward(const QString& room, const QString& rtmpUrl, QString* why, bool cameras)
 {
     if (!janusserver::RoomForwarder::isLoopbackPush(rtmpUrl)) {
         if (why)
             *why = QStringLiteral("the push must go to an RTMP address of this machine");
         return false;
     }
-    if (auto it = forwarders_.find(room);
-        it != forwarders_.end() && it->second->isRunning() && it->second->pushUrl() == rtmpUrl)
+    if (auto it = forwarders_.find(room); it != forwarders_.end() && it->second->isRunning()
+        && it->second->pushUrl() == rtmpUrl && it->second->hasCameras() == cameras)
         return true;
     stopForward(room);
     const std::optional<MediaRoom> media = ensureMediaRoom(room);
@@ -746,6 +747,7 @@ bool FakeConferenceServer::forward(const QString& room, const QString& rtmpUrl, 
         return false;
     }
     auto forwarder = std::make_unique<janusserver::RoomForwarder>(mediaApi_, mediaKey_, media->id, media->secret);
+    forwarder->setCameras(cameras && media->video);
     if (!forwarder->start(rtmpUrl, why)) {
         dropMediaRoomIfEmpty(room);
         return false;

@@ -20,12 +20,14 @@
 // the same address gets them again, with the same ids, pins and tokens, so
 // that the participants' voices and pictures join again by themselves.
 //
-// The operator's side (the meeting server, when a voice room goes live) asks
-// on the same wire, with the operator's key of the run, for a room's mix to be
-// pushed to an RTMP address of this machine, and to stop:
-//   forward   {"room", "to", "key"}  -> forwarding {"room"} | refused {"error"}
-//   unforward {"room", "key"}        -> unforwarded {"room"}
-// A forwarded room keeps its media room while empty, streaming silence.
+// The operator's side (the meeting server, when a voice room or a webinar
+// goes live) asks on the same wire, with the operator's key of the run, for a
+// room's mix to be pushed to an RTMP address of this machine, and to stop:
+//   forward   {"room", "to", "key", "cameras"} -> forwarding {"room"} | refused {"error"}
+//   unforward {"room", "key"}                  -> unforwarded {"room"}
+// With "cameras" true the push's picture is the room's cameras side by side
+// (a webinar's), else a still one (a voice room's). A forwarded room keeps its
+// media room while empty, streaming silence.
 #include "ConferenceToken.h"
 #include "RoomForwarder.h"
 
@@ -104,9 +106,9 @@ public:
     // Tells the room that recording changed (status "on"/"off", mode "file"/"stream").
     void pushRecordingStatus(const QString& room, const QString& status, const QString& mode);
     void dropRoom(const QString& room);
-    // Pushes the room's mix to `rtmpUrl` (loopback only), making its media
-    // room when it has none; false with why.
-    bool forward(const QString& room, const QString& rtmpUrl, QString* why = nullptr);
+    // Pushes the room's mix to `rtmpUrl` (loopback only), with its cameras'
+    // picture when asked, making its media room when it has none; false with why.
+    bool forward(const QString& room, const QString& rtmpUrl, QString* why = nullptr, bool cameras = false);
     // By value: the room may be named by the key of the entry it drops.
     void stopForward(QString room);
     bool isForwarding(const QString& room) const;

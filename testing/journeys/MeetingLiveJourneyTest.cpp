@@ -6,6 +6,8 @@
 // leaves the player, his program answering throughout.
 #include "JourneyFixture.h"
 #include "MeetingSteps.h"
+#include "StreamSound.h"
+#include "harness/RunQueueWatch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,9 +43,9 @@ using journeys::openDetail;
 using journeys::visible;
 using MeetingLiveJourney = journeys::Journey;
 
-// The world's configuration with a picture for the host's camera (the
-// machine has none): the path of the new configuration, empty on failure.
-QString withCameraPicture(const QString& worldConfig, const QString& folder)
+// A picture for the host's camera (the machine has none), a yellow box in
+// the middle of a blue ground: its path, empty on failure.
+QString cameraPicture(const QString& folder)
 {
     QImage picture(640, 360, QImage::Format_RGB32);
     picture.fill(QColor(20, 60, 140));
@@ -51,8 +53,16 @@ QString withCameraPicture(const QString& worldConfig, const QString& folder)
     painter.fillRect(QRect(200, 100, 240, 160), QColor(240, 180, 40));
     painter.end();
     const QString picturePath = folder + QStringLiteral("/camera.png");
+    return picture.save(picturePath) ? picturePath : QString();
+}
+
+// The world's configuration with that picture for the host's camera: the
+// path of the new configuration, empty on failure.
+QString withCameraPicture(const QString& worldConfig, const QString& folder)
+{
+    const QString picturePath = cameraPicture(folder);
     QFile in(worldConfig);
-    if (!picture.save(picturePath) || !in.open(QIODevice::ReadOnly))
+    if (picturePath.isEmpty() || !in.open(QIODevice::ReadOnly))
         return {};
     QJsonObject config = QJsonDocument::fromJson(in.readAll()).object();
     config.insert(QStringLiteral("media.cameraFile"), picturePath);
@@ -69,9 +79,9 @@ QString withCameraPicture(const QString& worldConfig, const QString& folder)
 // player opened before that fails its start, and the viewer reloads it. A
 // start that fails at once takes no time, so the reloads go on for as long as
 // eight full waits would have taken, not for a number of them.
-void watchUntilThePictureShows(JourneyApp& bob)
+void watchUntilThePictureShows(JourneyApp& bob, const QString& watch = QStringLiteral("meetingDetail.watch"))
 {
-    ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap(watch)) << bob.error().toStdString();
     ASSERT_TRUE(bob.waitFor("livePlayer.picture")) << bob.error().toStdString();
     bool playing = false;
     bool shownNotYet = false;
@@ -85,8 +95,8 @@ void watchUntilThePictureShows(JourneyApp& bob)
                 ASSERT_TRUE(bob.shot("player-not-yet"));
                 // The failure is no dead end: back to the detail page, and in again.
                 ASSERT_TRUE(bob.tap("livePlayer.errorBack")) << bob.error().toStdString();
-                ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
-                ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
+                ASSERT_TRUE(bob.waitFor(watch)) << bob.error().toStdString();
+                ASSERT_TRUE(bob.tap(watch)) << bob.error().toStdString();
             } else {
                 ASSERT_TRUE(bob.tap("livePlayer.reload")) << bob.error().toStdString();
             }
@@ -99,6 +109,31 @@ void watchUntilThePictureShows(JourneyApp& bob)
     ASSERT_TRUE(bob.waitForText("livePlayer.source", [](const QString& text) { return !text.isEmpty(); }))
         << bob.error().toStdString();
 }
+
+// Where the player shows a colour of the camera of cameraPicture (its blue
+// ground, the yellow box in its middle), as a share of its picture's width
+// and height.
+struct CameraSample {
+    double x, y;
+    QColor camera;
+};
+
+// The player shows those colours, each within `tolerance` per channel.
+void expectTheCameraShown(JourneyApp& viewer, std::initializer_list<CameraSample> samples, int tolerance)
+{
+    const QImage seen = journeys::areaOf(viewer.lastShot(), viewer.find("livePlayer.picture"));
+    ASSERT_FALSE(seen.isNull());
+    for (const CameraSample& sample : samples) {
+        const QColor got = seen.pixelColor(int(seen.width() * sample.x), int(seen.height() * sample.y));
+        const int off = std::max({ std::abs(got.red() - sample.camera.red()),
+            std::abs(got.green() - sample.camera.green()), std::abs(got.blue() - sample.camera.blue()) });
+        EXPECT_LE(off, tolerance) << "camera " << sample.camera.name().toStdString() << ", shown "
+                                  << got.name().toStdString();
+    }
+}
+
+const QColor kCameraBox(240, 180, 40);
+const QColor kCameraGround(20, 60, 140);
 
 } // namespace
 
@@ -158,21 +193,7 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     ASSERT_TRUE(bob.shot("player"));
     // What he sees has the colours of Ada's camera: its blue ground and the
     // yellow box in its middle, as the player fills the screen with it.
-    {
-        const QImage seen = journeys::areaOf(bob.lastShot(), bob.find("livePlayer.picture"));
-        ASSERT_FALSE(seen.isNull());
-        const struct {
-            double x, y;
-            QColor camera;
-        } samples[] = { { 0.15, 0.5, QColor(240, 180, 40) }, { 0.15, 0.2, QColor(20, 60, 140) } };
-        for (const auto& sample : samples) {
-            const QColor got = seen.pixelColor(int(seen.width() * sample.x), int(seen.height() * sample.y));
-            const int off = std::max({ std::abs(got.red() - sample.camera.red()),
-                std::abs(got.green() - sample.camera.green()), std::abs(got.blue() - sample.camera.blue()) });
-            EXPECT_LE(off, 8) << "camera " << sample.camera.name().toStdString() << ", shown "
-                              << got.name().toStdString();
-        }
-    }
+    expectTheCameraShown(bob, { { 0.15, 0.5, kCameraBox }, { 0.15, 0.2, kCameraGround } }, 8);
 
     // The stream stalls while he watches (the live server stops answering,
     // his player's read waits on it) and he leaves the player: his program
@@ -244,6 +265,32 @@ QString playlistOf(const QString& hlsBase, const QString& key)
 bool onAir(const QString& hlsBase, const QString& key)
 {
     return journeys::livePublishing(hlsBase, key).value_or(false);
+}
+
+// From the open detail page, into the meeting with the camera on (and the
+// microphone, when asked): the join sheet's switches, then its join.
+void joinWithTheCamera(JourneyApp& app, bool microphone)
+{
+    ASSERT_TRUE(app.tap("meetingDetail.primaryAction")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mediaSheet.join")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mediaSheet.camera.switch")) << app.error().toStdString();
+    if (microphone)
+        ASSERT_TRUE(app.tap("mediaSheet.microphone.switch")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mediaSheet.join")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("mediaSheet.join")) << app.error().toStdString();
+}
+
+// How many people the world's meeting server has in the meeting of that
+// name, as its list gives them; -1 when it does not list it.
+int participantsOnServer(const testsupport::LocalWorld& world, const QString& name)
+{
+    const QString api = world.config().value(QStringLiteral("meeting.apiBaseUrl")).toString();
+    const std::optional<QByteArray> page = journeys::fetchPage(api + QStringLiteral("/meetings"));
+    const QJsonArray meetings = QJsonDocument::fromJson(page.value_or(QByteArray())).object().value("data").toArray();
+    for (const QJsonValue& m : meetings)
+        if (m.toObject().value("name").toString() == name)
+            return int(m.toObject().value("participants").toArray().size());
+    return -1;
 }
 
 // In the meeting of the open detail page (camera and microphone on), the
@@ -423,8 +470,29 @@ TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAp
         return;
     EXPECT_TRUE(visible(ada, "meetingDetail.stopStream")) << "the detail page says the meeting is live";
 
+    // The list she backs into shows what the server knows now: her meeting
+    // live, without her in it since she left, at once and not at its next
+    // quiet reload (ten seconds after the one before).
     ASSERT_TRUE(ada.tap("meetingDetail.back")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitFor("meeting.list")) << ada.error().toStdString();
+    {
+        const testsupport::RunQueueWatch busy;
+        QElapsedTimer shown;
+        shown.start();
+        ASSERT_TRUE(ada.waitFor("meeting.list")) << ada.error().toStdString();
+        const int people = participantsOnServer(world(), name);
+        ASSERT_GE(people, 0) << "the meeting server does not list the meeting";
+        const auto asTheServerHasIt = [&](const QString& text, const QStringList&) {
+            return text.contains(name) && text.contains("LIVE")
+                && text.contains(QStringLiteral("%1人").arg(people)) == (people > 0);
+        };
+        const int row = ada.waitForRow("meeting.list", asTheServerHasIt);
+        ASSERT_GE(row, 0) << people << " on the server; listed: "
+                          << journeys::rowTexts(ada, "meeting.list").join(" | ").toStdString();
+        std::cout << "[ figures ] the list she came back to was the server's after " << shown.elapsed() << " ms\n";
+        if (busy.perProcessor() < 1.0)
+            EXPECT_LT(shown.elapsed(), 2000) << "the list was not reloaded when shown again";
+        ASSERT_TRUE(ada.shot("list-on-return"));
+    }
     ASSERT_TRUE(ada.tap("meeting.back")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("mine.meetingsRow")) << ada.error().toStdString();
     EXPECT_TRUE(onAir(hls, key)) << "the Mine tab's screen keeps the push";
@@ -606,11 +674,9 @@ TEST_F(MeetingLiveJourney, AViewerWhoLeftAnEndedStreamAsksItNothingMoreAndHisMee
         return;
     }
     // Bob joins the meeting with his camera on, for a minute.
-    ASSERT_TRUE(bob.tap("meetingDetail.primaryAction")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.waitFor("mediaSheet.join")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.tap("mediaSheet.camera.switch")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.tap("mediaSheet.join")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.waitGone("mediaSheet.join")) << bob.error().toStdString();
+    joinWithTheCamera(bob, false);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(bob.waitFor("conferaMeetView.hangUpButton", 20000)) << bob.error().toStdString();
     const qint64 atJoin = residentMegabytes(bob.processId());
     ASSERT_GT(atJoin, 0);
@@ -638,4 +704,126 @@ TEST_F(MeetingLiveJourney, AViewerWhoLeftAnEndedStreamAsksItNothingMoreAndHisMee
     std::cout << "[ figures ] resident memory " << atJoin << " MB at the join, at most " << peak
               << " MB in the minute after\n";
     EXPECT_LE(peak, atJoin + 400) << "the program's memory ran away in the meeting";
+}
+
+// Ada schedules a 视频+直播 meeting, goes into its conference with her camera
+// and her voice, floats it over the detail page and starts the live from
+// there (已在，开始直播): her program pushes nothing, the world's meeting
+// server streams her conference. Bob's list says LIVE; on the detail page
+// 网页直播 waits for the stream and his player shows her camera, and the
+// stream carries her voice. Ada leaves the meeting with ✕, and nobody is left
+// in it: the stream ends, and LIVE is gone from her detail page, from Bob's
+// and from his list.
+TEST_F(MeetingLiveJourney, AWebinarIsOnTheAirFromItsConferenceUntilEveryoneHasLeft)
+{
+    constexpr double kVoice = 440;
+    const QString name = QStringLiteral("Webinar on air");
+    QTemporaryDir folder;
+    const QString camera = cameraPicture(folder.path());
+    ASSERT_FALSE(camera.isEmpty());
+    const QString mic = folder.filePath(QStringLiteral("ada-mic.wav"));
+    ASSERT_TRUE(testsupport::writeFile(mic, soundfiles::tone(kVoice)));
+    JourneyApp& ada = launch(QStringLiteral("meeting-webinar-ada"),
+        { { "media.cameraFile", camera }, { "media.microphoneFile", mic },
+            { "media.speakerFile", folder.filePath(QStringLiteral("ada-ear.wav")) } });
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    journeys::scheduleAmongAllMeetings(ada, name, QStringLiteral("webinar"));
+    if (HasFatalFailure())
+        return;
+    openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+
+    // In her conference with camera and microphone on, floated over the page.
+    joinWithTheCamera(ada, true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.waitFor("conferaMeetView.pipButton", 20000)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("conferaMeetView.pipButton")) << ada.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            return journeys::frameOf(ada, "conferaMeetView").width() < 200 && visible(ada, "meetingDetail.startStream");
+        },
+        10000))
+        << ada.error().toStdString();
+
+    // 开始直播, and she is in the room already.
+    ASSERT_TRUE(ada.tap("meetingDetail.startStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("liveStartDialog.alreadyIn")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("webinar-start-dialog"));
+    ASSERT_TRUE(ada.tap("liveStartDialog.alreadyIn")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("toastText", [](const QString& t) {
+        return t == QStringLiteral("直播已开始，观众可开始收看");
+    })) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.stopStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.pushUrl")) << ada.error().toStdString();
+    const QString key = journeys::streamKeyOf(ada.text("meetingDetail.pushUrl"));
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(ada.shot("webinar-live"));
+    const QString hls = hlsBaseOf(world());
+    journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "the webinar on the live server");
+    if (HasFatalFailure())
+        return;
+    journeys::HlsViewer viewer(playlistOf(hls, key));
+    journeys::expectSegmentsComing(viewer, { &ada });
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return journeys::carriesTone(journeys::listenToStream(playlistOf(hls, key), folder.path()), kVoice); },
+        60000))
+        << "Ada's voice is not on the webinar's stream";
+
+    // Bob sees it live and watches it.
+    JourneyApp& bob = launchAnother("meeting-webinar-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openAllMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    const auto liveRow
+        = [&](const QString& text, const QStringList&) { return text.contains(name) && text.contains("LIVE"); };
+    ASSERT_GE(bob.waitForRow("meeting.list", liveRow), 0)
+        << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    openDetail(bob, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitFor("meetingDetail.webFallback")) << bob.error().toStdString();
+    EXPECT_TRUE(visible(bob, "meetingDetail.observer"));
+    EXPECT_FALSE(visible(bob, "meetingDetail.startStream"));
+    ASSERT_TRUE(bob.shot("webinar-viewer-detail"));
+    watchUntilThePictureShows(bob, QStringLiteral("meetingDetail.webFallback"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(visible(bob, "livePlayer.notReady")) << "the player says the stream is not ready";
+    ASSERT_TRUE(bob.shot("webinar-player"));
+    // Her camera as the server drew it into the stream, after two encodings,
+    // which the player fits into the screen: the box in the middle, the
+    // ground at its sides.
+    expectTheCameraShown(bob, { { 0.5, 0.5, kCameraBox }, { 0.05, 0.5, kCameraGround } }, 30);
+
+    // Ada leaves her meeting: nobody is left in it, and the webinar ends.
+    hangUp(ada);
+    if (HasFatalFailure())
+        return;
+    journeys::expectNoSegmentAfterTheEnd(viewer, { &ada, &bob });
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(ada.waitFor("meetingDetail.startStream", 30000)) << "Ada's page still says she is live";
+    EXPECT_FALSE(visible(ada, "meetingDetail.stopStream"));
+    ASSERT_TRUE(ada.shot("webinar-ended-host"));
+    ASSERT_TRUE(bob.tap("livePlayer.back")) << bob.error().toStdString();
+    journeys::waitAnswering(
+        { &bob }, [&] { return !visible(bob, "meetingDetail.liveBadge"); }, 30000, "Bob's detail page off the air");
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(bob.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    EXPECT_FALSE(visible(bob, "meetingDetail.webFallback")) << "the ended webinar is offered to watch";
+    ASSERT_TRUE(bob.shot("webinar-ended-viewer"));
+    ASSERT_TRUE(bob.tap("meetingDetail.back")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("meeting.list")) << bob.error().toStdString();
+    ASSERT_GE(bob.waitForRow("meeting.list", journeys::holding(name)), 0) << bob.error().toStdString();
+    EXPECT_LT(bob.waitForRow("meeting.list", liveRow, 3000), 0)
+        << "his list still says LIVE: " << journeys::rowTexts(bob, "meeting.list").join(" | ").toStdString();
+    ASSERT_TRUE(bob.shot("webinar-ended-list"));
 }

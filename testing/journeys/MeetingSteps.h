@@ -49,10 +49,18 @@ inline void openDetail(JourneyApp& app, const QString& name)
 
 // A page of the world's live server asked from outside: the HLS address with
 // `page` ("/stat", "/requests") for "/hls"; none when it does not answer.
+inline std::optional<QByteArray> fetchPage(const QString& address);
+
 inline std::optional<QByteArray> liveServerPage(const QString& hlsBase, const QString& page)
 {
     QString address = hlsBase;
     address.replace(QRegularExpression(QStringLiteral("/hls/?$")), page);
+    return fetchPage(address);
+}
+
+// A page of one of the world's servers, asked from outside; none when it does not answer.
+inline std::optional<QByteArray> fetchPage(const QString& address)
+{
     QNetworkAccessManager network;
     QNetworkRequest request { QUrl(address) };
     // Bounded like the playlist's read: a server that stops answering is "none".
@@ -286,8 +294,9 @@ inline QRect frameOf(JourneyApp& app, const QString& name)
     return g.size() == 4 ? QRect(g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt()) : QRect();
 }
 
-// Fills the schedule sheet (its picture saved as "schedule-sheet") and creates the meeting.
-inline void scheduleMeetingNow(JourneyApp& app, const QString& name)
+// Fills the schedule sheet (its picture saved as "schedule-sheet") and
+// creates the meeting, of the sheet's own type unless one is given.
+inline void scheduleMeetingNow(JourneyApp& app, const QString& name, const QString& type = {})
 {
     ASSERT_TRUE(app.tap("meeting.schedule")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("scheduleSheet.name")) << app.error().toStdString();
@@ -297,6 +306,8 @@ inline void scheduleMeetingNow(JourneyApp& app, const QString& name)
     ASSERT_TRUE(app.key("dateTimePicker.wheel", "Down")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("dateTimePicker.confirm")) << app.error().toStdString();
     ASSERT_TRUE(app.waitGone("dateTimePicker.wheel")) << app.error().toStdString();
+    if (!type.isEmpty())
+        ASSERT_TRUE(app.tap(QStringLiteral("scheduleSheet.type.") + type)) << app.error().toStdString();
     ASSERT_TRUE(app.tap("scheduleSheet.public")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("schedule-sheet"));
     ASSERT_TRUE(app.tap("scheduleSheet.create")) << app.error().toStdString();
@@ -304,12 +315,12 @@ inline void scheduleMeetingNow(JourneyApp& app, const QString& name)
 
 // The meeting list with all meetings, a public meeting of that name scheduled
 // to start now, and all meetings shown again, with it among them.
-inline void scheduleAmongAllMeetings(JourneyApp& app, const QString& name)
+inline void scheduleAmongAllMeetings(JourneyApp& app, const QString& name, const QString& type = {})
 {
     openAllMeetings(app);
     if (::testing::Test::HasFatalFailure())
         return;
-    scheduleMeetingNow(app, name);
+    scheduleMeetingNow(app, name, type);
     if (!::testing::Test::HasFatalFailure())
         ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
 }

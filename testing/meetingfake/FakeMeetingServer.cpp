@@ -8,6 +8,8 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMediaPlayer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -129,20 +131,86 @@ Room& FakeMeetingServer::createRoom(const QString& meetingId, const QString& hos
     return room;
 }
 
-void FakeMeetingServer::startMix(const Room& room)
+bool FakeMeetingServer::isWebinar(const Room& room) const
+{
+    return room.record.value(QStringLiteral("meeting_type")).toString() == QLatin1String("webinar");
+}
+
+void FakeMeetingServer::startMix(Room& room)
 {
     const QString type = room.record.value(QStringLiteral("meeting_type")).toString();
     const bool voiceRoom = room.record.isEmpty() || type == QLatin1String("voice_room");
-    if (!voiceRoom || room.rtmpPushUrl.isEmpty() || mixes_.contains(room.meetingId))
+    const bool webinar = isWebinar(room);
+    if ((!voiceRoom && !webinar) || room.rtmpPushUrl.isEmpty() || mixes_.contains(room.meetingId))
         return;
     if (conferenceUrl_.isEmpty()) {
-        qWarning("fake meeting server: no conference server, the live voice room has no stream");
+        qWarning("fake meeting server: no conference server, the live has no stream");
         return;
     }
     const QString conferenceRoom = conferenceRoomOf(room.roomId);
     mixes_.insert(room.meetingId, conferenceRoom);
     askConference({ { QStringLiteral("op"), QStringLiteral("forward") }, { QStringLiteral("room"), conferenceRoom },
-        { QStringLiteral("to"), room.rtmpPushUrl } });
+        { QStringLiteral("to"), room.rtmpPushUrl }, { QStringLiteral("cameras"), webinar } });
+    if (!webinar)
+        return;
+    // A webinar's viewers wait until its picture plays.
+    room.streamReady = false;
+    lookForPlaylist(room.meetingId);
+    if (!liveEnds_) {
+        liveEnds_ = new QTimer(this);
+        liveEnds_->setInterval(1000);
+        connect(liveEnds_, &QTimer::timeout, this, &FakeMeetingServer::checkLiveEnds);
+    }
+    liveEnds_->start();
+}
+
+void FakeMeetingServer::lookForPlaylist(const QString& meetingId)
+{
+    const auto room = rooms_.constFind(meetingId);
+    if (room == rooms_.constEnd() || room->streamReady || !mixes_.contains(meetingId) || room->hlsStreamUrl.isEmpty())
+        return;
+    if (!network_)
+        network_ = new QNetworkAccessManager(this);
+    QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(room->hlsStreamUrl)));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, meetingId] {
+        reply->deleteLater();
+        const bool plays = reply->error() == QNetworkReply::NoError && reply->readAll().contains("#EXTINF");
+        const auto room = rooms_.find(meetingId);
+        if (room == rooms_.end() || !mixes_.contains(meetingId))
+            return;
+        if (plays)
+            room->streamReady = true;
+        else
+            QTimer::singleShot(500, this, [this, meetingId] { lookForPlaylist(meetingId); });
+    });
+}
+
+void FakeMeetingServer::endLive(Room& room)
+{
+    if (room.liveStatus != QLatin1String("live"))
+        return;
+    room.liveStatus = QStringLiteral("stopped");
+    stopMix(room.meetingId);
+    push(room.meetingId, QStringLiteral("stream_status_changed"),
+        QJsonObject { { QStringLiteral("liveStatus"), room.liveStatus }, { QStringLiteral("stoppedByHost"), false } });
+}
+
+void FakeMeetingServer::checkLiveEnds()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    bool anyLive = false;
+    for (Room& room : rooms_) {
+        if (!isWebinar(room) || !mixes_.contains(room.meetingId))
+            continue;
+        const QJsonValue start = room.record.value(QStringLiteral("start_time"));
+        const qint64 minutes = room.record.value(QStringLiteral("duration")).toInteger(60);
+        if (start.isDouble() && now > start.toInteger() + minutes * 60'000)
+            endLive(room);
+        else
+            anyLive = true;
+    }
+    if (!anyLive)
+        liveEnds_->stop();
 }
 
 void FakeMeetingServer::stopMix(const QString& meetingId, bool wait)
@@ -238,11 +306,19 @@ void FakeMeetingServer::watchConference()
 
 void FakeMeetingServer::onConferenceEvent(const QJsonObject& event)
 {
-    // Who leaves the conference of a meeting is no longer in the meeting.
-    if (event.value(QLatin1String("ev")).toString() != QLatin1String("memberLeft"))
-        return;
+    const QString ev = event.value(QLatin1String("ev")).toString();
     const QString room = event.value(QLatin1String("room")).toString();
     const QString user = event.value(QLatin1String("userId")).toString();
+    if (ev == QLatin1String("memberJoined"))
+        inConference_[room].insert(user);
+    // Who leaves the conference of a meeting is no longer in the meeting.
+    if (ev != QLatin1String("memberLeft"))
+        return;
+    QSet<QString>& left = inConference_[room];
+    left.remove(user);
+    const bool empty = left.isEmpty();
+    if (empty)
+        inConference_.remove(room);
     for (Room& r : rooms_) {
         const bool voiceRoom = r.record.isEmpty()
             || r.record.value(QStringLiteral("meeting_type")).toString() == QLatin1String("voice_room");
@@ -253,6 +329,9 @@ void FakeMeetingServer::onConferenceEvent(const QJsonObject& event)
             if (participants.at(i).toObject().value(QStringLiteral("user_id")).toString() == user)
                 participants.removeAt(i);
         r.record.insert(QStringLiteral("participants"), participants);
+        // The webinar's stream is its conference: once everyone has left, it is off the air.
+        if (empty && isWebinar(r))
+            endLive(r);
     }
 }
 

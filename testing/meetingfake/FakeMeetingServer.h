@@ -25,6 +25,8 @@
 #include <memory>
 
 class QMediaPlayer;
+class QNetworkAccessManager;
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -81,7 +83,11 @@ public:
     // Every room made from now on streams to "<rtmpBase>/<id>" and plays from
     // "<hlsBase>/<id>.m3u8" (the loopback RTMP/HLS server's addresses). While
     // such a voice room is live the conference server pushes the mix of its
-    // speakers there (see setConference); a webinar's stream is its host's to push.
+    // speakers there (see setConference), and while a webinar is, the mix of
+    // its conference's voices with its cameras' picture: its stream is
+    // reported live once its playlist plays, and it ends when the host stops
+    // it, when the last participant leaves the conference or when the meeting's
+    // time is up. Any other meeting's stream is its host's to push.
     void setStreamBases(const QString& hlsBase, const QString& rtmpBase);
     // The conference server (its "http://127.0.0.1:<port>" address) whose room
     // of a voice room (the room id as the app names it: lower-case letters and
@@ -196,7 +202,15 @@ private:
     std::optional<QString> hostActor(
         const fakehttp::Request& request, const QJsonObject& body, const Room& room, fakehttp::Response* refusal) const;
     void loadMusic(const QString& meetingId, const QString& url);
-    void startMix(const Room& room);
+    void startMix(Room& room);
+    // The webinar's stream ended without its host's stop: nobody is left in
+    // its conference, or its time is up.
+    void endLive(Room& room);
+    // Whether a webinar's stream plays yet (its playlist holds a segment), asked again until it does.
+    void lookForPlaylist(const QString& meetingId);
+    // Ends the live of each webinar whose time is up.
+    void checkLiveEnds();
+    bool isWebinar(const Room& room) const;
     void stopMix(const QString& meetingId, bool wait = false);
     // Sends one operator request to the conference server; logs a refusal.
     void askConference(QJsonObject request, bool wait = false);
@@ -230,6 +244,9 @@ private:
     QList<fakehttp::FormPart> uploads_;
     QPointer<QMediaPlayer> music_;
     QHash<QString, QString> mixes_; // meeting id -> the conference room pushed for it
+    QHash<QString, QSet<QString>> inConference_; // conference room -> the users in it
+    QTimer* liveEnds_ = nullptr;
+    QNetworkAccessManager* network_ = nullptr;
     QString conferenceUrl_;
     QString operatorKey_;
     QPointer<class QTcpSocket> watch_;

@@ -2,18 +2,25 @@
 // the conference server to push the room's mix from the media server to the
 // RTMP server, and what a listener gets from its HLS playlist holds the
 // speakers' tones, or silence while nobody speaks; the push ends with the live.
-// A listener's player hears a speaker's change within three seconds.
+// A listener's player hears a speaker's change within three seconds. A live
+// webinar's stream is its conference: its voices with its cameras side by
+// side, played once it is on the air and ended when everyone has left.
+#include "ConferenceToken.h"
 #include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
 #include "MediaServerSuite.h"
 #include "NginxRtmpServer.h"
+#include "PictureFiles.h"
 #include "RoomForwarder.h"
 #include "SoundFiles.h"
 #include "conference/ConferaMeetView.h"
+#include "harness/TestPaths.h"
 #include "harness/TestSupport.h"
 #include "media/MediaPlayer.h"
 #include "os/Config.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -26,6 +33,7 @@
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <opus/opus.h>
 
 namespace {
@@ -83,14 +91,25 @@ protected:
         conference_.close();
     }
 
-    // A speaker on a seat: the app's conference view in the voice room's conference room.
-    void speak(const QString& name, double hz)
+    // A speaker on a seat: the app's conference view in the voice room's
+    // conference room (or another's), its camera on when it has a picture.
+    void speak(const QString& name, double hz, const QString& room = QLatin1String(kConferenceRoom),
+        const std::optional<picturefiles::Quarters>& camera = std::nullopt)
     {
         const QString mic = dir_.filePath(name + QStringLiteral("-mic.wav"));
         testsupport::writeFile(mic, soundfiles::tone(hz));
         conference::ConferaMeetConferenceOptions::Builder options;
+        if (camera) {
+            // A meeting's participant, with the meeting server's token that names the user.
+            const QString picture = dir_.filePath(name + QStringLiteral("-camera.png"));
+            picturefiles::pattern(*camera).save(picture);
+            options.setVideoMuted(false)
+                .setConfigOverride(QStringLiteral("media.cameraFile"), picture)
+                .setToken(fakeconference::signToken(
+                    { room, name, name, QString(), false }, fakeconference::kLoopbackTokenSecret));
+        }
         options.setServerURL(QUrl(conference_.serverUrl()))
-            .setRoom(QLatin1String(kConferenceRoom))
+            .setRoom(room)
             .setUserInfo({ name, name + QStringLiteral("@tolvana.app"), {} })
             .setConfigOverride(QStringLiteral("media.microphoneFile"), mic)
             .setConfigOverride(
@@ -108,11 +127,11 @@ protected:
     }
 
     // The host starts or stops the live through the meeting server's route.
-    bool stream(bool start)
+    bool stream(bool start, const QString& meeting = QLatin1String(kMeeting))
     {
         QNetworkAccessManager net;
-        QNetworkRequest request(QUrl(meeting_.apiBaseUrl()
-            + QStringLiteral("/meetings/%1/stream/%2").arg(QLatin1String(kMeeting), start ? "start" : "stop")));
+        QNetworkRequest request(QUrl(
+            meeting_.apiBaseUrl() + QStringLiteral("/meetings/%1/stream/%2").arg(meeting, start ? "start" : "stop")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply* reply = net.post(request, QByteArrayLiteral(R"({"host_id":"host"})"));
         const bool done = testsupport::runUntil([&] { return reply->isFinished(); });
@@ -125,9 +144,9 @@ protected:
 
     // Two seconds of what a listener gets at the live edge of the room's HLS
     // playlist, decoded as ffmpeg decodes it, at the room's rate.
-    std::vector<double> listen()
+    std::vector<double> listen(const QString& key = QLatin1String(kMeeting))
     {
-        if (!testsupport::runUntil([&] { return nginx_.hasPlaylist(QLatin1String(kMeeting)); }, 15000)) {
+        if (!testsupport::runUntil([&] { return nginx_.hasPlaylist(key); }, 15000)) {
             ADD_FAILURE() << "no playlist: " << nginx_.errorLog().toStdString();
             return {};
         }
@@ -135,34 +154,55 @@ protected:
         // timestamps begin anew) ends early; the one after it is whole.
         std::vector<double> s;
         for (int attempt = 0; attempt < 3 && s.size() <= size_t(kRate); ++attempt)
-            s = listenOnce(attempt == 2);
+            s = listenOnce(attempt == 2, key);
         return s;
     }
 
-    // One read of two seconds; `judged`: a short or failed one fails the test.
-    std::vector<double> listenOnce(bool judged)
+    // ffmpeg reading the stream's playlist, with these arguments after its
+    // input; whether it ended within 20 s (else it is stopped), and what it said.
+    bool decode(const QString& key, const QStringList& output, QString* said = nullptr)
     {
-        const QString out = dir_.filePath(QStringLiteral("heard-%1.wav").arg(++heard_));
         QProcess ffmpeg;
         ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
         ffmpeg.start(QStringLiteral("ffmpeg"),
-            { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                QStringLiteral("error"), QStringLiteral("-i"), nginx_.hlsUrl(QLatin1String(kMeeting)),
-                QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-ac"), QStringLiteral("1"),
-                QStringLiteral("-ar"), QString::number(kRate), QStringLiteral("-f"), QStringLiteral("s16le"),
-                QStringLiteral("-y"), out + QStringLiteral(".pcm") });
+            QStringList { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                QStringLiteral("error"), QStringLiteral("-i"), nginx_.hlsUrl(key) }
+                + output);
         const bool ended = testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000);
         if (!ended) {
             ffmpeg.kill();
             ffmpeg.waitForFinished();
         }
+        if (said)
+            *said = QString::fromLocal8Bit(ffmpeg.readAll());
+        return ended;
+    }
+
+    // One read of two seconds; `judged`: a short or failed one fails the test.
+    std::vector<double> listenOnce(bool judged, const QString& key)
+    {
+        const QString out = dir_.filePath(QStringLiteral("heard-%1.wav").arg(++heard_));
+        QString said;
+        const bool ended = decode(key,
+            { QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-ac"), QStringLiteral("1"),
+                QStringLiteral("-ar"), QString::number(kRate), QStringLiteral("-f"), QStringLiteral("s16le"),
+                QStringLiteral("-y"), out + QStringLiteral(".pcm") },
+            &said);
         testsupport::writeFile(out, soundfiles::wav(testsupport::readFile(out + QStringLiteral(".pcm")), kRate, 1));
         QString problem;
         std::vector<double> s = soundfiles::samples(out, &problem);
         if (judged)
             EXPECT_TRUE(ended && problem.isEmpty() && s.size() > size_t(kRate))
-                << problem.toStdString() << ffmpeg.readAll().toStdString();
+                << problem.toStdString() << said.toStdString();
         return s;
+    }
+
+    // A picture of the stream at its live edge, as ffmpeg decodes it; null when none came.
+    QImage look(const QString& key)
+    {
+        const QString out = dir_.filePath(QStringLiteral("seen-%1.png").arg(++heard_));
+        decode(key, { QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-y"), out });
+        return QImage(out);
     }
 
     static inline mediaserversuite::Suite suite_;
@@ -175,6 +215,29 @@ protected:
     int heard_ = 0;
 };
 
+// The last second heard holds both speakers' tones, 440 and 880 Hz, far
+// above a tone nobody speaks.
+void expectBothTones(const std::vector<double>& s)
+{
+    const size_t window = kRate;
+    const size_t from = s.size() - window;
+    const double off = soundfiles::power(s, from, window, 660);
+    EXPECT_GT(soundfiles::power(s, from, window, 440), 100 * off);
+    EXPECT_GT(soundfiles::power(s, from, window, 880), 100 * off);
+}
+
+// The status route's word on a meeting's stream: whether it plays.
+bool playsNow(const fakemeeting::FakeMeetingServer& meeting, const QString& id)
+{
+    QNetworkAccessManager net;
+    QNetworkReply* reply
+        = net.get(QNetworkRequest(QUrl(meeting.apiBaseUrl() + QStringLiteral("/meetings/%1/stream/status").arg(id))));
+    testsupport::runUntil([&] { return reply->isFinished(); });
+    const QJsonObject data = QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject();
+    reply->deleteLater();
+    return data.value("is_live").toBool();
+}
+
 // Two speakers on their seats: the listener hears both tones in the stream,
 // and nothing of a tone neither of them speaks.
 TEST_F(VoiceRoomStreamTest, TheListenerHearsTheSpeakers)
@@ -186,12 +249,9 @@ TEST_F(VoiceRoomStreamTest, TheListenerHearsTheSpeakers)
     ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(QLatin1String(kConferenceRoom)); }));
     const std::vector<double> s = listen();
     ASSERT_FALSE(s.empty());
+    expectBothTones(s);
     const size_t window = kRate;
-    const size_t from = s.size() - window;
-    const double off = soundfiles::power(s, from, window, 660);
-    EXPECT_GT(soundfiles::power(s, from, window, 440), 100 * off);
-    EXPECT_GT(soundfiles::power(s, from, window, 880), 100 * off);
-    const double p = soundfiles::peak(s, from, window);
+    const double p = soundfiles::peak(s, s.size() - window, window);
     EXPECT_TRUE(p == 440 || p == 880) << p;
 }
 
@@ -382,6 +442,92 @@ TEST_F(VoiceRoomStreamTest, APushIsRefusedWithoutTheOperatorsKeyOrToAnotherMachi
         EXPECT_TRUE(why.contains(QLatin1String("this machine"))) << why.toStdString();
     }
     EXPECT_EQ(conference_.mediaRoom(QLatin1String(kConferenceRoom)), 0);
+}
+
+// A live webinar: the server streams its conference, the two participants'
+// voices and their cameras side by side, and says it plays only once its
+// playlist does; when both have left the conference the stream is off the
+// air, the meeting no longer live and the push ended.
+TEST_F(VoiceRoomStreamTest, AWebinarsStreamIsItsConferenceUntilEveryoneHasLeft)
+{
+    const QString id = QStringLiteral("web1");
+    const QString conferenceRoom = QStringLiteral("roomweb1"); // "room-web1" as the app cleans it
+    fakemeeting::Room& room = meeting_.createRoom(id, QStringLiteral("host"));
+    room.record = QJsonObject { { "meeting_id", id }, { "room_id", room.roomId }, { "host_id", "host" },
+        { "meeting_type", "webinar" }, { "start_time", QDateTime::currentMSecsSinceEpoch() - 60'000 },
+        { "duration", 60 } };
+    const picturefiles::Quarters ada { QColor(220, 40, 40), QColor(40, 200, 60), QColor(40, 60, 220),
+        QColor(230, 220, 40) };
+    const picturefiles::Quarters bob { QColor(240, 240, 240), QColor(200, 40, 200), QColor(40, 210, 210),
+        QColor(240, 140, 30) };
+    speak(QStringLiteral("ada"), 440, conferenceRoom, ada);
+    speak(QStringLiteral("bob"), 880, conferenceRoom, bob);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    ASSERT_TRUE(stream(true, id));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(conferenceRoom); }));
+    EXPECT_TRUE(!nginx_.hasPlaylist(id) || playsNow(meeting_, id)) << "said to play before its playlist does";
+    ASSERT_TRUE(testsupport::runUntil([&] { return playsNow(meeting_, id); }, 30000))
+        << nginx_.errorLog().toStdString();
+    EXPECT_TRUE(nginx_.hasPlaylist(id));
+
+    // Both cameras, each in its half, in whichever order.
+    QImage seen;
+    const auto bothShown = [&](const QImage& picture) {
+        if (picture.isNull())
+            return false;
+        const int w = picture.width() / 2;
+        const int h = picture.height() / 2;
+        const QImage left = picture.copy(0, h / 2, w, h);
+        const QImage right = picture.copy(w, h / 2, w, h);
+        return (picturefiles::shows(left, ada) && picturefiles::shows(right, bob))
+            || (picturefiles::shows(left, bob) && picturefiles::shows(right, ada));
+    };
+    const bool pictured = testsupport::runUntil(
+        [&] {
+            seen = look(id);
+            return bothShown(seen);
+        },
+        40000);
+    if (!seen.isNull())
+        seen.save(
+            QDir(testpaths::inBuild(QStringLiteral("screenshots"))).filePath(QStringLiteral("webinar-stream.png")));
+    EXPECT_TRUE(pictured) << "the stream's picture is not both cameras";
+    const std::vector<double> s = listen(id);
+    ASSERT_FALSE(s.empty());
+    expectBothTones(s);
+
+    const qint64 pid = conference_.forwarder(conferenceRoom)->processId();
+    speakers_.front()->leave();
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.members(conferenceRoom).size() == 1; }));
+    EXPECT_EQ(meeting_.room(id).liveStatus, QStringLiteral("live")) << "one is still there";
+    speakers_.back()->leave();
+    ASSERT_TRUE(testsupport::runUntil([&] { return meeting_.room(id).liveStatus == QLatin1String("stopped"); }))
+        << "still live after everyone left";
+    EXPECT_FALSE(playsNow(meeting_, id));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !conference_.forwarder(conferenceRoom); }));
+    EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the push's ffmpeg still runs";
+}
+
+// A live webinar whose time is up goes off the air though its host is still
+// in its conference.
+TEST_F(VoiceRoomStreamTest, AWebinarsStreamEndsWithTheMeetingsTime)
+{
+    const QString id = QStringLiteral("web2");
+    const QString conferenceRoom = QStringLiteral("roomweb2");
+    fakemeeting::Room& room = meeting_.createRoom(id, QStringLiteral("host"));
+    // Its hour is up three seconds from now.
+    room.record = QJsonObject { { "meeting_id", id }, { "room_id", room.roomId }, { "host_id", "host" },
+        { "meeting_type", "webinar" }, { "start_time", QDateTime::currentMSecsSinceEpoch() - 3'600'000 + 3000 },
+        { "duration", 60 } };
+    speak(QStringLiteral("host"), 440, conferenceRoom, picturefiles::Quarters {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    ASSERT_TRUE(stream(true, id));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(conferenceRoom); }));
+    EXPECT_EQ(meeting_.room(id).liveStatus, QStringLiteral("live"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return meeting_.room(id).liveStatus == QLatin1String("stopped"); }, 15000))
+        << "still live after the meeting's time";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !conference_.forwarder(conferenceRoom); }));
+    EXPECT_EQ(conference_.members(conferenceRoom).size(), 1) << "the host was put out";
 }
 
 } // namespace
