@@ -78,9 +78,9 @@ bool RoomForwarder::start(const QString& rtmpUrl, QString* why)
     arguments << QStringLiteral("-map 0:a -map 1:v").split(QLatin1Char(' '));
     // The room's mix is one voice channel at the room's rate, and stays so.
     arguments << QStringLiteral("-ac 1 -ar 48000 -c:a aac -b:a 64k").split(QLatin1Char(' '));
-    // A key picture every half second lets the server cut its segments at a second.
+    // A key picture every quarter second lets the server cut its segments at half a second.
     arguments << QStringLiteral("-c:v libx264 -preset ultrafast -tune zerolatency -pix_fmt yuv420p "
-                                "-force_key_frames expr:gte(t,n_forced*0.5) -f flv")
+                                "-force_key_frames expr:gte(t,n_forced*0.25) -f flv")
                      .split(QLatin1Char(' '));
     ffmpeg_ = startFfmpeg(arguments << rtmpUrl, false, why);
     if (!ffmpeg_)

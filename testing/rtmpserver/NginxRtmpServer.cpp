@@ -88,11 +88,17 @@ rtmp {
             record off;
             hls on;
             hls_path %1/hls;
-            # A segment lasts a second at least: the playlist's target
-            # duration, a whole number of seconds the server takes from this,
-            # is then never 0.
-            hls_fragment 1s;
-            hls_playlist_length 6s;
+            # Half-second segments, cut at the first key picture after half
+            # a second (the room's pushes send one every quarter): a listener
+            # then plays a second behind what the room's mix pushed, and
+            # learns of each new segment within half a second. The playlist's
+            # target duration, a whole number of seconds the server rounds
+            # from the longest segment, is then 1, never 0. Three seconds of
+            # them: a listener's reckoning of its delay (the segments listed
+            # times the target duration) stays what it was with whole-second
+            # segments over six.
+            hls_fragment 500ms;
+            hls_playlist_length 3s;
             hls_cleanup on;
 %6
         }
