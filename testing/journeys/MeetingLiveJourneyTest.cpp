@@ -280,17 +280,35 @@ void joinWithTheCamera(JourneyApp& app, bool microphone)
     ASSERT_TRUE(app.waitGone("mediaSheet.join")) << app.error().toStdString();
 }
 
-// How many people the world's meeting server has in the meeting of that
-// name, as its list gives them; -1 when it does not list it.
-int participantsOnServer(const testsupport::LocalWorld& world, const QString& name)
+// The world's meeting server's record of the meeting of that name, as its
+// list gives it; empty when it does not list it.
+QJsonObject meetingOnServer(const testsupport::LocalWorld& world, const QString& name)
 {
     const QString api = world.config().value(QStringLiteral("meeting.apiBaseUrl")).toString();
     const std::optional<QByteArray> page = journeys::fetchPage(api + QStringLiteral("/meetings"));
     const QJsonArray meetings = QJsonDocument::fromJson(page.value_or(QByteArray())).object().value("data").toArray();
     for (const QJsonValue& m : meetings)
         if (m.toObject().value("name").toString() == name)
-            return int(m.toObject().value("participants").toArray().size());
-    return -1;
+            return m.toObject();
+    return {};
+}
+
+// Someone comes into the meeting of that room as another person's app
+// reports it to the world's meeting server; whether the server took it.
+bool joinFromOutside(const testsupport::LocalWorld& world, const QString& roomId, const QString& user)
+{
+    const QString api = world.config().value(QStringLiteral("meeting.apiBaseUrl")).toString();
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(api + QStringLiteral("/participants/join")) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = network.post(request,
+        QJsonDocument(QJsonObject { { "room_id", roomId }, { "user_id", user }, { "nickname", user } }).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return QJsonDocument::fromJson(reply->readAll()).object().value("success").toBool();
 }
 
 // In the meeting of the open detail page (camera and microphone on), the
@@ -470,27 +488,35 @@ TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAp
         return;
     EXPECT_TRUE(visible(ada, "meetingDetail.stopStream")) << "the detail page says the meeting is live";
 
-    // The list she backs into shows what the server knows now: her meeting
-    // live, without her in it since she left, at once and not at its next
-    // quiet reload (ten seconds after the one before).
+    // Cy comes into the meeting as she backs out of its page: the list she
+    // backs into shows what the server knows now, her meeting live with Cy
+    // in it, at once and not at its next quiet reload (ten seconds after the
+    // one before).
+    // (First her page's own refresh shows that she has left.)
+    EXPECT_TRUE(ada.waitForText("meetingDetail.participantCount", [](const QString& t) { return t == "0"; }))
+        << ada.error().toStdString();
+    const QString roomId = meetingOnServer(world(), name).value("room_id").toString();
+    ASSERT_FALSE(roomId.isEmpty()) << "the meeting server does not list the meeting";
+    ASSERT_TRUE(joinFromOutside(world(), roomId, QStringLiteral("cy")));
     ASSERT_TRUE(ada.tap("meetingDetail.back")) << ada.error().toStdString();
     {
         const testsupport::RunQueueWatch busy;
         QElapsedTimer shown;
         shown.start();
         ASSERT_TRUE(ada.waitFor("meeting.list")) << ada.error().toStdString();
-        const int people = participantsOnServer(world(), name);
-        ASSERT_GE(people, 0) << "the meeting server does not list the meeting";
+        const int people = int(meetingOnServer(world(), name).value("participants").toArray().size());
+        ASSERT_GE(people, 1) << "Cy is not in the meeting on the server";
         const auto asTheServerHasIt = [&](const QString& text, const QStringList&) {
-            return text.contains(name) && text.contains("LIVE")
-                && text.contains(QStringLiteral("%1人").arg(people)) == (people > 0);
+            return text.contains(name) && text.contains("LIVE") && text.contains(QStringLiteral("%1人").arg(people));
         };
         const int row = ada.waitForRow("meeting.list", asTheServerHasIt);
         ASSERT_GE(row, 0) << people << " on the server; listed: "
                           << journeys::rowTexts(ada, "meeting.list").join(" | ").toStdString();
         std::cout << "[ figures ] the list she came back to was the server's after " << shown.elapsed() << " ms\n";
-        if (busy.perProcessor() < 1.0)
-            EXPECT_LT(shown.elapsed(), 2000) << "the list was not reloaded when shown again";
+        // Two seconds on a machine whose ready threads fit its processors,
+        // stretched by how far they do not.
+        EXPECT_LT(shown.elapsed(), 2000 * std::max(1.0, busy.perProcessor()))
+            << "the list was not reloaded when shown again";
         ASSERT_TRUE(ada.shot("list-on-return"));
     }
     ASSERT_TRUE(ada.tap("meeting.back")) << ada.error().toStdString();
