@@ -311,6 +311,17 @@ bool joinFromOutside(const testsupport::LocalWorld& world, const QString& roomId
     return QJsonDocument::fromJson(reply->readAll()).object().value("success").toBool();
 }
 
+// Once the world's live server has the push of that key (`what`, in the
+// failure), a viewer of its playlist gets new segments, the pushing program
+// answering all the while.
+void expectOnTheAir(
+    const QString& hls, const QString& key, journeys::HlsViewer& viewer, JourneyApp& app, const std::string& what)
+{
+    journeys::waitAnswering({ &app }, [&] { return onAir(hls, key); }, 30000, what);
+    if (!::testing::Test::HasFatalFailure())
+        journeys::expectSegmentsComing(viewer, { &app });
+}
+
 // In the meeting of the open detail page (camera and microphone on), the
 // meeting floated over the page, Ada goes live from it; the stream key.
 QString goLiveFromTheMeeting(JourneyApp& ada)
@@ -381,11 +392,8 @@ TEST_F(MeetingLiveJourney, AStreamGoesOffTheAirWhenTheMeetingScreenItRunsInEnds)
     ASSERT_FALSE(key.isEmpty());
     const QString hls = hlsBaseOf(world());
     ASSERT_TRUE(journeys::livePublishing(hls, key).has_value()) << "the live server's statistics do not answer";
-    journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "Ada's push on the live server");
-    if (HasFatalFailure())
-        return;
     journeys::HlsViewer viewer(playlistOf(hls, key));
-    journeys::expectSegmentsComing(viewer, { &ada });
+    expectOnTheAir(hls, key, viewer, ada, "Ada's push on the live server");
     if (HasFatalFailure())
         return;
 
@@ -476,11 +484,8 @@ TEST_F(MeetingLiveJourney, AStreamFromTheMineTabStaysOnTheAirAndSaysSoUntilTheAp
     const QString key = goLiveFromTheMeeting(ada);
     ASSERT_FALSE(key.isEmpty());
     const QString hls = hlsBaseOf(world());
-    journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "Ada's push on the live server");
-    if (HasFatalFailure())
-        return;
     journeys::HlsViewer viewer(playlistOf(hls, key));
-    journeys::expectSegmentsComing(viewer, { &ada });
+    expectOnTheAir(hls, key, viewer, ada, "Ada's push on the live server");
     if (HasFatalFailure())
         return;
     hangUp(ada);
@@ -788,11 +793,8 @@ TEST_F(MeetingLiveJourney, AWebinarIsOnTheAirFromItsConferenceUntilEveryoneHasLe
     ASSERT_FALSE(key.isEmpty());
     ASSERT_TRUE(ada.shot("webinar-live"));
     const QString hls = hlsBaseOf(world());
-    journeys::waitAnswering({ &ada }, [&] { return onAir(hls, key); }, 30000, "the webinar on the live server");
-    if (HasFatalFailure())
-        return;
     journeys::HlsViewer viewer(playlistOf(hls, key));
-    journeys::expectSegmentsComing(viewer, { &ada });
+    expectOnTheAir(hls, key, viewer, ada, "the webinar on the live server");
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(testsupport::runUntil(
