@@ -307,13 +307,10 @@ void CompanionPage::showLoadFailed(QWidget* content, bool failed, std::function<
     auto* box = holder ? qobject_cast<QBoxLayout*>(holder->layout()) : nullptr;
     if (!failed || !box)
         return;
-    auto* view = new kit::UnusualStatusView(
-        s.loadFailed(), s.retry(),
-        [self = QPointer<CompanionPage>(this), retry = std::move(retry)] {
-            if (self && retry)
-                retry();
-        },
-        holder);
+    auto* view = kit::failedLoadView(holder, [self = QPointer<CompanionPage>(this), retry = std::move(retry)] {
+        if (self && retry)
+            retry();
+    });
     view->setObjectName(screen_ + QStringLiteral(".loadFailed"));
     box->insertWidget(box->indexOf(content) + 1, view, 1);
     loadFailed_ = view;
