@@ -202,6 +202,13 @@ QString ConfirmOrder::newBuyerOrderId()
     return buyerOrderId(now / 1000, int(now % 1000));
 }
 
+QString ConfirmOrder::orderNumberToSubmit()
+{
+    if (unansweredOrderNumber_.isEmpty())
+        unansweredOrderNumber_ = newBuyerOrderId();
+    return unansweredOrderNumber_;
+}
+
 ConfirmOrder::Created ConfirmOrder::createdOf(const QJsonObject& data)
 {
     Created created;

@@ -31,6 +31,10 @@ public:
     QString selectedCurrency = QStringLiteral("USDT");
     QMap<QString, QString> balances;
     bool loading = true;
+    // A step of the load got no answer, or the product or the balances could
+    // not be read: the page says so and offers to load again instead of
+    // pricing the order at 0 or showing balances of 0.00.
+    bool loadFailed = false;
     bool submitting = false;
 
     // The loaded product ("data" of the detail reply): picks the variant
@@ -73,6 +77,13 @@ public:
     static QString buyerOrderId(qint64 msecsSinceEpoch, int micros);
     static QString newBuyerOrderId();
 
+    // The order number of the next order request. An order request that got
+    // no answer may have been booked all the same, so its number is asked
+    // again until the shop answers it: the shop books one order per number.
+    QString orderNumberToSubmit();
+    // The shop answered the order request (booked or refused it).
+    void orderAnswered() { unansweredOrderNumber_.clear(); }
+
     // The created order's hand-over to the payment step.
     struct Created {
         QString orderId;
@@ -83,6 +94,7 @@ public:
     static Created createdOf(const QJsonObject& data);
 
 private:
+    QString unansweredOrderNumber_;
     base::Decimal productAmount() const;
     base::Decimal expressFee() const;
 };

@@ -102,6 +102,14 @@ ConfirmOrderPage::ConfirmOrderPage(
     connect(pay_, &QPushButton::clicked, this, [this] { _submitOrder(); });
     shownLayout->addWidget(payBar_);
     stack_->addWidget(shown);
+    stack_->addWidget(look::failedPage(
+        [this] {
+            state_.loading = true;
+            state_.loadFailed = false;
+            render();
+            _loadData();
+        },
+        stack_));
     outer->addWidget(stack_, 1);
 
     render();
@@ -123,8 +131,10 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
             co_return;
         if (!product.ok)
             throw LoadError(failureText(product).toStdString());
-        if (const auto data = shopData(product); data && data->isObject())
-            state_.applyProduct(data->toObject());
+        const auto productData = shopData(product);
+        if (!productData || !productData->isObject())
+            throw LoadError(product.body.value(QStringLiteral("msg")).toString().toStdString());
+        state_.applyProduct(productData->toObject());
 
         const shellapi::ApiReply address = co_await shopCall(
             engine, [addressId](shellapi::ApiService& api) { return api.getAddressDetails(addressId); });
@@ -135,14 +145,14 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
         if (const auto data = shopData(address); data && data->isObject())
             state_.applyAddress(data->toObject());
 
-        co_await _preSubmitOrder();
-        if (!self)
+        if (!co_await _preSubmitOrder() || !self)
             co_return;
-        co_await loadBalances();
-        if (!self)
+        if (!co_await loadBalances() || !self)
             co_return;
     } catch (const std::exception& error) {
         Log::debug(QStringLiteral("加载订单数据失败: ") + QString::fromStdString(error.what()));
+        if (self)
+            state_.loadFailed = true;
     }
     if (!self)
         co_return;
@@ -150,39 +160,43 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
     render();
 }
 
-QCoro::Task<void> ConfirmOrderPage::_preSubmitOrder()
+QCoro::Task<bool> ConfirmOrderPage::_preSubmitOrder()
 {
     QPointer<ConfirmOrderPage> self(this);
     const QJsonObject body = state_.prepareBody(ConfirmOrder::newBuyerOrderId());
     const shellapi::ApiReply reply
         = co_await shopCall(engine_, [body](shellapi::ApiService& api) { return api.prepareOrder(body); });
     if (!self)
-        co_return;
+        co_return false;
     if (!reply.ok) {
+        // Unanswered, the fee is not known: a total without it would be wrong.
         Log::debug(QStringLiteral("预提交订单失败: ") + failureText(reply));
-        co_return;
+        throw LoadError(failureText(reply).toStdString());
     }
     if (const auto data = shopData(reply); data && data->isObject())
         state_.prepareData = data->toObject();
+    co_return true;
 }
 
-QCoro::Task<void> ConfirmOrderPage::loadBalances()
+QCoro::Task<bool> ConfirmOrderPage::loadBalances()
 {
     QPointer<ConfirmOrderPage> self(this);
     co_await finance::initFinanceToken(engine_);
     if (!self)
-        co_return;
+        co_return false;
     const shellapi::ApiReply reply
         = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
-        co_return;
-    if (!reply.ok) {
-        Log::debug(QStringLiteral("查询Tolvana余额失败（忽略）: ") + failureText(reply));
-        co_return;
-    }
+        co_return false;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (finance::isSuccess(reply.body) && data.isObject())
-        state_.applyBalances(data.toObject());
+    if (!reply.ok || !finance::isSuccess(reply.body) || !data.isObject()) {
+        // Balances that could not be read are not balances of 0.00.
+        const QString why = reply.ok ? reply.body.value(QStringLiteral("msg")).toString() : failureText(reply);
+        Log::debug(QStringLiteral("查询Tolvana余额失败（忽略）: ") + why);
+        throw LoadError(why.toStdString());
+    }
+    state_.applyBalances(data.toObject());
+    co_return true;
 }
 
 QCoro::Task<void> ConfirmOrderPage::_submitOrder()
@@ -213,13 +227,14 @@ QCoro::Task<void> ConfirmOrderPage::_submitOrder()
 QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
 {
     QPointer<ConfirmOrderPage> self(this);
-    const shellapi::ApiService::TolvanaOrder order = state_.orderRequest(ConfirmOrder::newBuyerOrderId());
+    const shellapi::ApiService::TolvanaOrder order = state_.orderRequest(state_.orderNumberToSubmit());
     const shellapi::ApiReply reply
         = co_await shopCall(engine_, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
     if (!self)
         co_return;
     if (!reply.ok)
         throw LoadError(failureText(reply).toStdString());
+    state_.orderAnswered();
     const auto data = shopData(reply);
     if (!data) {
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();
@@ -254,8 +269,8 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
 
 void ConfirmOrderPage::render()
 {
-    stack_->setCurrentIndex(state_.loading ? 0 : 1);
-    if (state_.loading)
+    stack_->setCurrentIndex(state_.loading ? 0 : state_.loadFailed ? 2 : 1);
+    if (state_.loading || state_.loadFailed)
         return;
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("confirm.content"));

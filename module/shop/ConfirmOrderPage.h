@@ -9,7 +9,8 @@
 // logged. Names: "confirm.back", ".spinner", ".addressEmpty", ".contactName",
 // ".phone", ".fullAddress", ".picture", ".productName", ".specText",
 // ".unitPrice", ".quantity", ".productAmount", ".expressFee", ".total",
-// ".currency.<code>", ".paySubtitle", ".pay", ".payAmount".
+// ".currency.<code>", ".paySubtitle", ".pay", ".payAmount"; a failed load
+// shows the shop's failed page ("status.message", "status.button").
 #include "ConfirmOrder.h"
 #include "finance/PaymentSuccessPage.h"
 #include "shell/ShellContext.h"
@@ -45,8 +46,10 @@ public:
 
 private:
     QCoro::Task<void> _loadData();
-    QCoro::Task<void> _preSubmitOrder();
-    QCoro::Task<void> loadBalances();
+    // Each false when the page went while it ran; throws when its reply
+    // did not come or could not be read.
+    QCoro::Task<bool> _preSubmitOrder();
+    QCoro::Task<bool> loadBalances();
     QCoro::Task<void> _submitTolvanaOrder();
     void render();
     QWidget* _buildAddressSection(QWidget* parent);

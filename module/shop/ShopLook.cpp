@@ -1,7 +1,9 @@
 #include "ShopLook.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -124,6 +126,12 @@ QWidget* spinnerPage(const QString& name, QWidget* parent)
     spinner->setObjectName(name);
     layout->addWidget(spinner, 0, Qt::AlignCenter);
     return page;
+}
+
+QWidget* failedPage(std::function<void()> onRetry, QWidget* parent)
+{
+    const shell::AppStrings zh = shell::AppStrings::in(QStringLiteral("zh"));
+    return new kit::UnusualStatusView(zh.loadFailed(), zh.retry(), std::move(onRetry), parent);
 }
 
 void styleTab(QPushButton* tab, bool chosen)

@@ -298,7 +298,25 @@ QJsonObject FakeShop::order(const QString& orderId)
 
 fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
 {
+    fakehttp::Response answer = bookOrder(r);
+    if (loseOrderReplies_)
+        answer.failure = fakehttp::Failure::Drop;
+    return answer;
+}
+
+fakehttp::Response FakeShop::bookOrder(const fakehttp::Request& r)
+{
     const QJsonObject body = jsonBody(r);
+    // The buyer's order number names one order: asked again, the shop
+    // answers the order it booked under it and books nothing more.
+    const QString buyerOrderId = body.value("buyerOrderId").toString();
+    for (const QString& id : std::as_const(orderIds_)) {
+        const QJsonObject booked = orders_.value(id);
+        if (!buyerOrderId.isEmpty() && booked.value("buyerOrderId").toString() == buyerOrderId)
+            return reply(QJsonObject { { "orderId", id }, { "tradeNo", QString() },
+                { "usdtAmount", booked.value("payChannelAmount") },
+                { "payUrl", server_.baseUrl() + QStringLiteral("/pay/") + id } });
+    }
     const QJsonArray wanted = body.value("orderSubList").toArray();
     if (wanted.isEmpty() || body.value("contactName").toString().isEmpty() || body.value("phone").toString().isEmpty()
         || body.value("address").toString().isEmpty())

@@ -31,6 +31,9 @@ public:
     void addProduct(const QJsonObject& product);
     int stock(const QString& specsId) const;
     void setExpressFee(const QString& fee) { expressFeeCents_ = cents(fee); }
+    // While on, order requests are booked and their answers lost on the way
+    // (the connection closes without a reply; the client may send it again).
+    void loseOrderReplies(bool lose) { loseOrderReplies_ = lose; }
 
     QJsonArray addresses() const { return addresses_; }
     // The orders as the shop holds them, status synced with the payment.
@@ -70,6 +73,7 @@ private:
     bool editSub(const QString& orderSubId, const std::function<void(QJsonObject& order, QJsonObject& sub)>& edit);
     void syncPayment(QJsonObject& order);
     fakehttp::Response createOrder(const fakehttp::Request& request);
+    fakehttp::Response bookOrder(const fakehttp::Request& request);
 
     fakehttp::HttpServer& server_;
     fakefinance::FakeFinance& finance_;
@@ -84,6 +88,7 @@ private:
     QList<QString> uploads_;
     qint64 expressFeeCents_ = 0;
     int serial_ = 0;
+    bool loseOrderReplies_ = false;
 };
 
 } // namespace fakeshop

@@ -185,3 +185,71 @@ TEST(ConfirmOrderPage, WithoutAnAddressOrWhenTheShopRefuses)
     EXPECT_EQ(noId.toastText(), QStringLiteral("创建订单失败"));
     EXPECT_EQ(noId.root->top(), noId.page) << "no payment step for an order that has no id";
 }
+
+TEST(ConfirmOrderPage, AnOrderWhoseAnswerWasLostIsBookedOnceWhenPaidAgain)
+{
+    ConfirmRun run;
+    run.openPage(run.addAddress());
+    run.waitLoaded();
+    // The shop books the order, but its answer never reaches the phone.
+    run.shop.loseOrderReplies(true);
+    ShopScreen::tap(run.find<QPushButton>("confirm.pay"));
+    ASSERT_TRUE(run.until(
+        [&] { return run.server.requestCount("/payment/tolvana/order") >= 1 && !run.page->state().submitting; }));
+    EXPECT_TRUE(run.toastText().startsWith(QStringLiteral("提交订单失败: "))) << run.toastText().toStdString();
+    EXPECT_EQ(run.root->top(), run.page);
+    ASSERT_EQ(run.shop.orderIds().size(), 1) << "the lost answer's order stands on the shop";
+
+    // Paying again, once the answers come through, pays that order and books no second one.
+    run.shop.loseOrderReplies(false);
+    const int asked = run.server.requestCount("/payment/tolvana/order");
+    ShopScreen::tap(run.find<QPushButton>("confirm.pay"));
+    ASSERT_TRUE(run.until([&] { return dynamic_cast<finance::TolvanaPaymentPage*>(run.root->top()) != nullptr; }));
+    EXPECT_EQ(run.server.requestCount("/payment/tolvana/order"), asked + 1);
+    ASSERT_EQ(run.shop.orderIds().size(), 1);
+    EXPECT_EQ(run.shop.stock("1021"), 97) << "three pieces taken once";
+    auto* payment = static_cast<finance::TolvanaPaymentPage*>(run.root->top());
+    EXPECT_EQ(payment->flow().orderId(), run.shop.orderIds().first());
+    EXPECT_EQ(payment->flow().amount(), QStringLiteral("1.44"));
+}
+
+TEST(ConfirmOrderPage, ALoadThatFailsSaysSoAndLoadsAgain)
+{
+    struct Case {
+        const char* path;
+        const char* what;
+    };
+    const Case cases[] = {
+        { "/product/get-details", "the product" },
+        { "/address/get-details", "the delivery address" },
+        { "/order/prepare-order", "the express fee" },
+        { "/api/user/usertoken", "the balances" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfirmRun run;
+        run.server.setFailure(QString::fromLatin1(c.path), fakehttp::Failure::Http500, 1);
+        run.openPage(run.addAddress());
+        run.waitLoaded();
+        // Not an order priced at 0, an address to add or balances of 0.00.
+        EXPECT_EQ(run.text("status.message"), QStringLiteral("加载失败"));
+        EXPECT_FALSE(run.find<QPushButton>("confirm.pay")->isVisible()) << "nothing to pay on a page that failed";
+        if (&c == &cases[0])
+            testsupport::screenshot(&run.window, QStringLiteral("shop-order-confirmation-failed"));
+
+        ShopScreen::tap(run.find<QPushButton>("status.button"));
+        run.waitLoaded();
+        EXPECT_FALSE(run.page->state().loadFailed);
+        EXPECT_EQ(run.text("confirm.contactName"), QStringLiteral("王小明"));
+        EXPECT_EQ(run.text("confirm.total"), QStringLiteral("¥10.30"));
+        EXPECT_TRUE(run.find<QPushButton>("confirm.pay")->isVisible());
+        EXPECT_EQ(run.page->state().balanceOf("USDT"), QStringLiteral("100.00"));
+    }
+
+    // A product the shop does not give is no order of 0.00 either.
+    ConfirmRun gone;
+    gone.openPage(gone.addAddress(), 1, QStringLiteral("999"), QStringLiteral("9991"));
+    gone.waitLoaded();
+    EXPECT_EQ(gone.text("status.message"), QStringLiteral("加载失败"));
+    EXPECT_EQ(gone.server.requestCount("/payment/tolvana/order"), 0);
+}
