@@ -6,6 +6,7 @@
 #include "ProductDetailPage.h"
 #include "PullIndicator.h"
 #include "ShopCalls.h"
+#include "ShopLook.h"
 #include "api/ApiService.h"
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
@@ -219,6 +220,7 @@ MallHomePage::MallHomePage(QWidget* parent)
     footerLayout->addWidget(footer_);
     grid_->setFooter(footer);
     content_->addWidget(grid_);
+    content_->addWidget(look::failedPage([this] { fetchProducts(true); }, content_));
     layout->addWidget(content_, 1);
 
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
@@ -268,7 +270,7 @@ void MallHomePage::showState()
     if (catalog_.loading)
         content_->setCurrentIndex(0);
     else if (catalog_.products.isEmpty())
-        content_->setCurrentIndex(1);
+        content_->setCurrentIndex(catalog_.pager.firstPageFailed ? 3 : 1);
     else
         content_->setCurrentIndex(2);
     QList<MallCatalog::Card> cards;

@@ -135,6 +135,7 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty->setContentsMargins(0, 80, 0, 0);
     stack_->addWidget(empty);
+    stack_->addWidget(look::failedPage([this] { _loadList(true); }, stack_));
     outer->addWidget(stack_, 1);
 
     render();
@@ -160,7 +161,7 @@ void MyOrderSubsPage::render()
         stack_->setCurrentIndex(0);
         return;
     }
-    stack_->setCurrentIndex(list_.entries.isEmpty() ? 2 : 1);
+    stack_->setCurrentIndex(list_.entries.isEmpty() ? (list_.pager.firstPageFailed ? 3 : 2) : 1);
     model_->setFooter(list_.pager.endReached && !list_.entries.isEmpty()
             ? shell::S().text(QStringLiteral("shop.orders.noMore"))
             : QString());

@@ -107,6 +107,7 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     emptyLayout->addWidget(none);
     emptyLayout->addStretch();
     stack_->addWidget(empty);
+    stack_->addWidget(look::failedPage([this] { _onRefresh(); }, stack_));
     outer->addWidget(stack_, 1);
 
     render();
@@ -124,7 +125,7 @@ void MyOrdersPage::render()
         stack_->setCurrentIndex(0);
         return;
     }
-    stack_->setCurrentIndex(list_.orders.isEmpty() ? 2 : 1);
+    stack_->setCurrentIndex(list_.orders.isEmpty() ? (list_.pager.firstPageFailed ? 3 : 2) : 1);
     model_->setFooter(list_.pager.endReached && !list_.orders.isEmpty()
             ? shell::S().text(QStringLiteral("shop.orders.noMore"))
             : QString());

@@ -23,6 +23,9 @@ public:
     const QString orderId;
     std::optional<QJsonObject> order;
     bool loading = true;
+    // The first load got no answer: the page says it failed and offers to
+    // load again, where a refused one says the order does not exist.
+    bool loadFailed = false;
     int loads = 0; // loads that have ended, good or not
     bool applyingRefund = false;
     bool submittingExpress = false;

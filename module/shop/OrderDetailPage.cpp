@@ -73,6 +73,14 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stack_->addWidget(scroll_);
+    stack_->addWidget(look::failedPage(
+        [this] {
+            state_.loading = true;
+            state_.loadFailed = false;
+            render();
+            _loadOrderDetail();
+        },
+        stack_));
     outer->addWidget(stack_, 1);
 
     bottomBar_ = new QWidget(this);
@@ -124,6 +132,7 @@ QCoro::Task<void> OrderDetailPage::_loadOrderDetail()
         co_return;
     if (!reply.ok) {
         Log::debug(QStringLiteral("加载订单详情失败: ") + reply.error);
+        state_.loadFailed = !state_.order;
     } else if (const auto data = shopData(reply); data && data->isObject()) {
         QJsonObject merged = co_await _mergeExpressInfoFromOrderSubList(data->toObject());
         if (!self)
@@ -157,7 +166,7 @@ void OrderDetailPage::render()
         return;
     }
     if (!state_.order) {
-        stack_->setCurrentIndex(1);
+        stack_->setCurrentIndex(state_.loadFailed ? 3 : 1);
         bottomBar_->setVisible(false);
         return;
     }

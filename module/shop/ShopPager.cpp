@@ -40,6 +40,8 @@ void ShopPager::settle(const Ticket& ticket, bool succeeded, bool reachedEnd)
 {
     if (!current(ticket))
         return;
+    if (ticket.page == 1)
+        firstPageFailed = !succeeded;
     if (succeeded) {
         if (reachedEnd)
             endReached = true;

@@ -25,6 +25,9 @@ public:
     bool loading = true;
     bool loadingMore = false;
     bool endReached = false;
+    // The last load of page 1 failed or was refused: a list that is empty
+    // then says the load failed, not that there is nothing.
+    bool firstPageFailed = false;
 
     // A load of the current page; with refresh, page 1 of a new round.
     Ticket begin(bool refresh);

@@ -101,6 +101,24 @@ TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
     EXPECT_TRUE(screen.until([&] { return screen.host.methods(kMall).contains("exitFullscreen"); }));
 }
 
+TEST(MallHomePage, AFailedFirstPageSaysSoAndLoadsAgain)
+{
+    ShopScreen screen;
+    screen.server.setFailure(QStringLiteral("/product/list"), fakehttp::Failure::Http500, 1);
+    MallHomePage* page = screen.open<MallHomePage>([] { return new MallHomePage(); });
+    ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
+    testsupport::drainEvents();
+    // Not the empty catalogue: the catalogue could not be read.
+    EXPECT_FALSE(screen.find<QWidget>("mallEmpty")->isVisible());
+    EXPECT_TRUE(screen.find<QLabel>("status.message")->isVisible());
+    EXPECT_EQ(screen.find<QLabel>("status.message")->text(), QStringLiteral("加载失败"));
+    ShopScreen::tap(screen.find<QPushButton>("status.button"));
+    ASSERT_TRUE(screen.until([&] { return !page->catalog().loading && !page->catalog().products.isEmpty(); }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(screen.find<QAbstractItemView>("mallProductGrid")->isVisible());
+    EXPECT_EQ(screen.find<QAbstractItemView>("mallProductGrid")->model()->rowCount(), 3);
+}
+
 TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
 {
     ShopScreen screen(false);

@@ -190,6 +190,49 @@ TEST(MyOrderSubsPage, TabsAndOneSearchField)
     EXPECT_TRUE(run.find<QLabel>("subOrders.empty")->isVisible());
 }
 
+TEST(OrderLists, AFailedFirstLoadSaysSoAndLoadsAgain)
+{
+    struct Case {
+        const char* what;
+        const char* path;
+        std::function<QWidget*()> make;
+        std::function<bool(QWidget*)> loading;
+        std::function<int(QWidget*)> cards;
+    };
+    const Case cases[] = {
+        { "orders", "/order/list", [] { return new MyOrdersPage(); },
+            [](QWidget* p) { return static_cast<MyOrdersPage*>(p)->state().pager.loading; },
+            [](QWidget* p) { return static_cast<MyOrdersPage*>(p)->model()->cardCount(); } },
+        { "subOrders", "/order/get-my-order-sub-list", [] { return new MyOrderSubsPage(); },
+            [](QWidget* p) { return static_cast<MyOrderSubsPage*>(p)->state().pager.loading; },
+            [](QWidget* p) { return static_cast<MyOrderSubsPage*>(p)->model()->cardCount(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderRun run;
+        run.finance.payOrder(run.placeOrder("1021", 1, run.addressId));
+        const QString path = QString::fromLatin1(c.path);
+        run.server.setFailure(path, fakehttp::Failure::Http500, 1);
+        QWidget* page = run.push<QWidget>(c.make);
+        ASSERT_TRUE(run.until([&] { return !c.loading(page); }));
+        testsupport::drainEvents();
+        // Not "no orders": the list could not be read.
+        auto* empty = run.find<QWidget>(QString::fromLatin1(c.what) + ".empty");
+        EXPECT_FALSE(empty->isVisible());
+        auto* message = page->findChild<QLabel*>("status.message");
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(), QStringLiteral("加载失败"));
+
+        const int asked = run.server.requestCount(path);
+        ShopScreen::tap(page->findChild<QPushButton*>("status.button"));
+        ASSERT_TRUE(run.until([&] { return run.server.requestCount(path) > asked && !c.loading(page); }));
+        testsupport::drainEvents();
+        EXPECT_EQ(c.cards(page), 1);
+        EXPECT_FALSE(message->isVisible());
+    }
+}
+
 TEST(OrderDetailPage, FollowsAnOrderToDeliveryWithItsTrace)
 {
     OrderRun run;
@@ -238,6 +281,18 @@ TEST(OrderDetailPage, FollowsAnOrderToDeliveryWithItsTrace)
     EXPECT_EQ(run.text("detail.statusText"), QStringLiteral("已完成"));
     auto* missing = run.openDetail(QStringLiteral("SO999999"));
     EXPECT_TRUE(missing->findChild<QLabel*>("detail.missing")->isVisible());
+
+    // A first load that got no answer is no missing order: it says it failed and loads again.
+    run.server.setFailure("/order/query-order", fakehttp::Failure::Http500, 1);
+    auto* failed = run.openDetail(orderId);
+    EXPECT_FALSE(failed->findChild<QLabel*>("detail.missing")->isVisible());
+    auto* message = failed->findChild<QLabel*>("status.message");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("加载失败"));
+    ShopScreen::tap(failed->findChild<QPushButton*>("status.button"));
+    ASSERT_TRUE(run.until([&] { return failed->state().order.has_value(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(failed->findChild<QLabel*>("detail.statusText")->text(), QStringLiteral("已完成"));
 }
 
 TEST(OrderDetailPage, APageClosedWhileItsSubOrdersLoadIsNotReadFrom)
