@@ -207,6 +207,10 @@ void OrderDetailPage::afterAction(
 {
     if (!reply.ok) {
         notice(failed);
+        // Unanswered, the shop may have carried it out all the same: the
+        // order as the shop now holds it decides what the buyer may do next,
+        // rather than the state from before (an application sent twice).
+        _loadOrderDetail();
     } else if (isShopSuccess(reply.body)) {
         notice(done);
         _loadOrderDetail();

@@ -298,14 +298,6 @@ QJsonObject FakeShop::order(const QString& orderId)
 
 fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
 {
-    fakehttp::Response answer = bookOrder(r);
-    if (loseOrderReplies_)
-        answer.failure = fakehttp::Failure::Drop;
-    return answer;
-}
-
-fakehttp::Response FakeShop::bookOrder(const fakehttp::Request& r)
-{
     const QJsonObject body = jsonBody(r);
     // The buyer's order number names one order: asked again, the shop
     // answers the order it booked under it and books nothing more.
@@ -390,8 +382,19 @@ void FakeShop::routeForUser(const QByteArray& method, const QString& path, fakeh
         finance_.userOf(r, &allowed);
         if (!allowed)
             return fakehttp::Response::json(R"({"code":401,"msg":"Unauthorized"})", 401);
-        return handler(r);
+        fakehttp::Response answer = handler(r);
+        if (losingAnswers_.contains(r.path))
+            answer.failure = fakehttp::Failure::Drop;
+        return answer;
     });
+}
+
+void FakeShop::loseAnswers(const QString& path, bool lose)
+{
+    if (lose)
+        losingAnswers_.insert(path);
+    else
+        losingAnswers_.remove(path);
 }
 
 void FakeShop::addRoutes()

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -31,9 +32,10 @@ public:
     void addProduct(const QJsonObject& product);
     int stock(const QString& specsId) const;
     void setExpressFee(const QString& fee) { expressFeeCents_ = cents(fee); }
-    // While on, order requests are booked and their answers lost on the way
-    // (the connection closes without a reply; the client may send it again).
-    void loseOrderReplies(bool lose) { loseOrderReplies_ = lose; }
+    // While on, the user's requests on path (orders, addresses, after-sales)
+    // are carried out and their answers lost on the way: the connection
+    // closes without a reply, and the client may send the request again.
+    void loseAnswers(const QString& path, bool lose);
 
     QJsonArray addresses() const { return addresses_; }
     // The orders as the shop holds them, status synced with the payment.
@@ -73,7 +75,6 @@ private:
     bool editSub(const QString& orderSubId, const std::function<void(QJsonObject& order, QJsonObject& sub)>& edit);
     void syncPayment(QJsonObject& order);
     fakehttp::Response createOrder(const fakehttp::Request& request);
-    fakehttp::Response bookOrder(const fakehttp::Request& request);
 
     fakehttp::HttpServer& server_;
     fakefinance::FakeFinance& finance_;
@@ -88,7 +89,7 @@ private:
     QList<QString> uploads_;
     qint64 expressFeeCents_ = 0;
     int serial_ = 0;
-    bool loseOrderReplies_ = false;
+    QSet<QString> losingAnswers_;
 };
 
 } // namespace fakeshop

@@ -192,7 +192,7 @@ TEST(ConfirmOrderPage, AnOrderWhoseAnswerWasLostIsBookedOnceWhenPaidAgain)
     run.openPage(run.addAddress());
     run.waitLoaded();
     // The shop books the order, but its answer never reaches the phone.
-    run.shop.loseOrderReplies(true);
+    run.shop.loseAnswers("/payment/tolvana/order", true);
     ShopScreen::tap(run.find<QPushButton>("confirm.pay"));
     ASSERT_TRUE(run.until(
         [&] { return run.server.requestCount("/payment/tolvana/order") >= 1 && !run.page->state().submitting; }));
@@ -201,7 +201,7 @@ TEST(ConfirmOrderPage, AnOrderWhoseAnswerWasLostIsBookedOnceWhenPaidAgain)
     ASSERT_EQ(run.shop.orderIds().size(), 1) << "the lost answer's order stands on the shop";
 
     // Paying again, once the answers come through, pays that order and books no second one.
-    run.shop.loseOrderReplies(false);
+    run.shop.loseAnswers("/payment/tolvana/order", false);
     const int asked = run.server.requestCount("/payment/tolvana/order");
     ShopScreen::tap(run.find<QPushButton>("confirm.pay"));
     ASSERT_TRUE(run.until([&] { return dynamic_cast<finance::TolvanaPaymentPage*>(run.root->top()) != nullptr; }));

@@ -397,6 +397,57 @@ TEST(OrderDetailPage, AnAfterSaleReturnFromApplicationToRefund)
     EXPECT_FALSE(run.find<QWidget>("detail.bottomBar")->isVisible());
 }
 
+TEST(OrderDetailPage, AnAfterSaleActionWhoseAnswerWasLostShowsWhatTheShopHolds)
+{
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* failed;
+        const char* statusAfter;
+        const char* offered; // the action the bar offers next
+    };
+    const Case cases[] = {
+        { "apply", "/order/apply-for-refund", "申请失败，请重试", "售后中", "detail.cancelRefund" },
+        { "cancel", "/order/cancel-apply-for-refund", "取消失败，请重试", "已发货", "detail.applyRefund" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderRun run;
+        const QString orderId = run.placeOrder("2011", 1, run.addressId);
+        run.finance.payOrder(orderId);
+        run.shop.ship(run.subId(orderId), QStringLiteral("顺丰速运"), "SF1");
+        auto* page = run.openDetail(orderId);
+        const auto apply = [&] {
+            ASSERT_TRUE(run.tapNamed("detail.applyRefund"));
+            ASSERT_TRUE(run.tapNamed("refundForm.type1"));
+            run.find<QPlainTextEdit>("refundForm.reason")->setPlainText(QStringLiteral("不想要了"));
+            ASSERT_TRUE(run.tapNamed("refundForm.submit"));
+        };
+        if (QByteArray(c.what) == "cancel") {
+            apply();
+            ASSERT_TRUE(run.until([&] { return run.text("detail.statusText") == QStringLiteral("售后中"); }));
+            testsupport::drainEvents();
+        }
+        // The shop carries the action out; its answer never reaches the phone.
+        run.shop.loseAnswers(QString::fromLatin1(c.path), true);
+        const int loads = page->state().loads;
+        if (QByteArray(c.what) == "cancel") {
+            ASSERT_TRUE(run.tapNamed("detail.cancelRefund"));
+            ASSERT_TRUE(run.tapNamed("cancelRefund.yes"));
+        } else {
+            apply();
+        }
+        ASSERT_TRUE(run.until([&] { return run.toastText() == QString::fromUtf8(c.failed); }));
+        // The page asks the shop what became of it, and offers what follows from there.
+        ASSERT_TRUE(run.until([&] { return page->state().loads > loads; }));
+        testsupport::drainEvents();
+        EXPECT_EQ(run.text("detail.statusText"), QString::fromUtf8(c.statusAfter));
+        auto* next = run.find<QPushButton>(QString::fromLatin1(c.offered));
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->isVisible());
+    }
+}
+
 TEST(OrderDetailPage, CancellingAnAfterSaleAndAPickWithoutAHandler)
 {
     OrderRun run;
