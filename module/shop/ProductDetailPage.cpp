@@ -100,6 +100,13 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
         label(shell::S().text(QStringLiteral("shop.product.missing")), kGrey, 15), 0, Qt::AlignCenter);
     missingLayout->addStretch();
     body_->addWidget(missing);
+    body_->addWidget(look::failedPage(
+        [this] {
+            state_.loading = true;
+            body_->setCurrentIndex(0);
+            loadData();
+        },
+        body_));
 
     back_ = new QPushButton(QStringLiteral("‹"), this);
     back_->setObjectName(QStringLiteral("productDetail.back"));
@@ -131,9 +138,9 @@ QCoro::Task<void> ProductDetailPage::loadData()
     const bool loadAddresses = state_.applyDetail(reply);
     if (state_.product) {
         buildContent();
-        body_->setCurrentIndex(2);
+        body_->setCurrentIndex(body_->count() - 1); // the content just built
     } else {
-        body_->setCurrentIndex(1);
+        body_->setCurrentIndex(state_.loadFailed ? 2 : 1);
     }
     back_->raise();
     if (loadAddresses)

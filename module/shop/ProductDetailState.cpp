@@ -21,6 +21,7 @@ const QList<ProductSpec>& ProductDetailState::specs() const
 bool ProductDetailState::applyDetail(const shellapi::ApiReply& reply)
 {
     loading = false;
+    loadFailed = !reply.ok;
     if (!reply.ok) {
         Log::info(QStringLiteral("加载商品详情失败: ") + reply.error);
         return false;

@@ -16,6 +16,9 @@ class ProductDetailState {
 public:
     std::optional<Product> product;
     bool loading = true;
+    // The detail got no answer: the page says the load failed and offers it
+    // again, where a refusal says the product does not exist.
+    bool loadFailed = false;
     SpecGroups specGroups;
     SpecChoice selectedSpecs;
     std::optional<ProductSpec> selectedSpec;

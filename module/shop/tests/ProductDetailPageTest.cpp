@@ -264,3 +264,22 @@ TEST(ProductDetailPage, AMissingProductSaysSo)
     EXPECT_TRUE(screen.until([&] { return screen.server.requestCount("/address/list") == 1; }))
         << "a refusal still loads the addresses";
 }
+
+TEST(ProductDetailPage, ADetailThatGotNoAnswerSaysTheLoadFailedAndLoadsAgain)
+{
+    ShopScreen screen;
+    screen.server.setFailure(QStringLiteral("/product/get-details"), fakehttp::Failure::Http500, 1);
+    auto* page = screen.open<ProductDetailPage>([] { return new ProductDetailPage(QStringLiteral("102")); });
+    ASSERT_TRUE(screen.until([&] { return !page->state().loading; }));
+    testsupport::drainEvents();
+    // Not "商品不存在": the product could not be read.
+    EXPECT_FALSE(screen.find<QWidget>("productDetail.missing")->isVisible());
+    EXPECT_TRUE(screen.find<QLabel>("status.message")->isVisible());
+    EXPECT_EQ(screen.find<QLabel>("status.message")->text(), QStringLiteral("加载失败"));
+    EXPECT_TRUE(screen.find<QPushButton>("productDetail.back")->isVisible()) << "the way back stays";
+    ShopScreen::tap(screen.find<QPushButton>("status.button"));
+    ASSERT_TRUE(screen.until([&] { return page->state().product.has_value(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(screen.find<QLabel>("productDetail.name")->text(), QStringLiteral("充电宝"));
+    EXPECT_TRUE(screen.find<QLabel>("productDetail.name")->isVisible());
+}
