@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVariantAnimation>
 #include <cmath>
@@ -343,34 +344,54 @@ void ChatMessageRemoval::deleteSheetDeleteAllTapped(QPushButton* button)
     const QString fp = button->property("fpForMessage").toString();
     const auto message = button->property("message").value<CVXMessage::Ptr>();
     dismissDeleteSheet();
-    doDeleteForAll(chatType, message, forId);
-    processMessageDeleteImpl(chatType, fp, forId);
+    // The message goes here once the command that deletes it everywhere has
+    // left: one that could not be sent (no link, not in the group) would
+    // leave it with the others while it looked deleted for everyone, so it
+    // stays to be deleted again.
+    QPointer<ChatMessageRemoval> self(this);
+    doDeleteForAll(chatType, message, forId, [self, chatType, fp, forId](bool sent) {
+        if (self && sent)
+            self->processMessageDeleteImpl(chatType, fp, forId);
+    });
 }
 
-void ChatMessageRemoval::doDeleteForAll(int chatType, const CVXMessage::Ptr& message, const QString& forId)
+void ChatMessageRemoval::doDeleteForAll(
+    int chatType, const CVXMessage::Ptr& message, const QString& forId, std::function<void(bool)> sent)
 {
+    const auto tell = [&sent](bool left) {
+        if (sent)
+            sent(left);
+    };
     const QString fpForMessage = message ? fingerprintNaming(chatType, *message) : QString();
     if (fpForMessage.isEmpty()) {
         Log::warn(QStringLiteral("【删除消息】消息没有指纹，不发送删除指令"));
+        tell(true);
         return;
     }
     const auto me = IMClientManager::sharedInstance().localUserInfo();
-    if (!me)
+    if (!me) {
+        tell(true);
         return;
+    }
     const RevokedMeta meta = RevokedMeta::initWith(me->user_uid(), me->getNickNameWithRemark(), fpForMessage);
     const QString fpForCmd = Protocal::genFingerPrint();
+    const auto done = [sent](const QVariant&, const QVariant& code) {
+        if (sent)
+            sent(code.toInt() == 0);
+    };
     switch (chatType) {
     case 0:
-        MessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, {});
+        MessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, done);
         break;
     case 1:
-        TMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, QString(), meta, {});
+        TMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, QString(), meta, done);
         break;
     case 2:
-        GMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, {});
+        GMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, done);
         break;
     default:
         Log::warn(QStringLiteral("【删除消息】无效的chatType=%1").arg(chatType));
+        tell(true);
         break;
     }
 }

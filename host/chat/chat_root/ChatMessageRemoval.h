@@ -82,7 +82,11 @@ public:
     // The sheet's two delete buttons: what they carry names the message.
     void deleteSheetDeleteMeTapped(QPushButton* button);
     void deleteSheetDeleteAllTapped(QPushButton* button);
-    void doDeleteForAll(int chatType, const CVXMessage::Ptr& message, const QString& forId);
+    // Sends the command that deletes the message everywhere; sent is told
+    // whether it left (a command that was not sent has been reported by the
+    // sender). A message without a fingerprint has no command: it counts as sent.
+    void doDeleteForAll(
+        int chatType, const CVXMessage::Ptr& message, const QString& forId, std::function<void(bool)> sent = {});
     void processMessageDeleteImpl(int chatType, const QString& fp, const QString& forId);
 
 private:

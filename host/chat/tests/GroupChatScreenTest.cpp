@@ -311,7 +311,8 @@ TEST_F(GroupChatScreen, DeleteForEveryoneNamesTheMessageByItsGroupFingerprint)
     QWidget* sheet = chat->messageRemoval()->deleteSheet();
     ASSERT_TRUE(sheet);
     sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all"))->click();
-    EXPECT_TRUE(chat->getChattingDatasList().isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().isEmpty(); }))
+        << "gone here once the command left";
 
     // Every member hears of it, by the fingerprint the group knows it by.
     for (const QString& member : { kFriend, kOtherFriend }) {

@@ -14,6 +14,7 @@
 #include "im/base/AlarmDto.h"
 #include "im/client/ChatSendFlow.h"
 #include "im/client/MessageSender.h"
+#include "im/core/ClientCoreSDK.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/MessagesProvider.h"
 #include "im/store/RedPacketMediaItem.h"
@@ -279,7 +280,7 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), sentBefore);
 
     // Delete for everyone of my last message: the command reaches Fay, the
-    // message goes here at once and the recent row previews the one before.
+    // message goes here once it has left and the recent row previews the one before.
     chat->messageActions()->didLongPressRow(1);
     triggerMenuItem(chat, "chat.menu.delete");
     sheet = chat->messageRemoval()->deleteSheet();
@@ -287,7 +288,8 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("chat.deleteSheet.card"))->height(), 155);
     testsupport::screenshot(window->contentView(), QStringLiteral("chat-delete-sheet-own"));
     sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all"))->click();
-    EXPECT_EQ(chat->getChattingDatasList(), QList<CVXMessage::Ptr>({ second }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return chat->getChattingDatasList() == QList<CVXMessage::Ptr>({ second }); }));
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == sentBefore + 1; }));
     const QJsonObject command = bodyOf(fay.messagesOfTypeu(3).last());
     EXPECT_EQ(command.value("ty").toInt(), 92);
@@ -302,6 +304,34 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     EXPECT_TRUE(chat->getChattingDatasList().isEmpty());
     EXPECT_TRUE(alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)->alarmContent().isEmpty());
     ASSERT_TRUE(testsupport::runUntil([&] { return storedCount(kFriend) == 0; }));
+}
+
+TEST_F(MessageActions, ADeleteForEveryoneThatCannotBeSentKeepsTheMessage)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ASSERT_TRUE(friendSendsLines(1, 1));
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    const CVXMessage::Ptr mine = sendMine(chat, QStringLiteral("mine"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return storedCount(kFriend) == 2 && fay.messagesOfTypeu(3).size() == 1; }));
+
+    // The link goes down: the command cannot leave, and the sender says so.
+    server->dropAll();
+    server->close();
+    ASSERT_TRUE(testsupport::runUntil([] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+    ui.toasts.clear();
+    chat->messageActions()->didLongPressRow(1);
+    triggerMenuItem(chat, "chat.menu.delete");
+    QWidget* sheet = chat->messageRemoval()->deleteSheet();
+    ASSERT_TRUE(sheet);
+    sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all"))->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !ui.toasts.isEmpty(); }));
+    settle();
+    EXPECT_TRUE(ui.toasts.first().startsWith(QStringLiteral("error:"))) << ui.toasts.first().toStdString();
+    // Not deleted here while it stays with Fay: it can be deleted again.
+    EXPECT_TRUE(chat->getChattingDatasList().contains(mine));
+    EXPECT_EQ(storedCount(kFriend), 2);
 }
 
 TEST_F(MessageActions, ForwardFromTheMenuSendsTheMessageToTheChosenChat)

@@ -158,12 +158,12 @@ TEST_F(StrangerChatScreen, RevokeAndDeleteForEveryoneFromTheMenuReachTheGuest)
     ASSERT_TRUE(testsupport::runUntil([&] { return first->msgType == 91; }));
 
     // Deleted for everyone from the sheet: Stan gets the delete, and the
-    // message goes here at once.
+    // message goes here once the command has left.
     choose(1, QStringLiteral("chat.menu.delete"));
     QWidget* sheet = chat->messageRemoval()->deleteSheet();
     ASSERT_TRUE(sheet);
     sheet->findChild<QPushButton*>(QStringLiteral("chat.deleteSheet.all"))->click();
-    EXPECT_FALSE(chat->getChattingDatasList().contains(second));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->getChattingDatasList().contains(second); }));
     ASSERT_TRUE(testsupport::runUntil([&] { return stan.messagesOfTypeu(43).size() == 4; }));
     auto [deleteType, removal] = lastCommand();
     EXPECT_EQ(deleteType, 92);
