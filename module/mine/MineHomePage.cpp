@@ -174,13 +174,16 @@ QCoro::Task<void> MineHomePage::loadTolvanaUserInfo()
     co_await finance::initFinanceToken(engine);
     const shellapi::ApiReply reply
         = co_await finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    if (!reply.ok) {
-        Log::warn(QStringLiteral("【Mine】获取 Tolvana 用户信息失败: ") + reply.error);
-        co_return;
-    }
     if (!self)
         co_return;
-    if (!self->user_.applyFinanceUserInfo(reply.body))
+    if (!reply.ok)
+        Log::warn(QStringLiteral("【Mine】获取 Tolvana 用户信息失败: ") + reply.error);
+    const bool applied = reply.ok && self->user_.applyFinanceUserInfo(reply.body);
+    if (self->user_.kycUnknown != !applied) {
+        self->user_.kycUnknown = !applied;
+        self->rebuild();
+    }
+    if (!applied)
         co_return;
     self->rebuild();
     // The address is personal data: the log keeps its length only.

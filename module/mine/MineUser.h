@@ -16,6 +16,10 @@ struct MineUser {
     QString avatarUrl;
     QString email;
     bool isKycVerified = false;
+    // The last load of the finance account failed or was refused: whether the
+    // user is verified is not known, and the row says the load failed rather
+    // than "not verified".
+    bool kycUnknown = false;
     QString versionText;
 
     // The host's reply: false (nothing changed) for a null reply.

@@ -329,7 +329,7 @@ void ServiceTab::show(const MineUser& values)
     kycTitle_->setText(s.kycVerification());
     const QColor kyc = values.isKycVerified ? kVerified : kNotVerified;
     setColour(kycIcon_, kyc);
-    kycBadge_->setText(values.isKycVerified ? s.verified() : s.notVerified());
+    kycBadge_->setText(values.kycUnknown ? s.loadFailed() : values.isKycVerified ? s.verified() : s.notVerified());
     kycBadge_->setStyleSheet(
         QStringLiteral("color: %1; border: 1px solid %1; border-radius: 11px; padding: 0px 8px;").arg(kyc.name()));
 

@@ -99,8 +99,14 @@ TEST(MineHome, KeepsItsDefaultsWhenTheSourcesFail)
     EXPECT_EQ(s.text("mine.id"), "---");
     EXPECT_EQ(s.text("mine.nickname"), "---");
     EXPECT_TRUE(s.find<QLabel>("mine.email")->isHidden()) << "no empty e-mail line";
-    EXPECT_EQ(s.text("mine.kycRow.trailing"), "未认证");
+    EXPECT_EQ(s.text("mine.kycRow.trailing"), "加载失败") << "not known, so not said to be unverified";
     EXPECT_TRUE(s.find<QLabel>("mine.updateRow.trailing")->isHidden()) << "the phone host gives no version";
+
+    // The verification page asks for itself; back from it, the account loads again.
+    MineScreen::tap(s.find<QWidget>("mine.kycRow"));
+    ASSERT_TRUE(s.until([&] { return s.root->top()->objectName().endsWith(QLatin1String("KycPage")); }));
+    s.root->pop();
+    EXPECT_TRUE(s.until([&] { return s.text("mine.kycRow.trailing") == "未认证"; }));
 }
 
 TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
