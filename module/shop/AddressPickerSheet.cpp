@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace shop {
@@ -107,8 +108,13 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
     body_->addWidget(empty);
+    body_->addWidget(look::failedPage([this] { refreshAddressList(); }, body_));
     layout->addWidget(body_, 1);
     rebuild();
+    // An empty list may be one whose load failed (the page's): asked again
+    // now, so that nobody adds as new an address the shop already holds.
+    if (addressList_.isEmpty())
+        QTimer::singleShot(0, this, [this] { refreshAddressList(); });
 }
 
 void AddressPickerSheet::rebuild()
@@ -183,7 +189,7 @@ void AddressPickerSheet::rebuild()
         items_->addWidget(item);
     }
     items_->addStretch();
-    body_->setCurrentIndex(addressList_.isEmpty() ? 1 : 0);
+    body_->setCurrentIndex(addressList_.isEmpty() ? (loadFailed_ ? 2 : 1) : 0);
     for (QPushButton* add : findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^addressPicker\\.add"))))
         add->setVisible(bool(openEditor_));
 }
@@ -207,11 +213,14 @@ QCoro::Task<void> AddressPickerSheet::refreshAddressList()
     } catch (const ShopJson::TypeError& error) {
         Log::info(QStringLiteral("刷新地址列表失败: ") + QString::fromUtf8(error.what()));
     }
+    loadFailed_ = !list;
     if (list) {
         addressList_ = *list;
         rebuild();
         if (onListChanged_)
             onListChanged_(addressList_);
+    } else {
+        rebuild();
     }
     if (!self)
         co_return;

@@ -46,6 +46,9 @@ private:
     shell::EngineRef engine_;
     EditorOpener openEditor_;
     bool refreshing_ = false;
+    // The last reload got no readable list: with no addresses to show, the
+    // sheet says the load failed rather than that there are none.
+    bool loadFailed_ = false;
     QPushButton* refresh_ = nullptr;
     QStackedWidget* refreshSlot_ = nullptr; // the button, or the turning indicator
     QStackedWidget* body_ = nullptr;

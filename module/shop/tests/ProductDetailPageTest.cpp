@@ -255,6 +255,42 @@ TEST(ProductDetailPage, ClosingTheSheetKeepsTheQuantityAndNoAddressStopsTheOrder
     EXPECT_EQ(confirm->productSpecsId(), QStringLiteral("1021"));
 }
 
+TEST(ProductDetailPage, AddressesThatCouldNotBeReadAreNoEmptyList)
+{
+    ShopScreen screen;
+    addAddress(screen,
+        { { "contactName", QStringLiteral("李四") }, { "phone", "13900000000" },
+            { "province", QStringLiteral("浙江省") }, { "city", QStringLiteral("杭州市") },
+            { "address", QStringLiteral("文三路1号") } });
+    // The page's load and the picker's own both get no answer.
+    screen.server.setFailure(QStringLiteral("/address/list"), fakehttp::Failure::Http500, 2);
+    auto* page = screen.open<ProductDetailPage>([] { return new ProductDetailPage(QStringLiteral("102")); });
+    ASSERT_TRUE(
+        screen.until([&] { return page->state().product && screen.server.requestCount("/address/list") == 1; }));
+    testsupport::drainEvents();
+    ShopScreen::tap(screen.find<QPushButton>("productDetail.buy"));
+    auto* sheet = screen.find<shop::OrderSheet>("orderSheet");
+    ASSERT_NE(sheet, nullptr);
+    ShopScreen::tap(in<QPushButton>(sheet, "orderSheet.address"));
+    auto* picker = screen.find<shop::AddressPickerSheet>("addressPicker");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(
+        screen.until([&] { return screen.server.requestCount("/address/list") == 2 && !picker->refreshing(); }));
+    testsupport::drainEvents();
+    // Not "no addresses" with an offer to add the first: the list could not be read.
+    EXPECT_FALSE(in<QWidget>(picker, "addressPicker.empty")->isVisible());
+    auto* message = in<QLabel>(picker, "status.message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("加载失败"));
+
+    ShopScreen::tap(in<QPushButton>(picker, "status.button"));
+    ASSERT_TRUE(screen.until([&] { return picker->addressList().size() == 1 && !picker->refreshing(); }));
+    testsupport::drainEvents();
+    EXPECT_TRUE(in<QPushButton>(picker, "addressPicker.item0")->isVisible());
+    EXPECT_EQ(page->state().addressList.size(), 1) << "the page hears of the list too";
+}
+
 TEST(ProductDetailPage, AMissingProductSaysSo)
 {
     ShopScreen screen;
