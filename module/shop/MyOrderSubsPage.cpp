@@ -101,11 +101,11 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
         QStringLiteral("subOrders"), shell::S().text(QStringLiteral("shop.orders.searchHint")), header);
     search_ = searchBox.field;
     clear_ = searchBox.clear;
-    connect(search_, &QLineEdit::returnPressed, this, [this] { _loadList(true); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { changeFilter(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { render(); });
     connect(clear_, &QPushButton::clicked, this, [this] {
         search_->clear();
-        _loadList(true);
+        changeFilter();
     });
     searchRow->addWidget(searchBox.box, 1);
     QPushButton* go = look::flatButton(QStringLiteral("subOrders.searchButton"),
@@ -113,7 +113,7 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
         palette::sheet(QStringLiteral(
             "background: @shop.accent; color: @white; border-radius: 16px; padding: 6px 16px; font-size: 14px;")),
         header);
-    connect(go, &QPushButton::clicked, this, [this] { _loadList(true); });
+    connect(go, &QPushButton::clicked, this, [this] { changeFilter(); });
     searchRow->addWidget(go);
     headerLayout->addLayout(searchRow);
     outer->addWidget(header);
@@ -209,6 +209,15 @@ void MyOrderSubsPage::_onTabChanged(int tab)
     if (tab < 0 || tab >= OrderStates::subOrderTabs().size() || tab == list_.tab)
         return;
     list_.tab = tab;
+    changeFilter();
+}
+
+void MyOrderSubsPage::changeFilter()
+{
+    // The entries of another tab or search are no answer to this one: should
+    // its load fail, the page says so instead of showing them under it.
+    list_.entries.clear();
+    model_->takePage(true, {});
     _loadList(true);
 }
 

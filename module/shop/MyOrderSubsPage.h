@@ -33,6 +33,8 @@ public:
 private:
     QCoro::Task<void> _initAndLoad();
     QCoro::Task<void> _loadMore();
+    // A new tab or search: page 1 of it, in place of what the old one showed.
+    void changeFilter();
     void render();
 
     shell::EngineRef engine_;

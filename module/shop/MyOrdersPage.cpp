@@ -207,11 +207,20 @@ void MyOrdersPage::_onTabChanged(int tab)
     if (tab < 0 || tab >= OrdersList::tabs().size() || tab == list_.tab)
         return;
     list_.tab = tab;
-    _loadOrders(true);
+    changeFilter();
 }
 
 void MyOrdersPage::_onSearch()
 {
+    changeFilter();
+}
+
+void MyOrdersPage::changeFilter()
+{
+    // The orders of another tab or search are no answer to this one: should
+    // its load fail, the page says so instead of showing them under it.
+    list_.orders.clear();
+    model_->takePage(true, {});
     _loadOrders(true);
 }
 

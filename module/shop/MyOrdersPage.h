@@ -37,6 +37,8 @@ public:
 private:
     QCoro::Task<void> _initAndLoadOrders();
     QCoro::Task<void> _loadMore();
+    // A new tab or search: page 1 of it, in place of what the old one showed.
+    void changeFilter();
     QCoro::Task<void> openOrder(QString orderId);
     void render();
 

@@ -198,14 +198,15 @@ TEST(OrderLists, AFailedFirstLoadSaysSoAndLoadsAgain)
         std::function<QWidget*()> make;
         std::function<bool(QWidget*)> loading;
         std::function<int(QWidget*)> cards;
+        const char* tab; // another tab of the page
     };
     const Case cases[] = {
         { "orders", "/order/list", [] { return new MyOrdersPage(); },
             [](QWidget* p) { return static_cast<MyOrdersPage*>(p)->state().pager.loading; },
-            [](QWidget* p) { return static_cast<MyOrdersPage*>(p)->model()->cardCount(); } },
+            [](QWidget* p) { return static_cast<MyOrdersPage*>(p)->model()->cardCount(); }, "orders.tab1" },
         { "subOrders", "/order/get-my-order-sub-list", [] { return new MyOrderSubsPage(); },
             [](QWidget* p) { return static_cast<MyOrderSubsPage*>(p)->state().pager.loading; },
-            [](QWidget* p) { return static_cast<MyOrderSubsPage*>(p)->model()->cardCount(); } },
+            [](QWidget* p) { return static_cast<MyOrderSubsPage*>(p)->model()->cardCount(); }, "subOrders.tab1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,6 +231,15 @@ TEST(OrderLists, AFailedFirstLoadSaysSoAndLoadsAgain)
         testsupport::drainEvents();
         EXPECT_EQ(c.cards(page), 1);
         EXPECT_FALSE(message->isVisible());
+
+        // Another tab whose load fails does not show the first tab's entries under it.
+        run.server.setFailure(path, fakehttp::Failure::Http500, 1);
+        const int before = run.server.requestCount(path);
+        ShopScreen::tap(page->findChild<QPushButton*>(QString::fromLatin1(c.tab)));
+        ASSERT_TRUE(run.until([&] { return run.server.requestCount(path) > before && !c.loading(page); }));
+        testsupport::drainEvents();
+        EXPECT_EQ(c.cards(page), 0);
+        EXPECT_TRUE(message->isVisible());
     }
 }
 
