@@ -7,6 +7,7 @@
 #include "shell/AppStrings.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <chrono>
 
 namespace shop {
@@ -196,16 +197,23 @@ QString ConfirmOrder::buyerOrderId(qint64 msecsSinceEpoch, int micros)
 
 QString ConfirmOrder::newBuyerOrderId()
 {
-    const auto now
+    // The shop books one order per number: two asked for within the same
+    // microsecond (or after the clock stepped back) still get two numbers.
+    static qint64 last = 0;
+    const qint64 clock
         = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
               .count();
+    const qint64 now = std::max(clock, last + 1);
+    last = now;
     return buyerOrderId(now / 1000, int(now % 1000));
 }
 
 QString ConfirmOrder::orderNumberToSubmit()
 {
-    if (unansweredOrderNumber_.isEmpty())
+    if (unansweredOrderNumber_.isEmpty() || unansweredCurrency_ != selectedCurrency) {
         unansweredOrderNumber_ = newBuyerOrderId();
+        unansweredCurrency_ = selectedCurrency;
+    }
     return unansweredOrderNumber_;
 }
 

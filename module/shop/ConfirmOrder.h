@@ -80,6 +80,7 @@ public:
     // The order number of the next order request. An order request that got
     // no answer may have been booked all the same, so its number is asked
     // again until the shop answers it: the shop books one order per number.
+    // Paying in another currency is another order, with a number of its own.
     QString orderNumberToSubmit();
     // The shop answered the order request (booked or refused it).
     void orderAnswered() { unansweredOrderNumber_.clear(); }
@@ -95,6 +96,7 @@ public:
 
 private:
     QString unansweredOrderNumber_;
+    QString unansweredCurrency_; // what that order is paid in
     base::Decimal productAmount() const;
     base::Decimal expressFee() const;
 };

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using shop::ConfirmOrder;
@@ -63,6 +64,28 @@ TEST(ConfirmOrder, OrderNumbersEndInOneThousandToNineteenNinetyNine)
         EXPECT_GE(tail, 1000);
         EXPECT_LE(tail, 1999);
     }
+}
+
+TEST(ConfirmOrder, AnUnansweredOrderIsAskedAgainUnderItsNumber)
+{
+    ConfirmOrder order("P1", "S2", "A1", 1);
+    order.applyProduct(json(R"({"id":"P1","name":"杯子","supportedCurrencies":"KWO,USDT",
+        "productSpecsList":[{"id":"S2","status":1,"price":1}]})"));
+    const QString first = order.orderNumberToSubmit();
+    EXPECT_EQ(order.orderNumberToSubmit(), first) << "no answer came: the same order";
+    order.orderAnswered();
+    const QString second = order.orderNumberToSubmit();
+    EXPECT_NE(second, first) << "answered: the next order is a new one";
+    ASSERT_TRUE(order.selectCurrency("USDT"));
+    const QString inUsdt = order.orderNumberToSubmit();
+    EXPECT_NE(inUsdt, second) << "paid in another currency, it is another order";
+    EXPECT_EQ(order.orderNumberToSubmit(), inUsdt);
+
+    // However fast they are asked for, two orders never share a number.
+    QSet<QString> numbers;
+    for (int i = 0; i < 200; ++i)
+        numbers.insert(ConfirmOrder::newBuyerOrderId());
+    EXPECT_EQ(numbers.size(), 200);
 }
 
 TEST(ConfirmOrder, AmountsFollowTheCurrencyButNotTheFee)
