@@ -3,12 +3,14 @@
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "media/QrCode.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -86,10 +88,12 @@ QCoro::Task<void> InvitePosterPage::loadInviteCode()
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    self->loadFailed_ = true;
     if (reply.ok && finance::isSuccess(reply.body) && !data.isUndefined() && !data.isNull()) {
         if (!data.isObject()) {
             Log::warn(QStringLiteral("获取邀请码失败: data is not an object"));
         } else {
+            self->loadFailed_ = false;
             const QJsonValue code = data.toObject().value(QStringLiteral("invite_code"));
             self->inviteCode_
                 = code.isString() ? code.toString() : (code.isDouble() ? code.toVariant().toString() : QString());
@@ -211,6 +215,16 @@ QWidget* InvitePosterPage::buildPosterContent()
         qr->setPixmap(navyQr(inviteLink_, side));
         qr->setFixedSize(side, side);
         cardColumn->addWidget(qr, 0, Qt::AlignHCenter);
+    } else if (loadFailed_) {
+        auto* failed = new kit::UnusualStatusView(shell::S(this).loadFailed(), shell::S(this).retry(), [this] {
+            isLoading_ = true;
+            loadFailed_ = false;
+            rebuild();
+            loadInviteCode();
+        });
+        failed->setObjectName(QStringLiteral("invite.loadFailed"));
+        failed->setFixedSize(side, side);
+        cardColumn->addWidget(failed, 0, Qt::AlignHCenter);
     } else {
         QLabel* none = text(QStringLiteral("invite.noCode"), t("invite.noCode"), 14, palette::grey60);
         none->setFixedSize(side, side);

@@ -42,6 +42,10 @@ private:
 
     shell::EngineRef engine_;
     bool isLoading_ = true;
+    // The code could not be read (no answer, a refusal, a reply of the wrong
+    // shape): the card says the load failed and offers it again, instead of
+    // saying the user has no code.
+    bool loadFailed_ = false;
     QString inviteCode_;
     QString inviteLink_;
     QVBoxLayout* layout_;

@@ -71,17 +71,31 @@ TEST(InvitePoster, ShowsAnEmptyPosterWithoutACode)
 {
     for (const bool refused : { false, true }) {
         PosterScreen s;
-        s.setCode(QString());
+        s.setCode(refused ? QStringLiteral("AB12") : QString());
         if (refused)
             s.finance.failNextWithCode(QStringLiteral("/api/user/usertoken"), 500, QStringLiteral("busy"), 10);
         s.openPoster();
         EXPECT_EQ(s.find<QLabel>("invite.qr"), nullptr);
-        EXPECT_EQ(s.text("invite.noCode"), "暂无邀请码");
+        if (refused) {
+            // The code could not be read: not "no invite code", but a load that failed.
+            EXPECT_EQ(s.find<QLabel>("invite.noCode"), nullptr);
+            EXPECT_EQ(s.text("status.message"), "加载失败");
+        } else {
+            EXPECT_EQ(s.text("invite.noCode"), "暂无邀请码");
+        }
         EXPECT_EQ(s.shown("invite.code.value"), "--");
         EXPECT_EQ(s.shown("invite.link.value"), "--");
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         s.find<QPushButton>("invite.code.copy")->click();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "before") << "nothing to copy";
+        if (refused) {
+            testsupport::screenshot(&s.window, QStringLiteral("mine-invite-poster-failed"));
+            s.finance.failNext(QStringLiteral("/api/user/usertoken"), 500, {}, 0);
+            MineScreen::tap(s.find<QPushButton>("status.button"));
+            ASSERT_TRUE(s.until([&] { return s.poster->inviteCode() == "AB12" && !s.poster->isLoading(); }));
+            testsupport::drainEvents();
+            EXPECT_NE(s.find<QLabel>("invite.qr"), nullptr) << "loaded again, the code and its QR code show";
+        }
     }
 }
 
