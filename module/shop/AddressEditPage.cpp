@@ -235,6 +235,18 @@ QCoro::Task<void> AddressEditPage::showAreaPicker()
     if (form_.treeLoading)
         co_return;
     QPointer<AddressEditPage> self(this);
+    if (form_.treeFailed) {
+        // What the person typed stays; the tree is asked for again.
+        form_.treeLoading = true;
+        redraw();
+        co_await loadAreaData();
+        if (!self)
+            co_return;
+        if (form_.treeFailed) {
+            showMessage(shell::AppStrings::in(QStringLiteral("zh")).loadFailed());
+            co_return;
+        }
+    }
     auto holder = std::make_shared<QPointer<QWidget>>();
     auto* sheet = new AreaPickerSheet(
         form_.areaTree, form_.province, form_.city,

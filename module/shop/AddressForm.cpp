@@ -34,11 +34,14 @@ void AddressForm::applyAreaTree(const shellapi::ApiReply& reply)
 {
     treeLoading = false;
     areaTree.clear();
+    treeFailed = true;
     try {
         if (!reply.ok)
             throw ShopJson::TypeError(reply.error.toStdString());
-        if (const auto tree = AreaData::fromListReply(reply.body))
+        if (const auto tree = AreaData::fromListReply(reply.body)) {
             areaTree = *tree;
+            treeFailed = false;
+        }
     } catch (const ShopJson::TypeError& error) {
         Log::info(QStringLiteral("加载省市区数据失败: ") + QString::fromUtf8(error.what()));
         areaTree.clear();

@@ -19,6 +19,9 @@ public:
     const std::optional<Address> editing;
     QList<AreaData> areaTree;
     bool treeLoading = true;
+    // The area tree could not be read: the area selector loads it again
+    // instead of opening an empty picker that no save can get past.
+    bool treeFailed = false;
     std::optional<AreaData> province;
     std::optional<AreaData> city;
     std::optional<qint64> pingkuProvinceId;

@@ -290,6 +290,30 @@ TEST(AddressPages, AnEditedAddressWithoutProvinceOrCityAsksForTheAreaBeforeSavin
     }
 }
 
+TEST(AddressPages, AnAreaTreeThatCouldNotBeReadIsAskedForAgainAndTheFormKept)
+{
+    ShopScreen screen;
+    // The page's own load and the first try again get no answer.
+    screen.server.setFailure(QStringLiteral("/area/get-all"), fakehttp::Failure::Http500, 2);
+    screen.open<AddressEditPage>([] { return new AddressEditPage(); });
+    AddressEditPage* page = editor(screen);
+    ASSERT_NE(page, nullptr);
+    screen.find<QLineEdit>("addressEdit.name")->setText(QStringLiteral("王五"));
+
+    // Not an empty picker that no save gets past: the tree is asked for again.
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.area"));
+    ASSERT_TRUE(
+        screen.until([&] { return screen.server.requestCount("/area/get-all") == 2 && !page->form().treeLoading; }));
+    ASSERT_TRUE(screen.until([&] { return toastSays(screen, QStringLiteral("加载失败")); }));
+    EXPECT_EQ(screen.find<QWidget>("areaPicker"), nullptr);
+
+    ShopScreen::tap(screen.find<QPushButton>("addressEdit.area"));
+    ASSERT_TRUE(screen.until([&] { return screen.find<QWidget>("areaPicker") != nullptr; }));
+    EXPECT_EQ(screen.server.requestCount("/area/get-all"), 3);
+    EXPECT_FALSE(page->form().areaTree.isEmpty());
+    EXPECT_EQ(screen.find<QLineEdit>("addressEdit.name")->text(), QStringLiteral("王五")) << "what was typed stays";
+}
+
 TEST(AddressPages, ReadTheirChineseTextsInEveryLanguage)
 {
     for (const char* language : { "en", "ja" }) {
