@@ -3,6 +3,7 @@
 // shop sent it (after the express-trace merge), the state table's reading of
 // it, the express section, the amounts in hundredths, and the tolerant
 // readers of the express texts. Main thread only.
+#include "AfterSale.h"
 #include "OrderStates.h"
 
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace shop {
 
@@ -29,6 +31,10 @@ public:
     int loads = 0; // loads that have ended, good or not
     bool applyingRefund = false;
     bool submittingExpress = false;
+    // A return waybill the shop did not take (refused, or no answer), by its
+    // sub-order: the next waybill dialog of that sub-order opens with it, so
+    // that nothing typed has to be typed again.
+    std::optional<std::pair<QString, AfterSale::Waybill>> unsentWaybill;
 
     qint64 _orderStatus() const;
     qint64 _expressStatus() const;

@@ -202,7 +202,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
     return section;
 }
 
-void OrderDetailPage::afterAction(
+bool OrderDetailPage::afterAction(
     const shellapi::ApiReply& reply, const QString& done, const QString& refused, const QString& failed)
 {
     if (!reply.ok) {
@@ -214,10 +214,12 @@ void OrderDetailPage::afterAction(
     } else if (isShopSuccess(reply.body)) {
         notice(done);
         _loadOrderDetail();
+        return true;
     } else {
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();
         notice(msg.isEmpty() ? refused : msg);
     }
+    return false;
 }
 
 QCoro::Task<void> OrderDetailPage::_applyRefund()
@@ -287,32 +289,40 @@ QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonAr
     QPointer<OrderDetailPage> self(this);
     const std::optional<QJsonObject> info
         = returnInfo.isEmpty() ? std::nullopt : std::optional<QJsonObject>(returnInfo);
-    const std::optional<AfterSale::Waybill> form
-        = co_await AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
+    const bool unsent = state_.unsentWaybill && state_.unsentWaybill->first == orderSubId;
+    const std::optional<AfterSale::Waybill> form = co_await AfterSaleDialogs::_showAddRefundExpressDialog(
+        this, unsent ? state_.unsentWaybill->second : AfterSale::prefill(records, info));
     if (!self || !form)
         co_return;
     const std::optional<QJsonObject> body = AfterSale::waybillBody(orderSubId, *form);
     if (!body)
         co_return;
-    co_await _submitRefundExpress(*body);
+    const bool taken = co_await _submitRefundExpress(*body);
+    if (!self)
+        co_return;
+    if (taken)
+        state_.unsentWaybill.reset();
+    else
+        state_.unsentWaybill = std::pair(orderSubId, *form);
 }
 
-QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
+QCoro::Task<bool> OrderDetailPage::_submitRefundExpress(QJsonObject form)
 {
     if (state_.submittingExpress)
-        co_return;
+        co_return false;
     QPointer<OrderDetailPage> self(this);
     state_.submittingExpress = true;
     render();
     const shellapi::ApiReply reply = co_await shopCall(
         engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
     if (!self)
-        co_return;
-    afterAction(reply, shell::S().text(QStringLiteral("shop.afterSale.returnSaved")),
+        co_return false;
+    const bool taken = afterAction(reply, shell::S().text(QStringLiteral("shop.afterSale.returnSaved")),
         shell::S().text(QStringLiteral("shop.afterSale.returnSaveFailed")),
         shell::S().text(QStringLiteral("shop.afterSale.returnSaveFailedRetry")));
     state_.submittingExpress = false;
     render();
+    co_return taken;
 }
 
 } // namespace shop

@@ -36,7 +36,8 @@ public:
     // The after-sale actions of the bottom bar and the record cards.
     QCoro::Task<void> _applyRefund();
     QCoro::Task<void> _cancelRefund();
-    QCoro::Task<void> _submitRefundExpress(QJsonObject form);
+    // True when the shop took the waybill.
+    QCoro::Task<bool> _submitRefundExpress(QJsonObject form);
 
 private:
     QCoro::Task<QJsonObject> _mergeExpressInfoFromOrderSubList(QJsonObject order);
@@ -54,8 +55,8 @@ private:
     void notice(const QString& text, qint64 ms = 4000);
     // The answer to an after-sale request: on success `done` and a reload of
     // the order; the server's message, else `refused`, when it refused;
-    // `failed` when the request failed.
-    void afterAction(
+    // `failed` when the request failed. True on success.
+    bool afterAction(
         const shellapi::ApiReply& reply, const QString& done, const QString& refused, const QString& failed);
 
     shell::EngineRef engine_;

@@ -58,6 +58,22 @@ struct OrderRun : OrderScreen {
     {
         return shop.order(orderId).value("orderSubList").toArray()[0].toObject().value("id").toString();
     }
+    // A paid order of one piece whose sub-order has shipped; its id.
+    QString shippedOrder()
+    {
+        const QString orderId = placeOrder("2011", 1, addressId);
+        finance.payOrder(orderId);
+        shop.ship(subId(orderId), QStringLiteral("顺丰速运"), "SF1");
+        return orderId;
+    }
+    // Applies for an after-sale from the open order detail, as a person fills in its form.
+    void applyAfterSale()
+    {
+        ASSERT_TRUE(tapNamed("detail.applyRefund"));
+        ASSERT_TRUE(tapNamed("refundForm.type1"));
+        find<QPlainTextEdit>("refundForm.reason")->setPlainText(QStringLiteral("不想要了"));
+        ASSERT_TRUE(tapNamed("refundForm.submit"));
+    }
     bool tapNamed(const QString& name)
     {
         auto* button = find<QPushButton>(name);
@@ -337,10 +353,8 @@ TEST(OrderDetailPage, AnAfterSaleReturnFromApplicationToRefund)
     const QString photo = dir.filePath("evidence.png");
     QImage(32, 32, QImage::Format_RGB32).save(photo);
     run.host.serveValue(shoptest::kMall, QStringLiteral("pickImage"), QVariantList { photo });
-    const QString orderId = run.placeOrder("2011", 1, run.addressId);
-    run.finance.payOrder(orderId);
+    const QString orderId = run.shippedOrder();
     const QString sub = run.subId(orderId);
-    run.shop.ship(sub, QStringLiteral("顺丰速运"), "SF1");
     auto* page = run.openDetail(orderId);
 
     // The application form: nothing goes out without a type and a reason.
@@ -423,18 +437,9 @@ TEST(OrderDetailPage, AnAfterSaleActionWhoseAnswerWasLostShowsWhatTheShopHolds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OrderRun run;
-        const QString orderId = run.placeOrder("2011", 1, run.addressId);
-        run.finance.payOrder(orderId);
-        run.shop.ship(run.subId(orderId), QStringLiteral("顺丰速运"), "SF1");
-        auto* page = run.openDetail(orderId);
-        const auto apply = [&] {
-            ASSERT_TRUE(run.tapNamed("detail.applyRefund"));
-            ASSERT_TRUE(run.tapNamed("refundForm.type1"));
-            run.find<QPlainTextEdit>("refundForm.reason")->setPlainText(QStringLiteral("不想要了"));
-            ASSERT_TRUE(run.tapNamed("refundForm.submit"));
-        };
+        auto* page = run.openDetail(run.shippedOrder());
         if (QByteArray(c.what) == "cancel") {
-            apply();
+            run.applyAfterSale();
             ASSERT_TRUE(run.until([&] { return run.text("detail.statusText") == QStringLiteral("售后中"); }));
             testsupport::drainEvents();
         }
@@ -445,7 +450,7 @@ TEST(OrderDetailPage, AnAfterSaleActionWhoseAnswerWasLostShowsWhatTheShopHolds)
             ASSERT_TRUE(run.tapNamed("detail.cancelRefund"));
             ASSERT_TRUE(run.tapNamed("cancelRefund.yes"));
         } else {
-            apply();
+            run.applyAfterSale();
         }
         ASSERT_TRUE(run.until([&] { return run.toastText() == QString::fromUtf8(c.failed); }));
         // The page asks the shop what became of it, and offers what follows from there.
@@ -456,6 +461,36 @@ TEST(OrderDetailPage, AnAfterSaleActionWhoseAnswerWasLostShowsWhatTheShopHolds)
         ASSERT_NE(next, nullptr);
         EXPECT_TRUE(next->isVisible());
     }
+}
+
+TEST(OrderDetailPage, AWaybillTheShopDidNotTakeIsOfferedAgainAsTyped)
+{
+    OrderRun run;
+    const QString orderId = run.shippedOrder();
+    const QString sub = run.subId(orderId);
+    auto* page = run.openDetail(orderId);
+    run.applyAfterSale();
+    ASSERT_TRUE(run.until([&] { return run.text("detail.statusText") == QStringLiteral("售后中"); }));
+    run.shop.agreeRefund(sub);
+    run.reload(page);
+
+    run.server.setFailure(QStringLiteral("/order/add-express-after-refund-agree"), fakehttp::Failure::Http500, 1);
+    ASSERT_TRUE(run.tapNamed("afterSale.card0.record0.sendWaybill"));
+    run.find<QLineEdit>("waybill.company")->setText(QStringLiteral("圆通"));
+    run.find<QLineEdit>("waybill.number")->setText("YT777");
+    ASSERT_TRUE(run.tapNamed("waybill.submit"));
+    ASSERT_TRUE(run.until([&] { return run.toastText() == QStringLiteral("回填物流信息失败，请重试"); }));
+    ASSERT_TRUE(run.until([&] { return !page->state().submittingExpress; }));
+    testsupport::drainEvents();
+
+    // The dialog opens again with what was typed, and the shop takes it this time.
+    ASSERT_TRUE(run.tapNamed("afterSale.card0.record0.sendWaybill"));
+    EXPECT_EQ(run.find<QLineEdit>("waybill.company")->text(), QStringLiteral("圆通"));
+    EXPECT_EQ(run.find<QLineEdit>("waybill.number")->text(), QStringLiteral("YT777"));
+    ASSERT_TRUE(run.tapNamed("waybill.submit"));
+    ASSERT_TRUE(run.until([&] { return run.toastText() == QStringLiteral("回填物流信息成功"); }));
+    EXPECT_EQ(run.lastBody("/order/add-express-after-refund-agree").value("expressNumber").toString(), "YT777");
+    EXPECT_FALSE(page->state().unsentWaybill);
 }
 
 TEST(OrderDetailPage, CancellingAnAfterSaleAndAPickWithoutAHandler)
