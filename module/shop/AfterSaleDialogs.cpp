@@ -72,7 +72,7 @@ QLineEdit* field(const QString& name, const QString& text, QWidget* parent)
 // The application form: its widgets redraw from the form's state.
 class RefundFormView : public QWidget {
 public:
-    RefundFormView(AfterSaleDialogs::Pick pick, AfterSaleDialogs::Upload upload)
+    RefundFormView(AfterSaleDialogs::Pick pick, AfterSaleDialogs::Upload upload, std::optional<QJsonObject> unsent)
         : pick_(std::move(pick))
         , upload_(std::move(upload))
         , alive_(std::make_shared<bool>(true))
@@ -167,6 +167,16 @@ public:
         actions->addWidget(cancel, 1);
         actions->addWidget(submit, 1);
         outer->addLayout(actions);
+        if (unsent) {
+            if (const QJsonValue type = unsent->value(QStringLiteral("type")); type.isDouble())
+                form_.refundType = type.toInt();
+            reason_->setPlainText(unsent->value(QStringLiteral("reason")).toString());
+            QList<AfterSale::Slot> pictures;
+            for (const QJsonValue& url : unsent->value(QStringLiteral("images")).toArray())
+                pictures.append(AfterSale::Slot { url.toString() });
+            if (!pictures.isEmpty())
+                form_.imageSlots = pictures;
+        }
         redraw();
     }
     ~RefundFormView() override { *alive_ = false; }
@@ -305,9 +315,9 @@ private:
 } // namespace
 
 QCoro::Task<std::optional<QJsonObject>> AfterSaleDialogs::_showApplyRefundFormDialog(
-    QWidget* context, Pick pick, Upload upload)
+    QWidget* context, Pick pick, Upload upload, std::optional<QJsonObject> unsent)
 {
-    auto* view = new RefundFormView(std::move(pick), std::move(upload));
+    auto* view = new RefundFormView(std::move(pick), std::move(upload), std::move(unsent));
     const QVariant result = co_await kit::presentOverlay(navigatorOf(context), view, false, 0);
     if (result.typeId() != QMetaType::QVariantMap)
         co_return std::nullopt;

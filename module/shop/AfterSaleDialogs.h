@@ -22,8 +22,9 @@ struct AfterSaleDialogs {
 
     // Names: "refundForm.type<N>", ".reason", ".slot<N>.picture", ".slot<N>.upload",
     // ".slot<N>.delete", ".addImage", ".error", ".cancel", ".submit".
+    // Opens with `unsent` (an application the shop did not take) filled in when given.
     static QCoro::Task<std::optional<QJsonObject>> _showApplyRefundFormDialog(
-        QWidget* context, Pick pick, Upload upload);
+        QWidget* context, Pick pick, Upload upload, std::optional<QJsonObject> unsent = std::nullopt);
     // "cancelRefund.no", "cancelRefund.yes".
     static QCoro::Task<bool> confirmCancel(QWidget* context);
     // "camera", "gallery", or empty: "imageSource.camera", "imageSource.gallery".

@@ -35,6 +35,8 @@ public:
     // sub-order: the next waybill dialog of that sub-order opens with it, so
     // that nothing typed has to be typed again.
     std::optional<std::pair<QString, AfterSale::Waybill>> unsentWaybill;
+    // The same for an after-sale application: its type, reason and pictures.
+    std::optional<QJsonObject> unsentApplication;
 
     qint64 _orderStatus() const;
     qint64 _expressStatus() const;

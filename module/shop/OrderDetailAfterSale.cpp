@@ -242,7 +242,7 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
         co_return AfterSale::uploadedUrl(reply);
     };
     const std::optional<QJsonObject> application
-        = co_await AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload);
+        = co_await AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload, state_.unsentApplication);
     if (!self || !application || state_.applyingRefund)
         co_return;
     state_.applyingRefund = true;
@@ -256,9 +256,12 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
             = co_await shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
         if (!self)
             co_return;
-        afterAction(reply, shell::S().text(QStringLiteral("shop.afterSale.applied")),
-            shell::S().text(QStringLiteral("shop.afterSale.applyFailed")),
-            shell::S().text(QStringLiteral("shop.afterSale.applyFailedRetry")));
+        if (afterAction(reply, shell::S().text(QStringLiteral("shop.afterSale.applied")),
+                shell::S().text(QStringLiteral("shop.afterSale.applyFailed")),
+                shell::S().text(QStringLiteral("shop.afterSale.applyFailedRetry"))))
+            state_.unsentApplication.reset();
+        else
+            state_.unsentApplication = *application;
     }
     state_.applyingRefund = false;
     renderBottomBar();

@@ -493,6 +493,28 @@ TEST(OrderDetailPage, AWaybillTheShopDidNotTakeIsOfferedAgainAsTyped)
     EXPECT_FALSE(page->state().unsentWaybill);
 }
 
+TEST(OrderDetailPage, AnApplicationTheShopDidNotTakeOpensAgainAsFilledIn)
+{
+    OrderRun run;
+    auto* page = run.openDetail(run.shippedOrder());
+    run.server.setFailure(QStringLiteral("/order/apply-for-refund"), fakehttp::Failure::Http500, 1);
+    const int loads = page->state().loads;
+    run.applyAfterSale();
+    ASSERT_TRUE(run.until([&] { return run.toastText() == QStringLiteral("申请失败，请重试"); }));
+    ASSERT_TRUE(run.until([&] { return page->state().loads > loads && !page->state().applyingRefund; }));
+    testsupport::drainEvents();
+
+    // Nothing is typed twice: the form opens with the type and reason given.
+    ASSERT_TRUE(run.tapNamed("detail.applyRefund"));
+    EXPECT_EQ(run.find<QPlainTextEdit>("refundForm.reason")->toPlainText(), QStringLiteral("不想要了"));
+    ASSERT_TRUE(run.tapNamed("refundForm.submit"));
+    ASSERT_TRUE(run.until([&] { return run.toastText() == QStringLiteral("申请成功"); }));
+    const QJsonObject applied = run.lastBody("/order/apply-for-refund");
+    EXPECT_EQ(applied.value("reason").toString(), QStringLiteral("不想要了"));
+    EXPECT_EQ(applied.value("type").toInt(), 1);
+    EXPECT_FALSE(page->state().unsentApplication);
+}
+
 TEST(OrderDetailPage, CancellingAnAfterSaleAndAPickWithoutAHandler)
 {
     OrderRun run;
