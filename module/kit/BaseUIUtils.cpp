@@ -46,6 +46,7 @@ QWidget* BaseUIUtils::makeAppbar(QWidget* page, const AppBarOptions& options)
         options.backgroundColor.isValid() ? options.backgroundColor : theme.white(), std::nullopt, 0, 0 });
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
 
     QWidget* leading = options.leading;
     if (!leading && !CustomPop::routeCanPop(page)) {
@@ -92,8 +93,11 @@ QWidget* BaseUIUtils::makeAppbar(QWidget* page, const AppBarOptions& options)
     actionRow->setContentsMargins(0, 0, 0, 0);
     for (QWidget* action : options.actions)
         actionRow->addWidget(action);
-    actions->setMinimumWidth(options.leadingWidth); // keeps the title centred
     row->addWidget(actions);
+    // As wide as the leading area, which keeps the title centred; what the
+    // actions leave of that gives way to a title too long to be centred.
+    row->addSpacerItem(new QSpacerItem(std::max(0, options.leadingWidth - actions->sizeHint().width()), 0,
+        QSizePolicy::Preferred, QSizePolicy::Minimum));
     return bar;
 }
 

@@ -87,14 +87,16 @@ protected:
 private:
     void place()
     {
-        const QSize hint = content_->sizeHint();
-        const int h = content_->minimumHeight() > 0 ? content_->minimumHeight() : hint.height();
-        if (atBottom_) {
-            content_->setGeometry(inset_, height() - h - inset_, width() - 2 * inset_, h);
-        } else {
-            const int w = std::min(width() - 60, 320);
+        const int w = atBottom_ ? width() - 2 * inset_ : std::min(width() - 60, 320);
+        // Wrapped texts are as tall as they are at the width they get, not at the hint's guess.
+        const int wanted = content_->hasHeightForWidth() ? content_->heightForWidth(w) : -1;
+        const int h = content_->minimumHeight() > 0
+            ? content_->minimumHeight()
+            : std::min(wanted > 0 ? wanted : content_->sizeHint().height(), height());
+        if (atBottom_)
+            content_->setGeometry(inset_, height() - h - inset_, w, h);
+        else
             content_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
-        }
     }
 
     QWidget* content_;

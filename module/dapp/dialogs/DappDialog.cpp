@@ -5,9 +5,12 @@
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
+#include "shell/Catalogue.h"
+#include "wallet/l10n/WalletL10n.h"
 #include "wallet/screenutils/WalletText.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/HexUtils.h"
+#include "wallet/utils/WalletLocale.h"
 #include "wallet/widgets/WalletDialogs.h"
 
 #include <QFrame>
@@ -26,6 +29,18 @@ struct Row {
     QString name;
     bool scrolls = false; // in a box of at most 200 points
 };
+
+// A text of the dapp screens' own that the wallet's catalogue has no source
+// text for, found by its key, in the wallet's language as the sheet's others.
+QString dappText(const QWidget* context, const QString& key)
+{
+    const auto read = [&] {
+        const Locale locale = WalletL10n::normalizeLocale(Locale::parse(WalletLocale::currentLocaleText()));
+        return shell::catalogue::text(shell::catalogue::find(key), locale.languageCode);
+    };
+    const shell::EngineRef engine = shell::EngineRef::of(context);
+    return engine ? engine.run(read) : read();
+}
 
 void addDivider(QVBoxLayout* column, QWidget* parent)
 {
@@ -209,8 +224,8 @@ QCoro::Task<QVariant> DappDialog::showAddToken(QWidget* context, QVariantMap tok
 QCoro::Task<QVariant> DappDialog::showConnect(QWidget* context, QString address, DappRequester requester)
 {
     Row row { i18nIn(context, QStringLiteral("钱包地址")), address, QStringLiteral("address") };
-    return showSheet(
-        context, QStringLiteral("connect"), i18nIn(context, QStringLiteral("连接钱包")), std::move(requester), { row });
+    return showSheet(context, QStringLiteral("connect"), dappText(context, QStringLiteral("dappA.connectTitle")),
+        std::move(requester), { row });
 }
 
 QCoro::Task<QVariant> DappDialog::showSwitchChain(QWidget* context, DappRequester requester)

@@ -534,3 +534,45 @@ TEST(KitWidgets, ToastsAreBriefAndPlain)
     EXPECT_FALSE(Progress::isShowing(button));
     EXPECT_EQ(showToast(nullptr, QStringLiteral("x")), nullptr);
 }
+
+TEST(KitWidgets, AppBarShowsItsWholeTitleCentredWhereItFits)
+{
+    struct Case {
+        const char* title;
+        int actions;
+        bool centred;
+    };
+    for (const Case c : {
+             Case { "Wallet Security", 0, true },
+             Case { "ความปลอดภัยของกระเป๋าเงิน", 0, true },
+             Case { "ความปลอดภัยของกระเป๋าเงิน", 1, true },
+             // Too long to be centred: it takes what the actions leave of their side.
+             Case { "ความปลอดภัยของกระเป๋าเงินของฉัน", 0, false },
+         }) {
+        KitScreen screen;
+        auto* page = new QWidget;
+        screen.root->push(page);
+        AppBarOptions options;
+        options.title = QString::fromUtf8(c.title);
+        for (int i = 0; i < c.actions; ++i) {
+            auto* action = new QPushButton(QStringLiteral("+"));
+            action->setFixedSize(40, 40);
+            options.actions.append(action);
+        }
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(BaseUIUtils::makeAppbar(page, options));
+        column->addStretch();
+        QCoreApplication::processEvents();
+        auto* title = page->findChild<QLabel*>(QStringLiteral("appBar.title"));
+        ASSERT_TRUE(title);
+        const QRect at = title->geometry();
+        EXPECT_GE(at.width(), title->fontMetrics().horizontalAdvance(title->text())) << c.title;
+        EXPECT_GE(at.left(), options.leadingWidth) << c.title;
+        EXPECT_LE(at.right(), page->width() - 1 - 40 * c.actions) << c.title;
+        if (c.centred)
+            EXPECT_LE(std::abs(at.center().x() - page->width() / 2), 1) << c.title;
+        if (!c.centred)
+            testsupport::screenshot(page, QStringLiteral("kit-appbar-long-title"));
+    }
+}

@@ -60,7 +60,8 @@ NormalDialogWidget::NormalDialogWidget(const QString& title, const QString& desc
     column->addSpacing(10);
     auto* descriptionLabel = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), this,
         Qt::AlignCenter, QStringLiteral("normalDialog.description"));
-    descriptionLabel->setText(description);
+    // Catalogue texts may end in blank lines, which would only push the buttons down.
+    descriptionLabel->setText(description.trimmed());
     descriptionLabel->setWordWrap(true);
     column->addWidget(descriptionLabel, 1);
     column->addSpacing(45);

@@ -322,7 +322,8 @@ QWidget* defaultAppBar(QWidget* page, const QString& title, QWidget* titleWidget
     QWidget* leading, std::function<void()> leadingAction)
 {
     kit::AppBarOptions options;
-    options.title = title.isEmpty() ? QString() : i18nIn(page, title);
+    // Some catalogue titles come padded with blanks, which would only take room from the text.
+    options.title = title.isEmpty() ? QString() : i18nIn(page, title).trimmed();
     options.titleChild = titleWidget;
     options.actions = std::move(actions);
     options.backgroundColor = Qt::transparent;

@@ -163,3 +163,37 @@ TEST_F(ScreensTest, ALongTextToSignScrollsInsideItsBox)
     find<QPushButton>(QStringLiteral("dappDialog.cancel"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
 }
+
+TEST_F(ScreensTest, EverySheetsTitleReadsInTheWalletsLanguage)
+{
+    const DappRequester requester { QStringLiteral("https://app.example"), QStringLiteral("Ethereum") };
+    const QList<std::pair<const char*, std::function<QCoro::Task<QVariant>()>>> sheets {
+        { "sign", [&] { return DappDialog::showSign(home, QStringLiteral("hello"), requester); } },
+        { "sendTran", [&] { return DappDialog::showSendTran(home, QStringLiteral("ETH"), 0, {}, requester); } },
+        { "addToken", [&] { return DappDialog::showAddToken(home, {}, requester); } },
+        { "connect", [&] { return DappDialog::showConnect(home, QStringLiteral("0x4444"), requester); } },
+        { "switchChain", [&] { return DappDialog::showSwitchChain(home, requester); } },
+    };
+    const auto title = [&](const std::function<QCoro::Task<QVariant>()>& open) {
+        std::optional<QVariant> result;
+        capture(open(), &result);
+        const QString text = find<QLabel>(QStringLiteral("sheet.title"))->text();
+        find<QPushButton>(QStringLiteral("dappDialog.cancel"))->click();
+        EXPECT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
+        settle();
+        return text;
+    };
+    language(AppLanguage::zh);
+    QStringList chinese;
+    for (const auto& [kind, open] : sheets)
+        chinese << title(open);
+    EXPECT_EQ(chinese.at(3), QStringLiteral("连接钱包"));
+    for (const AppLanguage lang :
+        { AppLanguage::en, AppLanguage::ja, AppLanguage::ko, AppLanguage::th, AppLanguage::vi }) {
+        language(lang);
+        for (qsizetype i = 0; i < sheets.size(); ++i)
+            EXPECT_NE(title(sheets.at(i).second), chinese.at(i)) << sheets.at(i).first << " in language " << int(lang);
+    }
+    language(AppLanguage::ja);
+    EXPECT_EQ(title(sheets.at(3).second), QStringLiteral("ウォレットを接続"));
+}

@@ -338,8 +338,10 @@ TEST_F(PickersTest, CoinPickerNarrowsByChainAndNameAndClosesWithTheCoin)
             { -1, anvil->cId, other->cId }, coins, 1, [this](qint64 cId) { return chains().chainOf(cId); });
     });
     const auto result = pushPicker(picker);
-    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("appBar.title"))->text().trimmed(),
-        QStringLiteral("Select transfer currency"));
+    // The catalogue's title is padded with blanks; the bar shows the words, whole.
+    auto* title = picker->findChild<QLabel*>(QStringLiteral("appBar.title"));
+    EXPECT_EQ(title->text(), QStringLiteral("Select transfer currency"));
+    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
     SelectCoinList* list = picker->coinList();
     EXPECT_EQ(list->model()->rowCount(), 3);
     EXPECT_TRUE(picker->findChild<QPushButton*>(QStringLiteral("selectCoin.chip0"))->property("selected").toBool())

@@ -10,6 +10,7 @@
 #include "ui/ScreenshotEvents.h"
 #include "ui/Toast.h"
 #include "wallet/screenutils/ScreenshotListener.h"
+#include "wallet/utils/WalletI18n.h"
 #include "wallet/widgets/NormalDialogWidget.h"
 #include "wallet/widgets/WalletToasts.h"
 
@@ -240,4 +241,32 @@ TEST_F(ScreensTest, BiometricCheckAnswersTheKindOnlyWhenItPassed)
     EXPECT_EQ(check(), kit::BiometricsType::FaceID);
     device->supported = false;
     EXPECT_EQ(check(), std::nullopt) << "a device that cannot answer";
+}
+
+TEST_F(ScreensTest, ForgottenPasswordHelpShowsItsWholeTextInEveryLanguage)
+{
+    // The security screen's help, in the languages whose text runs longest.
+    for (const AppLanguage lang : { AppLanguage::en, AppLanguage::ja, AppLanguage::vi, AppLanguage::zh }) {
+        language(lang);
+        const auto [title, body] = in([] {
+            return std::pair { i18n(QStringLiteral("忘记密码？")),
+                i18n(QStringLiteral(
+                    "若您忘记了钱包密码，可以卸载重装软件，导入助记词或私钥，重设您的钱包密码。注意，前提是您之"
+                    "前已备份好您的助记词或私钥！")) };
+        });
+        std::optional<QVariant> result;
+        capture(DialogUtil::showAlertWithColorfulBg(home, QStringLiteral("OK"), title, body), &result);
+        testsupport::screenshot(&window, QStringLiteral("wallet-forgot-password-%1").arg(int(lang)));
+        for (const char* name : { "normalDialog.title", "normalDialog.description" }) {
+            auto* label = find<QLabel>(QString::fromLatin1(name));
+            ASSERT_TRUE(label);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << name << " is cut in language " << int(lang);
+        }
+        EXPECT_EQ(find<QLabel>(QStringLiteral("normalDialog.description"))->text(), body.trimmed())
+            << "no blank lines under the text";
+        find<QPushButton>(QStringLiteral("normalDialog.close"))->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
+        settle();
+    }
 }
