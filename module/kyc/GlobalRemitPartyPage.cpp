@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +24,24 @@
 
 namespace kyc {
 namespace {
+
+// The manage mode's bin, drawn: the font may have no picture for a bin sign.
+QIcon binIcon()
+{
+    const qreal ratio = 2;
+    QPixmap picture(QSize(16, 16) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(finance::look::kRed, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(2.5, 4), QPointF(13.5, 4)); // the lid
+    painter.drawPolyline(QPolygonF { QPointF(6, 4), QPointF(6.5, 2), QPointF(9.5, 2), QPointF(10, 4) }); // its handle
+    painter.drawPolyline(QPolygonF { QPointF(4, 4), QPointF(5, 14), QPointF(11, 14), QPointF(12, 4) }); // the body
+    painter.drawLine(QPointF(7, 6.5), QPointF(7, 11.5));
+    painter.drawLine(QPointF(9, 6.5), QPointF(9, 11.5));
+    return QIcon(picture);
+}
 
 QString rowStyle()
 {
@@ -311,9 +330,11 @@ void GlobalRemitPartyPage::rebuildBody()
         if (managing_) {
             auto* line = new QHBoxLayout(rowButton);
             line->addStretch(1);
-            auto* bin = new QPushButton(QStringLiteral("🗑"), rowButton);
+            auto* bin = new QPushButton(rowButton);
             bin->setObjectName(QStringLiteral("remitParty.delete%1").arg(i));
             bin->setFixedSize(32, 32);
+            bin->setIcon(binIcon());
+            bin->setIconSize(QSize(16, 16));
             bin->setStyleSheet(palette::sheet(QStringLiteral(
                 "QPushButton { color: @finance.red; border: none; background: @warmGrey97; border-radius: 8px; }")));
             line->addWidget(bin);

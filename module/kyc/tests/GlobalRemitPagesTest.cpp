@@ -127,6 +127,18 @@ TEST(GlobalRemitPartyPage, ListModePicksManagesAndDeletesLocally)
     testsupport::screenshot(run.page, QStringLiteral("remit-party-list"));
     // Managing: taps on rows do nothing; deleting the chosen party clears the choice.
     run.tap("remitParty.manage");
+    testsupport::screenshot(run.page, QStringLiteral("remit-party-manage"));
+    // Each row shows its bin: strokes of the finance red on the button.
+    for (int i = 0; i < 3; ++i) {
+        const QImage bin = run.find<QPushButton>(QStringLiteral("remitParty.delete%1").arg(i))->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < bin.height(); ++y)
+            for (int x = 0; x < bin.width(); ++x) {
+                const QColor c = bin.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 110 && c.blue() < 110;
+            }
+        EXPECT_GE(red, 30) << "row " << i;
+    }
     run.tap("remitParty.row0");
     EXPECT_EQ(run.page->selected(), std::optional<int>(2));
     run.tap("remitParty.delete2");
