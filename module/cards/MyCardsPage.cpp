@@ -152,8 +152,11 @@ QCoro::Task<void> MyCardsPage::loadUserCards()
         showNoCards(t("account.noData"));
         co_return;
     }
+    // A reload (after a top-up or a remark) stays on the card on show; the
+    // first load shows the card the page was opened with.
+    const QJsonObject wanted = loaded_ && currentIndex_ < cards_.size() ? cards_.at(currentIndex_) : input_;
     cards_ = *records;
-    currentIndex_ = CardListLoader::targetIndex(cards_, input_);
+    currentIndex_ = CardListLoader::targetIndex(cards_, wanted);
     loaded_ = true;
     rebuildPager();
 }

@@ -261,8 +261,9 @@ TEST(MyCardsPage, RemarkBenefitsAndActions)
         return s.find("remarkSheet") == nullptr && s.page->cards().size() == 2
             && s.page->cards().at(1).value("name_remark").toString() == "Travel";
     }));
-    EXPECT_EQ(s.page->currentIndex(), 0) << "a reload returns to the card the page was opened with";
+    EXPECT_EQ(s.page->currentIndex(), 1) << "a reload stays on the card on show";
     EXPECT_EQ(s.page->cardPage(1)->findChild<QLabel*>("myCards.label")->text(), "Travel");
+    s.page->onCardChanged(0);
 
     s.page->cardPage(0)->findChild<QPushButton*>("myCards.benefits")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return s.find("benefits") != nullptr; }));
@@ -277,6 +278,30 @@ TEST(MyCardsPage, RemarkBenefitsAndActions)
     s.page->onCardChanged(1);
     s.page->cardPage(1)->findChild<QPushButton*>("myCards.withdraw")->click();
     EXPECT_TRUE(testsupport::runUntil([&] { return s.toast() == "Withdrawal not supported for this card"; }));
+}
+
+TEST(MyCardsPage, ATopUpOfTheSecondCardComesBackToIt)
+{
+    MyCardsScreen s;
+    s.finance.ledger().setBalance(kUser, "USDT", "50");
+    s.open(s.first);
+    s.page->onCardChanged(1);
+    s.page->cardPage(1)->findChild<QPushButton*>("myCards.topUp")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.text("cardRecharge.balance").contains("50.00"); }));
+    s.find<QLineEdit>("cardRecharge.amount")->setText("10");
+    s.click("cardRecharge.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("cardRechargeSheet.confirm") != nullptr; }));
+    s.click("cardRechargeSheet.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("cardRechargeSuccess.button0") != nullptr; }));
+    // The page reloads its cards: the pager is built anew (the old page is
+    // still there until the new one is made, so no address is reused).
+    const QPointer<QWidget> before = s.page->cardPage(1);
+    s.click("cardRechargeSuccess.button0");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.top<MyCardsPage>() && s.page->cardPage(1) != before.data(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->cardPage(1)->isVisible(); }));
+    EXPECT_EQ(s.page->currentIndex(), 1);
+    EXPECT_TRUE(s.page->statementOf(1)->isActive()) << "its statement is the one shown";
+    testsupport::screenshot(s.page, QStringLiteral("cards-my-cards-after-top-up"));
 }
 
 TEST(MyCardsPage, WithoutCardsSaysWhyAndRetries)
