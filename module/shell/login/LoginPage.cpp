@@ -136,6 +136,7 @@ LoginPage::LoginPage(QWidget* parent)
     email_ = field(QStringLiteral("login.emailField"), content);
     email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     column->addWidget(email_);
+    connect(email_, &QLineEdit::textChanged, this, [this] { recheckShownProblems(); });
     emailError_ = errorLabel(QStringLiteral("login.emailError"), content);
     column->addWidget(emailError_);
     column->addSpacing(16);
@@ -146,6 +147,7 @@ LoginPage::LoginPage(QWidget* parent)
     code_ = field(QStringLiteral("login.codeField"), content);
     TextLimit::limit(code_, LoginForm::kMaxCodeLength);
     code_->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(code_, &QLineEdit::textChanged, this, [this] { recheckShownProblems(); });
     codeRow->addWidget(code_, 1);
     sendCodeButton_ = new QPushButton(content);
     sendCodeButton_->setObjectName(QStringLiteral("login.sendCodeButton"));
@@ -363,12 +365,28 @@ bool LoginPage::validateForm()
 {
     emailProblem_ = LoginForm::checkEmail(email_->text());
     codeProblem_ = LoginForm::checkCode(code_->text());
+    showProblems();
+    return emailProblem_ == LoginForm::Problem::none && codeProblem_ == LoginForm::Problem::none;
+}
+
+void LoginPage::recheckShownProblems()
+{
+    if (emailProblem_ == LoginForm::Problem::none && codeProblem_ == LoginForm::Problem::none)
+        return;
+    if (emailProblem_ != LoginForm::Problem::none)
+        emailProblem_ = LoginForm::checkEmail(email_->text());
+    if (codeProblem_ != LoginForm::Problem::none)
+        codeProblem_ = LoginForm::checkCode(code_->text());
+    showProblems();
+}
+
+void LoginPage::showProblems()
+{
     const AppStrings s = S(this);
     emailError_->setText(LoginForm::message(emailProblem_, s));
     emailError_->setVisible(emailProblem_ != LoginForm::Problem::none);
     codeError_->setText(LoginForm::message(codeProblem_, s));
     codeError_->setVisible(codeProblem_ != LoginForm::Problem::none);
-    return emailProblem_ == LoginForm::Problem::none && codeProblem_ == LoginForm::Problem::none;
 }
 
 QCoro::Task<void> LoginPage::login()

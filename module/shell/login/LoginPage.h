@@ -48,6 +48,10 @@ private:
     QCoro::Task<void> sendCode();
     QCoro::Task<void> login();
     bool validateForm();
+    // A field's message stays only while it is still true: once the field is
+    // put right the message goes; a new one shows only on the next login.
+    void recheckShownProblems();
+    void showProblems();
     void startCountDown();
     void toggleInvite();
     void showMessage(bool success, const QString& text);

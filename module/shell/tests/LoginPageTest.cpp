@@ -400,3 +400,37 @@ TEST(LoginPage, TakesItsTextsFromTheStringTableAndFollowsALanguageChange)
     EXPECT_EQ(run.find<QPushButton>("sendCodeButton")->text(), QStringLiteral("Get code"));
     EXPECT_EQ(run.find<QLineEdit>("emailField")->placeholderText(), QStringLiteral("Enter your email"));
 }
+
+TEST(LoginPage, AFieldsMessageGoesOnceTheFieldIsPutRight)
+{
+    LoginRun run;
+    auto* emailError = run.find<QLabel>("emailError");
+    auto* codeError = run.find<QLabel>("codeError");
+    run.type("emailField", QStringLiteral("ada@tolvana"));
+    run.type("codeField", QStringLiteral("12"));
+    run.click("loginButton");
+    ASSERT_FALSE(emailError->isHidden());
+    ASSERT_FALSE(codeError->isHidden());
+    EXPECT_EQ(emailError->text(), QStringLiteral("请输入有效的邮箱地址"));
+
+    struct Step {
+        const char* field;
+        QString typed;
+        QString emailShown; // empty: no message
+        QString codeShown;
+    };
+    for (const Step& step : {
+             Step { "emailField", QString(), QStringLiteral("请输入邮箱地址"), QStringLiteral("验证码格式不正确") },
+             Step { "emailField", QStringLiteral("ada@tolvana.app"), QString(), QStringLiteral("验证码格式不正确") },
+             // Once gone, a message waits for the next login to come back.
+             Step { "emailField", QStringLiteral("ada@"), QString(), QStringLiteral("验证码格式不正确") },
+             Step { "codeField", QStringLiteral("1234"), QString(), QString() },
+         }) {
+        run.type(step.field, step.typed);
+        EXPECT_EQ(emailError->isHidden() ? QString() : emailError->text(), step.emailShown) << step.typed.toStdString();
+        EXPECT_EQ(codeError->isHidden() ? QString() : codeError->text(), step.codeShown) << step.typed.toStdString();
+    }
+    testsupport::screenshot(run.page, QStringLiteral("login-corrected"));
+    run.click("loginButton");
+    EXPECT_EQ(emailError->isHidden() ? QString() : emailError->text(), QStringLiteral("请输入有效的邮箱地址"));
+}
