@@ -30,12 +30,14 @@ void MentionSelectVeneerViewController::viewDidAppear(bool animated)
 void MentionSelectVeneerViewController::addMethods(VeneerMethodTable& table)
 {
     table.add(QStringLiteral("getGroupMembers"), [this](const QVariantMap&, MethodReply& reply) {
+        // Nobody mentions herself: the chooser lists the others, as the native one does.
+        const QString me = CompanionRecords::localUid();
         HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
             gid_,
-            [reply](bool success, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
+            [reply, me](bool success, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
                 if (!success)
                     return answerLoadFailed(reply, QStringLiteral("The group members"));
-                reply.success(QVariantMap { { QStringLiteral("members"), CompanionRecords::memberRows(members) } });
+                reply.success(QVariantMap { { QStringLiteral("members"), CompanionRecords::memberRows(members, me) } });
             },
             nullptr);
     });

@@ -205,7 +205,9 @@ TEST_F(GroupHosts, MentionHandsOverTheLastChoiceOnlyOnClose)
         return show(host);
     };
     auto* mention = open();
-    EXPECT_EQ(memberIds(call(mention, "getGroupMembers")).size(), 3) << "the local user included";
+    const QStringList listed = memberIds(call(mention, "getGroupMembers"));
+    EXPECT_EQ(listed.size(), 2);
+    EXPECT_FALSE(listed.contains(kMe)) << "nobody mentions herself";
     call(mention, "selectMember", QVariantMap { { "userId", kFriend }, { "nickname", "Fay" } });
     call(mention, "selectMember", QVariantMap { { "userId", kOtherFriend }, { "nickname", "Otto" } });
     EXPECT_TRUE(chosen.isEmpty()) << "choosing does not close";
