@@ -47,7 +47,13 @@ MemberSelectPage::MemberSelectPage(QWidget* parent)
     : CompanionPage(QStringLiteral("memberSelect"), QStringLiteral("memberselect"), Back::backAction, parent)
 {
     topConfirm_ = makeButton(QStringLiteral("topConfirm"), true, 30);
-    QVBoxLayout* column = startColumn({ topConfirm_ });
+    // A pill: room around its text, and off the window's edge.
+    topConfirm_->setStyleSheet(topConfirm_->styleSheet() + QStringLiteral(" QPushButton { padding: 0 12px; }"));
+    auto* confirmHolder = new QWidget(this);
+    auto* confirmRow = new QHBoxLayout(confirmHolder);
+    confirmRow->setContentsMargins(0, 0, 12, 0);
+    confirmRow->addWidget(topConfirm_);
+    QVBoxLayout* column = startColumn({ confirmHolder });
     search_ = addSearchStrip(column);
     list_ = addList(column);
     bottom_ = new QWidget(this);

@@ -273,6 +273,14 @@ TEST(MemberSelectPage, InvitesPickedFriendsNotInTheGroup)
     EXPECT_EQ(page->selection().ids(), QStringList({ "u3", "u1", "xal9" }));
     EXPECT_EQ(run.find<QPushButton>("invite")->text(), "邀请 3 人加入群聊");
     EXPECT_EQ(run.find<QPushButton>("topConfirm")->text(), "确认(3)");
+    testsupport::screenshot(page, QStringLiteral("member-select-picked"));
+    {
+        // The pill holds its whole text with room around it, inside the window.
+        auto* confirm = run.find<QPushButton>("topConfirm");
+        const QRect shown(confirm->mapTo(page->window(), QPoint(0, 0)), confirm->size());
+        EXPECT_GE(confirm->width(), confirm->fontMetrics().horizontalAdvance(confirm->text()) + 16);
+        EXPECT_LE(shown.right(), page->window()->width() - 1 - 8);
+    }
     EXPECT_EQ(run.find("picked0")->objectName(), "memberSelect.picked0");
 
     run.find<QPushButton>("topConfirm")->click();
