@@ -200,8 +200,17 @@ void GetLocationViewController::reloadList()
 QImage GetLocationViewController::captureLocationPreview(const LocationMeta& record) const
 {
     if (mapView_ && mapView_->isVisible()) {
-        // The map alone: the centre pin lies outside it.
-        return mapView_->grab().toImage();
+        // The ground alone: the bubble draws the one pin over the preview's
+        // centre, so the map's own marks stay out of the picture.
+        const QList<maps::PointAnnotation> marks = mapView_->annotations();
+        const bool showsUser = mapView_->showsUserLocation();
+        mapView_->removeAnnotations();
+        mapView_->setShowsUserLocation(false);
+        const QImage ground = mapView_->grab().toImage();
+        for (const maps::PointAnnotation& mark : marks)
+            mapView_->addAnnotation(mark);
+        mapView_->setShowsUserLocation(showsUser);
+        return ground;
     }
     QImage card(480, 240, QImage::Format_RGB32);
     card.fill(hostpalette::white);

@@ -13,6 +13,7 @@
 #include "screens/LocationUtils.h"
 #include "screens/MapNaviUtils.h"
 #include "screens/ViewLocationViewController.h"
+#include "ui/HostPalette.h"
 
 #include <QImageReader>
 #include <QLabel>
@@ -349,8 +350,23 @@ TEST_F(LocationScreens, FailuresShowTheirHintsAndAFixWithoutAnAddressUsesTheCoor
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return listed(picker) && picker->result().results().first().locationTitle == "Tolvana Square"; }));
 
+    // The preview is the ground alone: the message's bubble draws the one pin
+    // over it. The map on screen keeps its pin.
+    const auto pinPixels = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y).rgb() == hostpalette::danger.rgb();
+        return n;
+    };
+    ASSERT_FALSE(picker->mapView()->annotations().isEmpty());
+    EXPECT_GT(pinPixels(picker->mapView()->grab().toImage()), 50) << "the map shows where the place is";
+    const QImage preview = picker->captureLocationPreview(picker->result().results().first());
+    EXPECT_EQ(pinPixels(preview), 0);
+    EXPECT_EQ(picker->mapView()->annotations().size(), 1);
+    EXPECT_TRUE(picker->mapView()->showsUserLocation());
     // Off screen the preview is a card with the place instead of the map.
-    EXPECT_EQ(picker->captureLocationPreview(picker->result().results().first()).size(), picker->mapView()->size());
+    EXPECT_EQ(preview.size(), picker->mapView()->size());
     window.hide();
     EXPECT_EQ(picker->captureLocationPreview(picker->result().results().first()).size(), QSize(480, 240));
 }
