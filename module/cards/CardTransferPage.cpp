@@ -34,8 +34,9 @@ QString l(const QWidget* context, const char* key)
     return cardsText(context, QStringLiteral("cardTransfer.") + QLatin1String(key));
 }
 
-// A small card face: "Tolvana" at its top left and the scheme at its bottom right.
-QWidget* miniFace(const QString& scheme, QWidget* parent)
+// A small card face: "Tolvana" at its top left and the scheme at its bottom
+// right, set smaller where a long scheme ("MASTERCARD") needs it to fit.
+QWidget* miniFace(const QString& scheme, const QString& name, QWidget* parent)
 {
     const bool visa = scheme.toUpper().contains(QLatin1String("VISA"));
     auto* face = new finance::GradientBox(visa ? QList<QColor> { palette::blue48, palette::blue60 }
@@ -47,7 +48,10 @@ QWidget* miniFace(const QString& scheme, QWidget* parent)
     column->setSpacing(0);
     column->addWidget(label({}, QStringLiteral("Tolvana"), palette::white, 7, 700, face), 0, Qt::AlignLeft);
     column->addStretch(1);
-    column->addWidget(label({}, scheme, palette::white, 7, 600, face), 0, Qt::AlignRight);
+    auto* schemeLabel = new finance::FitLabel(scheme, 7, face, 4);
+    finance::styleLabel(schemeLabel, palette::white, 7, 600);
+    schemeLabel->setObjectName(name);
+    column->addWidget(schemeLabel, 0, Qt::AlignRight);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     return face;
 }
@@ -224,7 +228,7 @@ void CardTransferPage::rebuildCards()
         mark->setFixedSize(20, 20);
         mark->setAlignment(Qt::AlignCenter);
         row->addWidget(mark);
-        row->addWidget(miniFace(textOf(card, "card_scheme"), tile));
+        row->addWidget(miniFace(textOf(card, "card_scheme"), tile->objectName() + QStringLiteral(".scheme"), tile));
         auto* names = new QVBoxLayout;
         // A remark of any length is cut at its end beside the balance.
         auto* name = new kit::ElidedLabel(CardTransferRules::cardName(card), tile);

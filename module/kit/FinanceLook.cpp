@@ -43,10 +43,10 @@ QLabel* textLabel(const QString& text, const QColor& color, int size, int weight
     return label;
 }
 
-FitLabel::FitLabel(const QString& text, int size, QWidget* parent)
+FitLabel::FitLabel(const QString& text, int size, QWidget* parent, int smallest)
     : QLabel(text, parent)
     , size_(size)
-    , smallest_(std::max(9, size / 2))
+    , smallest_(smallest > 0 ? std::min(smallest, size) : std::max(9, size / 2))
 {
     setTextFormat(Qt::PlainText);
 }

@@ -45,10 +45,11 @@ void styleLabel(QLabel* label, const QColor& color, int size, int weight = 400);
 // One line of plain text, a figure say, set at its size where the row has
 // room for it and smaller where the row is narrower (down to about half the
 // size), so that a long amount never makes its page wider than the screen.
-// Its height stays that of the full size. The text is set once.
+// Its height stays that of the full size. The text is set once. `smallest`
+// (0: about half the size, never under 9) bounds how far it shrinks.
 class FitLabel : public QLabel {
 public:
-    FitLabel(const QString& text, int size, QWidget* parent = nullptr);
+    FitLabel(const QString& text, int size, QWidget* parent = nullptr, int smallest = 0);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -391,6 +391,26 @@ TEST(ChainTransferPage, TheCodeNeedsTheUsersEmail)
     EXPECT_EQ(run.requestsTo("/api/email/code"), 0);
 }
 
+TEST(CardTransferPage, EachSmallCardFaceShowsItsWholeScheme)
+{
+    PageRun<cards::CardTransferPage> run([](auto& r) {
+        r.finance.ledger().addCard(kUser, 2);
+        r.finance.ledger().addCard(kUser, 111028);
+    });
+    run.open();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); }));
+    const QStringList schemes { "MASTERCARD", "VISA" };
+    for (int i = 0; i < schemes.size(); ++i) {
+        auto* scheme = run.find<QLabel>(QStringLiteral("cardTransfer.card%1.scheme").arg(i));
+        ASSERT_TRUE(scheme);
+        EXPECT_EQ(scheme->text(), schemes.at(i));
+        EXPECT_GE(scheme->contentsRect().width(), scheme->fontMetrics().horizontalAdvance(scheme->text()))
+            << scheme->text().toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), scheme->parentWidget()->size()).contains(scheme->geometry()));
+    }
+    testsupport::screenshot(run.page, "cards-card-transfer-faces");
+}
+
 TEST(CardTransferPage, RechargesAndWithdrawsACard)
 {
     PageRun<cards::CardTransferPage> run([](auto& r) {
