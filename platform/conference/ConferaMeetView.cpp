@@ -242,7 +242,10 @@ public:
             rowRect.adjusted(4, 4, -4, -4) } };
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return { kSize, kSize }; }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return { side_, side_ }; }
+    // A side of its own, for a card too small for tiles of the full size.
+    void setSide(int side) { side_ = side; }
+    int side() const { return side_; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         p->save();
@@ -286,6 +289,9 @@ public:
     }
     static constexpr int ParticipantModelMutedRole = Qt::UserRole + 2;
     static constexpr int ParticipantModelPictureRole = Qt::UserRole + 3;
+
+private:
+    int side_ = kSize;
 };
 
 QPushButton* toolbarButton(QWidget* parent, const QString& name, const QString& text, const QString& color)
@@ -362,6 +368,9 @@ void ConferaMeetView::buildUi()
     participantList_->horizontalScrollBar()->setObjectName(
         QStringLiteral("conferaMeetView.participants.horizontalBar"));
     column->addWidget(participantList_, 1);
+    for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(model_, signal, this, [this] { fitTiles(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitTiles(); });
 
     localVideo_ = new QLabel(this);
     localVideo_->setObjectName(QStringLiteral("conferaMeetView.localVideo"));
@@ -843,8 +852,10 @@ void ConferaMeetView::resizeEvent(QResizeEvent* event)
     // controls would not fit beside each other, and a tap on the card brings
     // the full view back with them.
     const bool compact = width() < kCompactWidth;
-    if (compact == compact_)
+    if (compact == compact_) {
+        fitTiles();
         return;
+    }
     compact_ = compact;
     for (QWidget* w : std::initializer_list<QWidget*> {
              subjectLabel_, localVideo_, micButton_, cameraButton_, pipButton_, hangUpButton_ })
@@ -855,6 +866,32 @@ void ConferaMeetView::resizeEvent(QResizeEvent* event)
     participantList_->setHorizontalScrollBarPolicy(bars);
     updateMeetingNumber();
     layout()->setContentsMargins(compact ? QMargins(4, 4, 4, 4) : QMargins(12, 16, 12, 24));
+    fitTiles();
+}
+
+void ConferaMeetView::fitTiles()
+{
+    // Full size, tiles keep their size and the list scrolls; on the card every
+    // tile is seen whole: the largest side with which they all fit.
+    int side = TileDelegate::kSize;
+    if (compact_) {
+        const QSize room = size().shrunkBy(layout()->contentsMargins());
+        const int n = std::max(1, model_->rowCount());
+        int best = 0;
+        for (int columns = 1; columns <= n; ++columns) {
+            const int rows = (n + columns - 1) / columns;
+            best = std::max(best, std::min(room.width() / columns, room.height() / rows));
+        }
+        side = std::clamp(best, 1, TileDelegate::kSize);
+    }
+    auto* tiles = static_cast<TileDelegate*>(participantList_->itemDelegate());
+    if (tiles->side() == side)
+        return;
+    tiles->setSide(side);
+    // The list keeps the one size of its items: it reads it again.
+    participantList_->setUniformItemSizes(false);
+    participantList_->setUniformItemSizes(true);
+    participantList_->doItemsLayout();
 }
 
 void ConferaMeetView::showEvent(QShowEvent* event)

@@ -108,6 +108,8 @@ private:
     void updateToolbar();
     // Shows the meeting's number ("meetingNumber" of the options), while the view is full size.
     void updateMeetingNumber();
+    // The tiles' size: their own at full size, what fits all of them on a small card.
+    void fitTiles();
     // The voice to the media room the join answer names, when it names one.
     void startVoice(const QJsonObject& media);
     // The pictures, when the media names a video room beside the voice's.

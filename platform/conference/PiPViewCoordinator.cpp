@@ -7,11 +7,13 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace conference {
 
@@ -197,7 +199,8 @@ QRect PiPViewCoordinator::cardFrame() const
     return corner(size, position_);
 }
 
-QRect PiPViewCoordinator::placeCard(const QSize& size, const QList<QRect>& avoid, Position preferred)
+QRect PiPViewCoordinator::placeCard(
+    const QSize& size, const QList<QRect>& avoid, Position preferred, const QList<QRect>& texts)
 {
     const auto free = [&](const QRect& card) {
         for (const QRect& r : avoid)
@@ -219,13 +222,31 @@ QRect PiPViewCoordinator::placeCard(const QSize& size, const QList<QRect>& avoid
         for (int y = low.y(); y >= high.y(); y -= kStep)
             places << QRect(x, y, kCardWidth, kCardHeight);
     }
-    for (const QRect& place : places)
-        if (free(place))
-            return place;
-    return places.first();
+    const auto covered = [&](const QRect& card) {
+        qint64 area = 0;
+        for (const QRect& r : texts) {
+            const QRect both = card.intersected(r);
+            area += qint64(both.width()) * both.height();
+        }
+        return area;
+    };
+    std::optional<QRect> best;
+    qint64 least = 0;
+    for (const QRect& place : places) {
+        if (!free(place))
+            continue;
+        const qint64 area = covered(place);
+        if (!best || area < least) {
+            best = place;
+            least = area;
+        }
+        if (least == 0)
+            break;
+    }
+    return best.value_or(places.first());
 }
 
-QList<QRect> PiPViewCoordinator::controlsBelow() const
+QList<QRect> PiPViewCoordinator::controlsBelow(bool texts) const
 {
     QList<QRect> controls;
     QWidget* box = view_ ? view_->parentWidget() : nullptr;
@@ -234,7 +255,9 @@ QList<QRect> PiPViewCoordinator::controlsBelow() const
     for (QWidget* w : box->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w)
             || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
-        if (!control || w == view_ || view_->isAncestorOf(w) || !w->isVisible())
+        const auto* label = qobject_cast<QLabel*>(w);
+        const bool wanted = texts ? label && !label->text().trimmed().isEmpty() : control;
+        if (!wanted || w == view_ || view_->isAncestorOf(w) || !w->isVisible())
             continue;
         // The part of it not clipped away, by a scroll area for one.
         const QRect shown = w->visibleRegion().boundingRect();
@@ -254,7 +277,7 @@ void PiPViewCoordinator::keepClear()
     const QRect card = view_->geometry();
     for (const QRect& r : controls)
         if (card.intersects(r)) {
-            view_->setGeometry(placeCard(box->size(), controls, position_));
+            view_->setGeometry(placeCard(box->size(), controls, position_, controlsBelow(true)));
             return;
         }
 }
@@ -285,7 +308,7 @@ void PiPViewCoordinator::enterPictureInPicture()
     // The card floats over the screen below: it leaves that screen's controls
     // free to tap where it can, now and as that screen changes.
     if (QWidget* box = view_->parentWidget())
-        view_->setGeometry(placeCard(box->size(), controlsBelow(), position_));
+        view_->setGeometry(placeCard(box->size(), controlsBelow(), position_, controlsBelow(true)));
     else
         view_->setGeometry(cardFrame());
     qApp->installEventFilter(this);

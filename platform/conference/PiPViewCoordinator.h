@@ -63,8 +63,11 @@ public:
     // Where the card goes in an area of `size`: the preferred corner, else the
     // first other corner, else the first place down either side edge, that
     // covers none of the `avoid` rectangles (the buttons of the screen below);
-    // the preferred corner when every place covers one.
-    static QRect placeCard(const QSize& size, const QList<QRect>& avoid, Position preferred);
+    // the preferred corner when every place covers one. Among the places that
+    // cover no button, the one that covers the least of the `texts` (what the
+    // screen below reads) wins, the earlier one on a tie.
+    static QRect placeCard(
+        const QSize& size, const QList<QRect>& avoid, Position preferred, const QList<QRect>& texts = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,8 +75,9 @@ protected:
 private:
     friend class PanGesture;
     void restoreRequested();
-    // The visible controls of the screen below the card, in its container.
-    QList<QRect> controlsBelow() const;
+    // The visible controls of the screen below the card, in its container;
+    // with `texts`, its visible texts instead.
+    QList<QRect> controlsBelow(bool texts = false) const;
     // Moves the card off the controls below when it covers one.
     void keepClear();
 

@@ -275,6 +275,15 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureLeavesTheButtonsBelowFreeAndShows
         b->show();
         buttons << b;
     }
+    // Rows the detail page reads (its participants, its live state) where the card would go.
+    QList<QLabel*> rows;
+    for (const auto& [text, r] :
+        { std::pair { "参会者", QRect(16, 620, 200, 24) }, { "直播中", QRect(16, 700, 120, 24) } }) {
+        auto* row = new QLabel(QString::fromUtf8(text), below);
+        row->setGeometry(r);
+        row->show();
+        rows << row;
+    }
     RecordingDelegate d;
     ConferaMeetManager manager;
     manager.setDelegate(&d);
@@ -288,6 +297,8 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureLeavesTheButtonsBelowFreeAndShows
     for (QPushButton* b : buttons)
         EXPECT_FALSE(card->geometry().intersects(QRect(b->mapTo(window.contentView(), QPoint(0, 0)), b->size())))
             << "covers the button at " << b->x() << "," << b->y();
+    for (QLabel* row : rows)
+        EXPECT_FALSE(card->geometry().intersects(row->geometry())) << "covers " << row->text().toStdString();
 
     QList<QWidget*> shown;
     for (QWidget* w : card->findChildren<QWidget*>())
@@ -310,6 +321,55 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureLeavesTheButtonsBelowFreeAndShows
     manager.cleanup();
 }
 
+// With two others in the meeting, the card shows both tiles whole, and full size
+// again their tiles are of the full size.
+TEST_F(ConferaMeetManagerTest, PictureInPictureShowsEveryTileWhole)
+{
+    RecordingDelegate d;
+    ConferaMeetManager manager;
+    manager.setDelegate(&d);
+    manager.startMeeting(window.rootViewController(), "pip2", "Ann");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+    // Two others, each on a phone of their own.
+    ApplicationWindow phones[2];
+    RecordingDelegate events[2];
+    ConferaMeetManager others[2];
+    const char* names[2] = { "Bob", "Cy" };
+    for (int i = 0; i < 2; ++i) {
+        phones[i].setRootViewController(new ViewController);
+        others[i].setDelegate(&events[i]);
+        others[i].startMeeting(phones[i].rootViewController(), "pip2", names[i]);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !events[i].joined.isEmpty(); }));
+    }
+    auto* list = manager.conferaMeetView()->findChild<QListView*>(QStringLiteral("conferaMeetView.participants"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(testsupport::runUntil([&] { return list->model()->rowCount() == 2; }));
+
+    const auto tiles = [&] {
+        QList<QRect> out;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            out << list->visualRect(list->model()->index(row, 0));
+        return out;
+    };
+    manager.enterPictureInPicture({});
+    ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+    QApplication::processEvents();
+    testsupport::screenshot(window.contentView(), "conference-pip-tiles");
+    ASSERT_EQ(tiles().size(), 2);
+    for (const QRect& tile : tiles())
+        EXPECT_TRUE(list->viewport()->rect().contains(tile))
+            << tile.x() << "," << tile.y() << " " << tile.width() << "x" << tile.height() << " in "
+            << list->viewport()->width() << "x" << list->viewport()->height();
+
+    QTest::mouseClick(manager.meetingViewController()->view(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !manager.isInPiPMode(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(tiles().value(0).size(), QSize(110, 110));
+    for (ConferaMeetManager& m : others)
+        m.cleanup();
+    manager.cleanup();
+}
+
 // Where the card goes among the buttons of a 390 by 844 screen: the
 // preferred corner when free, else another corner, else up a side, else the
 // preferred corner all the same.
@@ -324,6 +384,7 @@ TEST(PiPPlacement, TheFirstFreePlaceFromThePreferredCorner)
         QList<QRect> buttons;
         C::Position preferred;
         QRect expected;
+        QList<QRect> texts = {};
     } cases[] = {
         { "nothing below", {}, C::LowerRightCorner, QRect(258, 598, 120, 200) },
         { "lower right taken", { QRect(300, 700, 40, 40) }, C::LowerRightCorner, QRect(258, 56, 120, 200) },
@@ -331,10 +392,18 @@ TEST(PiPPlacement, TheFirstFreePlaceFromThePreferredCorner)
         { "every corner taken: up the right side", { fullWidthTop, fullWidthLow }, C::LowerRightCorner,
             QRect(258, 398, 120, 200) },
         { "nowhere free", { QRect(0, 0, 390, 844) }, C::LowerRightCorner, QRect(258, 598, 120, 200) },
+        // Rows of text down the page: the card covers the least of them a button leaves it.
+        { "texts in the lower right", {}, C::LowerRightCorner, QRect(258, 56, 120, 200), { QRect(16, 600, 358, 30) } },
+        { "texts everywhere but the lower left", {}, C::LowerRightCorner, QRect(12, 598, 120, 200),
+            { QRect(0, 0, 390, 590), QRect(150, 590, 240, 254) } },
+        { "the only place off the buttons has texts", { fullWidthTop, fullWidthLow }, C::LowerRightCorner,
+            QRect(258, 398, 120, 200), { QRect(0, 0, 390, 844) } },
+        { "the row the texts leave free, down the right side", { fullWidthTop }, C::LowerRightCorner,
+            QRect(258, 302, 120, 200), { QRect(0, 200, 390, 100), QRect(0, 504, 390, 340) } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect placed = C::placeCard(screen, c.buttons, c.preferred);
+        const QRect placed = C::placeCard(screen, c.buttons, c.preferred, c.texts);
         EXPECT_EQ(placed, c.expected);
     }
 }
