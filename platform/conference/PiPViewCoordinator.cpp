@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 
 namespace conference {
@@ -190,6 +191,17 @@ QRect corner(const QSize& size, PiPViewCoordinator::Position position)
     }
 }
 
+// How much of the texts the card would cover.
+qint64 coveredArea(const QRect& card, const QList<QRect>& texts)
+{
+    qint64 area = 0;
+    for (const QRect& r : texts) {
+        const QRect both = card.intersected(r);
+        area += qint64(both.width()) * both.height();
+    }
+    return area;
+}
+
 } // namespace
 
 QRect PiPViewCoordinator::cardFrame() const
@@ -222,14 +234,7 @@ QRect PiPViewCoordinator::placeCard(
         for (int y = low.y(); y >= high.y(); y -= kStep)
             places << QRect(x, y, kCardWidth, kCardHeight);
     }
-    const auto covered = [&](const QRect& card) {
-        qint64 area = 0;
-        for (const QRect& r : texts) {
-            const QRect both = card.intersected(r);
-            area += qint64(both.width()) * both.height();
-        }
-        return area;
-    };
+    const auto covered = [&](const QRect& card) { return coveredArea(card, texts); };
     std::optional<QRect> best;
     qint64 least = 0;
     for (const QRect& place : places) {
@@ -274,12 +279,14 @@ void PiPViewCoordinator::keepClear()
     if (!inPiP_ || !box)
         return;
     const QList<QRect> controls = controlsBelow();
+    const QList<QRect> texts = controlsBelow(true);
     const QRect card = view_->geometry();
-    for (const QRect& r : controls)
-        if (card.intersects(r)) {
-            view_->setGeometry(placeCard(box->size(), controls, position_, controlsBelow(true)));
-            return;
-        }
+    const bool onControl
+        = std::any_of(controls.begin(), controls.end(), [&](const QRect& r) { return card.intersects(r); });
+    // Off a control it has to be; off texts (a row that came under it) where another place covers less.
+    const QRect place = placeCard(box->size(), controls, position_, texts);
+    if (onControl || (place != card && coveredArea(place, texts) < coveredArea(card, texts)))
+        view_->setGeometry(place);
 }
 
 bool PiPViewCoordinator::eventFilter(QObject* watched, QEvent* event)

@@ -299,6 +299,14 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureLeavesTheButtonsBelowFreeAndShows
             << "covers the button at " << b->x() << "," << b->y();
     for (QLabel* row : rows)
         EXPECT_FALSE(card->geometry().intersects(row->geometry())) << "covers " << row->text().toStdString();
+    // A row that comes under the card later (the live state, once live): the card moves off it.
+    auto* live = new QLabel(QStringLiteral("LIVE"), below);
+    live->setGeometry(card->geometry().adjusted(10, 60, -10, -100));
+    live->show();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !card->geometry().intersects(live->geometry()); }));
+    for (QPushButton* b : buttons)
+        EXPECT_FALSE(card->geometry().intersects(QRect(b->mapTo(window.contentView(), QPoint(0, 0)), b->size())));
+    delete live;
 
     QList<QWidget*> shown;
     for (QWidget* w : card->findChildren<QWidget*>())
