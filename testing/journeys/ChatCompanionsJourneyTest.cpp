@@ -220,6 +220,9 @@ TEST_F(ChatCompanionJourney, TheChatsChoosersOpenTheirOwnScreens)
     const int bob = ada.waitForRow("mentionSelect.list", holding(QStringLiteral("bob")));
     ASSERT_GE(bob, 0) << ada.error().toStdString();
     EXPECT_FALSE(ada.find("targetChoose.list").value("visible").toBool()) << "the native chooser opened";
+    // The group is Ada and Bob: she is offered Bob alone, never herself.
+    EXPECT_EQ(rowTexts(ada, "mentionSelect.list").size(), 1)
+        << rowTexts(ada, "mentionSelect.list").join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(ada.shot("mention-chooser"));
     ASSERT_TRUE(ada.tapRow("mentionSelect.list", bob)) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitForText("inputToolbar.composer", [](const QString& t) { return t.contains("@bob"); }))
