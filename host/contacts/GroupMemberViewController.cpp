@@ -18,6 +18,7 @@
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/NavigationController.h"
 
 #include <QLabel>
@@ -163,6 +164,11 @@ void GroupMemberViewController::initGUI()
     layoutTableEmptyHint_->setAlignment(Qt::AlignCenter);
     layoutTableEmptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     column->addWidget(layoutTableEmptyHint_);
+    loadFailed_ = new LoadFailedView(
+        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadDatas(); },
+        root);
+    loadFailed_->hide();
+    column->addWidget(loadFailed_);
     setOkButtonForSelected(0);
 }
 
@@ -189,10 +195,13 @@ void GroupMemberViewController::loadDatas()
             if (!weak)
                 return;
             if (!success) {
+                // Not an empty group: the members are unknown until a retry reads them.
+                weak->loadFailed_->show();
                 BasicTool::showAlertError(text(QStringLiteral("general_load_failed")), weak);
                 return;
             }
             GroupMemberViewController* self = weak;
+            self->loadFailed_->hide();
             if (self->usedForForInit_ == GroupMemberRules::kViewMembers) {
                 self->model_->setMembers(returned);
             } else if (self->usedForForInit_ == GroupMemberRules::kInvite) {

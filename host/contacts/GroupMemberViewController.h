@@ -17,6 +17,7 @@
 
 class GroupMemberListModel;
 class GroupMemberRowDelegate;
+class LoadFailedView;
 class QLabel;
 class QListView;
 
@@ -71,4 +72,6 @@ private:
     GroupMemberRowDelegate* delegate_ = nullptr;
     QListView* tableView_ = nullptr;
     QLabel* layoutTableEmptyHint_ = nullptr;
+    // Stands in for the list while the members could not be read.
+    LoadFailedView* loadFailed_ = nullptr;
 };

@@ -210,6 +210,7 @@ void PhotosViewController::viewDidLoad()
     loadFailed_ = new LoadFailedView(
         text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadDatas(); },
         root);
+    loadFailed_->hide();
     column->addWidget(loadFailed_, 1);
 
     btnContainer_ = new QWidget(root);
@@ -261,9 +262,9 @@ void PhotosViewController::loadDatas()
                 return;
             weak->failed_ = !success;
             if (!success) {
-                // A network failure has no alert (the call goes without the REST
-                // client's); the failed view says it.
-                if (outcome != RestOutcome::Transport && outcome != RestOutcome::TokenExpired)
+                // The call goes without the REST client's network alert, so a
+                // failure of any kind is told here; the rows shown before stay.
+                if (outcome != RestOutcome::TokenExpired)
                     BasicTool::showAlertError(text(QStringLiteral("general_load_failed")), weak);
                 weak->refreshUI();
                 return;

@@ -10,6 +10,7 @@
 #include "im/base/NotificationCenterFactory.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
@@ -254,4 +255,43 @@ TEST_F(GroupMembers, HandingTheGroupOverNamesARefusedMemberAndThenChangesTheOwne
     ASSERT_TRUE(testsupport::runUntil([&] { return group->g_owner_user_uid() == kFriend; }));
     EXPECT_EQ(rest->groupOwner(kMyGroup), kFriend) << "what the other member now gets";
     EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+// Members that could not be read are not an empty group: whichever way the
+// list call fails, the screen says so, offers nobody to pick, and its retry
+// lists the members once the server answers.
+TEST_F(GroupMembers, AFailedMemberListSaysSoAndTriesAgain)
+{
+    myGroup();
+    const std::function<void()> failures[] = {
+        [&] { rest->on(1016, 25, 9, [](const RestCall&) { return RestReply::refused(); }); },
+        [&] { http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Http500); },
+    };
+    for (const auto& fail : failures) {
+        fail();
+        if (!window)
+            showWindow();
+        ViewControllerFactory::goGroupMemberViewController(nav, GroupMemberRules::kInvite, kMyGroup, true, {}, false);
+        auto* screen = qobject_cast<GroupMemberViewController*>(nav->topViewController());
+        ASSERT_TRUE(screen);
+        auto* failed = find<QLabel>(screen, "loadFailed.message");
+        ASSERT_TRUE(failed);
+        ASSERT_TRUE(testsupport::runUntil([&] { return failed->isVisibleTo(screen->view()); }));
+        EXPECT_EQ(failed->text(), QStringLiteral("数据加载失败！"));
+        EXPECT_FALSE(visible(screen, "groupMember.empty"));
+        EXPECT_EQ(screen->model()->rowCount(), 0);
+        settle();
+        while (AlertController* alert = topAlert())
+            choose(alert->actions().first().title);
+        testsupport::screenshot(window->contentView(), QStringLiteral("group-members-load-failed"));
+
+        rest->off(1016, 25, 9);
+        http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
+        find<QPushButton>(screen, "loadFailed.retry")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 1; }));
+        EXPECT_FALSE(failed->isVisibleTo(screen->view()));
+        EXPECT_EQ(screen->model()->index(0).data(GroupMemberListModel::UidRole).toString(), kOtherFriend);
+        nav->popViewController(false);
+        settle();
+    }
 }

@@ -173,3 +173,48 @@ TEST_F(PhotosTest, OwnPhotosAreUploadedSeenByOthersAndDeleted)
     EXPECT_EQ(rest.lastCall(1008, 10, 7)->newData.toObject().value("resType").toString(), "0");
     EXPECT_EQ(rest.profileMediaRows(kUid, 0).size(), 1);
 }
+
+// A list that could not be read is not "no photos": whichever way the call
+// fails, the screen says so and its retry shows the photos; a reload that
+// fails later keeps the photos shown and says it failed.
+TEST_F(PhotosTest, AFailedListSaysSoAndTriesAgain)
+{
+    QJsonArray rows;
+    rows.append(QJsonArray { "r1", "p1.jpg", "12K", "12288", "7", "2026-01-01" });
+    rest.setProfileMediaRows(kOther, 0, rows);
+    const std::function<void()> failures[] = {
+        [&] { rest.on(1008, 10, 9, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); }); },
+        [&] { server.setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Http500); },
+    };
+    const auto showing = [](PhotosViewController* screen, const char* name) {
+        return screen->view()->findChild<QWidget*>(name)->isVisibleTo(screen->view());
+    };
+    for (const auto& fail : failures) {
+        fail();
+        auto* screen = open(kOther, false);
+        ASSERT_TRUE(testsupport::runUntil([&] { return showing(screen, "loadFailed.message"); }));
+        EXPECT_FALSE(showing(screen, "photos.emptyHint"));
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->message(), QStringLiteral("数据加载失败！"));
+        choose(alert()->actions().first().title);
+        testsupport::screenshot(window.contentView(), "photos-load-failed");
+
+        rest.off(1008, 10, 9);
+        server.setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
+        screen->view()->findChild<QPushButton*>("loadFailed.retry")->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 1; }));
+        EXPECT_FALSE(showing(screen, "loadFailed.message"));
+        EXPECT_TRUE(showing(screen, "photos.grid"));
+
+        fail();
+        screen->loadDatas();
+        ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; })) << "a failed reload is told";
+        choose(alert()->actions().first().title);
+        EXPECT_EQ(screen->model()->rowCount(), 1);
+        EXPECT_TRUE(showing(screen, "photos.grid"));
+        EXPECT_FALSE(showing(screen, "loadFailed.message"));
+        rest.off(1008, 10, 9);
+        server.setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
+        nav->popViewController(false);
+    }
+}
