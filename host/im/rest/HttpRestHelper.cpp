@@ -191,7 +191,7 @@ void HttpRestHelper::submitGetRosterToServer(const QString& uid, UsersDone compl
         Log::info(QStringLiteral("【好友列表HTTP】请求返回：success=%1，返回值长度=%2")
                 .arg(ok ? QStringLiteral("YES") : QStringLiteral("NO"))
                 .arg(value.size()));
-        if (ok && !value.isEmpty()) {
+        if (ok && !value.isEmpty() && isJsonArray(value)) {
             const QList<std::shared_ptr<UserEntity>> friends = parseRecords<UserEntity>(value);
             Log::info(QStringLiteral("【好友列表HTTP】好友数量：%1").arg(friends.size()));
             for (const auto& f : friends)
@@ -202,8 +202,9 @@ void HttpRestHelper::submitGetRosterToServer(const QString& uid, UsersDone compl
             return;
         }
         Log::warn(ok ? QStringLiteral("【好友列表HTTP】返回值为空") : QStringLiteral("【好友列表HTTP】请求失败"));
+        // A roster that could not be read must not stand for an empty one.
         if (complete)
-            complete(false, {}, outcome);
+            complete(false, {}, ok && !value.isEmpty() ? RestOutcome::Refused : outcome);
     });
 }
 

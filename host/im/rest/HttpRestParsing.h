@@ -44,6 +44,13 @@ inline QList<QVariantMap> parseMaps(const QString& value)
     return out;
 }
 
+// Whether the text is a JSON array: a list reply that is anything else was
+// not understood, which is not the same as a list without entries.
+inline bool isJsonArray(const QString& value)
+{
+    return parseJson(value).typeId() == QMetaType::QVariantList;
+}
+
 // "records of T": every object of a JSON array text mapped by field name.
 template <MappedRecord T> QList<std::shared_ptr<T>> parseRecords(const QString& value)
 {
@@ -55,17 +62,18 @@ template <MappedRecord T> QList<std::shared_ptr<T>> parseRecords(const QString& 
 }
 
 // The "records of T" reply: (true, records) when the call succeeded with a
-// value, even if no record could be read from it; (false, empty) otherwise.
+// JSON array, even if no record could be read from it; (false, empty)
+// otherwise, a value that is no array included (told as a refusal).
 template <MappedRecord T>
 HttpService::Complete recordsReply(std::function<void(bool, QList<std::shared_ptr<T>>, RestOutcome)> complete)
 {
     return [complete](bool ok, const QString& value, RestOutcome outcome) {
         if (!complete)
             return;
-        if (ok && !value.isEmpty())
+        if (ok && !value.isEmpty() && isJsonArray(value))
             complete(true, parseRecords<T>(value), outcome);
         else
-            complete(false, {}, outcome);
+            complete(false, {}, ok && !value.isEmpty() ? RestOutcome::Refused : outcome);
     };
 }
 

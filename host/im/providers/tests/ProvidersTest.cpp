@@ -58,6 +58,22 @@ protected:
         m->fingerPrintOfProtocal = fp;
         return m;
     }
+    // The loopback REST server, with this account logged in to it.
+    struct RestWorld {
+        fakehttp::HttpServer http;
+        fakehttp::FakeImRest rest { http };
+        bool listening = false;
+    };
+    std::unique_ptr<RestWorld> loopbackRest()
+    {
+        auto world = std::make_unique<RestWorld>();
+        world->listening = world->http.listen();
+        HttpServiceFactory::addServices(
+            HttpServiceFactory::kDefaultServiceName, world->http.baseUrl() + fakehttp::FakeImRest::kPath, true);
+        world->rest.addUser(QJsonObject { { "user_uid", kMe }, { "nickname", "Mia" } }, "tok-me");
+        me->setToken("tok-me");
+        return world;
+    }
     int stored(const QString& uid) const
     {
         auto db = MyDataBase::sharedInstance();
@@ -456,14 +472,10 @@ TEST_F(ProvidersTest, RosterGroupsAndRequestCountKeepTheirInvariants)
 
 TEST_F(ProvidersTest, RefreshesNeedANumericUidAndOneFetchPerUserAtATime)
 {
-    fakehttp::HttpServer http;
-    ASSERT_TRUE(http.listen());
-    fakehttp::FakeImRest rest(http);
-    HttpServiceFactory::addServices(
-        HttpServiceFactory::kDefaultServiceName, http.baseUrl() + fakehttp::FakeImRest::kPath, true);
-    rest.addUser(QJsonObject { { "user_uid", kMe }, { "nickname", "Mia" } }, "tok-me");
+    const auto world = loopbackRest();
+    ASSERT_TRUE(world->listening);
+    fakehttp::FakeImRest& rest = world->rest;
     rest.addUser(QJsonObject { { "user_uid", "600" }, { "nickname", "Zed" } });
-    me->setToken("tok-me");
 
     me->setUser_uid("mia@example.org");
     bool done = false, ok = true;
@@ -492,4 +504,28 @@ TEST_F(ProvidersTest, RefreshesNeedANumericUidAndOneFetchPerUserAtATime)
     EXPECT_EQ(found->nickname(), "Zed");
     EXPECT_EQ(rest.calls().size(), 1);
     EXPECT_FALSE(friends->isUserInRoster("600")) << "looking someone up does not befriend them";
+}
+
+// A list reply that is no list was not understood: the roster and the groups
+// stay as they were and the refresh says it failed, rather than emptying them.
+TEST_F(ProvidersTest, AListReplyThatIsNoListLeavesRosterAndGroupsAsTheyWere)
+{
+    const auto world = loopbackRest();
+    ASSERT_TRUE(world->listening);
+    fakehttp::FakeImRest& rest = world->rest;
+    friends->putFriends(QList<std::shared_ptr<UserEntity>> { user("41", "A"), user("42", "B") });
+    groups->putGroups({ group("1", "one") });
+    for (const char* odd : { R"({"user_uid":"41"})", "oops", "7" }) {
+        rest.on(1008, 2, 7, [odd](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QString(odd)); });
+        rest.on(1016, 25, 7, [odd](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QString(odd)); });
+        std::optional<bool> rosterOk, groupsOk;
+        friends->refreshFriendsDataAsync([&](bool success) { rosterOk = success; });
+        groups->refreshGroupsList([&](bool success) { groupsOk = success; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return rosterOk && groupsOk; })) << odd;
+        EXPECT_FALSE(*rosterOk) << odd;
+        EXPECT_FALSE(*groupsOk) << odd;
+        EXPECT_EQ(friends->size(), 2) << odd;
+        EXPECT_TRUE(friends->isUserInRoster2("42")) << odd;
+        EXPECT_EQ(groups->size(), 1) << odd;
+    }
 }

@@ -321,7 +321,7 @@ TEST_F(HelperTest, RepliesAreShapedPerCall)
                     kUid, "1", "1",
                     [=](bool ok, auto list, RestOutcome) { report(sum(ok, QString::number(list.size()))); }, nullptr);
             },
-            "true:0" },
+            "false:0" },
         { "group create answered 0", 1016, 24, 7, RestReply::ok("0"),
             [&](auto report) {
                 helper->submitCreateGroupToServer(
