@@ -181,13 +181,18 @@ void GroupInfoEditViewController::initGUI()
         editGname_->setEnabled(canSave_);
     }
     if (canSave_)
-        setRightBarButtonItem({ text("general_save"), {}, [this] { doSave(); } });
+        showSaveButton(false);
     root->installEventFilter(new EditingGestures(root));
+}
+
+void GroupInfoEditViewController::showSaveButton(bool busy)
+{
+    setRightBarButtonItem({ text("general_save"), {}, [this] { doSave(); }, !busy });
 }
 
 void GroupInfoEditViewController::doSave()
 {
-    if (!canSave_ || !groupInfo_)
+    if (!canSave_ || !groupInfo_ || saving_.running())
         return;
     switch (changeType_) {
     case GroupInfoEditRules::kGroupName:
@@ -228,7 +233,7 @@ void GroupInfoEditViewController::doSaveForGroupName()
 HttpRestHelper::TextDone GroupInfoEditViewController::confirmedSave(std::function<void()> apply)
 {
     QPointer<GroupInfoEditViewController> weak(this);
-    return [weak, apply](bool success, const QString& value, RestOutcome) {
+    return saving_.start(this, [weak, apply](bool success, const QString& value, RestOutcome) {
         if (!weak)
             return;
         if (!success || value != QStringLiteral("1")) {
@@ -237,7 +242,7 @@ HttpRestHelper::TextDone GroupInfoEditViewController::confirmedSave(std::functio
         }
         apply();
         weak->showSucessHintAndBack();
-    };
+    });
 }
 
 void GroupInfoEditViewController::doSaveForNicknameInGroup()
@@ -269,34 +274,34 @@ void GroupInfoEditViewController::doSaveForNotice()
     const std::shared_ptr<GroupEntity> group = groupInfo_;
     const QString myUid = me->user_uid();
     const QString myNickname = me->nickname();
-    HttpRestHelper::sharedInstance().submitGroupNoticeModifiyToServer(
-        newNotice, myUid, group->g_id(),
-        [weak, group, newNotice, myUid, myNickname](bool success, const QString& value, RestOutcome) {
-            if (!weak)
-                return;
-            switch (GroupInfoEditRules::noticeReply(success, value)) {
-            case GroupInfoEditRules::NoticeReply::Failed:
-                weak->showSaveFailed("general_save_failed_network");
-                return;
-            case GroupInfoEditRules::NoticeReply::NotOwner:
-                weak->showSaveFailed("group_notice_not_owner");
-                return;
-            case GroupInfoEditRules::NoticeReply::Other:
-                weak->showSaveFailed("group_save_failed");
-                return;
-            case GroupInfoEditRules::NoticeReply::Saved:
-                break;
-            }
-            group->setG_notice(newNotice);
-            group->setG_notice_updateuid(myUid);
-            group->setG_notice_updatenick(myNickname);
-            group->setG_notice_updatetime(TimeTool::getTimeString(
-                QDateTime::fromMSecsSinceEpoch(Clock::current().nowMs()), QStringLiteral("yyyy-MM-dd HH:mm")));
-            if (newNotice.isEmpty())
-                weak->showSucessHintAndBack();
-            else
-                weak->askToAnnounce(newNotice);
-        },
+    HttpRestHelper::sharedInstance().submitGroupNoticeModifiyToServer(newNotice, myUid, group->g_id(),
+        saving_.start(this,
+            [weak, group, newNotice, myUid, myNickname](bool success, const QString& value, RestOutcome) {
+                if (!weak)
+                    return;
+                switch (GroupInfoEditRules::noticeReply(success, value)) {
+                case GroupInfoEditRules::NoticeReply::Failed:
+                    weak->showSaveFailed("general_save_failed_network");
+                    return;
+                case GroupInfoEditRules::NoticeReply::NotOwner:
+                    weak->showSaveFailed("group_notice_not_owner");
+                    return;
+                case GroupInfoEditRules::NoticeReply::Other:
+                    weak->showSaveFailed("group_save_failed");
+                    return;
+                case GroupInfoEditRules::NoticeReply::Saved:
+                    break;
+                }
+                group->setG_notice(newNotice);
+                group->setG_notice_updateuid(myUid);
+                group->setG_notice_updatenick(myNickname);
+                group->setG_notice_updatetime(TimeTool::getTimeString(
+                    QDateTime::fromMSecsSinceEpoch(Clock::current().nowMs()), QStringLiteral("yyyy-MM-dd HH:mm")));
+                if (newNotice.isEmpty())
+                    weak->showSucessHintAndBack();
+                else
+                    weak->askToAnnounce(newNotice);
+            }),
         view());
 }
 

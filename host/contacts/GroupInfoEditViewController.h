@@ -11,6 +11,7 @@
 // who-changed line with ".avatar", ".name", ".time"); the save button is the
 // navigation bar's right button.
 #include "contacts/GroupInfoEditRules.h"
+#include "contacts/SaveInFlight.h"
 #include "im/rest/HttpRestHelper.h"
 #include "ui/ViewController.h"
 
@@ -51,6 +52,7 @@ private:
     void showSucessHintAndBack();
     void showSaveFailed(const QString& key);
     void doBack(bool animated);
+    void showSaveButton(bool busy);
 
     int changeType_;
     std::shared_ptr<GroupEntity> groupInfo_;
@@ -60,4 +62,5 @@ private:
     LimitedTextView* editNotice_ = nullptr;
     QWidget* layoutOfNoticeEditUserInfo_ = nullptr;
     QLabel* viewNoticeEditAvatar_ = nullptr;
+    SaveInFlight saving_ { [this](bool busy) { showSaveButton(busy); } };
 };

@@ -172,7 +172,7 @@ void UserEditViewController::initGUI()
     layout->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer->addWidget(layout);
     outer->addStretch();
-    setRightBarButtonItem({ text(QStringLiteral("general_save")), {}, [this] { doSave(); } });
+    showSaveButton(false);
 }
 
 void UserEditViewController::clickSexCondition(QPushButton* button)
@@ -187,8 +187,15 @@ void UserEditViewController::clickSexCondition(QPushButton* button)
     currentSex_->setChecked(true);
 }
 
+void UserEditViewController::showSaveButton(bool busy)
+{
+    setRightBarButtonItem({ text(QStringLiteral("general_save")), {}, [this] { doSave(); }, !busy });
+}
+
 void UserEditViewController::doSave()
 {
+    if (saving_.running())
+        return;
     switch (changeType_) {
     case UserEditRules::kPassword:
         doSaveForChangepassword();
@@ -246,26 +253,33 @@ void UserEditViewController::doSaveForSex()
     submitBaseInfo(me->nickname(), newSex);
 }
 
+// The completion of a profile save the server confirms with "1": the record
+// follows (whether or not the screen is still there to close), then the
+// toast and back; anything else: the failure alert.
+HttpRestHelper::TextDone UserEditViewController::confirmedSave(std::function<void()> apply)
+{
+    QPointer<UserEditViewController> weak(this);
+    return saving_.start(this, [weak, apply](bool success, const QString& value, RestOutcome outcome) {
+        if (clientToldTheUser(outcome))
+            return;
+        if (!confirmed(success, value)) {
+            if (weak)
+                weak->showInfo(QStringLiteral("general_save_failed_network"));
+            return;
+        }
+        apply();
+        savedAndBack(weak);
+    });
+}
+
 void UserEditViewController::submitBaseInfo(const QString& nick, const QString& sex)
 {
     const auto me = IMClientManager::sharedInstance().localUserInfo();
-    QPointer<UserEditViewController> weak(this);
-    HttpRestHelper::sharedInstance().submitUserBaseInfoModifiyToServer(
-        me->user_uid(), nick, sex,
-        [weak, me, nick, sex](bool success, const QString& value, RestOutcome outcome) {
-            if (clientToldTheUser(outcome))
-                return;
-            if (!confirmed(success, value)) {
-                if (weak)
-                    weak->showInfo(QStringLiteral("general_save_failed_network"));
-                return;
-            }
-            // The server has the change: the record follows, whether or not
-            // the screen is still there to close.
+    HttpRestHelper::sharedInstance().submitUserBaseInfoModifiyToServer(me->user_uid(), nick, sex,
+        confirmedSave([me, nick, sex] {
             me->setNickname(nick);
             me->setUser_sex(sex);
-            savedAndBack(weak);
-        },
+        }),
         view());
 }
 
@@ -280,18 +294,7 @@ void UserEditViewController::doSaveForText(LimitedTextView* box, const QString& 
         doBack();
         return;
     }
-    QPointer<UserEditViewController> weak(this);
-    auto done = [weak, me, apply, newValue](bool success, const QString& value, RestOutcome outcome) {
-        if (clientToldTheUser(outcome))
-            return;
-        if (!confirmed(success, value)) {
-            if (weak)
-                weak->showInfo(QStringLiteral("general_save_failed_network"));
-            return;
-        }
-        apply(*me, newValue);
-        savedAndBack(weak);
-    };
+    const auto done = confirmedSave([me, apply, newValue] { apply(*me, newValue); });
     if (whatsUp)
         HttpRestHelper::sharedInstance().submitUserWhatsUpModifiyToServer(me->user_uid(), newValue, done, view());
     else
@@ -310,19 +313,20 @@ void UserEditViewController::doSaveForChangepassword()
         return;
     }
     QPointer<UserEditViewController> weak(this);
-    HttpRestHelper::sharedInstance().submitUserPasswordModifiyToServer(
-        me->user_uid(), editOldPsw_->text(), editNewPsw_->text(),
-        [weak](bool success, const QString& value, RestOutcome outcome) {
-            if (clientToldTheUser(outcome))
-                return;
-            const QString failure = UserEditRules::passwordReplyKey(success, value);
-            if (!failure.isEmpty()) {
-                if (weak)
-                    weak->showInfo(failure);
-                return;
-            }
-            savedAndBack(weak);
-        },
+    HttpRestHelper::sharedInstance().submitUserPasswordModifiyToServer(me->user_uid(), editOldPsw_->text(),
+        editNewPsw_->text(),
+        saving_.start(this,
+            [weak](bool success, const QString& value, RestOutcome outcome) {
+                if (clientToldTheUser(outcome))
+                    return;
+                const QString failure = UserEditRules::passwordReplyKey(success, value);
+                if (!failure.isEmpty()) {
+                    if (weak)
+                        weak->showInfo(failure);
+                    return;
+                }
+                savedAndBack(weak);
+            }),
         view());
 }
 

@@ -12,6 +12,7 @@
 // is the navigation bar's right one.
 // A tap on the screen outside its controls ends editing; a downward swipe
 // puts away the keyboard of the nickname, what's-up and caption boxes.
+#include "contacts/SaveInFlight.h"
 #include "contacts/UserEditRules.h"
 #include "ui/ViewController.h"
 
@@ -56,10 +57,12 @@ private:
         const std::function<void(UserEntity&, const QString&)>& apply, bool whatsUp);
     // Sends a nickname and sex pair; on "1" applies it to the local record.
     void submitBaseInfo(const QString& nick, const QString& sex);
+    HttpRestHelper::TextDone confirmedSave(std::function<void()> apply);
     void showInfo(const QString& key);
     // The toast of a confirmed save, and the screen closed if it is still there.
     static void savedAndBack(const QPointer<UserEditViewController>& screen);
     void doBack();
+    void showSaveButton(bool busy);
 
     static constexpr int kTapSlop = 10;
     static constexpr int kSwipeDistance = 40;
@@ -75,4 +78,5 @@ private:
     QLineEdit* editOldPsw_ = nullptr;
     QLineEdit* editNewPsw_ = nullptr;
     QLineEdit* editConfirmPsw_ = nullptr;
+    SaveInFlight saving_ { [this](bool busy) { showSaveButton(busy); } };
 };

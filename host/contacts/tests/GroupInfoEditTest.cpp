@@ -265,3 +265,27 @@ TEST_F(GroupInfoEdit, AMemberCannotRenameTheGroup)
     EXPECT_FALSE(saveButton() && saveButton()->isVisible()) << "no save button for a member";
     EXPECT_EQ(group->g_name(), name);
 }
+
+// Save tapped again while the rename travels sends nothing more: the group
+// chat gets one note of the rename and the members one notice.
+TEST_F(GroupInfoEdit, ASecondTapWhileSavingSendsNothingMore)
+{
+    loginMe();
+    auto group = myGroup();
+    GroupInfoEditViewController* edit = editFrom(group, "groupInfo.name");
+    ASSERT_TRUE(edit);
+    find<QLineEdit>(edit, "groupInfoEdit.name")->setText(QStringLiteral("Blue Team"));
+    rest->holdAnswers(QStringLiteral("1016/24/8"));
+    save();
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->heldAnswers(QStringLiteral("1016/24/8")) == 1; }));
+    EXPECT_FALSE(saveButton()->isEnabled()) << "busy while the save runs";
+    saveButton()->click();
+    edit->doSave();
+    settle();
+    rest->releaseAnswers(QStringLiteral("1016/24/8"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->topViewController() == info; }));
+    settle();
+    EXPECT_EQ(rest->callCount(1016, 24, 8), 1);
+    EXPECT_EQ(storedGroupCount(kMyGroup), 1) << "one note of the rename";
+    EXPECT_EQ(group->g_name(), QStringLiteral("Blue Team"));
+}

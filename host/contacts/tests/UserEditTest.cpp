@@ -300,3 +300,26 @@ TEST_F(UserEdit, ATapOrASwipeDownBesideTheBoxesPutsTheKeyboardAway)
         settle();
     }
 }
+
+// Save tapped again while the first save travels sends nothing more: a second
+// password change would meet the new password and be told as a failure.
+TEST_F(UserEdit, ASecondTapWhileSavingSendsNothingMore)
+{
+    UserEditViewController* screen = edit(UserEditRules::kPassword);
+    find<QLineEdit>(screen, "userEdit.oldPassword")->setText(QStringLiteral("Secret-old1"));
+    find<QLineEdit>(screen, "userEdit.newPassword")->setText(QStringLiteral("Secret-new2"));
+    find<QLineEdit>(screen, "userEdit.confirmPassword")->setText(QStringLiteral("Secret-new2"));
+    rest->holdAnswers(QStringLiteral("1008/1/9"));
+    save();
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->heldAnswers(QStringLiteral("1008/1/9")) == 1; }));
+    auto* button = window->contentView()->findChild<QAbstractButton*>(QStringLiteral("navRightButton"));
+    EXPECT_FALSE(button->isEnabled()) << "busy while the save runs";
+    save();
+    screen->doSave();
+    settle();
+    rest->releaseAnswers(QStringLiteral("1008/1/9"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return closed(); }));
+    settle();
+    EXPECT_EQ(rest->callCount(1008, 1, 9), 1);
+    EXPECT_EQ(topAlert(), nullptr) << "the change is not told as failed";
+}
