@@ -243,13 +243,18 @@ QString GroupMemberViewController::okButtonTitle() const
 
 void GroupMemberViewController::setOkButtonForSelected(int n)
 {
-    okEnabled_ = n >= 1;
+    okEnabled_ = n >= 1 && !saving_.running();
     if (!GroupMemberRules::showsOkButton(usedForForInit_, isGroupOwnerForInit_)) {
         setRightBarButtonItem({});
         return;
     }
     setRightBarButtonItem(createCunstomNavigationBuntton(
         GroupMemberRules::okButtonTitle(usedForForInit_, isGroupOwnerForInit_, n), [this] { doSave(); }, okEnabled_));
+}
+
+void GroupMemberViewController::redrawOkButton()
+{
+    setOkButtonForSelected(model_->selectedCount());
 }
 
 void GroupMemberViewController::rowTapped(int row)
@@ -276,6 +281,8 @@ void GroupMemberViewController::clickAvatarEvent(int row)
 
 void GroupMemberViewController::doSave()
 {
+    if (saving_.running())
+        return;
     switch (usedForForInit_) {
     case GroupMemberRules::kCreate:
         saveCreate();
@@ -309,24 +316,24 @@ void GroupMemberViewController::saveCreate()
     self->setUserAvatarFileName(me->userAvatarFileName());
     members << self;
     QPointer<GroupMemberViewController> weak(this);
-    HttpRestHelper::sharedInstance().submitCreateGroupToServer(
-        me->user_uid(), me->nickname(), members,
-        [weak, selected](bool success, std::shared_ptr<GroupEntity> group, RestOutcome) {
-            if (!weak)
-                return;
-            if (!success || !group || group->g_id().isEmpty()) {
-                BasicTool::showAlertError(text(QStringLiteral("group_create_failed")), weak);
-                return;
-            }
-            if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
-                groups->putGroup(group);
-            BasicTool::showUserDefintToast(text(QStringLiteral("group_create_ok_view")), weak->view());
-            GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(
-                asUsers(selected), group->g_id(), group->g_name());
-            ViewControllerFactory::goGroupChattingViewController(
-                weak->navigationController(), group->g_id(), group->g_name(), false, true, QString());
-            showOkToast(QStringLiteral("group_create_ok"));
-        },
+    HttpRestHelper::sharedInstance().submitCreateGroupToServer(me->user_uid(), me->nickname(), members,
+        saving_.start(this,
+            [weak, selected](bool success, std::shared_ptr<GroupEntity> group, RestOutcome) {
+                if (!weak)
+                    return;
+                if (!success || !group || group->g_id().isEmpty()) {
+                    BasicTool::showAlertError(text(QStringLiteral("group_create_failed")), weak);
+                    return;
+                }
+                if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
+                    groups->putGroup(group);
+                BasicTool::showUserDefintToast(text(QStringLiteral("group_create_ok_view")), weak->view());
+                GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(
+                    asUsers(selected), group->g_id(), group->g_name());
+                ViewControllerFactory::goGroupChattingViewController(
+                    weak->navigationController(), group->g_id(), group->g_name(), false, true, QString());
+                showOkToast(QStringLiteral("group_create_ok"));
+            }),
         view());
 }
 
@@ -365,7 +372,7 @@ HttpRestHelper::TextDone GroupMemberViewController::membersChangedDone(
 {
     QPointer<GroupMemberViewController> weak(this);
     const QString gid = gidForInit_;
-    return [weak, gid, selected, removing](bool success, const QString& value, RestOutcome) {
+    return saving_.start(this, [weak, gid, selected, removing](bool success, const QString& value, RestOutcome) {
         if (!weak)
             return;
         if (!success || value != QStringLiteral("1")) {
@@ -387,7 +394,7 @@ HttpRestHelper::TextDone GroupMemberViewController::membersChangedDone(
             showOkToast(removing ? QStringLiteral("general_delete_ok") : QStringLiteral("group_invite_ok"));
             weak->doBack(true);
         }
-    };
+    });
 }
 
 void GroupMemberViewController::saveTransfer()
@@ -406,26 +413,26 @@ void GroupMemberViewController::saveTransfer()
     Log::info(QStringLiteral("[GroupMemberViewController]【转让群主-DEBUG-B】HTTP请求已经提交了！！！"));
     QPointer<GroupMemberViewController> weak(this);
     const QString gid = gidForInit_;
-    HttpRestHelper::sharedInstance().submitTransferGroupToServer(
-        me->user_uid(), target->user_uid(), newOwnerName, gid,
-        [weak, gid, target, newOwnerName](bool success, const QString& value, RestOutcome) {
-            if (!weak)
-                return;
-            const QString failure = GroupMemberRules::transferReplyKey(success, value);
-            if (!failure.isEmpty()) {
-                const bool named = failure == QStringLiteral("group_transfer_not_member");
-                BasicTool::showAlertInfo(named ? text(failure).arg(newOwnerName) : text(failure), weak);
-                return;
-            }
-            if (const auto stored = groupOf(gid)) {
-                stored->setG_owner_user_uid(target->user_uid());
-                stored->setG_owner_name(newOwnerName);
-                weak->isGroupOwnerForInit_ = false;
-                GChatDataHelper::addSystenInfo_transferSucessForLocalUser(newOwnerName, gid, stored->g_name());
-            }
-            showOkToast(QStringLiteral("group_transfer_ok"));
-            weak->doBack(true);
-        },
+    HttpRestHelper::sharedInstance().submitTransferGroupToServer(me->user_uid(), target->user_uid(), newOwnerName, gid,
+        saving_.start(this,
+            [weak, gid, target, newOwnerName](bool success, const QString& value, RestOutcome) {
+                if (!weak)
+                    return;
+                const QString failure = GroupMemberRules::transferReplyKey(success, value);
+                if (!failure.isEmpty()) {
+                    const bool named = failure == QStringLiteral("group_transfer_not_member");
+                    BasicTool::showAlertInfo(named ? text(failure).arg(newOwnerName) : text(failure), weak);
+                    return;
+                }
+                if (const auto stored = groupOf(gid)) {
+                    stored->setG_owner_user_uid(target->user_uid());
+                    stored->setG_owner_name(newOwnerName);
+                    weak->isGroupOwnerForInit_ = false;
+                    GChatDataHelper::addSystenInfo_transferSucessForLocalUser(newOwnerName, gid, stored->g_name());
+                }
+                showOkToast(QStringLiteral("group_transfer_ok"));
+                weak->doBack(true);
+            }),
         view());
 }
 

@@ -9,6 +9,7 @@
 // Widgets: "groupMember.list" (QListView), "groupMember.empty" (the empty
 // hint); the confirm button is the navigation bar's right button.
 #include "contacts/GroupMemberRules.h"
+#include "contacts/SaveInFlight.h"
 #include "im/rest/HttpRestHelper.h"
 #include "ui/BarButtonItem.h"
 #include "ui/ViewController.h"
@@ -50,6 +51,7 @@ private:
     void loadDatas();
     void refreshUI(bool hideEmptyHint);
     void setOkButtonForSelected(int n);
+    void redrawOkButton();
     void rowTapped(int row);
     void clickAvatarEvent(int row);
     void saveCreate();
@@ -74,4 +76,5 @@ private:
     QLabel* layoutTableEmptyHint_ = nullptr;
     // Stands in for the list while the members could not be read.
     LoadFailedView* loadFailed_ = nullptr;
+    SaveInFlight saving_ { [this](bool) { redrawOkButton(); } };
 };

@@ -14,6 +14,7 @@
 // puts away the keyboard of the nickname, what's-up and caption boxes.
 #include "contacts/SaveInFlight.h"
 #include "contacts/UserEditRules.h"
+#include "im/rest/HttpRestHelper.h"
 #include "ui/ViewController.h"
 
 #include <QPoint>

@@ -295,3 +295,23 @@ TEST_F(GroupMembers, AFailedMemberListSaysSoAndTriesAgain)
         settle();
     }
 }
+
+// Confirm tapped again while the group is being made makes no second group.
+TEST_F(GroupMembers, ASecondTapWhileCreatingMakesOneGroup)
+{
+    GroupMemberViewController* screen = openMembers(GroupMemberRules::kCreate, {}, true, kFriend);
+    ASSERT_TRUE(screen);
+    const QStringList before = rest->groupIds();
+    rest->holdAnswers(QStringLiteral("1016/24/7"));
+    okButton()->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->heldAnswers(QStringLiteral("1016/24/7")) == 1; }));
+    EXPECT_FALSE(okButton()->isEnabled()) << "busy while the group is made";
+    okButton()->click();
+    screen->doSave();
+    settle();
+    rest->releaseAnswers(QStringLiteral("1016/24/7"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->topViewController() != screen; }));
+    settle();
+    EXPECT_EQ(rest->callCount(1016, 24, 7), 1);
+    EXPECT_EQ(rest->groupIds().size(), before.size() + 1);
+}
