@@ -316,7 +316,10 @@ void PhotosViewController::uploadNext()
     hud->setLabelText(text(QStringLiteral("photos_compressing")));
     const QString fileName = SendImageHelper::preparedImageForUpload(image, 1);
     if (fileName.isEmpty()) {
+        // The picture could not be written for its upload: the person picked
+        // it, so he hears that it did not go, as for a refused upload.
         ProgressHUD::hideHUDForView(view());
+        BasicTool::showAlertError(text(QStringLiteral("photos_upload_failed")), this);
         uploadNext();
         return;
     }

@@ -6,12 +6,16 @@
 #include "FilesTestSupport.h"
 #include "ScreenTestSupport.h"
 #include "harness/ImageBytes.h"
+#include "im/files/UploadPhotoHelper.h"
 #include "screens/photobrowser/PhotoBrowserViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -217,4 +221,25 @@ TEST_F(PhotosTest, AFailedListSaysSoAndTriesAgain)
         server.setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
         nav->popViewController(false);
     }
+}
+
+// A picked photo that cannot be written for its upload (the photo folder is
+// not a folder) is told as not uploaded instead of vanishing without a word.
+TEST_F(PhotosTest, APhotoThatCannotBePreparedIsTold)
+{
+    const QString dir = UploadPhotoHelper::getSendPhotoSavedDir();
+    QDir(dir).removeRecursively();
+    QDir().mkpath(QFileInfo(dir).path());
+    QFile blocker(dir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto* screen = open(kUid, true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest.lastCall(1008, 10, 9).has_value(); }));
+    FakePicker::picks = { picture(Qt::blue) };
+    screen->view()->findChild<QPushButton*>("photos.upload")->click();
+    choose(QStringLiteral("从手机相册选择"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
+    EXPECT_EQ(alert()->message(), QStringLiteral("照片上传失败，可能是您的网络不稳定！"));
+    EXPECT_TRUE(files.uploads("MyPhotoUploder").isEmpty());
+    QFile::remove(dir);
 }
