@@ -389,11 +389,11 @@ HttpRestHelper::TextDone GroupMemberViewController::membersChangedDone(
                 GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(asUsers(selected), gid, group->g_name());
             NotificationCenterFactory::resetGroupAvatarCache_POST(gid);
         }
-        // A removal always ends here; an invitation only for a group this device holds.
-        if (removing || group) {
-            showOkToast(removing ? QStringLiteral("general_delete_ok") : QStringLiteral("group_invite_ok"));
-            weak->doBack(true);
-        }
+        // The server made the change, whether or not this device holds the
+        // group: the screen says so and closes, or a second confirm would
+        // invite the same friends again.
+        showOkToast(removing ? QStringLiteral("general_delete_ok") : QStringLiteral("group_invite_ok"));
+        weak->doBack(true);
     });
 }
 

@@ -315,3 +315,21 @@ TEST_F(GroupMembers, ASecondTapWhileCreatingMakesOneGroup)
     EXPECT_EQ(rest->callCount(1016, 24, 7), 1);
     EXPECT_EQ(rest->groupIds().size(), before.size() + 1);
 }
+
+// An invitation the server made is told and closes the screen also for a
+// group this device does not list, instead of leaving it open as if nothing
+// had happened.
+TEST_F(GroupMembers, AnInvitationToAGroupNotListedHereStillEnds)
+{
+    myGroup();
+    GroupMemberViewController* screen = openMembers(GroupMemberRules::kInvite, kMyGroup, true);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->model()->rowCount(), 1);
+    groups()->remove2(kMyGroup);
+    tapRow(screen, kOtherFriend);
+    okButton()->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest->groupMembers(kMyGroup).contains(kOtherFriend); }));
+    EXPECT_TRUE(testsupport::runUntil([&] { return nav->topViewController() != screen; }))
+        << "the screen closes on the server's yes";
+    EXPECT_EQ(rest->callCount(1016, 24, 24), 1);
+}
