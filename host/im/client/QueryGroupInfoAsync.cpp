@@ -24,10 +24,17 @@ void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, View
     QPointer<ViewController> vc(hudParentViewController);
     HttpRestHelper::sharedInstance().submitGetGroupInfoToServer(
         gid, myUserId,
-        [vc, gid, myUserId](bool ok, std::shared_ptr<GroupEntity> group, RestOutcome) {
-            if (!vc || !ok)
+        [vc, gid, myUserId](bool ok, std::shared_ptr<GroupEntity> group, RestOutcome outcome) {
+            if (!vc)
                 return;
             IMClientUi& ui = IMClientUi::current();
+            if (!ok) {
+                // The REST client tells a network failure or an expired login
+                // itself; a refusal would leave the tap without any answer.
+                if (outcome == RestOutcome::Refused)
+                    ui.showAlertWarn(BasicTool::localizedString(QStringLiteral("general_load_failed")));
+                return;
+            }
             const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
             if (!group) {
                 ui.showAlertWarn(groupGoneText());

@@ -194,7 +194,7 @@ TEST_F(MessagingFixture, DeleteForEveryoneRefreshesThePreviewOnlyForTheLastMessa
     EXPECT_EQ(storedCount(kFriend), 0);
 }
 
-TEST_F(MessagingFixture, InfoLookupsOpenTheRightScreenOrDropALeftGroup)
+TEST_F(MessagingFixture, InfoLookupsOpenTheRightScreenDropALeftGroupAndTellARefusal)
 {
     loginMe();
     ViewController vc;
@@ -213,6 +213,14 @@ TEST_F(MessagingFixture, InfoLookupsOpenTheRightScreenOrDropALeftGroup)
     QueryGroupInfoAsync::doIt("700077", kMe, &vc);
     ASSERT_TRUE(testsupport::runUntil([&] { return !groups()->getGroupInfoByGid("700077"); }));
     EXPECT_TRUE(ui.alerts.contains("没有查到该群信息，该群已解散或您已不在群内！"));
+
+    // A lookup the server refused is told: the tap is not left unanswered.
+    rest->on(1016, 25, 8, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
+    const qsizetype before = ui.alerts.size();
+    QueryGroupInfoAsync::doIt("700077", kMe, &vc);
+    ASSERT_TRUE(testsupport::runUntil([&] { return ui.alerts.size() > before; }));
+    EXPECT_EQ(ui.alerts.last(), QStringLiteral("数据加载失败！"));
+    EXPECT_EQ(ui.screens.size(), 2) << "no group screen opens";
 }
 
 TEST_F(MessagingFixture, TheNativeLoginDriverOffersARetryAfterTenSeconds)
