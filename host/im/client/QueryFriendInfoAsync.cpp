@@ -33,6 +33,15 @@ void QueryFriendInfoAsync::doIt(bool useMail, const QString& mail, const QString
             if (outcome == RestOutcome::Transport)
                 return;
             IMClientUi& ui = IMClientUi::current();
+            if (!ok) {
+                // A lookup that failed found nobody only in appearance: the
+                // person is told that it failed, not that the address has no
+                // account or the ID does not exist (an expired login has
+                // its own alert from the REST client).
+                if (outcome == RestOutcome::Refused)
+                    ui.showAlertWarn(BasicTool::localizedString(QStringLiteral("general_load_failed")));
+                return;
+            }
             if (ok && user) {
                 IMClientManager& manager = IMClientManager::sharedInstance();
                 const auto roster = manager.getFriendsListProvider();

@@ -223,6 +223,39 @@ TEST_F(MessagingFixture, InfoLookupsOpenTheRightScreenDropALeftGroupAndTellARefu
     EXPECT_EQ(ui.screens.size(), 2) << "no group screen opens";
 }
 
+// Looking someone up by ID or e-mail: a lookup the server refused says it
+// failed; only one that found nobody says there is no such ID, or offers to
+// invite the address.
+TEST_F(MessagingFixture, AUserLookupThatFailedIsNotToldAsNobodyFound)
+{
+    loginMe();
+    struct Case {
+        const char* name;
+        bool byMail;
+        bool refused;
+        QString alert;
+    };
+    const Case cases[] = {
+        { "ID, refused", false, true, "数据加载失败！" },
+        { "e-mail, refused", true, true, "数据加载失败！" },
+        { "ID, nobody", false, false, "general_tip|不存在此ID号的信息，您可能输错了吧！" },
+        { "e-mail, nobody", true, false, "此邮件未注册过账号|您想要向此邮箱发送一封邀请使用APP的邮件吗？" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool refused = c.refused;
+        rest->on(1008, 3, 8, [refused](const fakehttp::RestCall&) {
+            return refused ? fakehttp::RestReply::refused() : fakehttp::RestReply::ok(QJsonValue::Null);
+        });
+        const qsizetype before = ui.alerts.size();
+        QueryFriendInfoAsync::doIt(c.byMail, c.byMail ? "nobody@example.org" : QString(),
+            c.byMail ? QString() : "409999", nullptr, nullptr, true);
+        ASSERT_TRUE(testsupport::runUntil([&] { return ui.alerts.size() > before; }));
+        EXPECT_EQ(ui.alerts.last(), c.alert);
+    }
+    rest->off(1008, 3, 8);
+}
+
 TEST_F(MessagingFixture, TheNativeLoginDriverOffersARetryAfterTenSeconds)
 {
     server->setLoginSilent(true);
