@@ -8,6 +8,7 @@
 #include "redpacket/RedPacketAccount.h"
 #include "redpacket/RedPacketTexts.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 
 #include <QLabel>
 #include <QListView>
@@ -152,6 +153,10 @@ RedPacketMemberPicker::RedPacketMemberPicker(const QString& groupId, const QStri
     , list_(new QListView(panel_))
     , empty_(new QLabel(text("picker_empty"), list_))
     , loading_(new QLabel(QStringLiteral("…"), panel_))
+    , failed_(new LoadFailedView(
+          LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
+          LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
+          [this] { loadGroupMembers(); }, panel_))
 {
     setObjectName(QStringLiteral("redPacketPicker"));
     setAttribute(Qt::WA_StyledBackground);
@@ -190,6 +195,10 @@ RedPacketMemberPicker::RedPacketMemberPicker(const QString& groupId, const QStri
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     column->addWidget(list_, 1);
+    // A member list that could not be read is no group without members.
+    failed_->setObjectName(QStringLiteral("redPacketPicker.failed"));
+    failed_->hide();
+    column->addWidget(failed_, 1);
     empty_->setObjectName(QStringLiteral("redPacketPicker.empty"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->hide();
@@ -230,7 +239,10 @@ void RedPacketMemberPicker::mouseReleaseEvent(QMouseEvent* event)
 void RedPacketMemberPicker::loadGroupMembers()
 {
     Log::info(QStringLiteral("【专属红包】开始加载群成员, groupId=%1").arg(groupId_));
+    failed_->hide();
+    list_->show();
     loading_->show();
+    loading_->raise();
     QPointer<RedPacketMemberPicker> weak(this);
     HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
         groupId_,
@@ -238,7 +250,12 @@ void RedPacketMemberPicker::loadGroupMembers()
             if (!weak)
                 return;
             weak->loading_->hide();
-            if (!ok || members.isEmpty()) {
+            if (!ok) {
+                weak->list_->hide();
+                weak->failed_->show();
+                return;
+            }
+            if (members.isEmpty()) {
                 weak->empty_->setGeometry(weak->list_->rect());
                 weak->empty_->show();
                 return;

@@ -6,7 +6,8 @@
 //
 // Object names: "redPacketPicker", "redPacketPicker.cancel",
 // "redPacketPicker.list", "redPacketPicker.empty" (the "no members" text),
-// "redPacketPicker.loading". Main thread.
+// "redPacketPicker.loading", "redPacketPicker.failed" (a LoadFailedView in the
+// list's place). Main thread.
 #include <QAbstractListModel>
 #include <QHash>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 class GroupMemberEntity;
+class LoadFailedView;
 class QLabel;
 class QListView;
 
@@ -73,4 +75,5 @@ private:
     QListView* list_;
     QLabel* empty_;
     QLabel* loading_;
+    LoadFailedView* failed_;
 };

@@ -208,20 +208,20 @@ RedPacketContent RedPacketSendRules::content(
     return c;
 }
 
-QList<RedPacketSendRules::Currency> RedPacketSendRules::currenciesFromUserRecord(const QByteArray& body)
+std::optional<QList<RedPacketSendRules::Currency>> RedPacketSendRules::currenciesFromUserRecord(const QByteArray& body)
 {
     QList<Currency> list;
     const QJsonObject reply = QJsonDocument::fromJson(body).object();
-    if (JsonRead::int64(reply.value("code"), JsonRead::NumericText) == 200 && reply.contains("data")) {
-        const QJsonObject data = reply.value("data").toObject();
-        const std::pair<const char*, const char*> keys[]
-            = { { "hkd_amount", "HKD" }, { "kwo_amount", "KWO" }, { "usd_amount", "USD" }, { "usdt_amount", "USDT" } };
-        for (const auto& [key, symbol] : keys) {
-            const QJsonValue v = data.value(QLatin1String(key));
-            const Decimal balance = Decimal::fromJson(v).value_or(Decimal());
-            if (balance > Decimal())
-                list.append(Currency { QLatin1String(symbol), redpacketamounts::withCurrency(balance, {}).trimmed() });
-        }
+    if (JsonRead::int64(reply.value("code"), JsonRead::NumericText) != 200 || !reply.contains("data"))
+        return std::nullopt;
+    const QJsonObject data = reply.value("data").toObject();
+    const std::pair<const char*, const char*> keys[]
+        = { { "hkd_amount", "HKD" }, { "kwo_amount", "KWO" }, { "usd_amount", "USD" }, { "usdt_amount", "USDT" } };
+    for (const auto& [key, symbol] : keys) {
+        const QJsonValue v = data.value(QLatin1String(key));
+        const Decimal balance = Decimal::fromJson(v).value_or(Decimal());
+        if (balance > Decimal())
+            list.append(Currency { QLatin1String(symbol), redpacketamounts::withCurrency(balance, {}).trimmed() });
     }
     if (list.isEmpty())
         return defaultCurrencies();

@@ -101,8 +101,9 @@ public:
 
     // The currencies the product account's user record offers: balances
     // above 0 of hkd/kwo/usd/usdt, "USDT" first then by symbol; USDT with
-    // "0.00" when none (or the body is not a 200 reply with "data").
-    static QList<Currency> currenciesFromUserRecord(const QByteArray& body);
+    // "0.00" when none is above 0. Nothing when the body is not a 200 reply
+    // with "data": balances that were not read are no zero balances.
+    static std::optional<QList<Currency>> currenciesFromUserRecord(const QByteArray& body);
     static QList<Currency> defaultCurrencies()
     {
         return { Currency { QStringLiteral("USDT"), QStringLiteral("0.00") } };

@@ -13,6 +13,7 @@
 #include "redpacket/RedPacketPayment.h"
 #include "redpacket/RedPacketTexts.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/Toast.h"
 
 #include <QEvent>
@@ -165,6 +166,15 @@ void RedPacketSendSheetView::setupUI()
     currencyLayout_->addStretch(1);
     scroll->setWidget(currencyStrip_);
     column->addWidget(scroll);
+    currencyScroll_ = scroll;
+    currencyFailed_ = new LoadFailedView(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
+        [this] { fetchWalletCurrencies(); }, panel_);
+    currencyFailed_->setObjectName(name("currencyFailed"));
+    currencyFailed_->setFixedHeight(96);
+    currencyFailed_->hide();
+    column->addWidget(currencyFailed_);
 
     memberRow_ = new QWidget(panel_);
     memberRow_->setObjectName(name("memberRow"));
@@ -237,6 +247,7 @@ void RedPacketSendSheetView::setupUI()
 
 void RedPacketSendSheetView::fetchWalletCurrencies()
 {
+    showCurrencyFailure(false);
     const QString token = redpacketaccount::productToken(QStringLiteral("RedPacketSendSheet"), false);
     if (token.isEmpty()) {
         Log::info(QStringLiteral("【红包】Tolvana token 为空，使用默认币种"));
@@ -244,7 +255,8 @@ void RedPacketSendSheetView::fetchWalletCurrencies()
         populateCurrencyButtons();
         return;
     }
-    network_ = new net::AccessManager(this);
+    if (!network_)
+        network_ = new net::AccessManager(this);
     net::Request request(userTokenUrl());
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setHeader(net::Header::ContentType, QStringLiteral("application/json"));
@@ -256,14 +268,26 @@ void RedPacketSendSheetView::fetchWalletCurrencies()
         const QByteArray body = reply->readAll();
         if (reply->error() != net::Reply::NoError || body.isEmpty())
             Log::info(QStringLiteral("【红包】获取钱包币种失败: %1").arg(reply->errorString()));
-        const QList<RedPacketSendRules::Currency> list = RedPacketSendRules::currenciesFromUserRecord(body);
+        const std::optional<QList<RedPacketSendRules::Currency>> list
+            = reply->error() == net::Reply::NoError ? RedPacketSendRules::currenciesFromUserRecord(body) : std::nullopt;
         DispatchQueue::main().async([weak, list] {
             if (!weak)
                 return;
-            weak->rules_.setWalletCurrencies(list);
+            if (!list) {
+                weak->showCurrencyFailure(true);
+                return;
+            }
+            weak->rules_.setWalletCurrencies(*list);
             weak->populateCurrencyButtons();
         });
     });
+}
+
+void RedPacketSendSheetView::showCurrencyFailure(bool failed)
+{
+    currenciesFailed_ = failed;
+    currencyScroll_->setVisible(!failed);
+    currencyFailed_->setVisible(failed);
 }
 
 void RedPacketSendSheetView::populateCurrencyButtons()
@@ -450,6 +474,10 @@ void RedPacketSendSheetView::sendButtonTapped()
             !redpacketaccount::productToken(QStringLiteral("RedPacketSendSheet"), false).isEmpty());
     if (!result.error.isEmpty()) {
         showToast(result.error);
+        return;
+    }
+    if (currenciesFailed_) {
+        showToast(LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")));
         return;
     }
     showConfirmDialog(result.confirmed);

@@ -11,7 +11,8 @@
 // ".currencyLabel", ".memberRow", ".memberLabel", ".memberAvatar", ".count", ".amountTitle",
 // ".amount", ".message", ".total", ".hint", ".send", ".confirm",
 // ".confirmType", ".confirmCount", ".confirmGreeting", ".confirmAmount",
-// ".confirmCancel", ".confirmSend". Messages are Toasts over the sheet.
+// ".confirmCancel", ".confirmSend", ".currencyFailed" (a LoadFailedView in the
+// strip's place). Messages are Toasts over the sheet.
 // Main thread; the window owns the sheet.
 #include "redpacket/RedPacketOverlay.h"
 #include "redpacket/RedPacketSendRules.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <functional>
 
+class LoadFailedView;
 class QAbstractAnimation;
 class QLabel;
 class QLineEdit;
@@ -64,6 +66,8 @@ private:
     RedPacketSendSheetView(RedPacketSendRules::ChatType chatType, const QString& toId, int memberCount);
     void setupUI();
     void fetchWalletCurrencies();
+    // The strip, or in its place the failed load with its retry.
+    void showCurrencyFailure(bool failed);
     void populateCurrencyButtons();
     void updateUIForPacketType();
     void updateTypeButtons();
@@ -84,6 +88,8 @@ private:
     RedPacketSendRules rules_;
     int keyboardTop_ = -1; // window coordinates; -1 while no keyboard shows
     bool dismissing_ = false;
+    // A balance that could not be read offers nothing to pay from.
+    bool currenciesFailed_ = false;
     QPointer<QAbstractAnimation> fadeIn_;
     QPointer<RedPacketPayment> payment_;
     RedPacketSendRules::Confirmed pendingConfirm_;
@@ -91,6 +97,8 @@ private:
     QLabel* title_ = nullptr;
     QWidget* typeRow_ = nullptr;
     QList<QPushButton*> typeButtons_;
+    QWidget* currencyScroll_ = nullptr;
+    LoadFailedView* currencyFailed_ = nullptr;
     QWidget* currencyStrip_ = nullptr;
     QHBoxLayout* currencyLayout_ = nullptr;
     QList<QPushButton*> currencyButtons_;

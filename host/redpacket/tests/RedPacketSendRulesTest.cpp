@@ -147,19 +147,22 @@ TEST_F(RedPacketRules, TheProductAccountOffersItsPositiveBalancesUsdtFirst)
     using C = Rules::Currency;
     struct Case {
         const char* body;
-        QList<C> offered;
+        std::optional<QList<C>> offered; // nothing: the balances were not read
     } cases[] = {
-        { R"({"code":200,"data":{"usdt_amount":"12.5","kwo_amount":0}})", { C { "USDT", "12.50" } } },
-        { R"({"code":"200","data":{"hkd_amount":3,"usd_amount":"1"}})", { C { "HKD", "3" }, C { "USD", "1" } } },
+        { R"({"code":200,"data":{"usdt_amount":"12.5","kwo_amount":0}})", QList<C> { C { "USDT", "12.50" } } },
+        { R"({"code":"200","data":{"hkd_amount":3,"usd_amount":"1"}})",
+            QList<C> { C { "HKD", "3" }, C { "USD", "1" } } },
         { R"({"code":200,"data":{"usd_amount":"2","usdt_amount":"0.5","kwo_amount":"7"}})",
-            { C { "USDT", "0.50" }, C { "KWO", "7" }, C { "USD", "2" } } },
-        { R"({"code":401,"data":{"usdt_amount":"5"}})", { C { "USDT", "0.00" } } },
-        { "not json", { C { "USDT", "0.00" } } },
+            QList<C> { C { "USDT", "0.50" }, C { "KWO", "7" }, C { "USD", "2" } } },
+        { R"({"code":200,"data":{"usdt_amount":"0","hkd_amount":0}})", QList<C> { C { "USDT", "0.00" } } },
+        { R"({"code":401,"data":{"usdt_amount":"5"}})", std::nullopt },
+        { R"({"code":200})", std::nullopt },
+        { "not json", std::nullopt },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rules::currenciesFromUserRecord(c.body), c.offered) << c.body;
     Rules rules = group(Rules::Lucky, "1", "1");
-    rules.setWalletCurrencies(Rules::currenciesFromUserRecord(R"({"code":200,"data":{"hkd_amount":3}})"));
+    rules.setWalletCurrencies(*Rules::currenciesFromUserRecord(R"({"code":200,"data":{"hkd_amount":3}})"));
     EXPECT_EQ(rules.selectedCurrency(), "HKD");
 }
 

@@ -18,6 +18,7 @@
 #include "redpacket/RedPacketPayment.h"
 #include "redpacket/RedPacketSendSheetView.h"
 #include "redpacket/RedPacketViews.h"
+#include "ui/LoadFailedView.h"
 #include "ui/Toast.h"
 
 #include <QGraphicsOpacityEffect>
@@ -216,6 +217,82 @@ TEST_F(SendSheetWorld, AGroupOfThreeGetsALuckyAndANormalPacketAndAnExclusiveOneF
     EXPECT_EQ(content.value("type").toInt(), 3);
     EXPECT_EQ(content.value("group_id").toString(), kGroup);
     EXPECT_EQ(balance(), "98.40");
+}
+
+// Balances or members that could not be read are told as a failed load with
+// its retry, not as USDT 0.00 or a group without members; nothing is paid
+// from balances that were not read.
+TEST_F(SendSheetWorld, AWalletOrMemberListThatFailsToLoadSaysSoAndItsRetryLoadsIt)
+{
+    loginMe();
+    GroupChattingViewController* chat = openGroupChat();
+    ASSERT_TRUE(chat);
+    const QString currencies = QStringLiteral("/api/user/usertoken");
+    const auto retry = [&](const char* failedView) {
+        auto* failed = part<LoadFailedView>(failedView);
+        if (!failed)
+            failed = sheet()->findChild<LoadFailedView*>(QLatin1String(failedView));
+        ASSERT_TRUE(failed);
+        failed->findChild<QPushButton*>(QStringLiteral("loadFailed.retry"))->click();
+    };
+    const std::function<void()> walletFailures[] = {
+        [&] { finance->failNext(currencies, 500); },
+        [&] { finance->failNextWithCode(currencies, 401, QStringLiteral("token expired")); },
+        [&] { finance->failNext(currencies, 200, "<html>"); },
+    };
+    for (const auto& fail : walletFailures) {
+        fail();
+        chat->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
+        ASSERT_TRUE(sheet());
+        QPointer<RedPacketSendSheetView> open = sheet();
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            auto* failed = part<LoadFailedView>("currencyFailed");
+            return failed && failed->isVisibleTo(sheet());
+        }));
+        EXPECT_EQ(part<LoadFailedView>("currencyFailed")->message(), QStringLiteral("数据加载失败！"));
+        EXPECT_FALSE(part<QPushButton>("currency0"));
+        testsupport::screenshot(window.get(), QStringLiteral("redpacket-send-currency-failed"));
+        type("amount", QStringLiteral("1"));
+        type("count", QStringLiteral("1"));
+        tap("send");
+        EXPECT_EQ(toastText(), QStringLiteral("数据加载失败！"));
+        EXPECT_FALSE(part<QWidget>("confirm"));
+        retry("redPacketSend.currencyFailed");
+        ASSERT_TRUE(testsupport::runUntil([&] { return part<QPushButton>("currency1"); }));
+        EXPECT_EQ(part<QPushButton>("currency0")->text(), QStringLiteral("USDT\n100"));
+        EXPECT_FALSE(part<LoadFailedView>("currencyFailed")->isVisibleTo(sheet()));
+        open->dismiss();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !open; }));
+    }
+    EXPECT_EQ(rest->callCount(1018, 27, 0), 0);
+
+    const fakehttp::RestReply memberFailures[] = {
+        fakehttp::RestReply::refused(),
+        fakehttp::RestReply::body("<html>"),
+        fakehttp::RestReply::ok(QStringLiteral("{\"not\":\"a list\"}")),
+    };
+    chat->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
+    ASSERT_TRUE(sheet());
+    tap("type3");
+    for (const fakehttp::RestReply& reply : memberFailures) {
+        rest->on(1016, 25, 9, [reply](const fakehttp::RestCall&) { return reply; });
+        QTest::mouseClick(part<QWidget>("memberRow"), Qt::LeftButton);
+        auto* picker = sheet()->findChild<RedPacketMemberPicker*>();
+        ASSERT_TRUE(picker);
+        auto* failed = picker->findChild<LoadFailedView*>(QStringLiteral("redPacketPicker.failed"));
+        ASSERT_TRUE(testsupport::runUntil([&] { return failed->isVisibleTo(picker); }));
+        EXPECT_EQ(failed->message(), QStringLiteral("数据加载失败！"));
+        EXPECT_FALSE(picker->findChild<QLabel*>(QStringLiteral("redPacketPicker.empty"))->isVisibleTo(picker));
+        testsupport::screenshot(window.get(), QStringLiteral("redpacket-member-picker-failed"));
+        rest->off(1016, 25, 9);
+        retry("redPacketPicker.failed");
+        ASSERT_TRUE(testsupport::runUntil([&] { return picker->model()->rowCount() == 2; }));
+        EXPECT_FALSE(failed->isVisibleTo(picker));
+        EXPECT_TRUE(picker->findChild<QListView*>(QStringLiteral("redPacketPicker.list"))->isVisibleTo(picker));
+        QPointer<RedPacketMemberPicker> closing = picker;
+        picker->dismissMemberPicker();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !closing; }));
+    }
 }
 
 // The user closes the sheet while it says "等待支付...": the packet is paid
