@@ -67,7 +67,11 @@ CardTransferPage::CardTransferPage(QWidget* parent)
     finance::PageBody page = cardsPageBody(
         QStringLiteral("cardTransfer"),
         [this] {
-            _loadCards();
+            // A failed detail is tried again for the card the user chose.
+            if (detailFailed_ && !cards_.isEmpty())
+                _loadSelectedCardDetail(textOf(currentCard(), "id"));
+            else
+                _loadCards();
             if (balancesFailed_)
                 _loadFiatBalances();
         },
@@ -377,6 +381,9 @@ QCoro::Task<void> CardTransferPage::_loadSelectedCardDetail(QString id)
         co_return;
     detailLoading_ = true;
     detail_ = {};
+    if (detailFailed_)
+        error_.clear();
+    detailFailed_ = false;
     render();
     Log::info(QStringLiteral("【划转】加载卡片详情: id=") + id);
     const shellapi::ApiReply reply = co_await finance::financeCall(
@@ -388,9 +395,16 @@ QCoro::Task<void> CardTransferPage::_loadSelectedCardDetail(QString id)
         co_return; // a reply for a card the user has left; its own request shows nothing more
     detailLoading_ = false;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!reply.ok)
+    // Without its detail a card shows no fee or limits and cannot be moved
+    // to: the load is told as failed, with its retry.
+    if (!reply.ok) {
         Log::warn(QStringLiteral("【划转】加载卡片详情失败: ") + reply.error);
-    else if (finance::isSuccess(reply.body) && data.isObject()) {
+        detailFailed_ = true;
+        error_ = shell::S(this).networkError() + QStringLiteral(": ") + reply.error;
+    } else if (!finance::isSuccess(reply.body) || !data.isObject()) {
+        detailFailed_ = true;
+        error_ = replyMessage(reply.body, shell::S(this).loadFailed());
+    } else {
         if (CardTransferRules::detailMatches(data.toObject(), id, selectedId))
             detail_ = data.toObject();
         else

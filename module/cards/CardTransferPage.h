@@ -68,6 +68,7 @@ private:
     shell::EngineRef engine_;
     OnceBooking booking_;
     bool balancesFailed_ = false;
+    bool detailFailed_ = false;
     bool loading_ = true;
     bool detailLoading_ = false;
     QString error_;

@@ -826,3 +826,38 @@ TEST(CardTransferPage, AFailedBalanceLoadSaysSoAndItsRetryLoadsTheBalancesToo)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.text("cardTransfer.available") == "可用: 300.00 USDT"; }));
     EXPECT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); }));
 }
+
+// A card whose detail could not be read has no fee or limits to move money
+// by: the page says the load failed, and its retry loads the card the user
+// chose, not the first one again.
+TEST(CardTransferPage, AFailedCardDetailSaysSoAndItsRetryLoadsTheChosenCard)
+{
+    const QString detail = QStringLiteral("/api/user/card/detail");
+    struct Case {
+        std::function<void(fakefinance::FakeFinance&)> fail;
+        const char* shown; // the error text's beginning
+    } cases[] = {
+        { [&](auto& f) { f.failNext(detail, 503); }, "网络错误: " },
+        { [&](auto& f) { f.failNextWithCode(detail, 500, QStringLiteral("维护中")); }, "维护中" },
+        { [&](auto& f) { f.failNext(detail, 200, R"({"code":200,"data":null})"); }, "加载失败" },
+    };
+    for (const Case& c : cases) {
+        PageRun<cards::CardTransferPage> run([](auto& r) {
+            r.finance.ledger().setBalance(kUser, "USDT", "300");
+            r.finance.ledger().addCard(kUser, 1);
+            r.finance.ledger().addCard(kUser, 111039);
+        });
+        run.open();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); })) << c.shown;
+        c.fail(run.finance);
+        run.click("cardTransfer.card1");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.retry"); })) << c.shown;
+        EXPECT_TRUE(run.text("cardTransfer.errorMessage").startsWith(QString::fromUtf8(c.shown)))
+            << run.text("cardTransfer.errorMessage").toStdString();
+        EXPECT_FALSE(run.shows("cardTransfer.submit")) << c.shown;
+        run.click("cardTransfer.retry");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("cardTransfer.detail"); })) << c.shown;
+        EXPECT_EQ(run.page->selectedIndex(), 1) << c.shown;
+        EXPECT_EQ(run.text("cardTransfer.fee"), "1.00%") << c.shown;
+    }
+}
