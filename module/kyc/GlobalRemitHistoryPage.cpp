@@ -14,6 +14,7 @@
 
 #include <QListView>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -42,7 +43,14 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
     s->addWidget(spinner, 0, Qt::AlignCenter);
     body_->addWidget(spinnerPage);
 
-    auto* emptyPage = new QWidget(body_);
+    // The empty state is pulled like the list: a person who has just sent
+    // an order can refresh from here, not only by leaving the page.
+    auto* emptyArea = new QScrollArea(body_);
+    emptyArea->setObjectName(QStringLiteral("remitHistory.emptyArea"));
+    emptyArea->setFrameShape(QFrame::NoFrame);
+    emptyArea->setWidgetResizable(true);
+    emptyArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* emptyPage = new QWidget(emptyArea);
     auto* e = new QVBoxLayout(emptyPage);
     e->addStretch(1);
     e->addWidget(finance::textLabel(QStringLiteral("🧾"), finance::look::kGrey, 44), 0, Qt::AlignCenter);
@@ -51,7 +59,15 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
     empty->setObjectName(QStringLiteral("remitHistory.empty"));
     e->addWidget(empty, 0, Qt::AlignCenter);
     e->addStretch(2);
-    body_->addWidget(emptyPage);
+    emptyArea->setWidget(emptyPage);
+    // On the page's own white, as the list is.
+    emptyArea->viewport()->setAutoFillBackground(false);
+    emptyPage->setAutoFillBackground(false);
+    new PullToRefresh(emptyArea, [this] {
+        if (!isLoading_)
+            loadTransactions();
+    });
+    body_->addWidget(emptyArea);
 
     view_ = new QListView(body_);
     view_->setObjectName(QStringLiteral("remitHistory.list"));

@@ -1,6 +1,6 @@
 #pragma once
 // The user's remittance orders, page by page (20 a page): a pull refreshes
-// the first page, scrolling to within 200 points of the end asks for the
+// the first page (also on the empty state), scrolling to within 200 points of the end asks for the
 // next one, a tap on a row opens its detail. Texts in the language code
 // handed in. Named "remitHistory.<part>".
 #include "kyc/GlobalRemitRecords.h"

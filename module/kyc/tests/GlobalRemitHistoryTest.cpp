@@ -10,6 +10,7 @@
 #include "kyc/GlobalRemitHistoryPage.h"
 #include "kyc/GlobalRemitPage.h"
 #include "shell/LanguageService.h"
+#include "ui/PullToRefresh.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -17,7 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QUuid>
 
@@ -203,6 +206,20 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
     ASSERT_TRUE(testsupport::runUntil([&] { return !empty->isLoading(); }));
     EXPECT_TRUE(empty->findChild<QLabel*>("remitHistory.empty")->isVisible());
     EXPECT_EQ(empty->findChild<QLabel*>("remitHistory.empty")->text(), "No remittance records");
+    testsupport::screenshot(empty, QStringLiteral("remit-history-empty"));
+    // Pulled down, the empty state asks again and shows the orders there are now.
+    QWidget* viewport = empty->findChild<QScrollArea*>("remitHistory.emptyArea")->viewport();
+    const auto mouse = [viewport](QEvent::Type type, int y) {
+        QMouseEvent event(type, QPointF(40, y), viewport->mapToGlobal(QPointF(40, y)), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    mouse(QEvent::MouseButtonPress, 10);
+    mouse(QEvent::MouseMove, 10 + PullToRefresh::kDistance + 4);
+    mouse(QEvent::MouseButtonRelease, 10 + PullToRefresh::kDistance + 4);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !empty->isLoading() && empty->findChild<QListView*>("remitHistory.list")->isVisible(); }));
+    EXPECT_EQ(empty->findChild<QListView*>("remitHistory.list")->model()->rowCount(), 21);
 
     // A list that does not come, or comes refused, is no "no records":
     // the failed load, and its retry loads the orders.
