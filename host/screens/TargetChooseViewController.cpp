@@ -19,6 +19,7 @@
 #include "screens/TargetChooseTableViewCell.h"
 #include "screens/TargetListModel.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -114,6 +115,15 @@ QWidget* TargetChooseViewController::loadView()
     emptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey60; font-size: 14px;")));
     emptyHint_->hide();
     layout->addWidget(emptyHint_, 1);
+
+    // Members that could not be fetched are not a group without members: the
+    // list gives way to the failure and a retry until a load succeeds.
+    loadFailedView_ = new LoadFailedView(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
+        [this] { loadDatas(currentTab_); }, root);
+    loadFailedView_->hide();
+    layout->addWidget(loadFailedView_, 1);
     return root;
 }
 
@@ -187,6 +197,7 @@ void TargetChooseViewController::loadDatas(int bit)
 {
     const qint64 started = Clock::current().nowMs();
     const int round = ++loadRound_;
+    loadFailed_ = false;
     chooser_.setBase({});
     model_->resetTargets({});
     cell_->setRecentChatsTab(bit == TargetSource::LatestChatting);
@@ -221,6 +232,7 @@ void TargetChooseViewController::loadDatas(int bit)
                 if (!success) {
                     BasicTool::showAlertError(
                         LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")), weak);
+                    weak->loadFailed_ = true;
                     weak->refreshUI(false);
                     return;
                 }
@@ -271,8 +283,9 @@ void TargetChooseViewController::refreshUI(bool firstTime)
     if (!isViewLoaded())
         return;
     const bool empty = chooser_.shown().isEmpty();
-    tableView_->setVisible(!empty);
-    emptyHint_->setVisible(empty && !(firstTime && !firstRefreshDone_));
+    tableView_->setVisible(!empty && !loadFailed_);
+    emptyHint_->setVisible(empty && !loadFailed_ && !(firstTime && !firstRefreshDone_));
+    loadFailedView_->setVisible(loadFailed_);
     firstRefreshDone_ = true;
     BarButtonItem ok = rightBarButtonItem();
     ok.enabled = chooser_.okEnabled();

@@ -6,7 +6,8 @@
 // delegate and closes. Main thread only.
 //
 // Names: "targetChoose.search", "targetChoose.tab<bit>", "targetChoose.list",
-// "targetChoose.emptyHint"; OK is the navigation bar's right button.
+// "targetChoose.emptyHint", and the failed-load view's "loadFailed.message" and
+// "loadFailed.retry"; OK is the navigation bar's right button.
 #include "screens/CommonViewController.h"
 #include "screens/TargetChooser.h"
 #include "screens/UserChooseCompleteDelegate.h"
@@ -20,6 +21,7 @@ class QListView;
 class QLabel;
 class QPushButton;
 class QWidget;
+class LoadFailedView;
 class TargetListModel;
 class TargetChooseTableViewCell;
 
@@ -70,11 +72,13 @@ private:
     int currentTab_ = 0;
     int loadRound_ = 0;
     bool firstRefreshDone_ = false;
+    bool loadFailed_ = false;
     QWidget* tabBar_ = nullptr;
     QList<QPushButton*> tabs_;
     QLineEdit* search_ = nullptr;
     QListView* tableView_ = nullptr;
     QLabel* emptyHint_ = nullptr;
+    LoadFailedView* loadFailedView_ = nullptr;
     TargetListModel* model_ = nullptr;
     TargetChooseTableViewCell* cell_ = nullptr;
 };

@@ -371,15 +371,36 @@ TEST_F(GroupMemberScreen, MembersComeFromTheServerWithEveryoneFirstForTheOwner)
     testsupport::screenshot(window.contentView(), "target-choose-members");
 }
 
-TEST_F(GroupMemberScreen, AFailedMemberQueryLeavesAnEmptyListAndSaysSo)
+// Members that could not be fetched are told as a failure in the list's place,
+// never as a group without members, and the retry fetches them again.
+TEST_F(GroupMemberScreen, AFailedMemberQuerySaysSoInTheListsPlaceAndTriesAgain)
 {
     rest.on(1016, 25, 9, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
     auto* chooser = open(TargetSource::GroupMember, "g1");
     ASSERT_TRUE(testsupport::runUntil([&] { return topAlert() != nullptr; }));
     EXPECT_EQ(topAlert()->message(), "数据加载失败！");
+    ASSERT_TRUE(chooseAction(topAlert(), topAlert()->actions().first().title));
     chooser->view()->findChild<QLineEdit*>("targetChoose.search")->setText("a");
     EXPECT_TRUE(chooser->chooser().shown().isEmpty());
     EXPECT_FALSE(rightButton()->isEnabled());
+    QWidget* root = chooser->view();
+    auto* failed = root->findChild<QLabel*>("loadFailed.message");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isVisibleTo(root));
+    EXPECT_EQ(failed->text(), "数据加载失败！");
+    EXPECT_FALSE(root->findChild<QLabel*>("targetChoose.emptyHint")->isVisibleTo(root));
+    EXPECT_FALSE(list(chooser)->isVisibleTo(root));
+    chooser->view()->findChild<QLineEdit*>("targetChoose.search")->clear();
+    testsupport::screenshot(window.contentView(), "target-choose-members-failed");
+
+    rest.on(1016, 25, 9, [](const fakehttp::RestCall&) {
+        return fakehttp::RestReply::ok(QStringLiteral(R"([{"user_uid":"9","nickname":"Nina"}])"));
+    });
+    root->findChild<QPushButton*>("loadFailed.retry")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chooser->chooser().shown().isEmpty(); }));
+    EXPECT_EQ(names(chooser->chooser().shown()), QStringList({ "所有人", "Nina" }));
+    EXPECT_FALSE(failed->isVisibleTo(root));
+    EXPECT_TRUE(list(chooser)->isVisibleTo(root));
 }
 
 // On the recent-chats tab a chat's last message shows its face codes as the
