@@ -112,6 +112,14 @@ QWidget* ShortVideoPlayViewController::loadView()
     noVideo_viewHint_->setAlignment(Qt::AlignCenter);
     noVideo_viewHint_->setTextFormat(Qt::PlainText);
     noVideo_viewHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 14px;")));
+    noVideo_btnRetry_ = new QPushButton(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")), noVideo_layoutOfNoVideo_);
+    noVideo_btnRetry_->setObjectName(QStringLiteral("shortVideoPlay.retry"));
+    noVideo_btnRetry_->setFocusPolicy(Qt::NoFocus);
+    noVideo_btnRetry_->setFixedSize(120, 36);
+    noVideo_btnRetry_->setStyleSheet(hostpalette::sheet(QStringLiteral(
+        "QPushButton { background: @whiteAlpha10; color: @white; border-radius: 18px; font-size: 15px; }")));
+    noVideo_btnRetry_->hide();
     root->installEventFilter(this);
     return root;
 }
@@ -138,6 +146,7 @@ void ShortVideoPlayViewController::layoutViews()
     noVideo_viewIcon_->setGeometry((w - 60) / 2, h / 2 - 90, 60, 60);
     noVideo_progressForDownload_->setGeometry(60, h / 2 - 8, w - 120, 6);
     noVideo_viewHint_->setGeometry(20, h / 2 + 30, w - 40, 24);
+    noVideo_btnRetry_->move((w - 120) / 2, h / 2 + 70);
     if (actionButtonsContainer_)
         actionButtonsContainer_->move(w - 44 - 20, h - 100 - 104);
 }
@@ -146,6 +155,10 @@ void ShortVideoPlayViewController::viewDidLoad()
 {
     CommonViewController::viewDidLoad();
     connect(player_btnClose_, &QPushButton::clicked, this, [this] { btnCloseOnClick(); });
+    connect(noVideo_btnRetry_, &QPushButton::clicked, this, [this] {
+        noVideoWrapper_->setProgress(0);
+        startDownload();
+    });
     initPlayUILogic();
     layoutViews();
 }
@@ -174,39 +187,7 @@ void ShortVideoPlayViewController::initPlayUILogic()
         return;
     }
     if (mVideoDataType_ == HttpUrl) {
-        Log::info(kTag + QStringLiteral("马上开始从网络加载视频%1。。。。").arg(mVideoDataSrc_));
-        noVideoWrapper_->setVisible(true, true);
-        noVideoWrapper_->setLoadingState(true);
-        noVideoWrapper_->setText(LanguageManager::sharedManager().localizedString(QStringLiteral("general_loading")));
-        // Kept under the message's own name (the address carries it), so the
-        // chat finds the file by that name next time.
-        const QString name
-            = QUrlQuery(QUrl(mVideoDataSrc_)).queryItemValue(QStringLiteral("file_name"), QUrl::FullyDecoded);
-        downloadTask_ = FileDownloadHelper::downloadCommonFile(
-            mVideoDataSrc_, mSavedDir_, name,
-            [weak](qint64 received, qint64 total) {
-                if (weak && total > 0)
-                    weak->noVideoWrapper_->setProgress(double(received) / double(total));
-            },
-            [weak](bool ok, const QString& path) {
-                if (!weak)
-                    return;
-                Log::info(kTag
-                    + QStringLiteral("从网络加载视频%1完成(保存位置: %2)！【成功了吗？%3】")
-                        .arg(weak->mVideoDataSrc_, path)
-                        .arg(ok));
-                weak->downloadTask_ = nullptr;
-                if (!ok) {
-                    weak->shitHintForException(kDownloadFailed());
-                    return;
-                }
-                weak->noVideoWrapper_->setProgress(1);
-                weak->noVideoWrapper_->setVisible(false);
-                weak->mVideoFileSavedPath_ = path;
-                weak->videoPlayWrapper_->initPlay(path);
-                weak->playVideoFromFile();
-            },
-            FileDownloadHelper::md5InMediaFileName(name));
+        startDownload();
         return;
     }
     if (mVideoDataType_ == LocalFile) {
@@ -216,6 +197,55 @@ void ShortVideoPlayViewController::initPlayUILogic()
         return;
     }
     shitHintForException(kBadKind());
+}
+
+void ShortVideoPlayViewController::startDownload()
+{
+    if (downloadTask_)
+        return;
+    QPointer<ShortVideoPlayViewController> weak(this);
+    Log::info(kTag + QStringLiteral("马上开始从网络加载视频%1。。。。").arg(mVideoDataSrc_));
+    noVideo_btnRetry_->hide();
+    noVideoWrapper_->setVisible(true, true);
+    noVideoWrapper_->setLoadingState(true);
+    noVideoWrapper_->setText(LanguageManager::sharedManager().localizedString(QStringLiteral("general_loading")));
+    // Kept under the message's own name (the address carries it), so the
+    // chat finds the file by that name next time.
+    const QString name
+        = QUrlQuery(QUrl(mVideoDataSrc_)).queryItemValue(QStringLiteral("file_name"), QUrl::FullyDecoded);
+    downloadTask_ = FileDownloadHelper::downloadCommonFileTellingWhy(
+        mVideoDataSrc_, mSavedDir_, name,
+        [weak](qint64 received, qint64 total) {
+            if (weak && total > 0)
+                weak->noVideoWrapper_->setProgress(double(received) / double(total));
+        },
+        [weak](FileDownloadHelper::DownloadResult result, const QString& path) {
+            if (!weak)
+                return;
+            const bool ok = result == FileDownloadHelper::DownloadResult::Saved;
+            Log::info(kTag
+                + QStringLiteral("从网络加载视频%1完成(保存位置: %2)！【成功了吗？%3】")
+                    .arg(weak->mVideoDataSrc_, path)
+                    .arg(ok));
+            weak->downloadTask_ = nullptr;
+            if (result == FileDownloadHelper::DownloadResult::Gone) {
+                weak->shitHintForException(kDownloadFailed());
+                return;
+            }
+            // A transfer that broke on the way says nothing about the video:
+            // it is offered again here rather than told as removed.
+            if (!ok) {
+                weak->shitHintForException(kLoadFailed());
+                weak->noVideo_btnRetry_->show();
+                return;
+            }
+            weak->noVideoWrapper_->setProgress(1);
+            weak->noVideoWrapper_->setVisible(false);
+            weak->mVideoFileSavedPath_ = path;
+            weak->videoPlayWrapper_->initPlay(path);
+            weak->playVideoFromFile();
+        },
+        FileDownloadHelper::md5InMediaFileName(name));
 }
 
 void ShortVideoPlayViewController::setupActionButtons()
@@ -240,6 +270,7 @@ void ShortVideoPlayViewController::playVideoFromFile()
 
 void ShortVideoPlayViewController::shitHintForException(const QString& text)
 {
+    noVideo_btnRetry_->hide();
     noVideoWrapper_->setVisible(true, false);
     noVideoWrapper_->setIcon(QStringLiteral("common_short_video_player_error_icon"));
     noVideoWrapper_->setText(text);

@@ -3,7 +3,9 @@
 // device (kind 0), or from its download address (kind 2), downloaded into
 // the short-video folder first with a percentage. Play and pause by tap, a
 // seekable progress bar with two time labels, saving to the photo album and
-// forwarding to another conversation. Main thread only.
+// forwarding to another conversation. A download that failed on the way
+// offers to try again in the panel ("shortVideoPlay.retry"); a video the
+// server no longer holds does not. Main thread only.
 #include "app/LanguageManager.h"
 #include "os/Network.h"
 #include "screens/CommonViewController.h"
@@ -34,6 +36,10 @@ public:
     static QString kDownloadFailed()
     {
         return LanguageManager::sharedManager().localizedString(QStringLiteral("video_download_failed"));
+    }
+    static QString kLoadFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_load_failed"));
     }
     static QString kPlayFailed()
     {
@@ -96,6 +102,7 @@ protected:
 
 private:
     void initPlayUILogic();
+    void startDownload();
     void setupActionButtons();
     void layoutViews();
     void playVideoFromFile();
@@ -125,6 +132,7 @@ private:
     QLabel* noVideo_viewIcon_ = nullptr;
     HWVideoProgress* noVideo_progressForDownload_ = nullptr;
     QLabel* noVideo_viewHint_ = nullptr;
+    QPushButton* noVideo_btnRetry_ = nullptr;
     QWidget* actionButtonsContainer_ = nullptr;
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnForward_ = nullptr;

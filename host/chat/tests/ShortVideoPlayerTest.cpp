@@ -198,6 +198,7 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     EXPECT_FALSE(top()->noVideoWrapper()->isSpinning());
     EXPECT_FALSE(top()->noVideoWrapper()->loadingSpinner()->isRunning());
     EXPECT_TRUE(find<QWidget>("shortVideoPlay.noVideoIcon")->isVisible());
+    EXPECT_FALSE(find<QPushButton>("shortVideoPlay.retry")->isVisible()) << "trying again does not bring it back";
     EXPECT_EQ(find<QLabel>("shortVideoPlay.noVideoIcon")->pixmap().toImage(),
         QPixmap::fromImage(ChatIcons::image(QStringLiteral("common_short_video_player_error_icon"), QSize(60, 60)))
             .toImage());
@@ -249,6 +250,46 @@ TEST_F(ShortVideoPlayer, LeavingDuringTheDownloadEndsIt)
     testsupport::drainEvents();
     ASSERT_TRUE(player);
     EXPECT_TRUE(player->videoFileSavedPath().isEmpty()) << "the download went on after the screen was left";
+}
+
+// A download that broke on the way (no answer, a server error) is no sign
+// that the video is gone: the panel says it could not be loaded and tries
+// again in place, and the retry brings the file.
+TEST_F(ShortVideoPlayer, ADownloadThatFailedOnTheWayIsOfferedAgain)
+{
+    loginMe();
+    const QByteArray video("a video behind a bad line");
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(video, QCryptographicHash::Md5).toHex());
+    const QString name = ReceivedShortVideoHelper::constructShortVideoFileName(1, md5);
+    files->putBigFile(md5, video);
+    const QString path = fakehttp::FakeFileServlets::kBase + QStringLiteral("ShortVideoDownloader");
+    const struct {
+        fakehttp::Failure failure;
+        const char* what;
+    } cases[] = { { fakehttp::Failure::Drop, "no answer" }, { fakehttp::Failure::Http500, "a server error" } };
+    for (const auto& c : cases) {
+        http->setFailure(path, c.failure);
+        ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
+            nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(name, md5));
+        QPointer<ShortVideoPlayViewController> player = top();
+        ASSERT_TRUE(player) << c.what;
+        auto* retry = find<QPushButton>("shortVideoPlay.retry");
+        ASSERT_TRUE(testsupport::runUntil([&] { return retry->isVisible(); }))
+            << c.what << ": " << hint().toStdString();
+        EXPECT_EQ(hint(), ShortVideoPlayViewController::kLoadFailed()) << c.what;
+        EXPECT_FALSE(top()->noVideoWrapper()->isSpinning()) << c.what;
+        EXPECT_TRUE(find<QWidget>("shortVideoPlay.noVideoIcon")->isVisible()) << c.what;
+        if (c.failure == fakehttp::Failure::Drop)
+            testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player-load-failed"));
+
+        http->setFailure(path, fakehttp::Failure::None);
+        retry->click();
+        EXPECT_FALSE(retry->isVisible()) << c.what;
+        EXPECT_EQ(hint(), QStringLiteral("加载中")) << c.what;
+        ASSERT_TRUE(testsupport::runUntil([&] { return !player->videoFileSavedPath().isEmpty(); })) << c.what;
+        EXPECT_EQ(testsupport::readFile(player->videoFileSavedPath()), video) << c.what;
+        nav->popViewController(false);
+    }
 }
 
 // The time labels read minutes and seconds, each of two digits.

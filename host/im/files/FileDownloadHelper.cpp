@@ -170,6 +170,18 @@ QString FileDownloadHelper::md5InMediaFileName(const QString& fileName)
 QPointer<net::Reply> FileDownloadHelper::downloadCommonFile(const QString& url, const QString& toDir,
     const QString& fileName, Progress pg, Complete complete, const QString& expectedMd5)
 {
+    return downloadCommonFileTellingWhy(
+        url, toDir, fileName, std::move(pg),
+        [complete = std::move(complete)](DownloadResult result, const QString& savedPath) {
+            if (complete)
+                complete(result == DownloadResult::Saved, savedPath);
+        },
+        expectedMd5);
+}
+
+QPointer<net::Reply> FileDownloadHelper::downloadCommonFileTellingWhy(const QString& url, const QString& toDir,
+    const QString& fileName, Progress pg, ResultComplete complete, const QString& expectedMd5)
+{
     // The name is ours, never the server's: a reply naming another file must
     // not overwrite it.
     const QString path = SafeFileName::baseName(fileName) == fileName
@@ -178,7 +190,7 @@ QPointer<net::Reply> FileDownloadHelper::downloadCommonFile(const QString& url, 
     if (path.isEmpty()) {
         Log::warn(QStringLiteral("[FileDownloadHelper] 无效的文件名：%1").arg(fileName));
         if (complete)
-            complete(false, {});
+            complete(DownloadResult::Gone, {});
         return nullptr;
     }
     net::Request request { QUrl(url) };
@@ -192,14 +204,13 @@ QPointer<net::Reply> FileDownloadHelper::downloadCommonFile(const QString& url, 
     QObject::connect(reply, &net::Reply::finished, reply, [reply, nam, toDir, path, expectedMd5, complete] {
         reply->deleteLater();
         nam->deleteLater();
-        auto fail = [&complete] {
-            if (complete)
-                complete(false, {});
-        };
         const int status = reply->httpStatus();
         if (reply->error() != net::Reply::NoError || status < 200 || status > 299) {
             Log::warn(QStringLiteral("[FileDownloadHelper] 下载失败：%1").arg(reply->errorString()));
-            fail();
+            // Only the server's own word says the file is not there.
+            const bool gone = status == 404 || status == 410;
+            if (complete)
+                complete(gone ? DownloadResult::Gone : DownloadResult::Failed, {});
             return;
         }
         // The check and the save (a short video is up to 50 MB) run on a
@@ -210,19 +221,19 @@ QPointer<net::Reply> FileDownloadHelper::downloadCommonFile(const QString& url, 
                 if (!expectedMd5.isEmpty() && md5::md5HashOfData(body) != expectedMd5.toLower()) {
                     Log::warn(QStringLiteral("[FileDownloadHelper] 下载的内容与 MD5 %1 不符，已丢弃：%2")
                             .arg(expectedMd5, path));
-                    return false;
+                    return DownloadResult::Gone;
                 }
                 FileTool::tryCreateDirs(toDir);
                 QSaveFile file(path);
                 if (!file.open(QIODevice::WriteOnly) || file.write(body) < 0 || !file.commit()) {
                     Log::warn(QStringLiteral("[FileDownloadHelper] 保存失败：%1").arg(path));
-                    return false;
+                    return DownloadResult::Failed;
                 }
-                return true;
+                return DownloadResult::Saved;
             },
-            [complete, path](bool saved) {
+            [complete, path](DownloadResult result) {
                 if (complete)
-                    complete(saved, saved ? path : QString());
+                    complete(result, result == DownloadResult::Saved ? path : QString());
             });
     });
     return reply;

@@ -48,6 +48,15 @@ public:
     // the main thread. Returns the running transfer (null when refused at once).
     static QPointer<net::Reply> downloadCommonFile(const QString& url, const QString& toDir, const QString& fileName,
         Progress pg, Complete complete, const QString& expectedMd5 = {});
+    // What became of a download: saved; gone (the server answered that it
+    // holds no such file, or served another body than the named one), which
+    // trying again does not mend; or failed on the way (no connection, no
+    // answer, a server error, a file that could not be written), which it may.
+    enum class DownloadResult { Saved, Gone, Failed };
+    using ResultComplete = std::function<void(DownloadResult result, const QString& savedPath)>;
+    // downloadCommonFile, telling a file that is gone from a failed transfer.
+    static QPointer<net::Reply> downloadCommonFileTellingWhy(const QString& url, const QString& toDir,
+        const QString& fileName, Progress pg, ResultComplete complete, const QString& expectedMd5 = {});
     // The MD5 a voice or short-video file name carries ("<ms>_<md5>.<ext>"),
     // lower case; null when the name carries none.
     static QString md5InMediaFileName(const QString& fileName);
