@@ -595,6 +595,7 @@ void VoiceRoomGiftPanel::refresh()
                 layout->addWidget(send_);
             }
             send_->show();
+            send_->setEnabled(!model_->settling());
         }
         // The badge rides on the selected tile's top right corner.
         auto* badge = static_cast<ComboCountBadge*>(badges_.value(it.key()));

@@ -12,8 +12,6 @@
 namespace voiceroom {
 namespace {
 
-constexpr qint64 kGiftTimeoutMs = 10000;
-
 QString grouped(qint64 n)
 {
     const QString digits = QString::number(n);
@@ -32,6 +30,39 @@ QString oneDecimal(qint64 n, qint64 unit)
     // Integer arithmetic, so that an exact amount is never rounded by a binary fraction.
     const qint64 tenths = (n * 10 + unit / 2) / unit;
     return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+}
+
+struct GiftLedger {
+    qint64 coins = -1;
+    qint64 spent = 0;
+    qint64 received = 0;
+};
+
+// Whether the wallet shows the unanswered gift's cost taken, beside what the
+// user's other gifts took and others' gifts brought since it went out; the
+// sentence to show when it was not taken, or when nobody can tell.
+QCoro::Task<std::optional<QString>> settleUnanswered(
+    QPointer<VoiceRoomPageState> page, GiftLedger before, qint64 cost, QString notTaken)
+{
+    const QString unknown = shell::S().text(QStringLiteral("voiceroom.b.giftUnconfirmed"));
+    const std::optional<std::optional<UserCoinWalletInfo>> wallet
+        = co_await withinTime(page->api().fetchUserCoins(page->_myId()), kGiftSendTimeoutMs);
+    if (!page)
+        co_return unknown;
+    if (!wallet || !*wallet)
+        co_return unknown;
+    const qint64 now = (*wallet)->coins;
+    page->_myCoins.set(now);
+    page->_dailyClaimable.set((*wallet)->dailyClaimable);
+    if (before.coins < 0)
+        co_return unknown;
+    const qint64 untaken
+        = before.coins - (page->_giftCoinsSpent - before.spent) + (page->_giftCoinsReceived - before.received);
+    if (now <= untaken - cost) {
+        page->_giftCoinsSpent += cost;
+        co_return std::nullopt;
+    }
+    co_return notTaken;
 }
 
 } // namespace
@@ -90,8 +121,8 @@ std::optional<QString> defaultRecipientId(const QList<VoiceRoomGiftRecipient>& r
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> sendGift(
-    QPointer<VoiceRoomPageState> page, VoiceRoomGift gift, qint64 count, std::optional<VoiceRoomGiftRecipient> to)
+QCoro::Task<std::optional<QString>> sendGift(QPointer<VoiceRoomPageState> page, VoiceRoomGift gift, qint64 count,
+    std::optional<VoiceRoomGiftRecipient> to, std::function<void()> onUnanswered)
 {
     const QString failed = shell::S().text(QStringLiteral("voiceroom.giftFailed"));
     if (!page || page->meetingId().isEmpty())
@@ -115,14 +146,27 @@ QCoro::Task<std::optional<QString>> sendGift(
     request.count = count;
     request.receiverId = to->userId;
     request.receiverNickname = to->nickname;
+    const qint64 cost = gift.price * count;
+    const GiftLedger before { page->_myCoins.value(), page->_giftCoinsSpent, page->_giftCoinsReceived };
     const std::optional<VoiceRoomGiftSendResult> result
-        = co_await withinTime(page->api().sendVoiceRoomGift(request), kGiftTimeoutMs);
-    if (!result)
-        co_return friendlyNetworkError(shell::S().text(QStringLiteral("voiceroom.b.sendTimeout")), failed);
-    if (page && result->coins >= 0)
+        = co_await withinTime(page->api().sendVoiceRoomGift(request), kGiftSendTimeoutMs);
+    if (!page)
+        co_return failed;
+    if (!result || result->unanswered) {
+        // The gift may have been booked without its answer reaching us: a
+        // second try is offered only once the wallet says it was not.
+        if (onUnanswered)
+            onUnanswered();
+        const QString why
+            = result ? result->error.value_or(QString()) : shell::S().text(QStringLiteral("voiceroom.b.sendTimeout"));
+        co_return co_await settleUnanswered(page, before, cost, friendlyNetworkError(why, failed));
+    }
+    if (result->coins >= 0)
         page->_myCoins.set(result->coins);
-    if (result->success)
+    if (result->success) {
+        page->_giftCoinsSpent += cost;
         co_return std::nullopt;
+    }
     if (result->insufficientCoins)
         co_return giftShortageMessage(gift, result->required >= 1 ? result->required : gift.price);
     co_return friendlyNetworkError(result->error.value_or(QString()), failed);
@@ -279,6 +323,8 @@ void VoiceRoomGiftPanelModel::showInlineError(const QString& text)
 QCoro::Task<void> VoiceRoomGiftPanelModel::send()
 {
     QPointer<VoiceRoomGiftPanelModel> self(this);
+    if (settling())
+        co_return;
     if (!recipient_ || recipient_->userId.isEmpty()) {
         showInlineError(shell::S().text(QStringLiteral("voiceroom.b.nobodyToGive")));
         co_return;
@@ -288,9 +334,18 @@ QCoro::Task<void> VoiceRoomGiftPanelModel::send()
         co_return;
     }
     emit sendStarted();
-    const std::optional<QString> failure = co_await sendGift(page_, gift_, 1, recipient_);
+    bool settles = false;
+    const std::optional<QString> failure = co_await sendGift(page_, gift_, 1, recipient_, [self, &settles] {
+        if (!self)
+            return;
+        settles = true;
+        ++self->settling_;
+        emit self->changed();
+    });
     if (!self)
         co_return;
+    if (settles)
+        --settling_;
     if (failure) {
         showInlineError(*failure);
         co_return;

@@ -11,11 +11,15 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 namespace voiceroom {
 
 class VoiceRoomPageState;
+
+// How long a gift's answer, and then the wallet that settles a lost one, is waited for.
+constexpr qint64 kGiftSendTimeoutMs = 10000;
 
 // Send bar: 1,234 below ten thousand, 1.2w above.
 QString formatCoins(qint64 n);
@@ -32,9 +36,12 @@ std::optional<VoiceRoomGiftRecipient> pickDefaultRecipient(
 std::optional<QString> defaultRecipientId(const QList<VoiceRoomGiftRecipient>& recipients);
 
 // Nothing when the server accepted the gift, else the sentence to show. The
-// balance the server answers (also with a refusal) becomes the page's.
-QCoro::Task<std::optional<QString>> sendGift(
-    QPointer<VoiceRoomPageState> page, VoiceRoomGift gift, qint64 count, std::optional<VoiceRoomGiftRecipient> to);
+// balance the server answers (also with a refusal) becomes the page's. A send
+// whose answer never came is settled from the wallet before it ends:
+// onUnanswered hears when that starts, and the gift counts as given when the
+// wallet shows its cost taken.
+QCoro::Task<std::optional<QString>> sendGift(QPointer<VoiceRoomPageState> page, VoiceRoomGift gift, qint64 count,
+    std::optional<VoiceRoomGiftRecipient> to, std::function<void()> onUnanswered = {});
 // Claims the daily grant; nothing on success, else the sentence to show.
 QCoro::Task<std::optional<QString>> claimDailyCoins(QPointer<VoiceRoomPageState> page);
 // Loads the recharge texts and the wallet together; the built-in texts when
@@ -83,8 +90,11 @@ public:
     // on opening. False when nothing changed.
     bool setRecipients(QList<VoiceRoomGiftRecipient> recipients);
     void showInlineError(const QString& text);
-    // One tap on the send button: one gift of count 1.
+    // One tap on the send button: one gift of count 1. Ignored while a send
+    // whose answer never came is being settled, so that no tap gives the
+    // gift a second time before the wallet says whether the first went out.
     QCoro::Task<void> send();
+    bool settling() const { return settling_ > 0; }
 
 signals:
     void changed();
@@ -98,6 +108,7 @@ private:
     std::optional<VoiceRoomGiftRecipient> recipient_;
     bool comboActive_ = false;
     int comboCount_ = 0;
+    int settling_ = 0;
     qint64 comboStartedAt_ = 0;
     QString error_;
     Timer errorTimer_;

@@ -239,6 +239,11 @@ public:
     ValueNotifier<qint64> _totalGiftCoins { 0 };
     ValueNotifier<QList<GiftRanking>> _sentRanking { {} };
     ValueNotifier<QList<GiftRanking>> _receivedRanking { {} };
+    // Coins the user's answered gifts took and others' gifts to the user
+    // brought, since the page opened: a gift whose answer never came is told
+    // from the wallet by what else moved it meanwhile.
+    qint64 _giftCoinsSpent = 0;
+    qint64 _giftCoinsReceived = 0;
 
     std::optional<VoiceRoomSnapshot> _snapshot;
     bool _loading = true;

@@ -414,6 +414,7 @@ void VoiceRoomPageState::applyGiftSent(const QJsonValue& payload)
     if (!gift)
         return;
     if (isSelfId(gift->receiverId) && gift->userId != userId_) {
+        _giftCoinsReceived += std::max<qint64>(gift->coinCost, 0);
         _coinRefreshTick.set(_coinRefreshTick.value() + 1);
         _refreshMyCoins(true);
     }

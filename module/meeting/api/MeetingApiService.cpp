@@ -642,6 +642,7 @@ QCoro::Task<VoiceRoomGiftSendResult> MeetingApiService::sendVoiceRoomGift(GiftRe
         result.required = dataInteger(reply, "required", 0);
         result.error = errorText(reply).value_or(shell::S().text(QStringLiteral("voiceroom.insufficientCoins")));
     } else {
+        result.unanswered = raw.transportError;
         result.error = raw.transportError
             ? raw.error
             : errorText(reply).value_or(shell::S().text(QStringLiteral("voiceroom.giftFailed")));

@@ -91,6 +91,9 @@ struct VoiceRoomGiftSendResult {
     qint64 coins = -1;
     qint64 required = 0;
     std::optional<QString> error;
+    // No answer came (no connection, a time-out, a cut reply): the server may
+    // have booked the gift all the same.
+    bool unanswered = false;
 };
 
 struct MeetingFetchResult {

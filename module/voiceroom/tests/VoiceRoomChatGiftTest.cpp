@@ -186,6 +186,80 @@ TEST_F(RoomChatAndGifts, AGiftIsChargedOnceByTheServerAndSeenByTheWholeRoom)
     EXPECT_EQ(server.coins(QStringLiteral("ann")), 2);
 }
 
+TEST_F(RoomChatAndGifts, AGiftWhoseAnswerIsLostIsToldFromTheWalletBeforeAnotherTap)
+{
+    const QString gifts = QStringLiteral("/api/voice-rooms/r1/gifts");
+    const QString wallet = QStringLiteral("/api/voice-rooms/coins/ann");
+    enum class Lost { AfterBooking, NeverHandled };
+    struct Case {
+        const char* name;
+        Lost lost;
+        bool walletFails;
+        bool giftToGiverMeanwhile; // someone else's gift raises the giver's wallet while hers is unanswered
+        bool booked;
+        QString error; // empty: counted as given
+    };
+    const Case cases[] = {
+        { "answer held after the server booked it", Lost::AfterBooking, false, false, true, QString() },
+        { "booked while another gift came in", Lost::AfterBooking, false, true, true, QString() },
+        { "booked, and the wallet cannot be read", Lost::AfterBooking, true, false, true,
+            QStringLiteral("送礼结果未确认，请查看金币余额后再试") },
+        { "never handled within the time", Lost::NeverHandled, false, false, false,
+            QStringLiteral("网络不给力，请检查网络后重试") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setCoins(QStringLiteral("ann"), 12);
+        ann->page->_myCoins.set(12);
+        QList<VoiceRoomGiftRecipient> recipients = ann->page->_buildGiftRecipients(*ann->page->_snapshot);
+        VoiceRoomGiftPanelModel panel(ann->page.get(), recipients, defaultRecipientId(recipients));
+        panel.selectGift(QStringLiteral("flower")); // 5 coins
+        const int asked = server.http().requestCount(gifts);
+        if (c.lost == Lost::AfterBooking)
+            server.http().holdAnswers(gifts);
+        else
+            server.http().setFailure(gifts, fakehttp::Failure::Stall, 1);
+        if (c.walletFails)
+            server.failNext(QStringLiteral("/voice-rooms/coins/ann"), 500);
+        server.http().holdAnswers(wallet);
+
+        auto sending = panel.send();
+        ASSERT_TRUE(runUntil([&] { return server.http().requestCount(gifts) == asked + 1; }));
+        if (c.giftToGiverMeanwhile) {
+            // Bob's flower to Ann, as the server books and announces it.
+            const qsizetype seen = ann->gifts.size();
+            server.setCoins(QStringLiteral("ann"), server.coins(QStringLiteral("ann")) + 5);
+            server.push(QStringLiteral("r1"), QStringLiteral("gift_sent"),
+                QJsonObject { { QStringLiteral("id"), 900 }, { QStringLiteral("userId"), QStringLiteral("bob") },
+                    { QStringLiteral("nickname"), QStringLiteral("Bob") },
+                    { QStringLiteral("receiverId"), QStringLiteral("ann") },
+                    { QStringLiteral("giftId"), QStringLiteral("flower") }, { QStringLiteral("count"), 1 },
+                    { QStringLiteral("coinCost"), 5 } });
+            ASSERT_TRUE(runUntil([&] { return ann->gifts.size() > seen; }));
+            // The page refreshes the wallet on a gift to the user; that read is not the settling one.
+            ASSERT_TRUE(runUntil([&] { return server.http().heldCount(wallet) == 1; }));
+            server.http().releaseAnswers(wallet);
+            ASSERT_TRUE(runUntil([&] { return ann->page->_myCoins.value() == server.coins(QStringLiteral("ann")); }));
+            server.http().holdAnswers(wallet);
+        }
+        time.advance(kGiftSendTimeoutMs);
+        ASSERT_TRUE(runUntil([&] { return server.http().heldCount(wallet) == 1; }));
+        EXPECT_TRUE(panel.settling());
+        QCoro::waitFor(panel.send());
+        EXPECT_EQ(server.http().requestCount(gifts), asked + 1) << "no second gift before the wallet answers";
+
+        server.http().releaseAnswers(wallet);
+        ASSERT_TRUE(runUntil([&] { return !panel.settling(); }));
+        EXPECT_EQ(panel.errorText(), c.error);
+        EXPECT_EQ(server.coins(QStringLiteral("ann")), (c.booked ? 7 : 12) + (c.giftToGiverMeanwhile ? 5 : 0));
+        EXPECT_EQ(panel.comboCount(), c.booked && c.error.isEmpty() ? 1 : 0);
+        EXPECT_EQ(ann->page->_myCoins.value(), c.walletFails ? 12 : server.coins(QStringLiteral("ann")));
+        server.http().releaseAnswers(gifts);
+        server.http().closeStalled();
+        ASSERT_TRUE(runUntil([&] { return sending.isReady(); }));
+    }
+}
+
 TEST_F(RoomChatAndGifts, SendChecksAndTheDailyClaimFollowTheServer)
 {
     struct Case {
