@@ -242,9 +242,9 @@ QCoro::Task<void> VoiceRoomPageState::_confirmKickSpeaker(VoiceRoomSeat seat)
     dialog.destructive = true;
     if (!co_await ask(dialog) || !self)
         co_return;
-    co_await _kickSpeaker(seat.userId);
+    const bool kicked = co_await _kickSpeaker(seat.userId);
     if (self && mounted_)
-        emit message(str("voiceroomPage.kicked").arg(name));
+        emit message(kicked ? str("voiceroomPage.kicked").arg(name) : str("voiceroomPage.kickFailed"));
 }
 
 QCoro::Task<void> VoiceRoomPageState::_muteUser(QString userId)
@@ -332,9 +332,12 @@ QCoro::Task<void> VoiceRoomPageState::_cancelApply()
     if (id.isEmpty())
         co_return;
     QPointer<VoiceRoomPageState> self(this);
-    co_await api_->cancelSeatRequest(id, userId_);
-    if (self && mounted_)
-        co_await _loadSnapshot();
+    const bool withdrawn = co_await api_->cancelSeatRequest(id, userId_);
+    if (!self || !mounted_)
+        co_return;
+    if (!withdrawn)
+        emit message(str("voiceroomPage.withdrawFailed"));
+    co_await _loadSnapshot();
 }
 
 QCoro::Task<void> VoiceRoomPageState::_approveRequest(QString userId)
@@ -344,8 +347,13 @@ QCoro::Task<void> VoiceRoomPageState::_approveRequest(QString userId)
         co_return;
     QPointer<VoiceRoomPageState> self(this);
     const bool ok = co_await api_->approveSeatRequest(id, userId_, userId);
-    if (!self || !ok)
+    if (!self)
         co_return;
+    if (!ok) {
+        if (mounted_)
+            emit message(str("voiceroomPage.approveFailed"));
+        co_return;
+    }
     if (mounted_) {
         _joiningUserIds.insert(userId);
         rebuild();
@@ -377,8 +385,12 @@ QCoro::Task<void> VoiceRoomPageState::_rejectRequest(QString userId)
         co_return;
     QPointer<VoiceRoomPageState> self(this);
     const bool ok = co_await api_->rejectSeatRequest(id, userId_, userId);
-    if (self && ok && mounted_)
+    if (!self || !mounted_)
+        co_return;
+    if (ok)
         co_await _loadSnapshot();
+    else
+        emit message(str("voiceroomPage.rejectFailed"));
 }
 
 QString VoiceRoomPageState::roomTitle() const

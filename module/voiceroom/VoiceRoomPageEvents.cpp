@@ -462,11 +462,11 @@ bool VoiceRoomPageState::_seatMutedByConfera(const std::optional<VoiceRoomSeat>&
     return !participant || participant->audioMuted;
 }
 
-QCoro::Task<void> VoiceRoomPageState::_kickSpeaker(QString userId)
+QCoro::Task<bool> VoiceRoomPageState::_kickSpeaker(QString userId)
 {
     const QString id = meetingId();
     if (id.isEmpty())
-        co_return;
+        co_return false;
     QPointer<VoiceRoomPageState> self(this);
     if (_conferenceAudioOn && _snapshot && native_) {
         std::optional<VoiceRoomSeat> seat;
@@ -483,15 +483,16 @@ QCoro::Task<void> VoiceRoomPageState::_kickSpeaker(QString userId)
             const std::optional<QVariant> reply
                 = co_await native_->invoke(QStringLiteral("kickVoiceRoomParticipant"), kick);
             if (!self)
-                co_return;
+                co_return false;
             if (reply)
-                co_return;
+                co_return true;
             Log::warn(kKickTag + QStringLiteral("Confera kick 失败，降级走后端: no answer"));
         }
     }
     const bool left = co_await api_->leaveSeat(id, userId, userId_);
     if (self && left && mounted_)
         co_await _loadSnapshot();
+    co_return left;
 }
 
 QCoro::Task<void> VoiceRoomPageState::_confirmAndShowConferaUI()

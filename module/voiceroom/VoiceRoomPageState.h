@@ -175,7 +175,8 @@ public:
         const std::optional<VoiceRoomSeat>& seat) const;
     static QString _normConferaKey(const QString& text) { return text.trimmed().toLower(); }
     bool _seatMutedByConfera(const std::optional<VoiceRoomSeat>& seat) const;
-    QCoro::Task<void> _kickSpeaker(QString userId);
+    // False when neither the conference nor the server took the speaker off.
+    QCoro::Task<bool> _kickSpeaker(QString userId);
     QCoro::Task<void> _confirmAndShowConferaUI();
     static QString developerUserId();
 

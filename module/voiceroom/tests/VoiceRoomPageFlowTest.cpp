@@ -331,6 +331,56 @@ TEST_F(VoiceRoomFlow, AStopTheServerRefusesEndsNothingAndNoStartRunsWhileAStopDo
         << "only the first start reached the server";
 }
 
+// The server refuses a seat action: the room says so, and the request, the
+// seat or the speaker stays where it was.
+TEST_F(VoiceRoomFlow, ASeatActionTheServerRefusesIsToldAndChangesNothing)
+{
+    Client& host = open(QStringLiteral("host"));
+    startLive(host);
+    Client& ann = open(QStringLiteral("ann"));
+    fakemeeting::Room& room = server.room(QStringLiteral("r1"));
+    room.seats.append(fakemeeting::FakeMeetingServer::seat(2, QStringLiteral("bob"), QStringLiteral("Bob")));
+    room.pendingRequests.append({ { QStringLiteral("user_id"), QStringLiteral("carl") } });
+    ASSERT_TRUE(settle(ann, [&] { return ann->_isLive(); }));
+    ann->_applyToSpeak();
+    ASSERT_TRUE(runUntil([&] { return ann.messages.contains(QStringLiteral("申请已发送，等待主持人批准")); }));
+    ASSERT_TRUE(settle(
+        host, [&] { return host->_snapshot->pendingRequests.size() == 2 && host->_snapshot->seats.size() == 2; }));
+    VoiceRoomSeat bobSeat;
+    for (const VoiceRoomSeat& seat : host->_snapshot->seats)
+        if (seat.userId == QLatin1String("bob"))
+            bobSeat = seat;
+
+    struct Case {
+        const char* name;
+        Client* by;
+        QString path;
+        std::function<QCoro::Task<void>()> act;
+        QString told;
+    };
+    const Case cases[] = {
+        { "approve", &host, QStringLiteral("/voice-rooms/r1/seat/approve"),
+            [&] { return host->_approveRequest(QStringLiteral("carl")); }, QStringLiteral("上麦审批失败，请稍后重试") },
+        { "reject", &host, QStringLiteral("/voice-rooms/r1/seat/reject"),
+            [&] { return host->_rejectRequest(QStringLiteral("carl")); }, QStringLiteral("拒绝申请失败，请稍后重试") },
+        { "kick", &host, QStringLiteral("/voice-rooms/r1/seat/bob"), [&] { return host->_confirmKickSpeaker(bobSeat); },
+            QStringLiteral("踢出麦位失败，请稍后重试") },
+        { "withdraw", &ann, QStringLiteral("/voice-rooms/r1/seat/request"), [&] { return ann->_cancelApply(); },
+            QStringLiteral("取消申请失败，请稍后重试") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.failNext(c.path, 500, R"({"success":false,"error":"busy"})");
+        ASSERT_TRUE(finish(c.act()));
+        EXPECT_EQ(c.by->messages.last(), c.told);
+        EXPECT_EQ(room.pendingRequests.size(), 2);
+        EXPECT_EQ(room.requestStatus.value(QStringLiteral("ann")), QStringLiteral("pending"));
+        EXPECT_EQ(room.seats.size(), 2);
+        EXPECT_FALSE(host->_joiningUserIds.contains(QStringLiteral("carl")));
+    }
+    EXPECT_FALSE(host.messages.contains(QStringLiteral("Bob 已被移出麦位")));
+}
+
 TEST_F(VoiceRoomFlow, HostOnlyControlsAreRefusedToOthers)
 {
     Client& host = open(QStringLiteral("host"));
