@@ -5,6 +5,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "meeting/MeetingCreateSheet.h"
@@ -487,6 +488,16 @@ MeetingPage::MeetingPage(bool initialMyMeetings, QWidget* parent)
     list_->viewport()->installEventFilter(new LongPressFilter(list_, this));
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index); });
     column->addWidget(list_, 1);
+    failedView_ = new kit::UnusualStatusView(
+        shell::S(this).loadFailed(), shell::S(this).retry(),
+        [self = QPointer<MeetingPage>(this)] {
+            if (self)
+                self->loadMeetings();
+        },
+        this);
+    failedView_->setObjectName(QStringLiteral("meeting.loadFailed"));
+    failedView_->hide();
+    column->addWidget(failedView_, 1);
     connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, list_->viewport(),
         [viewport = list_->viewport()] { viewport->update(); });
     pull_ = new PullToRefresh(list_, [self = QPointer<MeetingPage>(this)] {
@@ -577,6 +588,7 @@ QWidget* MeetingPage::buildActionCards()
         row->addWidget(card, 1);
         buttons.append(card);
     }
+    quick_ = buttons[0];
     connect(buttons[0], &QPushButton::clicked, this, [this] { startQuickMeeting(); });
     connect(buttons[1], &QPushButton::clicked, this, [this] { scheduleMeeting(); });
     connect(buttons[2], &QPushButton::clicked, this, [this] { joinBySheet(); });
@@ -634,7 +646,9 @@ void MeetingPage::rebuild()
 {
     setProperty("endedExpanded", endedExpanded_);
     model_->setRows(MeetingRows::build(sections_, myMeetings_, userId_, endedExpanded_, loading_));
-    filter_->setVisible(!sections_.isEmpty() || !loading_);
+    filter_->setVisible(listed_);
+    list_->setVisible(!loadFailed_);
+    failedView_->setVisible(loadFailed_);
     for (QPushButton* tab : { allTab_, myTab_ }) {
         const bool on = (tab == myTab_) == myMeetings_;
         tab->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; font-size: 14px;"
@@ -729,10 +743,17 @@ QCoro::Task<void> MeetingPage::loadMeetings(bool quietly)
         rebuild();
     }
     const std::shared_ptr<voiceroom::MeetingApiService> api = api_;
-    const QList<MeetingInfo> meetings = co_await api->fetchMeetings(userId_);
+    const std::optional<QList<MeetingInfo>> meetings = co_await api->fetchMeetings(userId_);
     if (!self)
         co_return;
-    self->sections_ = MeetingSections::fromList(meetings, Clock::current().nowMs());
+    if (meetings) {
+        self->sections_ = MeetingSections::fromList(*meetings, Clock::current().nowMs());
+        self->listed_ = true;
+    } else if (self->listed_ && !quietly) {
+        // The lists shown stay: they are older, not wrong.
+        self->showSnackBar(shell::S(self).loadFailed());
+    }
+    self->loadFailed_ = !self->listed_;
     self->loading_ = false;
     self->refreshing_ = false;
     self->rebuild();
@@ -746,11 +767,14 @@ QCoro::Task<void> MeetingPage::startQuickMeeting()
         showSnackBar(s.userInfoFailed());
         co_return;
     }
+    // Each request makes a meeting of its own: the card waits for the answer.
+    quick_->setEnabled(false);
     showSnackBar(s.creatingMeeting());
     const std::shared_ptr<voiceroom::MeetingApiService> api = api_;
     const std::optional<MeetingInfo> made = co_await api->quickCreateMeeting(avatar_, userId_, reportedName());
     if (!self)
         co_return;
+    self->quick_->setEnabled(true);
     if (!made) {
         self->showSnackBar(s.createMeetingFailed());
         co_return;

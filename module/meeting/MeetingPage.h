@@ -79,6 +79,9 @@ private:
     bool myMeetings_;
     bool loading_ = true;
     bool refreshing_ = false;
+    // A list came at least once; until then a failed load shows failedView_.
+    bool listed_ = false;
+    bool loadFailed_ = false;
     bool endedExpanded_ = false;
     QString userId_;
     QString nickname_;
@@ -93,6 +96,8 @@ private:
     PullToRefresh* pull_ = nullptr;
     QLabel* title_ = nullptr;
     QPushButton* refresh_ = nullptr;
+    QWidget* failedView_ = nullptr;
+    QPushButton* quick_ = nullptr;
     static constexpr qint64 kReloadMs = 10000;
     QWidget* filter_ = nullptr;
     QPushButton* allTab_ = nullptr;

@@ -385,14 +385,14 @@ QCoro::Task<std::optional<UserCoinWalletInfo>> MeetingApiService::fetchUserCoins
     co_return wallet;
 }
 
-QCoro::Task<QList<MeetingInfo>> MeetingApiService::fetchMeetings(QString userId)
+QCoro::Task<std::optional<QList<MeetingInfo>>> MeetingApiService::fetchMeetings(QString userId)
 {
     const QString path
         = userId.trimmed().isEmpty() ? QStringLiteral("/meetings") : QStringLiteral("/meetings?user_id=") + seg(userId);
     const auto reply = co_await _get(path);
-    QList<MeetingInfo> meetings;
     if (!succeeded(reply))
-        co_return meetings;
+        co_return std::nullopt;
+    QList<MeetingInfo> meetings;
     for (const QJsonValue& element : reply->value(QStringLiteral("data")).toArray()) {
         if (std::optional<MeetingInfo> meeting = MeetingInfo::fromJson(element.toObject()))
             meetings.append(*meeting);

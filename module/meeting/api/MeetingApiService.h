@@ -71,7 +71,8 @@ public:
     QCoro::Task<std::optional<UserCoinWalletInfo>> fetchUserCoins(QString userId);
 
     // Meetings, streams, seat requests, conference sync, chat and gifts.
-    QCoro::Task<QList<MeetingInfo>> fetchMeetings(QString userId);
+    // None when no list came (no answer, or a refusal), so that a failed load is not taken for no meetings.
+    QCoro::Task<std::optional<QList<MeetingInfo>>> fetchMeetings(QString userId);
     QCoro::Task<MeetingFetchResult> fetchMeetingDetail(QString meetingId);
     QCoro::Task<bool> deleteMeeting(QString meetingId, QString hostId);
     QCoro::Task<bool> joinMeeting(QString avatar, QString nickname, QString roomId, QString userId);

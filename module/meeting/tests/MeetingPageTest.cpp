@@ -191,6 +191,48 @@ TEST_F(MeetingPageTest, ThePasswordIsCheckedByTheServerBeforeTheMediaSheet)
     EXPECT_EQ(QCoro::waitFor(api.checkMeetingPassword(id, "eve", QStringLiteral("s3cret"))), Check::failed);
 }
 
+// A list that does not come says so and offers to load it again, instead of
+// saying there are no meetings; a later failure keeps the lists shown. A quick
+// meeting's card waits for its answer, so that a second tap makes no second meeting.
+TEST_F(MeetingPageTest, AFailedListIsToldAndAQuickMeetingIsMadeOnce)
+{
+    const QString id = seed(QStringLiteral("Stand-up"), QStringLiteral("boss"), 60'000);
+    server.failNext(QStringLiteral("/meetings"), 500);
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("zh")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return !s.page->isLoading(); }));
+    QWidget* failed = s.find<QWidget>("meeting.loadFailed");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->isVisible());
+    EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), QStringLiteral("加载失败"));
+    EXPECT_FALSE(s.find<QWidget>("meeting.list")->isVisible()) << "no empty state for a list that did not come";
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-list-failed"));
+    tap(failed->findChild<QPushButton*>("status.button"));
+    ASSERT_TRUE(until([&] { return s.rowOf(id) >= 0; }));
+    EXPECT_FALSE(failed->isVisible());
+    EXPECT_TRUE(s.find<QWidget>("meeting.list")->isVisible());
+
+    server.failNext(QStringLiteral("/meetings"), 500);
+    tap(s.find<QPushButton>("meeting.refresh"));
+    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("加载失败"); }));
+    ASSERT_TRUE(until([&] { return !s.page->isRefreshing(); }));
+    EXPECT_GE(s.rowOf(id), 0) << "the lists shown stay";
+    EXPECT_FALSE(failed->isVisible());
+
+    const QString create = QStringLiteral("/api/meetings");
+    const qsizetype made = server.requestsTo("POST", "/meetings").size();
+    server.http().holdAnswers(create);
+    tap(s.find<QPushButton>("meeting.quick"));
+    ASSERT_TRUE(until([&] { return server.http().heldCount(create) == 1; }));
+    EXPECT_FALSE(s.find<QPushButton>("meeting.quick")->isEnabled());
+    tap(s.find<QPushButton>("meeting.quick"));
+    server.http().releaseAnswers(create);
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; }));
+    EXPECT_EQ(server.requestsTo("POST", "/meetings").size(), made + 1);
+    EXPECT_TRUE(s.find<QPushButton>("meeting.quick")->isEnabled());
+}
+
 TEST_F(MeetingPageTest, AQuickMeetingJoinsAsHostWithoutAPassword)
 {
     MeetingScreen s(server, QStringLiteral("u7"), QString());
