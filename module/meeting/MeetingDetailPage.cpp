@@ -308,6 +308,9 @@ void MeetingDetailPage::build()
     noRecordings_ = textLabel(QStringLiteral("meetingDetail.noRecordings"), 13, 400, palette::grey60, surface);
     noRecordings_->setAlignment(Qt::AlignCenter);
     sections->addWidget(noRecordings_);
+    recordingsFailedView_ = failedLoadView(
+        QStringLiteral("meetingDetail.recordingsFailed"), this, [this] { _loadRecordings(); }, surface);
+    sections->addWidget(recordingsFailedView_);
     recordingList_ = new FittedList(
         QStringLiteral("meetingDetail.recordings"), new RecordingModel, new RecordingDelegate, surface);
     connect(recordingList_, &FittedList::tapped, this, [this](int row) { openRecording(row); });
@@ -498,7 +501,8 @@ void MeetingDetailPage::renderRecordings()
 {
     const shell::AppStrings s = shell::S(this);
     recordingsLoadingLabel_->setVisible(recordingsLoading_);
-    noRecordings_->setVisible(!recordingsLoading_ && recordings_.isEmpty());
+    noRecordings_->setVisible(!recordingsLoading_ && !recordingsFailed_ && recordings_.isEmpty());
+    recordingsFailedView_->setVisible(!recordingsLoading_ && recordingsFailed_);
     recordingList_->setVisible(!recordingsLoading_ && !recordings_.isEmpty());
     QList<RecordingRow> rows;
     for (int i = 0; i < recordings_.size(); ++i)
@@ -544,10 +548,18 @@ QCoro::Task<void> MeetingDetailPage::_loadRecordings()
     std::shared_ptr<voiceroom::MeetingApiService> api = api_;
     recordingsLoading_ = true;
     renderRecordings();
-    QList<voiceroom::RecordingItem> items = co_await api->fetchRecordings(roomId);
+    std::optional<QList<voiceroom::RecordingItem>> items = co_await api->fetchRecordings(roomId);
     if (!self)
         co_return;
-    recordings_ = std::move(items);
+    if (items) {
+        recordings_ = std::move(*items);
+        recordingsFailed_ = false;
+    } else if (!recordings_.isEmpty()) {
+        // The recordings shown stay: they are older, not wrong.
+        notify(shell::S(this).loadFailed());
+    } else {
+        recordingsFailed_ = true;
+    }
     recordingsLoading_ = false;
     renderRecordings();
 }

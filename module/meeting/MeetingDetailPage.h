@@ -109,6 +109,7 @@ private:
     bool deleting_ = false;
     QList<voiceroom::RecordingItem> recordings_;
     bool recordingsLoading_ = false;
+    bool recordingsFailed_ = false;
     std::optional<voiceroom::StreamInfo> streamInfo_;
     bool starting_ = false;
     bool stopping_ = false;
@@ -166,6 +167,7 @@ private:
     QPushButton* refreshRecordings_ = nullptr;
     QLabel* recordingsLoadingLabel_ = nullptr;
     QLabel* noRecordings_ = nullptr;
+    QWidget* recordingsFailedView_ = nullptr;
     detaillists::FittedList* recordingList_ = nullptr;
     QPushButton* delete_ = nullptr;
     QList<voiceroom::Participant> shownParticipants_;

@@ -1,13 +1,16 @@
 #include "meeting/MeetingDetailParts.h"
 
 #include "companions/Avatar.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 namespace meeting::detailparts {
@@ -78,6 +81,20 @@ QString actionSheet(ButtonLook look)
     }
     return palette::sheet(QStringLiteral(
         "QPushButton { background: @grey88; color: @grey40; border: none; border-radius: 12px; font-size: 15px; }"));
+}
+
+QWidget* failedLoadView(const QString& name, QWidget* page, std::function<void()> retry, QWidget* parent)
+{
+    auto* view = new kit::UnusualStatusView(
+        shell::S(page).loadFailed(), shell::S(page).retry(),
+        [guard = QPointer<QWidget>(page), retry = std::move(retry)] {
+            if (guard)
+                retry();
+        },
+        parent);
+    view->setObjectName(name);
+    view->hide();
+    return view;
 }
 
 QPushButton* actionButton(const QString& name, ButtonLook look, QWidget* parent)

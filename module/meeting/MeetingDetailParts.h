@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QHBoxLayout;
@@ -25,6 +26,9 @@ QPushButton* squareButton(const QString& name, const QString& glyph, QWidget* pa
 QPushButton* iconButton(const QString& name, const QString& glyph, QWidget* parent);
 QPushButton* chipButton(const QString& name, QWidget* parent);
 QPushButton* actionButton(const QString& name, ButtonLook look, QWidget* parent);
+// The meeting pages' one look of a list that did not load: 加载失败 and 重试,
+// which runs retry while the page lives. Hidden until the page shows it.
+QWidget* failedLoadView(const QString& name, QWidget* page, std::function<void()> retry, QWidget* parent);
 QString actionSheet(ButtonLook look);
 // The join button in the colour of its row of the join table.
 QString toneSheet(JoinTone tone);

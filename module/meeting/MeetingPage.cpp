@@ -5,10 +5,10 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
-#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "meeting/MeetingCreateSheet.h"
+#include "meeting/MeetingDetailParts.h"
 #include "meeting/MeetingHost.h"
 #include "meeting/MeetingJoin.h"
 #include "meeting/MeetingJoinSheets.h"
@@ -488,15 +488,8 @@ MeetingPage::MeetingPage(bool initialMyMeetings, QWidget* parent)
     list_->viewport()->installEventFilter(new LongPressFilter(list_, this));
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index); });
     column->addWidget(list_, 1);
-    failedView_ = new kit::UnusualStatusView(
-        shell::S(this).loadFailed(), shell::S(this).retry(),
-        [self = QPointer<MeetingPage>(this)] {
-            if (self)
-                self->loadMeetings();
-        },
-        this);
-    failedView_->setObjectName(QStringLiteral("meeting.loadFailed"));
-    failedView_->hide();
+    failedView_
+        = detailparts::failedLoadView(QStringLiteral("meeting.loadFailed"), this, [this] { loadMeetings(); }, this);
     column->addWidget(failedView_, 1);
     connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, list_->viewport(),
         [viewport = list_->viewport()] { viewport->update(); });

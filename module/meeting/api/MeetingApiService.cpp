@@ -459,13 +459,13 @@ QCoro::Task<MeetingApiService::PasswordCheck> MeetingApiService::checkMeetingPas
     co_return succeeded(answer) ? PasswordCheck::accepted : PasswordCheck::refused;
 }
 
-QCoro::Task<QList<RecordingItem>> MeetingApiService::fetchRecordings(QString roomId)
+QCoro::Task<std::optional<QList<RecordingItem>>> MeetingApiService::fetchRecordings(QString roomId)
 {
     const auto reply
         = co_await _get(QStringLiteral("/recordings?room_id=") + seg(roomId) + QStringLiteral("&limit=20"));
-    QList<RecordingItem> items;
     if (!succeeded(reply))
-        co_return items;
+        co_return std::nullopt;
+    QList<RecordingItem> items;
     for (const QJsonValue& element : reply->value(QStringLiteral("data")).toArray())
         items.append(RecordingItem::fromJson(element.toObject()));
     co_return items;

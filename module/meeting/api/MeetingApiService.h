@@ -85,7 +85,8 @@ public:
     // whose "success" is false, failed when no answer could be read.
     enum class PasswordCheck { accepted, refused, failed };
     QCoro::Task<PasswordCheck> checkMeetingPassword(QString meetingId, QString userId, QString password);
-    QCoro::Task<QList<RecordingItem>> fetchRecordings(QString roomId);
+    // None when no list came, which is not the same as a meeting without recordings.
+    QCoro::Task<std::optional<QList<RecordingItem>>> fetchRecordings(QString roomId);
     QCoro::Task<std::optional<StreamStatus>> getStreamStatus(QString meetingId);
     QCoro::Task<bool> requestSeat(QString meetingId, QString userId, QString nickname, QString avatar);
     QCoro::Task<bool> cancelSeatRequest(QString meetingId, QString userId);

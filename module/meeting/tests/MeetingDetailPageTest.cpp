@@ -172,6 +172,35 @@ TEST(MeetingDetailPage, RecordingsAreListedInTheServersOrderAndOpenThePlayer)
     EXPECT_EQ(screen.toastText(), QStringLiteral("链接已复制"));
 }
 
+// Recordings that do not load say so and offer to load them again, instead of
+// saying the meeting has none; a later failure keeps the rows shown.
+TEST(MeetingDetailPage, RecordingsThatFailToLoadAreToldAndLoadAgain)
+{
+    DetailScreen screen;
+    fakemeeting::Room& room = screen.addMeeting(QStringLiteral("m6"), QStringLiteral("host1"), -3 * 3600'000);
+    screen.server.addRecording(room.roomId, QStringLiteral("r1.mp4"), QByteArray("mp4"), "video/mp4", 0);
+    screen.server.failNext(QStringLiteral("/recordings"), 500);
+    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m6"), QStringLiteral("guest"));
+    QWidget* failed = screen.find<QWidget>("meetingDetail.recordingsFailed");
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(screen.until([&] { return failed->isVisibleTo(page); }));
+    EXPECT_EQ(failed->findChild<QLabel*>("status.message")->text(), QStringLiteral("加载失败"));
+    EXPECT_FALSE(screen.find<QLabel>("meetingDetail.noRecordings")->isVisibleTo(page));
+    QScrollBar* scroll = screen.find<QScrollArea>("meetingDetail.scroll")->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-recordings-failed"));
+
+    testsupport::tap(failed->findChild<QPushButton*>("status.button"));
+    ASSERT_TRUE(screen.until([&] { return screen.rows("meetingDetail.recordings").size() == 1; }));
+    EXPECT_FALSE(failed->isVisibleTo(page));
+
+    screen.server.failNext(QStringLiteral("/recordings"), 500);
+    screen.tap("meetingDetail.refreshRecordings");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("加载失败"); }));
+    EXPECT_EQ(screen.rows("meetingDetail.recordings").size(), 1) << "the rows shown stay";
+    EXPECT_FALSE(failed->isVisibleTo(page));
+}
+
 TEST(MeetingDetailPage, ARecordingPlaysFromTheServersMediaFile)
 {
     DetailScreen screen;
