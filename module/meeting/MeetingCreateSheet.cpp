@@ -161,9 +161,9 @@ QString meetingText(const QWidget* context, const QString& key)
 } // namespace
 
 ScheduleSheet::ScheduleSheet(
-    qint64 nowMs, FriendsLoader friends, std::shared_ptr<std::optional<ScheduleForm>> created, QWidget* context)
+    ScheduleForm form, FriendsLoader friends, std::shared_ptr<std::optional<ScheduleForm>> created, QWidget* context)
     : MeetingPanel(true, context)
-    , form_(ScheduleForm::fresh(nowMs))
+    , form_(std::move(form))
     , friends_(std::move(friends))
     , created_(std::move(created))
 {
@@ -196,6 +196,7 @@ ScheduleSheet::ScheduleSheet(
 
     column->addWidget(
         inputField(s.meetingName(), s.meetingNameHint(), QStringLiteral("scheduleSheet.name"), &name_, body));
+    name_->setText(form_.name);
 
     column->addWidget(textLabel(s.meetingStartTime(), kText, 14, 600, body));
     auto* startRow = new QPushButton(body);
@@ -366,10 +367,12 @@ QCoro::Task<void> ScheduleSheet::pickInvitees()
     self->refresh();
 }
 
-QCoro::Task<std::optional<ScheduleForm>> showCreateMeetingSheet(QWidget* context, FriendsLoader friends)
+QCoro::Task<std::optional<ScheduleForm>> showCreateMeetingSheet(
+    QWidget* context, FriendsLoader friends, std::optional<ScheduleForm> values)
 {
     auto created = std::make_shared<std::optional<ScheduleForm>>();
-    auto* sheet = new ScheduleSheet(Clock::current().nowMs(), std::move(friends), created, context);
+    auto* sheet = new ScheduleSheet(values ? std::move(*values) : ScheduleForm::fresh(Clock::current().nowMs()),
+        std::move(friends), created, context);
     co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), sheet, true, 0);
     co_return *created;
 }

@@ -28,9 +28,9 @@ using FriendsLoader = std::function<QCoro::Task<QList<InviteeFriend>>()>;
 
 class ScheduleSheet : public MeetingPanel {
 public:
-    // `created` receives the form when the user taps create.
-    ScheduleSheet(
-        qint64 nowMs, FriendsLoader friends, std::shared_ptr<std::optional<ScheduleForm>> created, QWidget* context);
+    // Opens on `form`; `created` receives the form when the user taps create.
+    ScheduleSheet(ScheduleForm form, FriendsLoader friends, std::shared_ptr<std::optional<ScheduleForm>> created,
+        QWidget* context);
     const ScheduleForm& form() const { return form_; }
 
     QCoro::Task<void> pickStartTime();
@@ -52,7 +52,9 @@ private:
     QBoxLayout* inviteChips_;
 };
 
-QCoro::Task<std::optional<ScheduleForm>> showCreateMeetingSheet(QWidget* context, FriendsLoader friends);
+// The sheet opens on `values` when given (a form the server did not take), else fresh.
+QCoro::Task<std::optional<ScheduleForm>> showCreateMeetingSheet(
+    QWidget* context, FriendsLoader friends, std::optional<ScheduleForm> values = std::nullopt);
 
 // The date-time wheel: the new start, or none when cancelled or not turned.
 QCoro::Task<std::optional<qint64>> showDateTimePicker(QWidget* context, qint64 startMs);

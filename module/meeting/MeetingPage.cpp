@@ -787,20 +787,25 @@ QCoro::Task<void> MeetingPage::scheduleMeeting()
         }
         co_return MeetingCreate::friendsFrom(answer.value);
     };
-    const std::optional<ScheduleForm> form = co_await showCreateMeetingSheet(this, friends);
-    if (!self || !form)
-        co_return;
-    const shell::AppStrings s = shell::S(self);
-    self->showSnackBar(s.creatingMeeting());
-    const std::shared_ptr<voiceroom::MeetingApiService> api = self->api_;
-    const std::optional<MeetingInfo> made = co_await api->createMeeting(
-        MeetingCreate::request(*form, self->userId_, self->reportedName(), self->avatar_));
-    if (!self)
-        co_return;
-    if (!made) {
+    // A form the server did not take comes back in the sheet, so that nothing typed is lost.
+    std::optional<ScheduleForm> refused;
+    for (;;) {
+        const std::optional<ScheduleForm> form = co_await showCreateMeetingSheet(self, friends, refused);
+        if (!self || !form)
+            co_return;
+        const shell::AppStrings s = shell::S(self);
+        self->showSnackBar(s.creatingMeeting());
+        const std::shared_ptr<voiceroom::MeetingApiService> api = self->api_;
+        const std::optional<MeetingInfo> made = co_await api->createMeeting(
+            MeetingCreate::request(*form, self->userId_, self->reportedName(), self->avatar_));
+        if (!self)
+            co_return;
+        if (made)
+            break;
         self->showSnackBar(s.createMeetingFailed());
-        co_return;
+        refused = *form;
     }
+    const shell::AppStrings s = shell::S(self);
     self->showSnackBar(s.meetingCreated());
     self->loadMeetings();
 }

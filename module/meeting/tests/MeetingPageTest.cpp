@@ -194,7 +194,7 @@ TEST_F(MeetingPageTest, ThePasswordIsCheckedByTheServerBeforeTheMediaSheet)
 // A list that does not come says so and offers to load it again, instead of
 // saying there are no meetings; a later failure keeps the lists shown. A quick
 // meeting's card waits for its answer, so that a second tap makes no second meeting.
-TEST_F(MeetingPageTest, AFailedListIsToldAndAQuickMeetingIsMadeOnce)
+TEST_F(MeetingPageTest, AFailedListOrCreateIsToldAndNothingIsMadeTwiceOrLost)
 {
     const QString id = seed(QStringLiteral("Stand-up"), QStringLiteral("boss"), 60'000);
     server.failNext(QStringLiteral("/meetings"), 500);
@@ -219,6 +219,25 @@ TEST_F(MeetingPageTest, AFailedListIsToldAndAQuickMeetingIsMadeOnce)
     ASSERT_TRUE(until([&] { return !s.page->isRefreshing(); }));
     EXPECT_GE(s.rowOf(id), 0) << "the lists shown stay";
     EXPECT_FALSE(failed->isVisible());
+
+    // A scheduled meeting the server does not take comes back in its sheet, as typed.
+    tap(s.find<QPushButton>("meeting.schedule"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
+    s.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("Budget"));
+    tap(s.find<QPushButton>("scheduleSheet.duration90"));
+    server.failNext(QStringLiteral("/meetings"), 500);
+    tap(s.find<QPushButton>("scheduleSheet.create"));
+    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("创建会议失败"); }));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
+    auto* again = dynamic_cast<meeting::ScheduleSheet*>(s.find<QWidget>("scheduleSheet"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(s.find<QLineEdit>("scheduleSheet.name")->text(), QStringLiteral("Budget"));
+    EXPECT_EQ(again->form().duration, 90);
+    tap(s.find<QPushButton>("scheduleSheet.create"));
+    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("会议创建成功"); }));
+    EXPECT_EQ(lastBody("POST", "/meetings").value("name").toString(), QStringLiteral("Budget"));
+    EXPECT_EQ(lastBody("POST", "/meetings").value("duration").toInt(), 90);
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") == nullptr && !s.page->isRefreshing(); }));
 
     const QString create = QStringLiteral("/api/meetings");
     const qsizetype made = server.requestsTo("POST", "/meetings").size();
