@@ -274,6 +274,9 @@ QCoro::Task<void> MeetingDetailPage::_stopStream(bool announce)
             co_return;
         if (announce)
             notify(t("detailLive.ended"));
+    } else {
+        // The server keeps streaming: the host is told, and the stop stays on offer.
+        notify(t("detailLive.stopRefused"));
     }
     stopping_ = false;
     render();

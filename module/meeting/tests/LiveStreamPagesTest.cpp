@@ -72,6 +72,30 @@ TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
     EXPECT_EQ(dot->target(), palette::grey60);
 }
 
+// The server refuses the stop: the host is told, the stream and the push go
+// on, and the stop stays on offer.
+TEST(MeetingDetailLive, AStopTheServerRefusesIsToldAndTheStreamGoesOn)
+{
+    DetailScreen screen;
+    liveMeeting(screen, QStringLiteral("m7"));
+    screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
+    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m7"), QStringLiteral("host1"));
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("startLiveStream")).isEmpty(); }));
+    screen.time.advance(meeting::MeetingDetailPage::kRefreshMs);
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.stopStream"); }));
+    screen.server.failNext(QStringLiteral("/meetings/m7/stream/stop"), 500, R"({"success":false,"error":"busy"})");
+    screen.tap("meetingDetail.stopStream");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("停播失败，请稍后重试"); }));
+    EXPECT_TRUE(screen.callsOf(QStringLiteral("stopLiveStream")).isEmpty()) << "the push goes on";
+    EXPECT_EQ(screen.server.room("m7").liveStatus, QStringLiteral("live"));
+    EXPECT_TRUE(page->streamInfo().has_value());
+    ASSERT_TRUE(screen.until([&] {
+        QPushButton* stop = screen.shown<QPushButton>("meetingDetail.stopStream");
+        return stop && stop->isEnabled();
+    }));
+}
+
 TEST(MeetingDetailLive, APushThatFailsEndsTheStreamAndTellsTheHost)
 {
     // The host answers the start, then finds no camera and pushes nothing.
