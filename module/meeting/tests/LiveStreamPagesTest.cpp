@@ -28,6 +28,19 @@ fakemeeting::Room& liveMeeting(
     return room;
 }
 
+// The host opens the live meeting and starts its stream, which the host's
+// publisher takes; null when the page did not ask the host to push.
+meeting::MeetingDetailPage* startAsHost(DetailScreen& screen, const QString& id)
+{
+    liveMeeting(screen, id);
+    screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
+    meeting::MeetingDetailPage* page = screen.open(id, QStringLiteral("host1"));
+    screen.tap("meetingDetail.startStream");
+    if (!screen.until([&] { return !screen.callsOf(QStringLiteral("startLiveStream")).isEmpty(); }))
+        return nullptr;
+    return page;
+}
+
 } // namespace
 
 TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
@@ -77,11 +90,8 @@ TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
 TEST(MeetingDetailLive, AStopTheServerRefusesIsToldAndTheStreamGoesOn)
 {
     DetailScreen screen;
-    liveMeeting(screen, QStringLiteral("m7"));
-    screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
-    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m7"), QStringLiteral("host1"));
-    screen.tap("meetingDetail.startStream");
-    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("startLiveStream")).isEmpty(); }));
+    meeting::MeetingDetailPage* page = startAsHost(screen, QStringLiteral("m7"));
+    ASSERT_NE(page, nullptr);
     screen.time.advance(meeting::MeetingDetailPage::kRefreshMs);
     ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.stopStream"); }));
     screen.server.failNext(QStringLiteral("/meetings/m7/stream/stop"), 500, R"({"success":false,"error":"busy"})");
@@ -100,11 +110,8 @@ TEST(MeetingDetailLive, APushThatFailsEndsTheStreamAndTellsTheHost)
 {
     // The host answers the start, then finds no camera and pushes nothing.
     DetailScreen screen;
-    liveMeeting(screen, QStringLiteral("m5"));
-    screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
-    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m5"), QStringLiteral("host1"));
-    screen.tap("meetingDetail.startStream");
-    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("startLiveStream")).isEmpty(); }));
+    meeting::MeetingDetailPage* page = startAsHost(screen, QStringLiteral("m5"));
+    ASSERT_NE(page, nullptr);
     ASSERT_TRUE(screen.until([&] { return screen.liveSink.has_value(); })) << "the page listens to the push";
     screen.liveSink->success(QVariantMap { { "type", "failed" }, { "message", QStringLiteral("无法获取摄像头") } });
     ASSERT_TRUE(
