@@ -357,10 +357,15 @@ QCoro::Task<void> ScheduleSheet::pickInvitees()
 {
     QPointer<ScheduleSheet> self(this);
     const FriendsLoader load = friends_;
-    const QList<InviteeFriend> friends = co_await load();
+    const std::optional<QList<InviteeFriend>> friends = co_await load();
     if (!self)
         co_return;
-    const std::optional<QList<InviteeFriend>> chosen = co_await showFriendPicker(self, friends, self->form_.invitees);
+    if (!friends) {
+        // No picker without the friends: confirming it would drop the invitees chosen so far.
+        kit::showToast(self, shell::S(self).loadFailed(), kit::ToastKind::error);
+        co_return;
+    }
+    const std::optional<QList<InviteeFriend>> chosen = co_await showFriendPicker(self, *friends, self->form_.invitees);
     if (!self || !chosen)
         co_return;
     self->form_.invitees = *chosen;

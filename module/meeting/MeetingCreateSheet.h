@@ -23,8 +23,9 @@ class QVBoxLayout;
 
 namespace meeting {
 
-// Yields the friends of the host's "getFriends" (none when it fails).
-using FriendsLoader = std::function<QCoro::Task<QList<InviteeFriend>>()>;
+// Yields the friends of the host's "getFriends"; none when the call fails,
+// which is not the same as having no friends.
+using FriendsLoader = std::function<QCoro::Task<std::optional<QList<InviteeFriend>>>()>;
 
 class ScheduleSheet : public MeetingPanel {
 public:

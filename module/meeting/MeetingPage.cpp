@@ -779,11 +779,11 @@ QCoro::Task<void> MeetingPage::scheduleMeeting()
 {
     QPointer<MeetingPage> self(this);
     const shell::EngineRef engine = engine_;
-    const FriendsLoader friends = [engine]() -> QCoro::Task<QList<InviteeFriend>> {
+    const FriendsLoader friends = [engine]() -> QCoro::Task<std::optional<QList<InviteeFriend>>> {
         const veneer::MethodResponse answer = co_await callMeetingHost(engine, QStringLiteral("getFriends"));
         if (!answer.isSuccess()) {
             Log::warn(QStringLiteral("【会议邀请】加载好友列表失败: ") + shellapi::describeFailure(answer));
-            co_return {};
+            co_return std::nullopt;
         }
         co_return MeetingCreate::friendsFrom(answer.value);
     };

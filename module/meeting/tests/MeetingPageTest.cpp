@@ -1,4 +1,5 @@
 #include "MeetingScreen.h"
+#include "kit/CustomPop.h"
 #include "meeting/MeetingCreateSheet.h"
 #include "shell/LanguageService.h"
 
@@ -213,16 +214,32 @@ TEST_F(MeetingPageTest, AFailedListOrCreateIsToldAndNothingIsMadeTwiceOrLost)
     EXPECT_FALSE(failed->isVisible());
     EXPECT_TRUE(s.find<QWidget>("meeting.list")->isVisible());
 
-    server.failNext(QStringLiteral("/meetings"), 500);
-    tap(s.find<QPushButton>("meeting.refresh"));
-    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("加载失败"); }));
-    ASSERT_TRUE(until([&] { return !s.page->isRefreshing(); }));
-    EXPECT_GE(s.rowOf(id), 0) << "the lists shown stay";
-    EXPECT_FALSE(failed->isVisible());
-
-    // A scheduled meeting the server does not take comes back in its sheet, as typed.
+    // Friends that do not load are told, and the invitees chosen stay.
+    bool friendsFail = false;
+    s.host.serve(kMeeting, QStringLiteral("getFriends"), [&friendsFail](const QVariant&, veneer::MethodReply reply) {
+        if (friendsFail)
+            reply.error(QStringLiteral("UNAVAILABLE"), QStringLiteral("no contacts"));
+        else
+            reply.success(
+                QVariantMap { { "friends", QVariantList { QVariantMap { { "uid", "f1" }, { "nickname", "Bo" } } } } });
+    });
     tap(s.find<QPushButton>("meeting.schedule"));
     ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
+    tap(s.find<QWidget>("scheduleSheet.invite"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("friendPicker") != nullptr; }));
+    auto* friendList = s.find<QListView>("friendPicker.list");
+    testsupport::tap(friendList->viewport(), friendList->visualRect(friendList->model()->index(0, 0)).center());
+    tap(s.find<QPushButton>("friendPicker.confirm"));
+    ASSERT_TRUE(until([&] {
+        return s.find<QWidget>("scheduleSheet.invitee.f1") != nullptr && s.find<QWidget>("friendPicker") == nullptr;
+    }));
+    friendsFail = true;
+    tap(s.find<QWidget>("scheduleSheet.invite"));
+    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("加载失败"); }));
+    EXPECT_EQ(s.find<QWidget>("friendPicker"), nullptr) << "no picker that says there are no friends";
+    EXPECT_NE(s.find<QWidget>("scheduleSheet.invitee.f1"), nullptr);
+
+    // A scheduled meeting the server does not take comes back in its sheet, as typed.
     s.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("Budget"));
     tap(s.find<QPushButton>("scheduleSheet.duration90"));
     server.failNext(QStringLiteral("/meetings"), 500);
@@ -237,6 +254,7 @@ TEST_F(MeetingPageTest, AFailedListOrCreateIsToldAndNothingIsMadeTwiceOrLost)
     ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("会议创建成功"); }));
     EXPECT_EQ(lastBody("POST", "/meetings").value("name").toString(), QStringLiteral("Budget"));
     EXPECT_EQ(lastBody("POST", "/meetings").value("duration").toInt(), 90);
+    EXPECT_EQ(lastBody("POST", "/meetings").value("invitees").toArray().size(), 1);
     ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") == nullptr && !s.page->isRefreshing(); }));
 
     const QString create = QStringLiteral("/api/meetings");
@@ -250,6 +268,15 @@ TEST_F(MeetingPageTest, AFailedListOrCreateIsToldAndNothingIsMadeTwiceOrLost)
     ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; }));
     EXPECT_EQ(server.requestsTo("POST", "/meetings").size(), made + 1);
     EXPECT_TRUE(s.find<QPushButton>("meeting.quick")->isEnabled());
+    kit::CustomPop::pop(s.find<QWidget>("mediaSheet"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") == nullptr; }));
+
+    server.failNext(QStringLiteral("/meetings"), 500);
+    tap(s.find<QPushButton>("meeting.refresh"));
+    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("加载失败"); }));
+    ASSERT_TRUE(until([&] { return !s.page->isRefreshing(); }));
+    EXPECT_GE(s.rowOf(id), 0) << "the lists shown stay";
+    EXPECT_FALSE(failed->isVisible());
 }
 
 TEST_F(MeetingPageTest, AQuickMeetingJoinsAsHostWithoutAPassword)
