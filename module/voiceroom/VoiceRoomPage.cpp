@@ -7,6 +7,7 @@
 #include "VoiceRoomPageWidgets.h"
 #include "VoiceRoomSeatGrid.h"
 #include "VoiceRoomSeatTiles.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "os/Wakeup.h"
 #include "shell/AppStrings.h"
@@ -215,6 +216,19 @@ void VoiceRoomPage::build()
         textStyle(palette::voiceRoom::pink, 14), body_);
     loading_->setAlignment(Qt::AlignCenter);
     bodyLayout->addWidget(loading_);
+    loadFailed_ = new kit::UnusualStatusView(
+        shell::S(this).loadFailed(), shell::S(this).retry(),
+        [self = QPointer<VoiceRoomPage>(this)] {
+            if (!self)
+                return;
+            self->state_->_loading = true;
+            self->refresh();
+            self->state_->_loadSnapshot();
+        },
+        body_);
+    loadFailed_->setObjectName(QStringLiteral("roomLoadFailed"));
+    loadFailed_->hide();
+    bodyLayout->addWidget(loadFailed_);
     scroll_ = new QScrollArea(body_);
     scroll_->setObjectName(QStringLiteral("roomScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -361,7 +375,8 @@ void VoiceRoomPage::refresh()
     const VoiceRoomPageState& s = *state_;
     header_->refresh(s);
     loading_->setVisible(s._loading);
-    scroll_->setVisible(!s._loading);
+    loadFailed_->setVisible(!s._loading && s._firstLoadFailed);
+    scroll_->setVisible(!s._loading && !s._firstLoadFailed);
     const QList<VoiceRoomSeat>& seatList = s._snapshot ? s._snapshot->seats : args_.meeting.seats;
     const int seatCount = int(s._snapshot ? s._snapshot->seatCount : args_.meeting.seatCount);
     seats_->setTiles(buildSeatTiles(seatCount, seatList, SeatTileInputs::of(s)), int(seatList.size()),

@@ -83,6 +83,7 @@ private:
     QWidget* body_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* loading_ = nullptr;
+    QWidget* loadFailed_ = nullptr;
     VoiceRoomSeatGrid* seats_ = nullptr;
     VoiceRoomHostRequests* requests_ = nullptr;
     VoiceRoomBottomBar* bottomBar_ = nullptr;

@@ -223,13 +223,17 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
     const SnapshotResult result = co_await api_->getVoiceRoomSnapshot(id, userId_);
     if (!self)
         co_return;
-    if (!result.error.isEmpty()) {
-        Log::warn(kTag + QStringLiteral("加载快照失败: ") + result.error);
-        if (mounted_) {
+    if (!result.snapshot) {
+        if (!result.error.isEmpty())
+            Log::warn(kTag + QStringLiteral("加载快照失败: ") + result.error);
+        // A room never read says so, instead of a spinner or an empty room;
+        // one read before stays as it was.
+        if (mounted_ && !_snapshot) {
             _loading = false;
+            _firstLoadFailed = true;
             rebuild();
         }
-    } else if (result.snapshot && mounted_) {
+    } else if (mounted_) {
         VoiceRoomSnapshot snapshot = *result.snapshot;
         int n = snapshot.messages.size();
         if (clears != _messagesClears) {
@@ -261,6 +265,7 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
 
         _snapshot = snapshot;
         _loading = false;
+        _firstLoadFailed = false;
         _lastMessageCount = n;
         _myRequestStatus = snapshot.myRequestStatus;
         if (!hls.isEmpty())

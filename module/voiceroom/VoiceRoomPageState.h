@@ -248,6 +248,8 @@ public:
 
     std::optional<VoiceRoomSnapshot> _snapshot;
     bool _loading = true;
+    // No snapshot was ever read and the last load failed.
+    bool _firstLoadFailed = false;
     bool _snapshotLoading = false;
     bool _snapshotReloadPending = false;
     // Counts the chat clears (the host's own and the room's); a snapshot read

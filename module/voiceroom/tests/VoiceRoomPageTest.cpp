@@ -35,7 +35,9 @@ protected:
         room.hlsStreamUrl = QStringLiteral("http://127.0.0.1:1/live/r1.m3u8");
     }
 
-    std::unique_ptr<VoiceRoomPage> open(const QString& userId, std::shared_ptr<roomtest::FakeNative> native)
+    // Waits for the room to be read and its socket open unless told not to.
+    std::unique_ptr<VoiceRoomPage> open(
+        const QString& userId, std::shared_ptr<roomtest::FakeNative> native, bool waitForRoom = true)
     {
         for (const char* method : { "launchMeeting", "hangUpVoiceRoom", "endConferenceForAll", "minimize",
                  "closeVoiceRoom", "prepareLivePlaybackAudio", "kickVoiceRoomParticipant" })
@@ -53,7 +55,8 @@ protected:
         page->resize(390, 844);
         page->show();
         VoiceRoomPage* raw = page.get();
-        EXPECT_TRUE(runUntil([raw] { return raw->state()._snapshot && raw->state()._wsConnected; }));
+        if (waitForRoom)
+            EXPECT_TRUE(runUntil([raw] { return raw->state()._snapshot && raw->state()._wsConnected; }));
         return page;
     }
 
@@ -152,6 +155,36 @@ TEST_F(VoiceRoomScreen, HostAndListenerSeeTheirOwnControlsAndASeatTaken)
     EXPECT_TRUE(shown(ann.get(), QStringLiteral("micButton")));
     EXPECT_FALSE(shown(ann.get(), QStringLiteral("cancelApplyChip")));
     testsupport::screenshot(host.get(), QStringLiteral("voiceroom-room-seats"));
+}
+
+// A room whose first reading fails says so and offers to read it again,
+// instead of a spinner for ever or an empty room.
+TEST_F(VoiceRoomScreen, ARoomThatCannotBeReadSaysSoAndLoadsAgain)
+{
+    const struct {
+        const char* name;
+        int status;
+        QByteArray body;
+    } cases[] = {
+        { "refused", 500, QByteArrayLiteral(R"({"success":false,"error":"busy"})") },
+        { "unreadable", 200, QByteArrayLiteral(R"({"success":true,"data":{"seats":5}})") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.failNext(QStringLiteral("/voice-rooms/r1/snapshot"), c.status, c.body);
+        auto page = open(QStringLiteral("ann"), std::make_shared<roomtest::FakeNative>(), false);
+        ASSERT_TRUE(runUntil([&] { return shown(page.get(), QStringLiteral("roomLoadFailed")); }));
+        QWidget* failed = find<QWidget>(page.get(), QStringLiteral("roomLoadFailed"));
+        EXPECT_EQ(failed->findChild<QLabel*>(QStringLiteral("status.message"))->text(), QStringLiteral("加载失败"));
+        EXPECT_FALSE(shown(page.get(), QStringLiteral("loadingView")));
+        EXPECT_FALSE(shown(page.get(), QStringLiteral("roomScroll")));
+        if (c.status == 500)
+            testsupport::screenshot(page.get(), QStringLiteral("voice-room-load-failed"));
+        failed->findChild<QPushButton*>(QStringLiteral("status.button"))->click();
+        ASSERT_TRUE(runUntil([&] { return page->state()._snapshot.has_value(); }));
+        EXPECT_TRUE(runUntil([&] { return shown(page.get(), QStringLiteral("roomScroll")); }));
+        EXPECT_FALSE(shown(page.get(), QStringLiteral("roomLoadFailed")));
+    }
 }
 
 TEST_F(VoiceRoomScreen, BackMinimisesAndExitAsksByRole)
