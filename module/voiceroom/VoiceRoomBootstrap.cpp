@@ -3,10 +3,12 @@
 #include "VoiceRoomAudioPlayback.h"
 #include "VoiceRoomPage.h"
 #include "api/HostCall.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/Spinner.h"
 #include "meeting/api/MeetingInfo.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "veneer/MethodChannel.h"
 
 #include <QJsonObject>
@@ -78,6 +80,7 @@ QCoro::Task<void> VoiceRoomBootstrap::_loadInitialData()
         co_return;
     if (!reply) {
         Log::warn(kTag + QStringLiteral("获取初始数据失败: no answer from the host"));
+        showFailed();
         co_return;
     }
     Log::info(kTag
@@ -86,24 +89,51 @@ QCoro::Task<void> VoiceRoomBootstrap::_loadInitialData()
             .arg(reply->toMap().contains(QStringLiteral("meeting"))));
     if (reply->typeId() != QMetaType::QVariantMap) {
         Log::warn(kTag + QStringLiteral("WARNING: data is not Map or not mounted"));
+        showFailed();
         co_return;
     }
-    showRoom(reply->toMap());
+    if (!showRoom(reply->toMap()))
+        showFailed();
 }
 
-void VoiceRoomBootstrap::showRoom(const QVariantMap& data)
+void VoiceRoomBootstrap::showFailed()
+{
+    if (!failed_) {
+        failed_ = new kit::UnusualStatusView(
+            shell::S(this).loadFailed(), shell::S(this).retry(),
+            [self = QPointer<VoiceRoomBootstrap>(this)] {
+                if (!self)
+                    return;
+                self->failed_->hide();
+                self->spinner_->show();
+                self->_loadInitialData();
+            },
+            this);
+        failed_->setObjectName(QStringLiteral("bootstrapFailed"));
+        layout()->addWidget(failed_);
+    }
+    spinner_->hide();
+    failed_->show();
+}
+
+bool VoiceRoomBootstrap::showRoom(const QVariantMap& data)
 {
     const QVariant meetingValue = data.value(QStringLiteral("meeting"));
     if (meetingValue.isValid() && !meetingValue.isNull() && meetingValue.typeId() != QMetaType::QVariantMap) {
         Log::warn(kTag + QStringLiteral("获取初始数据失败: \"meeting\" is not a map"));
-        return;
+        return false;
     }
     QString error;
     const std::optional<MeetingInfo> meeting
         = MeetingInfo::fromJson(QJsonObject::fromVariantMap(meetingValue.toMap()), &error);
     if (!meeting) {
         Log::warn(kTag + QStringLiteral("获取初始数据失败: ") + error);
-        return;
+        return false;
+    }
+    // A room without an id can never be read: it would wait for ever.
+    if (meeting->meetingId.value_or(QString()).isEmpty()) {
+        Log::warn(kTag + QStringLiteral("获取初始数据失败: no meeting id"));
+        return false;
     }
     VoiceRoomPage::Args args;
     args.meeting = *meeting;
@@ -117,7 +147,10 @@ void VoiceRoomBootstrap::showRoom(const QVariantMap& data)
     page_ = new VoiceRoomPage(std::move(args), native_, playback_, defaultVoiceRoomPageHooks(), this);
     delete spinner_;
     spinner_ = nullptr;
+    delete failed_;
+    failed_ = nullptr;
     layout()->addWidget(page_);
+    return true;
 }
 
 QCoro::Task<bool> VoiceRoomNativeState::isVoiceRoomActive(veneer::BinaryMessenger* messenger)

@@ -3,8 +3,8 @@
 // user ("getInitialData" on the voice-room channel), shows a spinner until they
 // arrive and then the room screen in its place. It also serves the host's calls
 // into the room ("onBackPressed", "onVoiceRoomEvent") on the same channel.
-// A failed or malformed answer leaves the spinner; the host's window lets
-// the person leave.
+// A failed or malformed answer, or one naming no room, says so with a retry
+// that asks again; the host's window lets the person leave.
 #include "VoiceRoomNative.h"
 #include "VoiceRoomPageHooks.h"
 
@@ -32,7 +32,9 @@ public:
 
 private:
     QCoro::Task<void> _loadInitialData();
-    void showRoom(const QVariantMap& data);
+    // False when the answer names no room that can be shown.
+    bool showRoom(const QVariantMap& data);
+    void showFailed();
 
     veneer::BinaryMessenger* messenger_;
     std::shared_ptr<VoiceRoomNative> native_;
@@ -40,6 +42,7 @@ private:
     // The engine's one listener playback; it outlives the room page.
     VoiceRoomAudioPlayback* playback_ = nullptr;
     QWidget* spinner_ = nullptr;
+    QWidget* failed_ = nullptr;
     QPointer<VoiceRoomPage> page_;
 };
 

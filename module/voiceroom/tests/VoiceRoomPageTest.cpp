@@ -5,7 +5,9 @@
 
 #include "FakeMeetingServer.h"
 #include "RoomTestSupport.h"
+#include "ShellTestSupport.h"
 #include "harness/TestSupport.h"
+#include "os/Config.h"
 #include "voiceroom/VoiceRoomBootstrap.h"
 #include "voiceroom/VoiceRoomSeatGrid.h"
 
@@ -185,6 +187,51 @@ TEST_F(VoiceRoomScreen, ARoomThatCannotBeReadSaysSoAndLoadsAgain)
         EXPECT_TRUE(runUntil([&] { return shown(page.get(), QStringLiteral("roomScroll")); }));
         EXPECT_FALSE(shown(page.get(), QStringLiteral("roomLoadFailed")));
     }
+}
+
+// The room's engine asks the host for its room: an answer that fails, or one
+// that names no room, says so and asks again on a tap, instead of a spinner for ever.
+TEST_F(VoiceRoomScreen, AStartWithoutARoomSaysSoAndAsksTheHostAgain)
+{
+    Config::instance().set(QStringLiteral("meeting.apiBaseUrl"), server.apiBaseUrl());
+    veneer::Engine engine(QStringLiteral("voiceroom_engine"));
+    shelltest::FakeHost host(engine);
+    const QVariantMap room { { QStringLiteral("meeting_id"), QStringLiteral("r1") },
+        { QStringLiteral("room_id"), QStringLiteral("room-r1") }, { QStringLiteral("meeting_type"), "voice_room" } };
+    const QList<std::function<void(veneer::MethodReply&)>> answers {
+        [](veneer::MethodReply& reply) { reply.error(QStringLiteral("UNAVAILABLE"), QStringLiteral("no room")); },
+        [](veneer::MethodReply& reply) { reply.success(QStringLiteral("not a map")); },
+        [](veneer::MethodReply& reply) { reply.success(QVariantMap { { QStringLiteral("userId"), "ann" } }); },
+        [room](veneer::MethodReply& reply) {
+            reply.success(QVariantMap { { QStringLiteral("meeting"), room }, { QStringLiteral("userId"), "ann" } });
+        },
+    };
+    qsizetype asked = 0;
+    host.serve(QStringLiteral("com.oru.chat/voiceroom"), QStringLiteral("getInitialData"),
+        [&](const QVariant&, veneer::MethodReply reply) { answers.at(std::min(asked++, answers.size() - 1))(reply); });
+    std::unique_ptr<VoiceRoomBootstrap> start;
+    {
+        veneer::EngineContext::Scope scope(engine.context());
+        start = std::make_unique<VoiceRoomBootstrap>(engine.context()->messenger());
+    }
+    start->resize(390, 844);
+    start->show();
+    for (qsizetype failing = 1; failing < answers.size(); ++failing) {
+        SCOPED_TRACE(failing);
+        ASSERT_TRUE(runUntil([&] { return shown(start.get(), QStringLiteral("bootstrapFailed")); }));
+        EXPECT_EQ(asked, failing);
+        QWidget* failed = find<QWidget>(start.get(), QStringLiteral("bootstrapFailed"));
+        EXPECT_EQ(failed->findChild<QLabel*>(QStringLiteral("status.message"))->text(), QStringLiteral("加载失败"));
+        EXPECT_FALSE(shown(start.get(), QStringLiteral("bootstrapSpinner")));
+        EXPECT_EQ(start->page(), nullptr);
+        veneer::EngineContext::Scope scope(engine.context());
+        failed->findChild<QPushButton*>(QStringLiteral("status.button"))->click();
+    }
+    ASSERT_TRUE(runUntil([&] { return start->page() != nullptr; }));
+    EXPECT_EQ(start->page()->state().meetingId(), QStringLiteral("r1"));
+    EXPECT_EQ(start->findChild<QWidget*>(QStringLiteral("bootstrapFailed")), nullptr);
+    start.reset();
+    Config::instance().reload();
 }
 
 TEST_F(VoiceRoomScreen, BackMinimisesAndExitAsksByRole)
