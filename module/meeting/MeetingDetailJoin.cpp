@@ -168,8 +168,10 @@ QCoro::Task<void> MeetingDetailPage::_openVoiceRoom()
     const veneer::MethodResponse answer = co_await callMeetingHost(QStringLiteral("openVoiceRoom"), arguments);
     if (!self)
         co_return;
-    if (!answer.isSuccess())
+    if (!answer.isSuccess()) {
         Log::warn(kTag + QStringLiteral("打开语音房失败: ") + shellapi::describeFailure(answer));
+        notify(shell::S(this).text(QStringLiteral("openVoiceRoomFailed")));
+    }
     _refreshMeetingDetail();
 }
 

@@ -927,8 +927,10 @@ QCoro::Task<void> MeetingPage::openVoiceRoom(MeetingInfo meeting)
         MeetingJoin::voiceRoomArguments(meeting, self->userId_, self->nickname_, self->avatar_));
     if (!self)
         co_return;
-    if (!answer.isSuccess())
+    if (!answer.isSuccess()) {
         Log::warn(QStringLiteral("【MeetingPage】打开语音房失败: ") + shellapi::describeFailure(answer));
+        self->showSnackBar(shell::S(self).text(QStringLiteral("openVoiceRoomFailed")));
+    }
     self->loadMeetings();
 }
 

@@ -201,6 +201,21 @@ TEST(MeetingDetailPage, RecordingsThatFailToLoadAreToldAndLoadAgain)
     EXPECT_FALSE(failed->isVisibleTo(page));
 }
 
+// A voice room the host cannot open says so on its detail page.
+TEST(MeetingDetailPage, AVoiceRoomTheHostCannotOpenIsTold)
+{
+    DetailScreen screen;
+    screen.addMeeting(QStringLiteral("v1"), QStringLiteral("host1"), -60'000,
+        QJsonObject { { "meeting_type", QStringLiteral("voice_room") } });
+    screen.host.serve(kMeeting, QStringLiteral("openVoiceRoom"), [](const QVariant&, veneer::MethodReply reply) {
+        reply.error(QStringLiteral("BUSY"), QStringLiteral("another room"));
+    });
+    screen.open(QStringLiteral("v1"), QStringLiteral("guest"));
+    screen.tap("meetingDetail.primaryAction");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("打开语音房失败"); }));
+    EXPECT_EQ(screen.callsOf(QStringLiteral("openVoiceRoom")).size(), 1);
+}
+
 TEST(MeetingDetailPage, ARecordingPlaysFromTheServersMediaFile)
 {
     DetailScreen screen;

@@ -277,6 +277,16 @@ TEST_F(MeetingPageTest, AFailedListOrCreateIsToldAndNothingIsMadeTwiceOrLost)
     ASSERT_TRUE(until([&] { return !s.page->isRefreshing(); }));
     EXPECT_GE(s.rowOf(id), 0) << "the lists shown stay";
     EXPECT_FALSE(failed->isVisible());
+
+    // A voice room the host cannot open says so.
+    const QString room = seed(QStringLiteral("Night talk"), QStringLiteral("boss"), -60'000, true, "voice_room");
+    s.host.serve(kMeeting, QStringLiteral("openVoiceRoom"), [](const QVariant&, veneer::MethodReply reply) {
+        reply.error(QStringLiteral("BUSY"), QStringLiteral("another room"));
+    });
+    tap(s.find<QPushButton>("meeting.refresh"));
+    ASSERT_TRUE(until([&] { return s.rowOf(room) >= 0 && !s.page->isRefreshing(); }));
+    s.tapRow(s.rowOf(room), true);
+    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("打开语音房失败"); }));
 }
 
 TEST_F(MeetingPageTest, AQuickMeetingJoinsAsHostWithoutAPassword)
