@@ -337,7 +337,7 @@ void VoiceRoomPage::build()
     });
     connect(bottomBar_, &VoiceRoomBottomBar::micTapped, this, [this] { state_->_toggleMuteSelf(); });
     connect(bottomBar_, &VoiceRoomBottomBar::moreTapped, this, &VoiceRoomPage::showHostMoreSheet);
-    connect(bottomBar_, &VoiceRoomBottomBar::leaveSeatTapped, this, [this] { state_->_leaveSeat(); });
+    connect(bottomBar_, &VoiceRoomBottomBar::leaveSeatTapped, this, [this] { state_->_leaveSeatTapped(); });
     connect(bottomBar_, &VoiceRoomBottomBar::cancelApplyTapped, this, [this] { state_->_cancelApply(); });
     connect(bottomBar_, &VoiceRoomBottomBar::chatTapped, this, [this] {
         if (hooks_.openChatComposer)

@@ -376,17 +376,28 @@ void VoiceRoomPageState::_scheduleSnapshotRefresh(qint64 delayMs)
     snapshotRefreshTimer_.start(delayMs, false);
 }
 
-QCoro::Task<void> VoiceRoomPageState::_leaveSeat()
+QCoro::Task<bool> VoiceRoomPageState::_leaveSeat()
 {
     QPointer<VoiceRoomPageState> self(this);
     if (!co_await leaveConferenceAudio(false))
-        co_return;
+        co_return false;
     const QString id = meetingId();
     if (id.isEmpty())
-        co_return;
+        co_return false;
     const bool left = co_await api_->leaveSeat(id, userId_, userId_);
     if (self && left && mounted_)
         co_await _loadSnapshot();
+    co_return left;
+}
+
+QCoro::Task<void> VoiceRoomPageState::_leaveSeatTapped()
+{
+    QPointer<VoiceRoomPageState> self(this);
+    const bool left = co_await _leaveSeat();
+    if (!self || left || !mounted_)
+        co_return;
+    emit message(shell::S().text(QStringLiteral("voiceroomPage.leaveSeatFailed")));
+    co_await _loadSnapshot();
 }
 
 QCoro::Task<void> VoiceRoomPageState::_exitVoiceRoom()

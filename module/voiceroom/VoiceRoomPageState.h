@@ -111,7 +111,10 @@ public:
     // Snapshot, seats and exit.
     QCoro::Task<void> _loadSnapshot();
     void _scheduleSnapshotRefresh(qint64 delayMs = 0);
-    QCoro::Task<void> _leaveSeat();
+    // False when the server kept the seat (the conference audio is left all the same).
+    QCoro::Task<bool> _leaveSeat();
+    // The speaker's own tap: a seat the server keeps is told.
+    QCoro::Task<void> _leaveSeatTapped();
     QCoro::Task<void> _exitVoiceRoom();
     void _applyRankingFromSnapshot(ValueNotifier<QList<GiftRanking>>& ranking, const QList<GiftRanking>& rows);
     void _addCoinsToRanking(ValueNotifier<QList<GiftRanking>>& ranking, const QString& userId, const QString& nickname,

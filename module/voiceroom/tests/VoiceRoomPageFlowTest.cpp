@@ -243,7 +243,7 @@ TEST_F(VoiceRoomFlow, HostStartsListenersTakeAndLeaveSeatsAndTheHostStops)
     ASSERT_TRUE(settle(host, [&] { return host->_snapshot->pendingRequests.size() == 1; }));
     ASSERT_TRUE(finish(host->_approveRequest(QStringLiteral("bob"))));
     ASSERT_TRUE(settle(bob, [&] { return bob->_isSpeaker(); }));
-    ASSERT_TRUE(finish(bob->_leaveSeat()));
+    ASSERT_TRUE(finish(bob->_leaveSeatTapped()));
     ASSERT_TRUE(settle(bob, [&] { return bob->_isListener(); }));
     EXPECT_EQ(server.room(QStringLiteral("r1")).seats.size(), 1) << "only the host's seat is left";
 
@@ -341,6 +341,8 @@ TEST_F(VoiceRoomFlow, ASeatActionTheServerRefusesIsToldAndChangesNothing)
     fakemeeting::Room& room = server.room(QStringLiteral("r1"));
     room.seats.append(fakemeeting::FakeMeetingServer::seat(2, QStringLiteral("bob"), QStringLiteral("Bob")));
     room.pendingRequests.append({ { QStringLiteral("user_id"), QStringLiteral("carl") } });
+    Client& bob = open(QStringLiteral("bob"));
+    ASSERT_TRUE(settle(bob, [&] { return bob->_isSpeaker(); }));
     ASSERT_TRUE(settle(ann, [&] { return ann->_isLive(); }));
     ann->_applyToSpeak();
     ASSERT_TRUE(runUntil([&] { return ann.messages.contains(QStringLiteral("申请已发送，等待主持人批准")); }));
@@ -367,11 +369,15 @@ TEST_F(VoiceRoomFlow, ASeatActionTheServerRefusesIsToldAndChangesNothing)
             QStringLiteral("踢出麦位失败，请稍后重试") },
         { "withdraw", &ann, QStringLiteral("/voice-rooms/r1/seat/request"), [&] { return ann->_cancelApply(); },
             QStringLiteral("取消申请失败，请稍后重试") },
+        { "leave", &bob, QStringLiteral("/voice-rooms/r1/seat/bob"), [&] { return bob->_leaveSeatTapped(); },
+            QStringLiteral("下麦失败，请稍后重试") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int asked = server.http().requestCount(QStringLiteral("/api") + c.path);
         server.failNext(c.path, 500, R"({"success":false,"error":"busy"})");
         ASSERT_TRUE(finish(c.act()));
+        EXPECT_EQ(server.http().requestCount(QStringLiteral("/api") + c.path), asked + 1) << "the server was asked";
         EXPECT_EQ(c.by->messages.last(), c.told);
         EXPECT_EQ(room.pendingRequests.size(), 2);
         EXPECT_EQ(room.requestStatus.value(QStringLiteral("ann")), QStringLiteral("pending"));
@@ -379,6 +385,7 @@ TEST_F(VoiceRoomFlow, ASeatActionTheServerRefusesIsToldAndChangesNothing)
         EXPECT_FALSE(host->_joiningUserIds.contains(QStringLiteral("carl")));
     }
     EXPECT_FALSE(host.messages.contains(QStringLiteral("Bob 已被移出麦位")));
+    EXPECT_TRUE(bob->_isSpeaker()) << "the seat the server kept is shown kept";
 }
 
 TEST_F(VoiceRoomFlow, HostOnlyControlsAreRefusedToOthers)
