@@ -715,6 +715,8 @@ QCoro::Task<void> MeetingPage::loadUserInfo()
         co_return;
     if (!answer.isSuccess()) {
         Log::warn(QStringLiteral("【Meeting】获取用户信息失败: ") + shellapi::describeFailure(answer));
+        // The lists still come, but none of them can be told as the user's own.
+        self->showSnackBar(shell::S(self).userInfoFailed());
     } else if (!answer.value.isNull()) {
         const QVariantMap info = answer.value.toMap();
         const auto text = [&](const char* key) {

@@ -287,6 +287,17 @@ TEST_F(MeetingPageTest, AFailedListOrCreateIsToldAndNothingIsMadeTwiceOrLost)
     ASSERT_TRUE(until([&] { return s.rowOf(room) >= 0 && !s.page->isRefreshing(); }));
     s.tapRow(s.rowOf(room), true);
     ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("打开语音房失败"); }));
+
+    // Who the user is does not come: the lists load, and the page says why none is the user's.
+    MeetingScreen other(server, QStringLiteral("u2"), QStringLiteral("Bea"));
+    other.host.serve(kMeeting, QStringLiteral("getUserInfo"), [](const QVariant&, veneer::MethodReply reply) {
+        reply.error(QStringLiteral("UNAVAILABLE"), QStringLiteral("no user"));
+    });
+    other.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("zh")); });
+    other.open();
+    ASSERT_TRUE(until([&] { return !other.page->isLoading(); }));
+    EXPECT_EQ(other.toastText(), QStringLiteral("用户信息获取失败"));
+    EXPECT_GE(other.rowOf(id), 0);
 }
 
 TEST_F(MeetingPageTest, AQuickMeetingJoinsAsHostWithoutAPassword)
