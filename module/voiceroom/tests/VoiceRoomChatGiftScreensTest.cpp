@@ -205,6 +205,25 @@ TEST_F(RoomLayers, GiftPanelSendsTheSelectedGiftAndShowsTheBalance)
 
     find<QPushButton>(QStringLiteral("voiceRoomGift.tab2"))->click();
     EXPECT_EQ(find<QLabel>(QStringLiteral("voiceRoomGift.error"))->text(), QStringLiteral("该分区即将上线，敬请期待"));
+
+    // A gift whose answer is lost holds the button until the wallet says it was given.
+    const QString gifts = QStringLiteral("/api/voice-rooms/r1/gifts");
+    const QString wallet = QStringLiteral("/api/voice-rooms/coins/ann");
+    const int asked = server.http().requestCount(gifts);
+    server.http().holdAnswers(gifts);
+    server.http().holdAnswers(wallet);
+    send->click();
+    ASSERT_TRUE(runUntil([&] { return server.http().heldCount(gifts) == 1; }));
+    time.advance(kGiftSendTimeoutMs);
+    ASSERT_TRUE(runUntil([&] { return server.http().heldCount(wallet) == 1; }));
+    EXPECT_FALSE(send->isEnabled());
+    send->click();
+    server.http().releaseAnswers(wallet);
+    ASSERT_TRUE(runUntil([&] { return send->isEnabled(); }));
+    EXPECT_EQ(server.http().requestCount(gifts), asked + 1);
+    EXPECT_EQ(server.coins(QStringLiteral("ann")), 1182 - 9);
+    EXPECT_EQ(panel->model().comboCount(), 1) << "the gift the wallet shows paid counts as given";
+    server.http().releaseAnswers(gifts);
 }
 
 TEST_F(RoomLayers, AnOpenGiftPanelOffersOnlyWhoIsInTheRoomNow)
