@@ -178,11 +178,14 @@ void LiveStreamPage::build()
     cameraCard_ = new QPushButton(this);
     cameraCard_->setObjectName(QStringLiteral("liveHost.cameraToggle"));
     cameraCard_->setFixedHeight(72);
-    connect(cameraCard_, &QPushButton::clicked, this, [this] { toggle(model_.toggleFront()); });
+    connect(cameraCard_, &QPushButton::clicked, this, [this] {
+        toggle(model_.toggleFront(), [this] { model_.frontCamera = !model_.frontCamera; }, "liveHost.cameraFailed");
+    });
     micCard_ = new QPushButton(this);
     micCard_->setObjectName(QStringLiteral("liveHost.micToggle"));
     micCard_->setFixedHeight(72);
-    connect(micCard_, &QPushButton::clicked, this, [this] { toggle(model_.toggleMute()); });
+    connect(micCard_, &QPushButton::clicked, this,
+        [this] { toggle(model_.toggleMute(), [this] { model_.muted = !model_.muted; }, "liveHost.micFailed"); });
     toggles->addWidget(cameraCard_);
     toggles->addWidget(micCard_);
     column->addLayout(toggles);
@@ -309,13 +312,20 @@ QCoro::Task<void> LiveStreamPage::_stopLive()
     leave();
 }
 
-void LiveStreamPage::toggle(const QString& method)
+QCoro::Task<void> LiveStreamPage::toggle(QString method, std::function<void()> undo, const char* failedKey)
 {
     render();
     if (method.isEmpty())
-        return;
-    // The publisher's answer does not matter: the page keeps the user's choice.
-    finance::callEngineHost(engine_, MeetingDetailPage::kMeetingChannel, method);
+        co_return;
+    QPointer<LiveStreamPage> self(this);
+    const veneer::MethodResponse answer
+        = co_await finance::callEngineHost(engine_, MeetingDetailPage::kMeetingChannel, method);
+    if (!self || answer.isSuccess())
+        co_return;
+    // The publisher did not change: the switch shows what is streamed, not what was asked.
+    undo();
+    render();
+    kit::showToast(this, t(failedKey), kit::ToastKind::error);
 }
 
 void LiveStreamPage::leave()

@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QWidget>
+#include <functional>
 
 class QAbstractAnimation;
 class QLabel;
@@ -32,7 +33,9 @@ private:
     QCoro::Task<void> _startLive();
     QCoro::Task<void> _confirmStop();
     QCoro::Task<void> _stopLive();
-    void toggle(const QString& method);
+    // Sends the publisher's call for a switch the user turned while live; when
+    // it is refused, undo turns the switch back and failedKey's text is shown.
+    QCoro::Task<void> toggle(QString method, std::function<void()> undo, const char* failedKey);
     void leave();
     QString t(const char* key) const;
 

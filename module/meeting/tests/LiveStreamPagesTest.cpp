@@ -189,8 +189,24 @@ TEST(MeetingDetailLive, ANativeRefusalOpensThePushPageWhichFollowsThePublisher)
     screen.liveSink->success(QVariantMap { { "type", "bitrate" }, { "kbps", 2500 } });
     ASSERT_TRUE(
         screen.until([&] { return screen.text("liveHost.status") == QStringLiteral("2.5 Mbps · 前置摄像头"); }));
+    screen.host.serveValue(kMeeting, QStringLiteral("unmuteLive"), QVariant());
     screen.tap("liveHost.micToggle");
     ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("unmuteLive")).isEmpty(); }));
+    EXPECT_FALSE(live->model().muted);
+    // A mute the publisher refuses is told, and the switch shows the microphone still on the air.
+    screen.host.serve(kMeeting, QStringLiteral("muteLive"), [](const QVariant&, veneer::MethodReply reply) {
+        reply.error(QStringLiteral("NO_PUBLISHER"), QStringLiteral("gone"));
+    });
+    screen.tap("liveHost.micToggle");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("麦克风切换失败，请重试"); }));
+    EXPECT_EQ(screen.callsOf(QStringLiteral("muteLive")).size(), 1);
+    EXPECT_FALSE(live->model().muted);
+    screen.host.serve(kMeeting, QStringLiteral("flipCamera"), [](const QVariant&, veneer::MethodReply reply) {
+        reply.error(QStringLiteral("NO_PUBLISHER"), QStringLiteral("gone"));
+    });
+    screen.tap("liveHost.cameraToggle");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("摄像头切换失败，请重试"); }));
+    EXPECT_TRUE(live->model().frontCamera) << "the camera streamed is the one shown";
     screen.liveSink->success(QVariantMap { { "type", "connected" } }); // a second connection starts the clock anew
     ASSERT_TRUE(screen.until([&] { return live->model().elapsed == 0; }));
     screen.time.advance(1000);
