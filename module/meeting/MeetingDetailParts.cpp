@@ -85,13 +85,10 @@ QString actionSheet(ButtonLook look)
 
 QWidget* failedLoadView(const QString& name, QWidget* page, std::function<void()> retry, QWidget* parent)
 {
-    auto* view = new kit::UnusualStatusView(
-        shell::S(page).loadFailed(), shell::S(page).retry(),
-        [guard = QPointer<QWidget>(page), retry = std::move(retry)] {
-            if (guard)
-                retry();
-        },
-        parent);
+    auto* view = kit::failedLoadView(parent, [guard = QPointer<QWidget>(page), retry = std::move(retry)] {
+        if (guard)
+            retry();
+    });
     view->setObjectName(name);
     view->hide();
     return view;

@@ -121,14 +121,10 @@ void AddressManagePage::rebuild()
     }
     if (book_.shown.isEmpty() && book_.failed) {
         // A list that could not be read is no empty list; still pullable.
-        const shell::AppStrings s = shell::S(this);
-        auto* failed = new kit::UnusualStatusView(
-            s.loadFailed(), s.retry(),
-            [self = QPointer<AddressManagePage>(this)] {
-                if (self)
-                    self->loadAddresses();
-            },
-            cards_->parentWidget());
+        auto* failed = kit::failedLoadView(cards_->parentWidget(), [self = QPointer<AddressManagePage>(this)] {
+            if (self)
+                self->loadAddresses();
+        });
         failed->setObjectName(QStringLiteral("addressManage.loadFailed"));
         failed->setMinimumHeight(844 / 2);
         cards_->addWidget(failed);

@@ -99,16 +99,13 @@ QCoro::Task<void> VoiceRoomBootstrap::_loadInitialData()
 void VoiceRoomBootstrap::showFailed()
 {
     if (!failed_) {
-        failed_ = new kit::UnusualStatusView(
-            shell::S(this).loadFailed(), shell::S(this).retry(),
-            [self = QPointer<VoiceRoomBootstrap>(this)] {
-                if (!self)
-                    return;
-                self->failed_->hide();
-                self->spinner_->show();
-                self->_loadInitialData();
-            },
-            this);
+        failed_ = kit::failedLoadView(this, [self = QPointer<VoiceRoomBootstrap>(this)] {
+            if (!self)
+                return;
+            self->failed_->hide();
+            self->spinner_->show();
+            self->_loadInitialData();
+        });
         failed_->setObjectName(QStringLiteral("bootstrapFailed"));
         layout()->addWidget(failed_);
     }

@@ -216,16 +216,13 @@ void VoiceRoomPage::build()
         textStyle(palette::voiceRoom::pink, 14), body_);
     loading_->setAlignment(Qt::AlignCenter);
     bodyLayout->addWidget(loading_);
-    loadFailed_ = new kit::UnusualStatusView(
-        shell::S(this).loadFailed(), shell::S(this).retry(),
-        [self = QPointer<VoiceRoomPage>(this)] {
-            if (!self)
-                return;
-            self->state_->_loading = true;
-            self->refresh();
-            self->state_->_loadSnapshot();
-        },
-        body_);
+    loadFailed_ = kit::failedLoadView(body_, [self = QPointer<VoiceRoomPage>(this)] {
+        if (!self)
+            return;
+        self->state_->_loading = true;
+        self->refresh();
+        self->state_->_loadSnapshot();
+    });
     loadFailed_->setObjectName(QStringLiteral("roomLoadFailed"));
     loadFailed_->hide();
     bodyLayout->addWidget(loadFailed_);
