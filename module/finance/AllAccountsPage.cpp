@@ -183,8 +183,19 @@ QCoro::Task<void> AllAccountsPage::loadData()
         fail(cards.error);
         co_return;
     }
-    if (isSuccess(cards.body) && cards.body.contains(QStringLiteral("data"))
-        && !cards.body.value(QStringLiteral("data")).isNull()) {
+    // A refused load is told as one: kept defaults would read as no cards and
+    // balances of 0.00.
+    const auto refused = [&](const QJsonObject& reply) {
+        const QJsonValue msg = reply.value(QStringLiteral("msg"));
+        error_ = msg.isString() && !msg.toString().isEmpty() ? msg.toString() : t("accounts.loadFailed");
+        loading_ = false;
+        render();
+    };
+    if (!isSuccess(cards.body)) {
+        refused(cards.body);
+        co_return;
+    }
+    if (cards.body.contains(QStringLiteral("data")) && !cards.body.value(QStringLiteral("data")).isNull()) {
         cards_ = cards.body.value(QStringLiteral("data")).toArray();
         render();
     }
@@ -197,8 +208,11 @@ QCoro::Task<void> AllAccountsPage::loadData()
         co_return;
     }
     const QJsonValue data = info.body.value(QStringLiteral("data"));
-    if (isSuccess(info.body) && data.isObject())
-        applyUserInfo(data.toObject());
+    if (!isSuccess(info.body) || !data.isObject()) {
+        refused(info.body);
+        co_return;
+    }
+    applyUserInfo(data.toObject());
     loading_ = false;
     render();
 }

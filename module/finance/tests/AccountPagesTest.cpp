@@ -23,8 +23,10 @@ template <typename Page> struct AccountScreen : FinanceRun {
         if (setUp)
             setUp(*this);
         page = start<Page>();
-        EXPECT_TRUE(
-            testsupport::runUntil([this] { return requestsTo("/api/user/usertoken") > 0 && !page->loading(); }));
+        // The all accounts page asks for the card list first and may end there.
+        EXPECT_TRUE(testsupport::runUntil([this] {
+            return (requestsTo("/api/user/usertoken") > 0 || requestsTo("/api/user/card/list") > 0) && !page->loading();
+        }));
         testsupport::drainEvents();
     }
 };
@@ -266,18 +268,42 @@ TEST(AllAccounts, CardRowsFromSparseMaps)
             QString::fromUtf8(k.shown))
             << k.card << " in " << k.language;
 
-    AccountScreen<AllAccountsPage> failing([](FinanceRun& s) {
-        s.finance.ledger().setBalance(kUser, "USD", "100");
-        s.finance.failNextWithCode("/api/user/card/list", 500);
-    });
-    EXPECT_TRUE(failing.page->cards().isEmpty());
-    EXPECT_EQ(failing.page->fiatTotal(), "100.00") << "the user info still loads";
-    EXPECT_NE(failing.find("allAccounts.noCards"), nullptr);
-
     AccountScreen<AllAccountsPage> japanese(
         [](FinanceRun& s) { s.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("ja")); }); });
     japanese.click("allAccounts.fiatSwitch");
     EXPECT_TRUE(testsupport::runUntil([&] { return japanese.toast() == "法定通貨 account hidden from homepage"; }));
+}
+
+// A load the server refused says so with its message and offers to load
+// again: no card section saying there are no cards, no balances of 0.00.
+TEST(AllAccounts, ARefusedLoadIsToldAndLoadsAgain)
+{
+    const struct {
+        const char* path;
+        const char* msg;
+        const char* shown;
+    } cases[] = {
+        { "/api/user/card/list", "", "加载失败" },
+        { "/api/user/card/list", "卡片服务维护中", "卡片服务维护中" },
+        { "/api/user/usertoken", "", "加载失败" },
+        { "/api/user/usertoken", "账户冻结", "账户冻结" },
+    };
+    for (const auto& c : cases) {
+        AccountScreen<finance::AllAccountsPage> failing([&](FinanceRun& s) {
+            s.finance.ledger().setBalance(kUser, "USD", "100");
+            s.finance.ledger().addCard(kUser, 1);
+            s.finance.failNextWithCode(QString::fromLatin1(c.path), 500, QString::fromUtf8(c.msg));
+        });
+        EXPECT_EQ(failing.page->error().value_or(""), QString::fromUtf8(c.shown)) << c.path;
+        EXPECT_EQ(failing.text("allAccounts.errorMessage"), QString::fromUtf8(c.shown)) << c.path;
+        EXPECT_TRUE(failing.find("allAccounts.retry")->isVisible()) << c.path;
+        EXPECT_FALSE(failing.find("allAccounts.content")->isVisible()) << c.path;
+        failing.click("allAccounts.retry");
+        EXPECT_TRUE(testsupport::runUntil([&] { return !failing.page->loading() && !failing.page->error(); }))
+            << c.path;
+        EXPECT_EQ(failing.page->fiatTotal(), "100.00") << c.path;
+        EXPECT_EQ(failing.page->cards().size(), 1) << c.path;
+    }
 }
 
 // Long amounts and English names: the page still fits the phone's width,
