@@ -246,7 +246,7 @@ void FinanceHomePage::retranslate()
         QApplication::sendEvent(part, &event);
     }
     searchHint_->setText(l("home.searchHint"));
-    offline_->setText(l("home.offline"));
+    offline_->setText(l(noticeKey_));
     placeholder_->setText(l("home.marketPlaceholder"));
     overlayHint_->setText(l("home.overlayHint"));
 }
@@ -298,13 +298,15 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
         // unless the service answered and refused the login, which the
         // expired-login alert tells instead.
         if (info.status != 401 && info.status != 403)
-            offline_->show();
+            showNotice("home.offline");
         stop();
         co_return;
     }
-    offline_->hide();
     const QJsonValue dataValue = info.body.value(QStringLiteral("data"));
     if (!isSuccess(info.body) || !dataValue.isObject()) {
+        // Kept silent, the total would read as the money there is: on a first
+        // load, 0.00.
+        showNotice("home.loadFailed");
         stop();
         co_return;
     }
@@ -321,10 +323,17 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
             return engine ? engine.run([&] { return ExchangeRateService::instance().getRateToUsd(code); }) : 1.0;
         };
         if (flags.cardVisible) {
-            const QString cards = co_await cardAccountBalance();
+            const std::optional<QString> cards = co_await cardAccountBalance();
             if (!self)
                 co_return;
-            total.add(cards);
+            // A total without the cards would be short by their money: the
+            // last total stays and the person is told.
+            if (!cards) {
+                showNotice("home.loadFailed");
+                stop();
+                co_return;
+            }
+            total.add(*cards);
         }
         if (flags.fiatVisible)
             HomeTotal::addFiat(total, data, rate);
@@ -334,20 +343,28 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
             HomeTotal::addKwo(total, data, rate);
     }
     totalText_ = total.formatted();
+    offline_->hide();
     stop();
 }
 
-QCoro::Task<QString> FinanceHomePage::cardAccountBalance()
+void FinanceHomePage::showNotice(const char* key)
+{
+    noticeKey_ = key;
+    offline_->setText(l(key));
+    offline_->show();
+}
+
+QCoro::Task<std::optional<QString>> FinanceHomePage::cardAccountBalance()
 {
     const shell::EngineRef engine = engine_;
     const shellapi::ApiReply reply
         = co_await financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
     if (!reply.ok) {
         Log::warn(QStringLiteral("【FinanceHome】获取卡片余额失败: ") + reply.error);
-        co_return QStringLiteral("0");
+        co_return std::nullopt;
     }
     if (!isSuccess(reply.body))
-        co_return QStringLiteral("0");
+        co_return std::nullopt;
     UsdTotal cards;
     HomeTotal::addCards(cards, reply.body.value(QStringLiteral("data")).toArray(), [engine](const QString& code) {
         return engine ? engine.run([&] { return ExchangeRateService::instance().getRateToUsd(code); }) : 1.0;

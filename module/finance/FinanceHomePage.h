@@ -48,7 +48,8 @@ protected:
 
 private:
     void refreshBalance();
-    QCoro::Task<QString> cardAccountBalance();
+    // The card accounts' sum in USD, or nothing when the card list could not be read.
+    QCoro::Task<std::optional<QString>> cardAccountBalance();
     QCoro::Task<void> openAllAccountsPage();
     // Pushes a page in full-screen mode; the result of its pop, then a
     // rebuild and, unless `reload` is false, the figures read again.
@@ -77,8 +78,11 @@ private:
     FinanceHeader* header_;
     QPointer<BalanceDisplayCard> card_;
     QVBoxLayout* cardSlot_;
-    // Says, until a load succeeds, that the figures could not be read.
+    // Says, until a load succeeds, that the figures could not be read: the
+    // service did not answer ("home.offline") or refused ("home.loadFailed").
     QPushButton* offline_;
+    const char* noticeKey_ = "home.offline";
+    void showNotice(const char* key);
     MarketTabs* marketTabs_;
     QList<QPointer<QWidget>> components_; // told of every language change
     QLabel* searchHint_;

@@ -91,12 +91,9 @@ TEST(FinanceHome, CardBalancesCountAtTheirCurrencyRate)
     EXPECT_EQ(home.text("balanceCard.usd"), "USD");
     testsupport::screenshot(home.root, QStringLiteral("finance-home"));
 
-    home.finance.failNext("/api/user/card/list", 500);
     home.finance.ledger().addCard(kUser, 1).balance = *fakefinance::Money::parse(QStringLiteral("54"));
     home.click("balanceCard.amountRow");
-    EXPECT_TRUE(
-        testsupport::runUntil([&] { return home.requestsTo("/api/user/card/list") == 2 && !home.page->loading(); }));
-    EXPECT_EQ(home.page->totalText(), "96.30") << "a failed card list counts 0";
+    EXPECT_TRUE(testsupport::runUntil([&] { return home.page->totalText() == "150.30"; }));
 }
 
 TEST(FinanceHome, HiddenAmountsAndTheCollapsedCard)
@@ -123,32 +120,55 @@ TEST(FinanceHome, HiddenAmountsAndTheCollapsedCard)
     EXPECT_TRUE(testsupport::runUntil([&] { return collapsed.top<finance::AllAccountsPage>() != nullptr; }));
 }
 
-TEST(FinanceHome, AFailedUserRecordKeepsTheLastTotalAndEndsLoading)
+// A load that fails keeps the last total and says, for as long as it holds,
+// that the figures could not be read (the service did not answer, or it
+// refused); a tap on the notice loads again. A total kept without a word would
+// read as the money there is: 0.00 on a first load, or short of the cards.
+TEST(FinanceHome, AFailedLoadKeepsTheLastTotalAndSaysSo)
 {
-    Home home;
-    EXPECT_EQ(home.page->totalText(), "96.30");
-    home.finance.failNextWithCode("/api/user/usertoken", 500, "维护中");
-    home.click("balanceCard.amountRow");
-    EXPECT_TRUE(
-        testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") == 2 && !home.page->loading(); }));
-    EXPECT_EQ(home.page->totalText(), "96.30");
-    const auto notice = [&] { return home.page->findChild<QAbstractButton*>(QStringLiteral("financeHome.offline")); };
-    ASSERT_TRUE(notice());
-    EXPECT_FALSE(notice()->isVisible()) << "the service answered";
-    // The service is down: the person is told, for as long as it holds, that
-    // the figures could not be read.
-    home.finance.failNext("/api/user/usertoken", 503, "down");
-    home.click("balanceCard.amountRow");
-    EXPECT_TRUE(
-        testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") == 3 && !home.page->loading(); }));
-    EXPECT_EQ(home.page->totalText(), "96.30");
-    EXPECT_TRUE(notice()->isVisible());
-    EXPECT_EQ(notice()->text(), QStringLiteral("暂时无法连接金融服务，余额可能不是最新的。点此重试"));
-    testsupport::screenshot(home.page->window(), QStringLiteral("finance-home-offline"));
-    home.finance.ledger().setBalance(kUser, "USDT", "105.5");
-    home.click("financeHome.offline");
-    EXPECT_TRUE(testsupport::runUntil([&] { return home.page->totalText() == "196.30"; })) << "the refresh works again";
-    EXPECT_FALSE(notice()->isVisible());
+    const QString offline = QStringLiteral("暂时无法连接金融服务，余额可能不是最新的。点此重试");
+    const QString refused = QStringLiteral("余额读取失败，显示的金额可能不是最新的。点此重试");
+    const struct {
+        const char* name;
+        std::function<void(fakefinance::FakeFinance&)> fail;
+        const QString& notice;
+    } cases[] = {
+        { "user record refused", [](auto& f) { f.failNextWithCode("/api/user/usertoken", 500, "维护中"); }, refused },
+        { "user record unanswered", [](auto& f) { f.failNext("/api/user/usertoken", 503, "down"); }, offline },
+        { "card list refused", [](auto& f) { f.failNextWithCode("/api/user/card/list", 500); }, refused },
+        { "card list unanswered", [](auto& f) { f.failNext("/api/user/card/list", 503, "down"); }, refused },
+    };
+    for (const auto& c : cases) {
+        Home home({}, true);
+        EXPECT_EQ(home.page->totalText(), "150.30");
+        const auto notice
+            = [&] { return home.page->findChild<QAbstractButton*>(QStringLiteral("financeHome.offline")); };
+        ASSERT_TRUE(notice());
+        EXPECT_FALSE(notice()->isVisible()) << c.name;
+        const int before = home.requestsTo("/api/user/usertoken");
+        c.fail(home.finance);
+        home.click("balanceCard.amountRow");
+        EXPECT_TRUE(testsupport::runUntil([&] {
+            return home.requestsTo("/api/user/usertoken") > before && !home.page->loading();
+        })) << c.name;
+        EXPECT_EQ(home.page->totalText(), "150.30") << c.name;
+        EXPECT_EQ(home.shown(), "150.30") << c.name;
+        EXPECT_TRUE(notice()->isVisible()) << c.name;
+        EXPECT_EQ(notice()->text(), c.notice) << c.name;
+        if (&c == &cases[1])
+            testsupport::screenshot(home.page->window(), QStringLiteral("finance-home-offline"));
+        home.finance.ledger().setBalance(kUser, "USDT", "105.5");
+        home.click("financeHome.offline");
+        EXPECT_TRUE(testsupport::runUntil([&] { return home.page->totalText() == "250.30"; }))
+            << c.name << ": the refresh works again";
+        EXPECT_FALSE(notice()->isVisible()) << c.name;
+    }
+
+    // Refused on the first load: the notice stands beside the 0.00 from the start.
+    Home first({}, false, [](FinanceRun& s) { s.finance.failNextWithCode("/api/user/usertoken", 500); });
+    EXPECT_EQ(first.page->totalText(), "0.00");
+    EXPECT_TRUE(testsupport::runUntil([&] { return first.find("financeHome.offline")->isVisible(); }));
+    EXPECT_EQ(first.find<QAbstractButton>("financeHome.offline")->text(), refused);
 }
 
 // In English the notice is twice as long as in Chinese: it runs over lines
