@@ -36,7 +36,7 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // title, the label colon), and the wallet's eleven that read the same in
     // every language.
     EXPECT_EQ(
-        keys.size(), 342 + 53 + 116 + 35 + 33 + 9 + 44 + 28 + 30 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11);
+        keys.size(), 342 + 53 + 116 + 36 + 33 + 9 + 44 + 28 + 30 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
