@@ -57,11 +57,15 @@ QCoro::Task<void> BridgeHistoryLogic::loadOrders(QStringList evmAddresses, bool 
             nextPage_ = page + 1;
         }
         morePages_ = response.items.size() >= kPageSize;
+        if (refresh)
+            failed_ = false;
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("bridge order list failed: ") + QString::fromUtf8(e.what()));
         if (!*alive)
             co_return;
         morePages_ = false;
+        if (refresh)
+            failed_ = true;
     }
     loading_ = false;
 }

@@ -37,6 +37,8 @@ public:
     bool loading() const { return loading_; }
     bool morePages() const { return morePages_; }
     int nextPage() const { return nextPage_; }
+    // The last read of page 1 failed: what is shown is not the account's list.
+    bool failed() const { return failed_; }
     void setLoading(bool on) { loading_ = on; }
 
     // Reads page 1 (refresh) or the next page for the first of the addresses.
@@ -58,4 +60,5 @@ private:
     bool loading_ = true;
     int nextPage_ = 2;
     bool morePages_ = true;
+    bool failed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "BridgeHistoryPage.h"
 
 #include "kit/BaseUIUtils.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "ui/PullToRefresh.h"
 #include "veneer/EngineContext.h"
@@ -222,6 +223,9 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     static_cast<QLabel*>(empty_)->setAlignment(Qt::AlignCenter);
     static_cast<QLabel*>(empty_)->setStyleSheet(palette::sheet(QStringLiteral("color: @grey48; font-size: 14px;")));
     column->addWidget(empty_, 1);
+    failed_ = kit::failedLoadView(this, [this] { reload(true); });
+    failed_->setObjectName(QStringLiteral("bridgeHistory.failed"));
+    column->addWidget(failed_, 1);
     model_ = new BridgeOrderListModel(this);
     model_->hasMore = [this] { return logic_.morePages() && !logic_.loading(); };
     model_->loadMore = [this] { reload(false); };
@@ -323,7 +327,9 @@ void BridgeHistoryPage::showFaces()
         return;
     const bool loading = logic_.loading() && logic_.orders().isEmpty();
     spinner_->setVisible(loading);
-    empty_->setVisible(!loading && logic_.orders().isEmpty());
+    // A first page that could not be read is no empty history.
+    failed_->setVisible(!loading && logic_.orders().isEmpty() && logic_.failed());
+    empty_->setVisible(!loading && logic_.orders().isEmpty() && !logic_.failed());
     list_->setVisible(!loading && !logic_.orders().isEmpty());
 }
 

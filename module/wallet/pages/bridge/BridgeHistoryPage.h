@@ -112,6 +112,7 @@ private:
     BridgeOrderListModel* model_ = nullptr;
     QListView* list_ = nullptr;
     QWidget* empty_ = nullptr;
+    QWidget* failed_ = nullptr; // a first page that could not be read, with its retry
     QLabel* spinner_ = nullptr;
     bool pulling_ = false;
     std::optional<qint64> loadedAccountId_;

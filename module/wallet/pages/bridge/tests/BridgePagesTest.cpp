@@ -362,6 +362,46 @@ TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
     EXPECT_TRUE(bare->findChild<QLabel*>(QStringLiteral("bridgeHistory.none")));
 }
 
+// A first page that could not be read is told as a failure with its retry,
+// not as a history without orders.
+TEST_F(BridgePagesTest, HistoryThatCouldNotBeReadSaysSoAndReadsAgain)
+{
+    const QString address = wallet.addresses->first()->address;
+    api.addOrder(address,
+        QJsonObject { { "fromChain", "BSC" }, { "toChain", "ETH" }, { "amount", "100" }, { "status", 2 },
+            { "sourceTxHash", QStringLiteral("0x%1").arg(1, 64, 16, QLatin1Char('a')) } });
+    BridgeHistoryPage::Ports ports;
+    ports.walletHandler = home.get();
+    ports.chains = &chains();
+    ports.openUrl = [](const QString&) { return true; };
+    ports.toast = [this](const QString& t) { toasts << t; };
+    const std::function<void()> failures[] = {
+        [this] { bridgeServer.setFailure(fakebridge::FakeBridgeApi::kOrderList, fakehttp::Failure::Http500, 1); },
+        [this] {
+            api.answerOnceWith(
+                fakebridge::FakeBridgeApi::kOrderList, QJsonObject { { "code", 500 }, { "msg", "busy" } });
+        },
+    };
+    for (const auto& fail : failures) {
+        SCOPED_TRACE(&fail - failures);
+        fail();
+        auto* page = in([&] { return new BridgeHistoryPage(ports); });
+        std::unique_ptr<BridgeHistoryPage> owner(page);
+        auto* failed = page->findChild<QWidget*>(QStringLiteral("bridgeHistory.failed"));
+        ASSERT_NE(failed, nullptr);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !page->logic().loading() && failed->isVisibleTo(page); }));
+        EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("bridgeHistory.empty"))->isVisibleTo(page));
+        if (&fail == failures)
+            testsupport::screenshot(page, QStringLiteral("bridge-history-failed"));
+        auto* retry = failed->findChild<QPushButton*>(QStringLiteral("status.button"));
+        ASSERT_NE(retry, nullptr);
+        in([&] { retry->click(); });
+        ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 1; }));
+        EXPECT_FALSE(failed->isVisibleTo(page));
+        EXPECT_TRUE(page->list()->isVisibleTo(page));
+    }
+}
+
 TEST_F(BridgePagesTest, SwapTabShowsTheBridgeOnlyWithAWalletAndAChain)
 {
     int built = 0;
