@@ -8,6 +8,7 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "ui/PullToRefresh.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -159,6 +161,16 @@ void HomePage::build()
     walletColumn->addWidget(walletRow);
     total_ = screenparts::label(QString(), 40, theme.mainText(), walletBlock, QStringLiteral("walletHome.total"), 500);
     walletColumn->addWidget(total_);
+    unread_ = new QPushButton(walletBlock);
+    unread_->setObjectName(QStringLiteral("walletHome.balancesUnread"));
+    unread_->setFlat(true);
+    unread_->setCursor(Qt::PointingHandCursor);
+    unread_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { color: @red55; font-size: 13px; border: none; text-align: left; padding: 0; }")));
+    connect(unread_, &QPushButton::clicked, this,
+        [this] { runDetached(handler_.fetchOwnBalance(), QStringLiteral("wallet balances again")); });
+    unread_->hide();
+    walletColumn->addWidget(unread_);
     column->addWidget(walletBlock);
 
     // The action card: four equal columns.
@@ -323,6 +335,9 @@ void HomePage::refresh()
     }
     walletName_->setText(state.account ? state.account->walletName() : i18nIn(this, QStringLiteral("钱包")));
     total_->setText(HomePageLogic::totalText(handler_.marketMark(), state.total_valuation));
+    const shell::AppStrings texts = shell::S(this);
+    unread_->setText(texts.loadFailed() + QStringLiteral(" · ") + texts.retry());
+    unread_->setVisible(state.errors && state.errors->contains(kBalancesUnread));
     banner_->setBanners(state.bannerList.value_or(QList<BannerBean>()));
     // No banners take no room: the list follows the card after its 32 points.
     bannerHolder_->setVisible(banner_->count() > 0);

@@ -18,6 +18,7 @@
 #include <functional>
 
 class ChainService;
+class QPushButton;
 class HomeAssetDelegate;
 class HomeAssetModel;
 class HomeBanner;
@@ -106,6 +107,9 @@ private:
     QWidget* avatar_ = nullptr;
     QLabel* walletName_ = nullptr;
     QLabel* total_ = nullptr;
+    // Says that the chains could not be read, so the amounts are the last
+    // ones read; a tap reads them again.
+    QPushButton* unread_ = nullptr;
     QLabel* exitText_ = nullptr;
     QList<QLabel*> actionLabels_;
     QWidget* bannerHolder_ = nullptr;

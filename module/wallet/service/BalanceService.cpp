@@ -127,7 +127,7 @@ QCoro::Task<void> BalanceService::init()
     }
 }
 
-QCoro::Task<void> BalanceService::updateAccountBalance(AccountBean account)
+QCoro::Task<bool> BalanceService::updateAccountBalance(AccountBean account)
 {
     const ServiceLife::Watch alive = life_.watch();
     try {
@@ -140,7 +140,9 @@ QCoro::Task<void> BalanceService::updateAccountBalance(AccountBean account)
         co_await walletasync::whenAllVoid(std::move(refreshes));
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("updateAccountBalance error: ") + QString::fromUtf8(e.what()));
+        co_return false;
     }
+    co_return true;
 }
 
 QCoro::Task<void> BalanceService::updateAddressBalance(qint64 aaId)

@@ -26,8 +26,9 @@ public:
 
     QCoro::Task<QList<AssetBean>> getCache(qint64 accountId, qint64 c_id = -1, bool isFilter = true);
     QCoro::Task<void> init();
-    // Never fails: the first failure is logged.
-    QCoro::Task<void> updateAccountBalance(AccountBean account);
+    // Never fails: the first failure is logged, and the answer is false (the
+    // stored balances of a chain that could not be read stay as they were).
+    QCoro::Task<bool> updateAccountBalance(AccountBean account);
     QCoro::Task<void> updateAddressBalance(qint64 aaId);
     QCoro::Task<void> addCustomizeChain(Chain chain);
 

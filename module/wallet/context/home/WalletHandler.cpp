@@ -214,9 +214,12 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
         // The cached lines show at once; the spinner runs on while the chains are read.
         co_await fetchBalanceLines(true);
         stillOpen(alive);
-        co_await walletengine::within(
+        const bool read = co_await walletengine::within(
             engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
         stillOpen(alive);
+        // Balances kept from an earlier read, 0 for a wallet never read, would
+        // pass for what the chains hold: the home says they could not be read.
+        store->dispatch(BalanceErrors { read ? QStringList() : QStringList { kBalancesUnread } });
         co_await fetchBalanceLines(false);
     } catch (...) {
         failure = std::current_exception();

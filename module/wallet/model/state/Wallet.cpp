@@ -44,6 +44,8 @@ Wallet reducer(const Wallet& state, const WalletAction& action)
                 next.loading = false;
                 next.total_valuation = a.totalValuation;
                 next.balanceList = a.list;
+            } else if constexpr (std::is_same_v<A, BalanceErrors>) {
+                next.errors = a.errors;
             } else if constexpr (std::is_same_v<A, NFTUpdated>) {
                 next.nftList.clear();
             } else if constexpr (std::is_same_v<A, InitialiseHomeBanner>) {

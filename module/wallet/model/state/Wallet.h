@@ -47,6 +47,11 @@ struct BalanceUpdated {
     QString totalValuation;
     QList<AssetBean> list;
 };
+// What the last refresh from the chains could not read (kBalancesUnread), or nothing.
+struct BalanceErrors {
+    QStringList errors;
+};
+inline const QString kBalancesUnread = QStringLiteral("balances unread");
 struct NFTUpdated {
     QList<NFTBean> list;
 };
@@ -54,7 +59,8 @@ struct InitialiseHomeBanner {
     QList<BannerBean> list;
 };
 struct InitialiseDapp { };
-using WalletAction = std::variant<WalletInit, InitialiseWallet, WalletChangeType, WalletChangeAccount,
-    WalletChangeChain, UpdatingBalance, BalanceUpdated, NFTUpdated, InitialiseHomeBanner, InitialiseDapp>;
+using WalletAction
+    = std::variant<WalletInit, InitialiseWallet, WalletChangeType, WalletChangeAccount, WalletChangeChain,
+        UpdatingBalance, BalanceUpdated, BalanceErrors, NFTUpdated, InitialiseHomeBanner, InitialiseDapp>;
 
 Wallet reducer(const Wallet& state, const WalletAction& action);

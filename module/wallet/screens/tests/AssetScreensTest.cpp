@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -204,6 +205,42 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     tap(QStringLiteral("appBar.back"));
     ASSERT_TRUE(gone(QStringLiteral("mutilCoin")));
     leave(app, finished);
+}
+
+// Chains that could not be read leave the last amounts read, which would pass
+// for what the wallet holds: the home says so under the total, and a tap on
+// that line reads the chains again.
+TEST_F(AssetScreensTest, HomeSaysWhenTheChainsCouldNotBeReadAndReadsThemAgain)
+{
+    HomePage* home = openHome();
+    ASSERT_TRUE(home);
+    auto* handler = app->homeHandler();
+    ASSERT_TRUE(handler);
+    const auto funded = [&] {
+        for (int i = 0; i < home->model()->rowCount(); ++i)
+            if (home->model()->row(i)->amount.toDouble() > 9999)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] { return funded() && !handler->state().loading; }, 15000));
+    auto* unread = live<QPushButton>(QStringLiteral("walletHome.balancesUnread"));
+    ASSERT_TRUE(unread);
+    EXPECT_FALSE(unread->isVisible());
+
+    // The node answers what no chain would.
+    proxy().setResult(QStringLiteral("eth_blockNumber"), QStringLiteral("not a block"));
+    proxy().setResult(QStringLiteral("eth_getBalance"), QStringLiteral("not a balance"));
+    evmtest::await(in([&] { return handler->fetchOwnBalance(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return unread->isVisible() && !handler->state().loading; }));
+    EXPECT_EQ(unread->text(), QStringLiteral("加载失败 · 重试"));
+    EXPECT_TRUE(funded()) << "the last amounts read stay";
+    testsupport::screenshot(app, QStringLiteral("wallet-home-unread"));
+
+    proxy().setResult(QStringLiteral("eth_blockNumber"), QJsonValue::Undefined);
+    proxy().setResult(QStringLiteral("eth_getBalance"), QJsonValue::Undefined);
+    in([&] { unread->click(); });
+    EXPECT_TRUE(testsupport::runUntil([&] { return !unread->isVisible() && !handler->state().loading; }, 15000));
+    EXPECT_TRUE(funded());
 }
 
 TEST_F(AssetScreensTest, RecordsShowOneRowPerTransactionAndTheCoinPageItsCoinOnly)
