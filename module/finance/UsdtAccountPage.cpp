@@ -3,6 +3,7 @@
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
+#include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "shell/AppStrings.h"
@@ -32,8 +33,14 @@ QCoro::Task<void> UsdtAccountPage::afterLoad()
         co_return;
     // text-check: allow (a log line)
     const std::optional<QList<StatementRow>> rows = recordsOf(reply, QStringLiteral("加载 USDT 交易记录失败: "));
-    if (!rows)
+    if (!rows) {
+        if (recordsState_ != Records::read) {
+            recordsState_ = Records::failed;
+            showRecords();
+        }
         co_return;
+    }
+    recordsState_ = Records::read;
     constexpr int kRecent = 5;
     records_.clear();
     for (const StatementRow& row : *rows) {
@@ -48,7 +55,9 @@ void UsdtAccountPage::showRecords()
     clearContent();
     content()->addWidget(
         textLabel(shell::S().text(QStringLiteral("finance.account.records")), look::kNearBlack, 16, 600, this));
-    if (records_.isEmpty())
+    if (recordsState_ == Records::failed)
+        content()->addWidget(kit::failedLoadView(this, [this] { afterLoad(); }));
+    else if (records_.isEmpty() && recordsState_ == Records::read)
         content()->addWidget(emptyRecordsCard(this));
     else
         addRecordRows(content(), records_, this);

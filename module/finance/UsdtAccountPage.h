@@ -19,6 +19,9 @@ protected:
 private:
     void showRecords();
     QList<StatementRow> records_;
+    // Whether the records were read: none read is no "no records yet", and a
+    // read that failed says so with its retry.
+    enum class Records { unread, read, failed } recordsState_ = Records::unread;
 };
 
 // A white card with an icon and a line of grey text (the empty records card).

@@ -78,7 +78,8 @@ TEST(AccountPages, UsdtBalanceAndActionsThatAreNotReady)
     usdt.click("account.action.withdraw");
     EXPECT_EQ(usdt.toast(), "USDT提现 功能开发中");
     EXPECT_EQ(usdt.root->depth(), 1);
-    EXPECT_NE(usdt.find("account.emptyRecords"), nullptr) << "no movements yet";
+    EXPECT_TRUE(testsupport::runUntil([&] { return usdt.find("account.emptyRecords") != nullptr; }))
+        << "no movements yet, once the records are read";
 }
 
 TEST(AccountPages, UsdtRecordsAreTheStatementsUsdtRows)
@@ -99,6 +100,32 @@ TEST(AccountPages, UsdtRecordsAreTheStatementsUsdtRows)
     EXPECT_EQ(usdt.text("account.recordTitle"), "链上充值");
     EXPECT_EQ(usdt.find("account.emptyRecords"), nullptr);
     testsupport::screenshot(usdt.page, QStringLiteral("finance-usdt-account"));
+}
+
+// Records that could not be read are no "no records yet": the section says
+// the load failed, the balance stays, and its retry reads them again.
+TEST(AccountPages, UsdtRecordsThatCouldNotBeReadSayThatAndLoadAgain)
+{
+    const std::function<void(FinanceRun&)> failures[] = {
+        [](FinanceRun& s) { s.finance.failNextWithCode("/api/user/cash/history", 500, "维护中"); },
+        [](FinanceRun& s) { s.server.setFailure("/api/user/cash/history", fakehttp::Failure::Http500, 1); },
+    };
+    for (const auto& fail : failures) {
+        SCOPED_TRACE(&fail - failures);
+        AccountScreen<finance::UsdtAccountPage> usdt([&](FinanceRun& s) {
+            s.finance.ledger().setBalance(kUser, "USDT", "5.5");
+            s.finance.ledger().addRecord(kUser, "USDT", fakefinance::FakeLedger::Deposit, true, "100", "链上充值",
+                QDateTime(QDate(2025, 5, 12), QTime(13, 45)));
+            fail(s);
+        });
+        ASSERT_TRUE(testsupport::runUntil([&] { return usdt.find("failedLoad") != nullptr; }));
+        EXPECT_EQ(usdt.find("account.emptyRecords"), nullptr);
+        EXPECT_EQ(usdt.text("account.amount"), "5.50");
+        usdt.click("status.button");
+        ASSERT_TRUE(testsupport::runUntil([&] { return usdt.find("account.recordAmount") != nullptr; }));
+        testsupport::drainEvents();
+        EXPECT_EQ(usdt.find("failedLoad"), nullptr);
+    }
 }
 
 TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
