@@ -318,6 +318,19 @@ QCoro::Task<std::optional<kit::BiometricsType>> startBiometric(QWidget* context)
     co_return std::nullopt;
 }
 
+QCoro::Task<bool> deviceHasBiometric(QWidget* context)
+{
+    const shell::EngineRef engine = shell::EngineRef::of(context);
+    if (!engine)
+        co_return false;
+    try {
+        co_return co_await engine.run([] { return kit::BiometricUtil::getBiometric(); }) != kit::BiometricsType::NONE;
+    } catch (const std::exception& e) {
+        Log::warn(QStringLiteral("biometric check failed: ") + QString::fromUtf8(e.what()));
+    }
+    co_return false;
+}
+
 QWidget* defaultAppBar(QWidget* page, const QString& title, QWidget* titleWidget, QList<QWidget*> actions,
     QWidget* leading, std::function<void()> leadingAction)
 {

@@ -50,6 +50,8 @@ struct DialogUtil {
 
 // The device's biometric kind when it has one and the check passed, else none.
 QCoro::Task<std::optional<kit::BiometricsType>> startBiometric(QWidget* context);
+// Whether the phone has a biometric to check (false for one that cannot answer).
+QCoro::Task<bool> deviceHasBiometric(QWidget* context);
 
 // The kit's app bar on a transparent background, its title translated.
 QWidget* defaultAppBar(QWidget* page, const QString& title = {}, QWidget* titleWidget = nullptr,

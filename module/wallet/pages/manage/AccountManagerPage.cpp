@@ -104,8 +104,10 @@ QCoro::Task<bool> AccountManagerPage::biometricPasses()
     const bool enabled = co_await engine.run([] { return BiometricConfigService::isBiometricEnabled(); });
     if (!self)
         co_return false;
-    if (!enabled)
-        co_return true;
+    // Without a biometric on the phone the flows go on to their own password
+    // checks, which they would otherwise never reach.
+    if (!enabled || !co_await deviceHasBiometric(this) || !self)
+        co_return bool(self);
     co_return (co_await startBiometric(this)).has_value();
 }
 
@@ -166,7 +168,11 @@ QCoro::Task<void> AccountManagerPage::backup()
     const bool biometric = co_await engine.run([] { return BiometricConfigService::isBiometricEnabled(); });
     if (!self)
         co_return;
-    if (biometric) {
+    // As in a transfer: a phone whose biometrics are gone asks for the password.
+    const bool checkBiometric = biometric && co_await deviceHasBiometric(this);
+    if (!self)
+        co_return;
+    if (checkBiometric) {
         if (!(co_await startBiometric(this)).has_value() || !self)
             co_return;
     } else {

@@ -279,11 +279,15 @@ QCoro::Task<bool> WalletTransferPage::unlock()
     const bool biometric = co_await engine.run([] { return BiometricConfigService::isBiometricEnabled(); });
     if (!self)
         co_return false;
-    // With the biometric switch on, no password is asked instead.
-    if (biometric) {
+    // With the biometric switch on, no password is asked instead; on a phone
+    // whose biometrics are gone the password is asked, or no transfer could
+    // ever be confirmed.
+    if (biometric && co_await deviceHasBiometric(this) && self) {
         const std::optional<kit::BiometricsType> kind = co_await startBiometric(this);
         co_return kind.has_value() && self;
     }
+    if (!self)
+        co_return false;
     const QString password = co_await askPassword(this, i18n(QStringLiteral("输入密码")),
         QStringLiteral("transfer.password"), [handler](QString typed) { return handler->checkPwd(std::move(typed)); });
     co_return !password.isEmpty() && self;

@@ -21,6 +21,7 @@
 #include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/TransactionListPage.h"
 #include "wallet/service/sdk/WalletDependencies.h"
+#include "wallet/utils/BiometricConfigService.h"
 #include "wallet/widgets/Input.h"
 
 #include <QLabel>
@@ -234,6 +235,43 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1500000000000000000"); }, 15000))
         << "exactly 1.5 ETH arrived";
     leave(app, finished);
+}
+
+// The biometric switch stays on after the phone's biometrics are gone: a
+// transfer and a backup ask for the password instead of ending without a word
+// on every try, for good.
+TEST_F(ManagePagesTest, WithoutABiometricOnThePhoneTheSwitchedOnChecksAskThePassword)
+{
+    ASSERT_TRUE(evmtest::await(in([] { return BiometricConfigService::enableBiometric(); })));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        const char* password;
+    } flows[] = {
+        { "transfer",
+            [&] {
+                AssetBean asset = nativeAsset(*anvil, *from);
+                asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(balanceOf(from->address), 18));
+                push(QStringLiteral("/transfer"), RouteArguments::list({ anvil, asset, from }));
+                ASSERT_TRUE(live(QStringLiteral("WalletTransferPage")));
+                typeInto(QStringLiteral("transfer.recipient"), kRecipient);
+                typeInto(QStringLiteral("transfer.amount"), QStringLiteral("1.5"));
+                tap(QStringLiteral("transfer.confirm"));
+            },
+            "transfer.password" },
+        { "backup",
+            [&] {
+                push(QStringLiteral("/account_manager"), RouteArguments::list({ account, anvil }));
+                ASSERT_TRUE(live(QStringLiteral("AccountManagerPage")));
+                tap(QStringLiteral("accountManager.backup"));
+            },
+            "accountManager.backupPassword" },
+    };
+    for (const auto& f : flows) {
+        SCOPED_TRACE(f.name);
+        f.open();
+        EXPECT_TRUE(live(QString::fromLatin1(f.password)));
+    }
 }
 
 // The transfer page's address check through the wallet core the page asks: a
