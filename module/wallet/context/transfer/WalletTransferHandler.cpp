@@ -48,9 +48,18 @@ QCoro::Task<void> WalletTransferHandler::refreshGas()
         co_return;
     std::shared_ptr<WalletTransferStore> store = store_;
     const std::optional<QString> contract = asset->isToken() ? std::optional(asset->contractAddress) : std::nullopt;
-    const Pair<BigInt, BigInt> gas
-        = co_await gasGateway_.getTransferGas(chain_->cId, address_->address, BigInt(10000), contract);
-    store->dispatch(WalletTransferGas { gas.first, gas.second });
+    std::exception_ptr failure;
+    try {
+        const Pair<BigInt, BigInt> gas
+            = co_await gasGateway_.getTransferGas(chain_->cId, address_->address, BigInt(10000), contract);
+        store->dispatch(WalletTransferGas { gas.first, gas.second });
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The fee kept (0 at the start) would read as the estimate.
+    store->dispatch(WalletTransferGasUnread {});
+    std::rethrow_exception(failure);
 }
 
 AmountFormatter WalletTransferHandler::gas()

@@ -33,6 +33,9 @@ WalletTransfer reducer(const WalletTransfer& state, const WalletTransferAction& 
             } else if constexpr (std::is_same_v<A, WalletTransferGas>) {
                 next.gasPrice = a.gasPrice;
                 next.gasLimit = a.gasLimit;
+                next.gasUnread = false;
+            } else if constexpr (std::is_same_v<A, WalletTransferGasUnread>) {
+                next.gasUnread = true;
             } else if constexpr (std::is_same_v<A, WalletTransferTab>) {
                 next.assetBean = a.asset;
                 next.loading = false;

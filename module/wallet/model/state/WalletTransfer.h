@@ -20,6 +20,8 @@ struct WalletTransfer {
     WalletTransferStatus status = WalletTransferStatus::none;
     BigInt gasLimit = 0;
     BigInt gasPrice = 0;
+    // The last fee estimate could not be read: the fee shown is no estimate.
+    bool gasUnread = false;
     bool loading = false;
 
     bool operator==(const WalletTransfer& other) const = default;
@@ -34,6 +36,7 @@ struct WalletTransferGas {
     WalletTransfer::BigInt gasPrice;
     WalletTransfer::BigInt gasLimit;
 };
+struct WalletTransferGasUnread { };
 struct WalletTransferTab {
     AssetBean asset;
 };
@@ -41,6 +44,6 @@ struct WalletTransferError {
     QString text;
 };
 using WalletTransferAction = std::variant<WalletTransferInit, WalletTransferStarted, WalletTransferGas,
-    WalletTransferTab, WalletTransferError>;
+    WalletTransferGasUnread, WalletTransferTab, WalletTransferError>;
 
 WalletTransfer reducer(const WalletTransfer& state, const WalletTransferAction& action);

@@ -7,6 +7,7 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/formatters/InputFormat.h"
 #include "wallet/model/MutilChainUtils.h"
@@ -180,9 +181,10 @@ WalletTransferPage::WalletTransferPage(
     // 4. The fee: the chain service's estimate, not editable.
     auto* feeRow = new QHBoxLayout;
     feeRow->addWidget(screenparts::label(i18n(QStringLiteral("预估矿工费")), 14, theme.secondaryText(), this), 1);
-    feeRow->addWidget(screenparts::label(
-        handler_->gas().gasFormat() + QLatin1Char(' ') + (fields_->chain ? fields_->chain->symbol : QString()), 14,
-        theme.mainText(), this, QStringLiteral("transfer.fee")));
+    feeRow->addWidget(screenparts::label(handler_->state().gasUnread
+            ? shell::S(this).loadFailed()
+            : handler_->gas().gasFormat() + QLatin1Char(' ') + (fields_->chain ? fields_->chain->symbol : QString()),
+        14, theme.mainText(), this, QStringLiteral("transfer.fee")));
     body->addLayout(feeRow);
     body->addStretch(1);
 

@@ -274,6 +274,24 @@ TEST_F(ManagePagesTest, WithoutABiometricOnThePhoneTheSwitchedOnChecksAskThePass
     }
 }
 
+// A fee the node could not estimate is not shown as a fee of 0.00.
+TEST_F(ManagePagesTest, AFeeTheNodeCouldNotEstimateIsToldAsNotRead)
+{
+    proxy().setResult(QStringLiteral("eth_gasPrice"), QStringLiteral("not a price"));
+    AssetBean asset = nativeAsset(*anvil, *from);
+    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(balanceOf(from->address), 18));
+    push(QStringLiteral("/transfer"), RouteArguments::list({ anvil, asset, from }));
+    ASSERT_TRUE(live(QStringLiteral("WalletTransferPage")));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* fee = live<QLabel>(QStringLiteral("transfer.fee"));
+            return fee && fee->text() == QStringLiteral("加载失败");
+        },
+        15000))
+        << live<QLabel>(QStringLiteral("transfer.fee"))->text().toStdString();
+    proxy().setResult(QStringLiteral("eth_gasPrice"), QJsonValue::Undefined);
+}
+
 // The transfer page's address check through the wallet core the page asks: a
 // mixed-case EVM address is its EIP-55 checksum, and one whose case does not
 // match is refused with the page's invalid-address text; one case throughout
