@@ -274,6 +274,16 @@ TEST_F(ManagePagesTest, WithoutABiometricOnThePhoneTheSwitchedOnChecksAskThePass
     }
 }
 
+// The same for a change of password, whose sheet checks the current one.
+TEST_F(ManagePagesTest, WithoutABiometricOnThePhoneAChangeOfPasswordOpensItsSheet)
+{
+    ASSERT_TRUE(evmtest::await(in([] { return BiometricConfigService::enableBiometric(); })));
+    push(QStringLiteral("/account_manager"), RouteArguments::list({ account, anvil }));
+    ASSERT_TRUE(live(QStringLiteral("AccountManagerPage")));
+    tap(QStringLiteral("accountManager.password"));
+    EXPECT_TRUE(live(QStringLiteral("accountManager.current")));
+}
+
 // A fee the node could not estimate is not shown as a fee of 0.00.
 TEST_F(ManagePagesTest, AFeeTheNodeCouldNotEstimateIsToldAsNotRead)
 {
