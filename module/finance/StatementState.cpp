@@ -151,6 +151,8 @@ bool StatementState::finishFirstPage(const StatementRequest& request, const Stat
         return false;
     switch (outcome.kind) {
     case StatementOutcome::success:
+        // An earlier failure no longer holds: this answer is what there is.
+        error_.reset();
         rows_.clear();
         for (const QJsonValue& row : outcome.rows)
             rows_.append(StatementRow::fromJson(row.toObject()));

@@ -154,6 +154,13 @@ TEST(Statements, FailuresShowTheErrorViewAndReloadRunsTheFullLoad)
     StatementScreen<finance::BillsPage> refused("/api/user/cash/history",
         [](FinanceRun& s) { s.finance.failNextWithCode("/api/user/cash/history", 500, "稍后再试"); });
     EXPECT_EQ(refused.text("statement.errorMessage"), "稍后再试");
+    // A filter answered since, with no rows, is no failure: the page says
+    // there are none instead of the earlier refusal.
+    refused.click("statement.time1");
+    refused.idle();
+    EXPECT_FALSE(refused.page->state().error());
+    EXPECT_TRUE(refused.find("statement.emptyTitle")->isVisible());
+    EXPECT_FALSE(refused.find("statement.errorMessage")->isVisible());
 }
 
 TEST(Statements, KwoStatementTagsEveryRowKwoAndSendsOperate)
