@@ -200,16 +200,13 @@ void GetLocationViewController::reloadList()
 QImage GetLocationViewController::captureLocationPreview(const LocationMeta& record) const
 {
     if (mapView_ && mapView_->isVisible()) {
-        // The ground alone: the bubble draws the one pin over the preview's
-        // centre, so the map's own marks stay out of the picture.
+        // The map without its pins: the bubble draws the one pin over the
+        // preview's centre. The sender's own position stays on the picture.
         const QList<maps::PointAnnotation> marks = mapView_->annotations();
-        const bool showsUser = mapView_->showsUserLocation();
         mapView_->removeAnnotations();
-        mapView_->setShowsUserLocation(false);
         const QImage ground = mapView_->grab().toImage();
         for (const maps::PointAnnotation& mark : marks)
             mapView_->addAnnotation(mark);
-        mapView_->setShowsUserLocation(showsUser);
         return ground;
     }
     QImage card(480, 240, QImage::Format_RGB32);

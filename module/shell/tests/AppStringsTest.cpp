@@ -24,7 +24,7 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
 {
     InEngine e;
     const QStringList keys = shell::AppStrings::keys();
-    // The finance, card, KYC, meeting and mine texts (342, and monthNames: 343
+    // The finance, card, KYC, meeting and mine texts (343, and monthNames: 344
     // properties), the shell's own launch, login and KYC page texts (53) and
     // the companion pages' texts (96 in four languages, 20 in fewer), the
     // finance pages' (35), the mine pages' (33), the mall home's (9) and the
@@ -36,7 +36,7 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // title, the label colon), and the wallet's eleven that read the same in
     // every language.
     EXPECT_EQ(
-        keys.size(), 342 + 53 + 116 + 36 + 33 + 9 + 44 + 28 + 30 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11);
+        keys.size(), 343 + 53 + 116 + 36 + 33 + 9 + 44 + 28 + 30 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {

@@ -173,7 +173,9 @@ TEST_F(VoiceRoomScreen, ARoomThatCannotBeReadSaysSoAndLoadsAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.failNext(QStringLiteral("/voice-rooms/r1/snapshot"), c.status, c.body);
+        // Every reading fails until the retry: the socket's own refresh must not
+        // read the room before the failure is looked at.
+        server.failNext(QStringLiteral("/voice-rooms/r1/snapshot"), c.status, c.body, -1);
         auto page = open(QStringLiteral("ann"), std::make_shared<roomtest::FakeNative>(), false);
         ASSERT_TRUE(runUntil([&] { return shown(page.get(), QStringLiteral("roomLoadFailed")); }));
         QWidget* failed = find<QWidget>(page.get(), QStringLiteral("roomLoadFailed"));
@@ -182,6 +184,7 @@ TEST_F(VoiceRoomScreen, ARoomThatCannotBeReadSaysSoAndLoadsAgain)
         EXPECT_FALSE(shown(page.get(), QStringLiteral("roomScroll")));
         if (c.status == 500)
             testsupport::screenshot(page.get(), QStringLiteral("voice-room-load-failed"));
+        server.failNext(QStringLiteral("/voice-rooms/r1/snapshot"), 200, {}, 0);
         failed->findChild<QPushButton*>(QStringLiteral("status.button"))->click();
         ASSERT_TRUE(runUntil([&] { return page->state()._snapshot.has_value(); }));
         EXPECT_TRUE(runUntil([&] { return shown(page.get(), QStringLiteral("roomScroll")); }));
