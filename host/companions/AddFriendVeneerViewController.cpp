@@ -71,6 +71,27 @@ void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }
 
+AddFriendVeneerViewController::~AddFriendVeneerViewController()
+{
+    if (const auto roster = roster_.lock(); roster && rosterObserver_)
+        roster->getFriendsData().removeObserver(rosterObserver_);
+}
+
+void AddFriendVeneerViewController::viewDidLoad()
+{
+    CompanionHost::viewDidLoad();
+    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+    if (!roster)
+        return;
+    QPointer<AddFriendVeneerViewController> weak(this);
+    rosterObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+        if (weak)
+            weak->send(QStringLiteral("rosterChanged"));
+    });
+    roster->getFriendsData().addObserver(rosterObserver_);
+    roster_ = roster;
+}
+
 void AddFriendVeneerViewController::viewDidAppear(bool animated)
 {
     CompanionHost::viewDidAppear(animated);

@@ -5,8 +5,15 @@
 // the error "FRIEND_REQUEST_REFUSED" with the refusal's text (after its
 // alert), and a search the server cannot answer answers null (not found).
 // Each opening starts on an empty search: the page's engine is kept, and
-// "reloadAddFriend" clears what the last opening left in it.
+// "reloadAddFriend" clears what the last opening left in it. While the host
+// exists, every change of the roster is told to the page as "rosterChanged",
+// so a request waiting there shows as a friendship once it was accepted.
 #include "companions/CompanionHost.h"
+#include "im/base/ObserverCallback.h"
+
+#include <memory>
+
+class FriendsListProvider;
 
 class AddFriendVeneerViewController : public CompanionHost {
     Q_OBJECT
@@ -15,12 +22,16 @@ public:
     static constexpr const char* kChannel = "com.oru.chat/addfriend";
 
     static AddFriendVeneerViewController* create();
+    ~AddFriendVeneerViewController() override;
 
 protected:
     void addMethods(VeneerMethodTable& table) override;
+    void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
 private:
     using CompanionHost::CompanionHost;
     bool appeared_ = false;
+    std::weak_ptr<FriendsListProvider> roster_;
+    ObserverHandle rosterObserver_;
 };

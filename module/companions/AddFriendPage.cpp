@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace companions {
 namespace {
@@ -146,6 +147,11 @@ void AddFriendPage::onHostCall(const veneer::MethodCall& call, veneer::MethodRep
         reply.success(true);
         return;
     }
+    if (call.method == QLatin1String("rosterChanged")) {
+        refreshPending();
+        reply.success(QVariant());
+        return;
+    }
     CompanionPage::onHostCall(call, reply);
 }
 
@@ -190,24 +196,35 @@ void AddFriendPage::onShownAgain()
 }
 
 // A request sent from this page may have been accepted while the page was
-// away: the user is looked up again, and a friend now shows as one.
+// away or while it stays open (the host tells of every roster change): the
+// user is looked up again, and a friend now shows as one.
+// One lookup at a time: a change told while one runs is looked at once more
+// after it, as that lookup's answer may predate it.
 QCoro::Task<void> AddFriendPage::refreshPending()
 {
     if (searching_ || !result_ || !result_->isRequested || result_->isFriend)
         co_return;
+    if (pendingLookup_) {
+        pendingLookupAgain_ = true;
+        co_return;
+    }
     const QString userId = result_->userId;
+    pendingLookup_ = true;
     QPointer<AddFriendPage> self(this);
     const veneer::MethodResponse r = co_await ask(QStringLiteral("searchUser"), one(QStringLiteral("keyword"), userId));
-    if (!self || !r.isSuccess() || r.value.typeId() != QMetaType::QVariantMap)
+    if (!self)
         co_return;
-    if (searching_ || !result_ || result_->userId != userId)
-        co_return;
-    UserResult now = UserResult::fromMap(r.value.toMap());
-    if (now.userId != userId || !now.isFriend)
-        co_return;
-    now.isRequested = true;
-    result_ = now;
-    refresh();
+    pendingLookup_ = false;
+    const bool again = std::exchange(pendingLookupAgain_, false);
+    UserResult now = r.isSuccess() && r.value.typeId() == QMetaType::QVariantMap ? UserResult::fromMap(r.value.toMap())
+                                                                                 : UserResult {};
+    if (now.isFriend && now.userId == userId && !searching_ && result_ && result_->userId == userId) {
+        now.isRequested = true;
+        result_ = now;
+        refresh();
+    }
+    if (again)
+        refreshPending();
 }
 
 QCoro::Task<void> AddFriendPage::showAddDialog()

@@ -54,6 +54,7 @@ private:
     std::optional<UserResult> result_;
     std::optional<QString> error_text_;
     bool searching_ = false;
+    bool pendingLookup_ = false, pendingLookupAgain_ = false;
     QStringList messages_;
 };
 

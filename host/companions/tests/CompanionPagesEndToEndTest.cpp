@@ -70,6 +70,7 @@ protected:
             GTEST_SKIP() << "the module library is not part of this build";
         Config::instance().set(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("App"));
     }
+    QLabel* waitingRequest(ViewController* host);
 };
 
 TEST_F(CompanionPagesEndToEnd, ContactsPageShowsTheRosterByLetterAndOpensAFriend)
@@ -218,6 +219,24 @@ void sendRequestFromThePage(ViewController* host, const QString& uid, const QStr
 
 } // namespace
 
+// A request to the stranger sent from the page, which the stranger got and
+// the page shows as waiting: the page's tip (a fatal failure when not).
+QLabel* CompanionPagesEndToEnd::waitingRequest(ViewController* host)
+{
+    PeerClient& stan = peer(kStranger);
+    sendRequestFromThePage(host, kStranger, "hello");
+    if (HasFatalFailure())
+        return nullptr;
+    auto* tip = waitFor<QLabel>(host->view(), "addFriend.tip");
+    [&] {
+        ASSERT_TRUE(tip);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }));
+        ASSERT_TRUE(testsupport::runUntil([&] { return tip->text().contains(QStringLiteral("等待对方同意")); }))
+            << tip->text().toStdString();
+    }();
+    return tip;
+}
+
 TEST_F(CompanionPagesEndToEnd, AddFriendPageSendsARequestThatReachesTheOtherUser)
 {
     login();
@@ -237,15 +256,10 @@ TEST_F(CompanionPagesEndToEnd, AddFriendPageSendsARequestThatReachesTheOtherUser
 TEST_F(CompanionPagesEndToEnd, AddFriendPageOpenedAgainStartsOnAnEmptySearch)
 {
     login();
-    PeerClient& stan = peer(kStranger);
     auto* host = show(AddFriendVeneerViewController::create());
-    sendRequestFromThePage(host, kStranger, "hello");
+    QLabel* tip = waitingRequest(host);
     if (HasFatalFailure())
         return;
-    auto* tip = waitFor<QLabel>(host->view(), "addFriend.tip");
-    ASSERT_TRUE(tip);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }));
-    ASSERT_TRUE(tip->text().contains(QStringLiteral("等待对方同意"))) << tip->text().toStdString();
     // Closed, and gone before the page is opened again, as a person's next visit comes.
     QPointer<AddFriendVeneerViewController> closed(host);
     nav->popViewController(false);
@@ -262,6 +276,27 @@ TEST_F(CompanionPagesEndToEnd, AddFriendPageOpenedAgainStartsOnAnEmptySearch)
     QTest::keyClicks(search, QStringLiteral("10009"));
     EXPECT_EQ(search->text(), QStringLiteral("10009"));
     testsupport::screenshot(again->view(), "companions-add-friend-again");
+}
+
+// The page stays open on the request it sent; the server tells of the
+// acceptance, and the page says so without being left and opened again.
+TEST_F(CompanionPagesEndToEnd, AddFriendPageLeftOpenShowsTheAcceptedRequestAsAFriendship)
+{
+    login();
+    auto* host = show(AddFriendVeneerViewController::create());
+    QLabel* tip = waitingRequest(host);
+    if (HasFatalFailure())
+        return;
+
+    rest->addFriends(kStranger, kMe);
+    const QJsonObject stranger { { "user_uid", kStranger }, { "nickname", "Stan" } };
+    server->deliver(kMe,
+        FakeImServer::commonData(
+            "0", kMe, QString::fromUtf8(QJsonDocument(stranger).toJson(QJsonDocument::Compact)), 10));
+    ASSERT_TRUE(testsupport::runUntil([&] { return tip->text().contains(QStringLiteral("你们已经是好友了")); }))
+        << "still says: " << tip->text().toStdString();
+    EXPECT_EQ(top(), host);
+    testsupport::screenshot(host->view(), "companions-add-friend-accepted");
 }
 
 TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)

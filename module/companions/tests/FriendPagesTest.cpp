@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <utility>
 
 using companiontest::map;
 using companiontest::Screen;
@@ -262,6 +263,45 @@ TEST(AddFriendPage, ShowsWhyNothingWasFoundOrSent)
     EXPECT_EQ(run.host->call(run.channel, "reloadAddFriend")->value, QVariant(true));
     EXPECT_EQ(run.add()->state(), "hint");
     EXPECT_TRUE(run.find<QLineEdit>("search")->text().isEmpty());
+}
+
+TEST(AddFriendPage, AWaitingRequestBecomesAFriendshipWhenTheRosterGainsTheUser)
+{
+    const QVariantMap stranger = map({ { "userId", "77" }, { "nickname", "Mia" }, { "isFriend", false } });
+    AddFriendRun run(stranger);
+    run.type("search", "77");
+    run.click("searchButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "result"; }));
+    run.click("add");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.dialogButton(1) != nullptr; }));
+    run.dialogButton(1)->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->result()->isRequested; }));
+    const QLabel* tip = run.find<QLabel>("tip");
+    EXPECT_EQ(tip->text(), "⌛ 已发送好友请求，等待对方同意");
+
+    // Changes told while a lookup runs are looked at once after it, whose
+    // answer may predate them; the lookups go by the found user's id.
+    std::optional<veneer::MethodReply> held;
+    run.host->serve(run.channel, "searchUser", [&](const QVariant&, veneer::MethodReply reply) { held = reply; });
+    const int searches = run.count("searchUser");
+    for (int i = 0; i < 3; ++i)
+        run.host->call(run.channel, "rosterChanged");
+    ASSERT_TRUE(testsupport::runUntil([&] { return held.has_value(); }));
+    EXPECT_EQ(run.count("searchUser"), searches + 1);
+    EXPECT_EQ(run.lastArgs("searchUser"), map({ { "keyword", "77" } }));
+    std::exchange(held, std::nullopt)->success(stranger);
+    ASSERT_TRUE(testsupport::runUntil([&] { return held.has_value(); }));
+    EXPECT_EQ(run.count("searchUser"), searches + 2);
+    EXPECT_EQ(tip->text(), "⌛ 已发送好友请求，等待对方同意");
+
+    QVariantMap friendNow = stranger;
+    friendNow.insert("isFriend", true);
+    std::exchange(held, std::nullopt)->success(friendNow);
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->result()->isFriend; }));
+    EXPECT_EQ(tip->text(), "✓ 你们已经是好友了");
+    EXPECT_FALSE(run.find("add")->isVisible());
+    testsupport::drainEvents();
+    EXPECT_EQ(run.count("searchUser"), searches + 2);
 }
 
 namespace {
