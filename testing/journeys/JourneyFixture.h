@@ -389,6 +389,51 @@ inline JourneyApp::RowTest holding(const QString& text)
     return [text](const QString& row, const QStringList&) { return row.contains(text); };
 }
 
+// How many points of a widget's area (by its state) are drawn in `colour`, in
+// a picture of the window: a picture of that colour, not a letter on a tint.
+inline int pointsInColour(const QImage& window, const QJsonObject& state, const QColor& colour)
+{
+    const QJsonArray g = state.value("geometry").toArray();
+    const QRect area
+        = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()).intersected(window.rect());
+    int inColour = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = window.pixelColor(x, y);
+            inColour += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 40;
+        }
+    return inColour;
+}
+
+// The user gives herself an avatar of one colour from her photo library
+// (a picture saved in `library`), from Mine's header and her profile, and is
+// back on the Mine home.
+inline void giveOwnAvatar(JourneyApp& app, const QTemporaryDir& library, const QColor& colour)
+{
+    QImage picture(240, 240, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = library.filePath(app.journey() + QStringLiteral("-avatar.png"));
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.header")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("ownProfile.avatarTap")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("ownProfile.avatarTap")) << app.error().toStdString();
+    // Without an avatar the sheet offers only a new one.
+    ASSERT_TRUE(app.waitFor("ownProfile.avatarMenu.button0")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("avatar-menu"));
+    EXPECT_EQ(app.text("ownProfile.avatarMenu.button0"), QStringLiteral("更换头像"));
+    ASSERT_TRUE(app.tap("ownProfile.avatarMenu.button0")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("ownProfile.avatarSource.button1")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("fileNameEdit", path)) << app.error().toStdString();
+    ASSERT_TRUE(app.key("fileNameEdit", "Return")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("ownProfile.avatar")) << "no avatar after the upload: " << app.error().toStdString();
+    ASSERT_TRUE(app.shot("avatar-set"));
+    ASSERT_TRUE(app.tap("ownProfile.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mine.header")) << app.error().toStdString();
+}
+
 // The part of the window's picture the widget (by its state) covers.
 inline QImage areaOf(const QString& picture, const QJsonObject& state)
 {
@@ -582,6 +627,9 @@ inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& ans
     ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
     const QStringList before = rowTexts(answerer, "messages.list");
 
+    // The asker's program tells in its log of each friend the server said was added.
+    static const QString added = QStringLiteral("已成功添加在好友列表中");
+    const int friendsBefore = int(asker.output().count(added));
     ASSERT_TRUE(asker.tap("tabItem3")) << asker.error().toStdString();
     ASSERT_TRUE(asker.waitFor("messages.searchBox", 10000))
         << "a new user's empty list still shows the search: " << asker.error().toStdString();
@@ -620,6 +668,10 @@ inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& ans
         << "the accepted request leaves the list";
     ASSERT_TRUE(answerer.shot("friend-request-accepted"));
     ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
+    // Whatever the asker opens next (a group's member picker) has the new friend in it.
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return int(asker.output().count(added)) > friendsBefore; }, JourneyApp::kWaitMs))
+        << "the asker never heard of the acceptance";
 }
 
 // A new user signs up on the native login with a mobile number and its SMS

@@ -627,8 +627,19 @@ TEST_F(Journey, ALuckyPacketInAGroupOfThreeIsClaimedByTwoAndTheMoneyMoves)
     JourneyApp& demo = *app_;
     JourneyApp& bob = launchAnother("packet-bob");
     JourneyApp& carol = launchAnother("packet-carol");
+    // The sender and Bob have pictures of their own, Carol has none.
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    const QColor demoColour(40, 90, 200), bobColour(120, 40, 180);
+    giveOwnAvatar(demo, library, demoColour);
+    if (HasFatalFailure())
+        return;
     for (auto [app, email] : { std::pair { &bob, "pbob@tolvana.app" }, std::pair { &carol, "pcarol@tolvana.app" } }) {
         if (!startLoggedIn(*app, QLatin1String(email)))
+            return;
+        if (app == &bob)
+            giveOwnAvatar(bob, library, bobColour);
+        if (HasFatalFailure())
             return;
         befriend(demo, *app, QLatin1String(email), QStringLiteral("hi, a packet is coming"));
         if (HasFatalFailure())
@@ -681,6 +692,12 @@ TEST_F(Journey, ALuckyPacketInAGroupOfThreeIsClaimedByTwoAndTheMoneyMoves)
         ASSERT_GE(row, 0) << member->error().toStdString();
         ASSERT_TRUE(member->tapRow("chat.messageList", row, "bubble")) << member->error().toStdString();
         ASSERT_TRUE(member->waitFor("redPacketOpen.open")) << member->error().toStdString();
+        // The sender's own picture, not the first letter of his name on gold.
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] { return pointsInColour(member->look(), member->find("redPacketOpen.avatar"), demoColour) > 1800; },
+            JourneyApp::kWaitMs))
+            << "the open packet's avatar: "
+            << pointsInColour(member->look(), member->find("redPacketOpen.avatar"), demoColour);
         ASSERT_TRUE(member->shot("red-packet-open"));
         ASSERT_TRUE(member->tap("redPacketOpen.open")) << member->error().toStdString();
         ASSERT_TRUE(member->waitFor("redPacketOpen.claimed")) << member->error().toStdString();
@@ -717,6 +734,15 @@ TEST_F(Journey, ALuckyPacketInAGroupOfThreeIsClaimedByTwoAndTheMoneyMoves)
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return rowTexts(demo, "redPacketDetail.records").size() == 2; }, JourneyApp::kWaitMs))
         << rowTexts(demo, "redPacketDetail.records").join(" | ").toStdString();
+    // The sender's picture heads the details, and Bob's claim row shows his.
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return pointsInColour(demo.look(), demo.find("redPacketDetail.avatar"), demoColour) > 1200; },
+        JourneyApp::kWaitMs))
+        << "the details' avatar: " << pointsInColour(demo.look(), demo.find("redPacketDetail.avatar"), demoColour);
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return pointsInColour(demo.look(), demo.find("redPacketDetail.records"), bobColour) > 600; },
+        JourneyApp::kWaitMs))
+        << "Bob's claim row: " << pointsInColour(demo.look(), demo.find("redPacketDetail.records"), bobColour);
     ASSERT_TRUE(demo.shot("red-packet-details"));
 }
 

@@ -275,24 +275,9 @@ TEST_F(KeptWorldJourney, ARemarkAndAnAvatarOutliveARestartOfTheWorld)
 
     QTemporaryDir library;
     ASSERT_TRUE(library.isValid());
-    QImage picture(240, 240, QImage::Format_RGB32);
-    picture.fill(QColor(200, 90, 40));
-    const QString path = library.filePath(QStringLiteral("rhea.png"));
-    ASSERT_TRUE(picture.save(path));
-    ASSERT_TRUE(rhea.tap("tabItem4")) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.tap("mine.header")) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.waitFor("ownProfile.avatarTap")) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.tap("ownProfile.avatarTap")) << rhea.error().toStdString();
-    // Without an avatar the sheet offers only a new one.
-    ASSERT_TRUE(rhea.waitFor("ownProfile.avatarMenu.button0")) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.shot("avatar-menu"));
-    EXPECT_EQ(rhea.text("ownProfile.avatarMenu.button0"), QStringLiteral("更换头像"));
-    ASSERT_TRUE(rhea.tap("ownProfile.avatarMenu.button0")) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.tap("ownProfile.avatarSource.button1")) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.type("fileNameEdit", path)) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.key("fileNameEdit", "Return")) << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.waitFor("ownProfile.avatar")) << "no avatar after the upload: " << rhea.error().toStdString();
-    ASSERT_TRUE(rhea.shot("avatar-set"));
+    giveOwnAvatar(rhea, library, QColor(200, 90, 40));
+    if (HasFatalFailure())
+        return;
 
     const QString remark = QStringLiteral("Rhea the alto");
     openChat(ada, QStringLiteral("rhea"));
