@@ -6,6 +6,7 @@
 #include "im/base/BasicTool.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/rest/HttpRestHelper.h"
 
@@ -75,21 +76,32 @@ AddFriendVeneerViewController::~AddFriendVeneerViewController()
 {
     if (const auto roster = roster_.lock(); roster && rosterObserver_)
         roster->getFriendsData().removeObserver(rosterObserver_);
+    if (const auto alarms = alarms_.lock(); alarms && alarmsObserver_)
+        alarms->getAlarmsData().removeObserver(alarmsObserver_);
 }
 
 void AddFriendVeneerViewController::viewDidLoad()
 {
     CompanionHost::viewDidLoad();
-    const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
-    if (!roster)
-        return;
     QPointer<AddFriendVeneerViewController> weak(this);
-    rosterObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
-        if (weak)
-            weak->send(QStringLiteral("rosterChanged"));
-    });
-    roster->getFriendsData().addObserver(rosterObserver_);
-    roster_ = roster;
+    if (const auto roster = IMClientManager::sharedInstance().getFriendsListProvider()) {
+        rosterObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
+            if (weak)
+                weak->send(QStringLiteral("rosterChanged"));
+        });
+        roster->getFriendsData().addObserver(rosterObserver_);
+        roster_ = roster;
+    }
+    if (const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider()) {
+        alarmsObserver_ = makeObserver([weak](const QVariant& kind, const QVariant& extra) {
+            const auto row = extra.value<AlarmsProvider::Row>();
+            if (weak && kind.toInt() == ChangeKind::Added && row && row->alarmType() == AlarmDto::FriendRequestDeclined)
+                weak->send(QStringLiteral("friendRequestDeclined"),
+                    QVariantMap { { QStringLiteral("userId"), orEmpty(row->dataId()) } });
+        });
+        alarms->getAlarmsData().addObserver(alarmsObserver_);
+        alarms_ = alarms;
+    }
 }
 
 void AddFriendVeneerViewController::viewDidAppear(bool animated)

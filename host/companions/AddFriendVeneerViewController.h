@@ -7,12 +7,15 @@
 // Each opening starts on an empty search: the page's engine is kept, and
 // "reloadAddFriend" clears what the last opening left in it. While the host
 // exists, every change of the roster is told to the page as "rosterChanged",
-// so a request waiting there shows as a friendship once it was accepted.
+// so a request waiting there shows as a friendship once it was accepted, and
+// the server's word that a request was declined (its recent-chats row) as
+// "friendRequestDeclined" {"userId"}.
 #include "companions/CompanionHost.h"
 #include "im/base/ObserverCallback.h"
 
 #include <memory>
 
+class AlarmsProvider;
 class FriendsListProvider;
 
 class AddFriendVeneerViewController : public CompanionHost {
@@ -34,4 +37,6 @@ private:
     bool appeared_ = false;
     std::weak_ptr<FriendsListProvider> roster_;
     ObserverHandle rosterObserver_;
+    std::weak_ptr<AlarmsProvider> alarms_;
+    ObserverHandle alarmsObserver_;
 };

@@ -120,8 +120,8 @@ void CompanionHost::answerLater(MethodReply reply, std::function<std::optional<Q
     });
 }
 
-void CompanionHost::send(const QString& method)
+void CompanionHost::send(const QString& method, const QVariant& arguments)
 {
     if (methodChannel_)
-        methodChannel_->invokeMethod(method, QVariant());
+        methodChannel_->invokeMethod(method, arguments);
 }

@@ -81,7 +81,7 @@ protected:
     // its store: answered as answerLoadFailed with `what`.
     void answerLater(veneer::MethodReply reply, std::function<std::optional<QVariant>()> build, QString what = {});
     // Calls the page; no reply expected.
-    void send(const QString& method);
+    void send(const QString& method, const QVariant& arguments = QVariant());
 
 private:
     QString channelName_;

@@ -152,6 +152,16 @@ void AddFriendPage::onHostCall(const veneer::MethodCall& call, veneer::MethodRep
         reply.success(QVariant());
         return;
     }
+    // A declined request no longer waits: the user may be asked again.
+    if (call.method == QLatin1String("friendRequestDeclined")) {
+        const QString userId = text(call.arguments.toMap(), "userId");
+        if (!searching_ && result_ && result_->isRequested && !result_->isFriend && result_->userId == userId) {
+            result_->isRequested = false;
+            refresh();
+        }
+        reply.success(QVariant());
+        return;
+    }
     CompanionPage::onHostCall(call, reply);
 }
 

@@ -71,6 +71,14 @@ protected:
         Config::instance().set(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("App"));
     }
     QLabel* waitingRequest(ViewController* host);
+    // The server's word to me about the stranger (an acceptance 10, a refusal 12).
+    void serverSaysOfTheStranger(int typeu)
+    {
+        const QJsonObject stranger { { "user_uid", kStranger }, { "nickname", "Stan" } };
+        server->deliver(kMe,
+            FakeImServer::commonData(
+                "0", kMe, QString::fromUtf8(QJsonDocument(stranger).toJson(QJsonDocument::Compact)), typeu));
+    }
 };
 
 TEST_F(CompanionPagesEndToEnd, ContactsPageShowsTheRosterByLetterAndOpensAFriend)
@@ -289,14 +297,28 @@ TEST_F(CompanionPagesEndToEnd, AddFriendPageLeftOpenShowsTheAcceptedRequestAsAFr
         return;
 
     rest->addFriends(kStranger, kMe);
-    const QJsonObject stranger { { "user_uid", kStranger }, { "nickname", "Stan" } };
-    server->deliver(kMe,
-        FakeImServer::commonData(
-            "0", kMe, QString::fromUtf8(QJsonDocument(stranger).toJson(QJsonDocument::Compact)), 10));
+    serverSaysOfTheStranger(10);
     ASSERT_TRUE(testsupport::runUntil([&] { return tip->text().contains(QStringLiteral("你们已经是好友了")); }))
         << "still says: " << tip->text().toStdString();
     EXPECT_EQ(top(), host);
     testsupport::screenshot(host->view(), "companions-add-friend-accepted");
+}
+
+// The server tells of a refusal: the page left open no longer says the
+// request waits, and offers to send one again.
+TEST_F(CompanionPagesEndToEnd, AddFriendPageLeftOpenOffersAgainARequestTheOtherDeclined)
+{
+    login();
+    auto* host = show(AddFriendVeneerViewController::create());
+    QLabel* tip = waitingRequest(host);
+    if (HasFatalFailure())
+        return;
+    serverSaysOfTheStranger(12);
+    auto* add = host->view()->findChild<QAbstractButton*>("addFriend.add");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(testsupport::runUntil([&] { return add->isVisible() && !tip->isVisible(); }))
+        << "still says: " << tip->text().toStdString();
+    testsupport::screenshot(host->view(), "companions-add-friend-declined");
 }
 
 TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)

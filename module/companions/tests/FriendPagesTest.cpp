@@ -172,6 +172,18 @@ struct AddFriendRun : FoundUser, Screen {
     {
     }
     companions::AddFriendPage* add() const { return pageAs<companions::AddFriendPage>(); }
+    // The found user searched for by id and asked, the page showing the request waiting.
+    void requestSent()
+    {
+        type("search", "77");
+        click("searchButton");
+        ASSERT_TRUE(testsupport::runUntil([&] { return add()->state() == "result"; }));
+        click("add");
+        ASSERT_TRUE(testsupport::runUntil([&] { return dialogButton(1) != nullptr; }));
+        dialogButton(1)->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return add()->result()->isRequested; }));
+        EXPECT_EQ(find<QLabel>("tip")->text(), "⌛ 已发送好友请求，等待对方同意");
+    }
     QPushButton* dialogButton(int i) const
     {
         return engine->view()->findChild<QPushButton*>(QStringLiteral("addFriend.dialog.button") + QString::number(i));
@@ -269,15 +281,10 @@ TEST(AddFriendPage, AWaitingRequestBecomesAFriendshipWhenTheRosterGainsTheUser)
 {
     const QVariantMap stranger = map({ { "userId", "77" }, { "nickname", "Mia" }, { "isFriend", false } });
     AddFriendRun run(stranger);
-    run.type("search", "77");
-    run.click("searchButton");
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "result"; }));
-    run.click("add");
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.dialogButton(1) != nullptr; }));
-    run.dialogButton(1)->click();
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->result()->isRequested; }));
+    run.requestSent();
+    if (HasFatalFailure())
+        return;
     const QLabel* tip = run.find<QLabel>("tip");
-    EXPECT_EQ(tip->text(), "⌛ 已发送好友请求，等待对方同意");
 
     // Changes told while a lookup runs are looked at once after it, whose
     // answer may predate them; the lookups go by the found user's id.
@@ -302,6 +309,23 @@ TEST(AddFriendPage, AWaitingRequestBecomesAFriendshipWhenTheRosterGainsTheUser)
     EXPECT_FALSE(run.find("add")->isVisible());
     testsupport::drainEvents();
     EXPECT_EQ(run.count("searchUser"), searches + 2);
+}
+
+TEST(AddFriendPage, ADeclinedRequestNoLongerWaitsAndCanBeSentAgain)
+{
+    AddFriendRun run(map({ { "userId", "77" }, { "nickname", "Mia" } }));
+    run.requestSent();
+    if (HasFatalFailure())
+        return;
+    // Another user's refusal leaves this one waiting.
+    run.host->call(run.channel, "friendRequestDeclined", map({ { "userId", "78" } }));
+    EXPECT_TRUE(run.add()->result()->isRequested);
+    EXPECT_FALSE(run.find("add")->isVisible());
+
+    run.host->call(run.channel, "friendRequestDeclined", map({ { "userId", "77" } }));
+    EXPECT_FALSE(run.add()->result()->isRequested);
+    EXPECT_FALSE(run.find("tip")->isVisible());
+    EXPECT_TRUE(run.find("add")->isVisible());
 }
 
 namespace {
