@@ -167,6 +167,17 @@ TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest
     EXPECT_EQ(ada.text("ownProfile.emailValue"), QStringLiteral("ada@tolvana.app"));
 }
 
+// Bob asks Carol from his add-friend page and stays there: when she accepts,
+// the page says they are friends, without being left and opened again.
+TEST_F(ChatCompanionJourney, AnAddFriendPageLeftOpenSeesTheRequestAccepted)
+{
+    const auto trio = startAdaWithTwoFriends("left-open");
+    if (!trio)
+        return;
+    befriend(
+        *trio->bob, *trio->carol, QStringLiteral("carol@tolvana.app"), QStringLiteral("hi Carol, it's Bob"), false);
+}
+
 } // namespace
 
 namespace {

@@ -39,7 +39,10 @@ namespace journeys {
 inline const QString kDemoEmail = QStringLiteral("demo@tolvana.app");
 inline const QString kCode = QStringLiteral("123456");
 
-inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting);
+// With `leaveThePage` false the asker stays on the add-friend page, and sees
+// the acceptance there.
+inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting,
+    bool leaveThePage = true);
 inline void openChat(JourneyApp& app, const QString& title);
 
 class Journey : public testsupport::LocalWorldTest {
@@ -621,11 +624,46 @@ inline QString withStartupSettings(const QString& worldConfig, const QTemporaryD
 // `asker` finds `answerer` by mail from the Messages tab and asks to be
 // friends with a greeting; `answerer` opens the request from its Messages tab
 // and accepts it with the button drawn in the request's row.
-inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting)
+// The answerer's program logs each friend request that reaches it.
+inline int requestsHeard(JourneyApp& answerer)
+{
+    return int(answerer.output().count(QStringLiteral("的加好友请求！！！")));
+}
+
+// The request with this greeting comes to the answerer's Messages tab (whose
+// rows were `before`, and `heard` requests had come), who accepts it from the
+// requests' list and goes back.
+inline void acceptRequest(JourneyApp& answerer, const QStringList& before, int heard, const QString& greeting)
+{
+    ASSERT_TRUE(testsupport::runUntil([&] { return requestsHeard(answerer) > heard; }, JourneyApp::kWaitMs))
+        << "the request never came";
+    // The requests have a row of their own on the Messages tab, new with the first one.
+    const int requests = answerer.waitForRow("messages.list", [&](const QString& text, const QStringList&) {
+        return !text.isEmpty() && (!before.contains(text) || text == QStringLiteral("确认提醒"));
+    });
+    ASSERT_GE(requests, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request-arrived"));
+    ASSERT_TRUE(answerer.tapRow("messages.list", requests)) << answerer.error().toStdString();
+    const int request = answerer.waitForRow("friendRequests.list", [&](const QString& text, const QStringList& parts) {
+        return text.contains(greeting) && parts.contains("accept");
+    });
+    ASSERT_GE(request, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request"));
+    ASSERT_TRUE(answerer.tapRow("friendRequests.list", request, "accept")) << answerer.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !rowTexts(answerer, "friendRequests.list").join('\n').contains(greeting); }, JourneyApp::kWaitMs))
+        << "the accepted request leaves the list";
+    ASSERT_TRUE(answerer.shot("friend-request-accepted"));
+    ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
+}
+
+inline void befriend(
+    JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting, bool leaveThePage)
 {
     ASSERT_TRUE(answerer.tap("tabItem3")) << answerer.error().toStdString();
     ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
     const QStringList before = rowTexts(answerer, "messages.list");
+    const int heard = requestsHeard(answerer);
 
     // The asker's program tells in its log of each friend the server said was added.
     static const QString added = QStringLiteral("已成功添加在好友列表中");
@@ -649,25 +687,20 @@ inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& ans
     ASSERT_TRUE(asker.shot("friend-request-greeting"));
     ASSERT_TRUE(asker.tap("addFriend.dialog.button1")) << asker.error().toStdString();
     ASSERT_TRUE(asker.shot("friend-request-sent"));
-    ASSERT_TRUE(asker.tap("addFriend.back")) << asker.error().toStdString();
-
-    // The request comes to the answerer's Messages tab as a row of its own.
-    const int requests = answerer.waitForRow("messages.list",
-        [&](const QString& text, const QStringList&) { return !text.isEmpty() && !before.contains(text); });
-    ASSERT_GE(requests, 0) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.shot("friend-request-arrived"));
-    ASSERT_TRUE(answerer.tapRow("messages.list", requests)) << answerer.error().toStdString();
-    const int request = answerer.waitForRow("friendRequests.list", [&](const QString& text, const QStringList& parts) {
-        return text.contains(greeting) && parts.contains("accept");
-    });
-    ASSERT_GE(request, 0) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.shot("friend-request"));
-    ASSERT_TRUE(answerer.tapRow("friendRequests.list", request, "accept")) << answerer.error().toStdString();
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return !rowTexts(answerer, "friendRequests.list").join('\n').contains(greeting); }, JourneyApp::kWaitMs))
-        << "the accepted request leaves the list";
-    ASSERT_TRUE(answerer.shot("friend-request-accepted"));
-    ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
+    if (leaveThePage) {
+        ASSERT_TRUE(asker.tap("addFriend.back")) << asker.error().toStdString();
+    } else {
+        ASSERT_TRUE(asker.waitForText("addFriend.tip", [](const QString& t) { return t.contains("等待对方同意"); }))
+            << asker.error().toStdString();
+    }
+    acceptRequest(answerer, before, heard, greeting);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    if (!leaveThePage) {
+        ASSERT_TRUE(asker.waitForText("addFriend.tip", [](const QString& t) { return t.contains("你们已经是好友了"); }))
+            << "the page left open still says: " << asker.text("addFriend.tip").toStdString();
+        ASSERT_TRUE(asker.shot("friend-request-accepted-on-the-page"));
+    }
     // Whatever the asker opens next (a group's member picker) has the new friend in it.
     ASSERT_TRUE(
         testsupport::runUntil([&] { return int(asker.output().count(added)) > friendsBefore; }, JourneyApp::kWaitMs))
