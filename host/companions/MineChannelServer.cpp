@@ -147,8 +147,11 @@ void mediaCount(MethodReply reply)
     HttpRestHelper::sharedInstance().queryPhotosOrVoicesCountFromServer(
         uid,
         [reply](bool success, int photos, int voices, RestOutcome) {
-            reply.success(QVariantMap { { QStringLiteral("photosCount"), success ? photos : 0 },
-                { QStringLiteral("voiceCount"), success ? voices : 0 } });
+            // Zero counts would read as no photos and no voices uploaded.
+            if (!success)
+                return CompanionHost::answerLoadFailed(reply, QStringLiteral("The media counts"));
+            reply.success(
+                QVariantMap { { QStringLiteral("photosCount"), photos }, { QStringLiteral("voiceCount"), voices } });
         },
         nullptr);
 }

@@ -12,6 +12,7 @@
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
 #include "ui/PullToRefresh.h"
@@ -381,12 +382,18 @@ void ProfilePage::refresh()
         pt(sex_ == QLatin1String("1") ? QStringLiteral("ownProfile.male") : QStringLiteral("ownProfile.female")));
     value("status", whatsUp_.isEmpty() ? notSet : whatsUp_);
     value("desc", userDesc_.isEmpty() ? notSet : userDesc_);
+    // Counts never read are not "no photos": the row says the load failed
+    // and still opens its page, which loads (and retries) its own list.
+    const bool unread = countsFailed_ && !countsRead_;
+    const QString failed = shell::S(this).loadFailed();
     value("album",
-        photoCount_ > 0 ? fill(pt(QStringLiteral("ownProfile.photoCount")), QString::number(photoCount_))
-                        : pt(QStringLiteral("ownProfile.noPhotos")));
+        unread                ? failed
+            : photoCount_ > 0 ? fill(pt(QStringLiteral("ownProfile.photoCount")), QString::number(photoCount_))
+                              : pt(QStringLiteral("ownProfile.noPhotos")));
     value("voice",
-        voiceCount_ > 0 ? fill(pt(QStringLiteral("ownProfile.voiceCount")), QString::number(voiceCount_))
-                        : pt(QStringLiteral("ownProfile.noVoice")));
+        unread                ? failed
+            : voiceCount_ > 0 ? fill(pt(QStringLiteral("ownProfile.voiceCount")), QString::number(voiceCount_))
+                              : pt(QStringLiteral("ownProfile.noVoice")));
     value("email", email_.isEmpty() ? pt(QStringLiteral("ownProfile.notLinked")) : email_);
 }
 
@@ -440,9 +447,22 @@ QCoro::Task<void> ProfilePage::loadProfileMediaCount()
 {
     QPointer<ProfilePage> self(this);
     const veneer::MethodResponse r = co_await ask(QStringLiteral("getProfileMediaCount"));
-    if (!self || !r.isSuccess() || r.value.isNull() || !r.value.isValid())
+    if (!self)
+        co_return;
+    if (!r.isSuccess()) {
+        // Counts read before stay, with the notice that they could not be
+        // brought up to date; unread ones say so in their rows.
+        countsFailed_ = true;
+        if (countsRead_)
+            showError(shell::S(this).loadFailed());
+        refresh();
+        co_return;
+    }
+    if (r.value.isNull() || !r.value.isValid())
         co_return;
     const QVariantMap m = r.value.toMap();
+    countsRead_ = true;
+    countsFailed_ = false;
     photoCount_ = ProfileValues::parseCount(m.value(QStringLiteral("photosCount")));
     voiceCount_ = ProfileValues::parseCount(m.value(QStringLiteral("voiceCount")));
     refresh();

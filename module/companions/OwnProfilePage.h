@@ -83,6 +83,7 @@ private:
     bool loading_ = true;
     bool uploading_ = false;
     int photoCount_ = 0, voiceCount_ = 0;
+    bool countsRead_ = false, countsFailed_ = false;
     QPointer<QWidget> uploadDialog_;
 
     QStackedLayout* stack_ = nullptr;

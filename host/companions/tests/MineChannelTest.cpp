@@ -167,11 +167,18 @@ TEST_F(MineChannel, PhotosUploadedListedCountedAndDeleted)
     del.insert("resType", "0");
     EXPECT_EQ(askMap("deleteProfileMedia", del).value("success"), true);
     EXPECT_TRUE(ask("listProfilePhotos").value.toList().isEmpty());
-    // A list the server could not give is no empty album, nor an empty set of voices.
-    rest->on(1008, 10, 9, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
-    for (const char* list : { "listProfilePhotos", "listVoiceIntros" })
-        EXPECT_EQ(ask(QString::fromLatin1(list)).code, "LOAD_FAILED") << list;
-    rest->off(1008, 10, 9);
+    // A list or a count the server could not give is no empty album, nor an
+    // empty set of voices.
+    const std::pair<int, QStringList> failing[] = {
+        { 9, { "listProfilePhotos", "listVoiceIntros" } },
+        { 8, { "getProfileMediaCount" } },
+    };
+    for (const auto& [action, methods] : failing) {
+        rest->on(1008, 10, action, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
+        for (const QString& method : methods)
+            EXPECT_EQ(ask(method).code, "LOAD_FAILED") << method.toStdString();
+        rest->off(1008, 10, action);
+    }
 
     files->failUploads("MyPhotoUploder", fakehttp::Failure::Http500);
     EXPECT_EQ(askMap("uploadProfilePhotoFromPath", QVariantMap { { "path", png } }).value("success"), false);

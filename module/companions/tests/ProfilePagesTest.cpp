@@ -35,6 +35,7 @@ struct ProfileRun {
     QVariant pick = QStringLiteral("/tmp/pick.jpg");
     bool updates = true;
     bool listsFail = false; // the photo and voice lists answer an error
+    bool countsFail = false; // the media counts answer an error
     std::unique_ptr<Screen> screen;
 
     void open(const QString& language = "zh")
@@ -45,8 +46,12 @@ struct ProfileRun {
                 host.serveValue(ch, "getUserInfo",
                     map({ { "uid", "123" }, { "nickname", "N" }, { "avatarUrl", "" }, { "email", "n@tolvana.app" } }));
                 host.serve(ch, "getFullUserInfo", [this](const QVariant&, veneer::MethodReply r) { r.success(full); });
-                host.serve(
-                    ch, "getProfileMediaCount", [this](const QVariant&, veneer::MethodReply r) { r.success(counts); });
+                host.serve(ch, "getProfileMediaCount", [this](const QVariant&, veneer::MethodReply r) {
+                    if (countsFail)
+                        r.error("LOAD_FAILED", "offline");
+                    else
+                        r.success(counts);
+                });
                 for (const auto& [method, items] :
                     { std::pair { "listProfilePhotos", &photos }, std::pair { "listVoiceIntros", &voices } })
                     host.serve(ch, method, [this, items](const QVariant&, veneer::MethodReply r) {
@@ -157,6 +162,35 @@ TEST(OwnProfile, ShowsTheFullRecordFromTheProfileEngine)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.w("ownProfile.avatarMenu.button0"); }));
     EXPECT_EQ(run.w<QAbstractButton>("ownProfile.avatarMenu.button0")->text(), "更换头像");
     EXPECT_FALSE(run.w("ownProfile.avatarMenu.button1"));
+}
+
+// Counts the host could not give are no "no photos" and no "none recorded":
+// never read, the rows say the load failed; read before, they stay, with the
+// failure told.
+TEST(OwnProfile, MediaCountsThatCouldNotBeReadAreNotShownAsNone)
+{
+    ProfileRun run;
+    run.full = map({ { "uid", "123" } });
+    run.countsFail = true;
+    run.open();
+    ASSERT_TRUE(run.screen->waitFor("getProfileMediaCount"));
+    testsupport::drainEvents(2);
+    EXPECT_EQ(run.label("albumValue"), "加载失败");
+    EXPECT_EQ(run.label("voiceValue"), "加载失败");
+
+    run.countsFail = false;
+    run.counts = map({ { "photosCount", 2 }, { "voiceCount", 0 } });
+    run.page()->refreshByPull();
+    ASSERT_TRUE(run.screen->waitFor("getProfileMediaCount", 2));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.label("albumValue") == "2 张图片"; }));
+    EXPECT_EQ(run.label("voiceValue"), "未录制") << "a count read as 0 is none";
+
+    run.countsFail = true;
+    run.page()->refreshByPull();
+    ASSERT_TRUE(run.screen->waitFor("getProfileMediaCount", 3));
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.toast() == "加载失败"; }));
+    EXPECT_EQ(run.label("albumValue"), "2 张图片") << "the counts read before stay";
+    EXPECT_EQ(run.page()->photoCount(), 2);
 }
 
 TEST(OwnProfile, TextEditsSendTheTrimmedTextAndReload)
