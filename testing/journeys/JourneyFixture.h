@@ -41,8 +41,10 @@ inline const QString kCode = QStringLiteral("123456");
 
 // With `leaveThePage` false the asker stays on the add-friend page, and sees
 // the acceptance there.
+// `askerHearsNow` false: what the server sends the asker is held back, so
+// the acceptance reaches the asker later, when the journey lets it.
 inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting,
-    bool leaveThePage = true);
+    bool leaveThePage = true, bool askerHearsNow = true);
 inline void openChat(JourneyApp& app, const QString& title);
 
 class Journey : public testsupport::LocalWorldTest {
@@ -657,8 +659,8 @@ inline void acceptRequest(JourneyApp& answerer, const QStringList& before, int h
     ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
 }
 
-inline void befriend(
-    JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting, bool leaveThePage)
+inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting,
+    bool leaveThePage, bool askerHearsNow)
 {
     ASSERT_TRUE(answerer.tap("tabItem3")) << answerer.error().toStdString();
     ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
@@ -701,6 +703,8 @@ inline void befriend(
             << "the page left open still says: " << asker.text("addFriend.tip").toStdString();
         ASSERT_TRUE(asker.shot("friend-request-accepted-on-the-page"));
     }
+    if (!askerHearsNow)
+        return;
     // Whatever the asker opens next (a group's member picker) has the new friend in it.
     ASSERT_TRUE(
         testsupport::runUntil([&] { return int(asker.output().count(added)) > friendsBefore; }, JourneyApp::kWaitMs))

@@ -524,7 +524,7 @@ TEST_F(Journey, AFriendWhoseAcceptanceReachesTheOwnerLateIsOfferedAtTheGroupPage
     const QJsonObject manifest = world().manifest();
     const QString controls = manifest["servers"]["im"]["addresses"][2].toString() + QStringLiteral("/control/");
     ASSERT_EQ(journeys::worldControl(controls + "hold", QJsonObject { { "to", adaUid } }).value("held").toInt(-1), 0);
-    befriend(ada, carol, QStringLiteral("carol@tolvana.app"), QStringLiteral("hi Carol, it's Ada"));
+    befriend(ada, carol, QStringLiteral("carol@tolvana.app"), QStringLiteral("hi Carol, it's Ada"), true, false);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
