@@ -186,8 +186,9 @@ TEST_F(KeptAndShownJourney, AWalletsNameOutlivesItsPasswordChangeAndItsLanguageA
     const int listed = again.waitForRow(QStringLiteral("walletManager.list"), holding(QStringLiteral("Savings")));
     ASSERT_GE(listed, 0) << again.error().toStdString();
     ASSERT_TRUE(still(again.tapRow(QStringLiteral("walletManager.list"), listed, QStringLiteral("title"))));
-    ASSERT_TRUE(still(again.waitFor("accountManager.name")));
-    ASSERT_TRUE(again.text("accountManager.name").contains("Savings"));
+    // The wallet's name comes in as the page reads the wallet.
+    ASSERT_TRUE(
+        still(again.waitForText("accountManager.name", [](const QString& t) { return t.contains("Savings"); })));
     ASSERT_TRUE(again.shot("wallet-page-after-restart"));
     EXPECT_TRUE(again.stop());
 }
