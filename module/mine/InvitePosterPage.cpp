@@ -216,7 +216,7 @@ QWidget* InvitePosterPage::buildPosterContent()
         qr->setFixedSize(side, side);
         cardColumn->addWidget(qr, 0, Qt::AlignHCenter);
     } else if (loadFailed_) {
-        auto* failed = new kit::UnusualStatusView(shell::S(this).loadFailed(), shell::S(this).retry(), [this] {
+        auto* failed = kit::failedLoadView(this, [this] {
             isLoading_ = true;
             loadFailed_ = false;
             rebuild();
