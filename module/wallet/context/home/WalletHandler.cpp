@@ -115,6 +115,11 @@ void stillOpen(const std::shared_ptr<bool>& alive)
         throw WalletCoreError(QStringLiteral("the wallet home has closed"));
 }
 
+bool shows(WalletStore& store, qint64 accountId)
+{
+    return store.state().account && store.state().account->accountId == accountId;
+}
+
 } // namespace
 
 WalletHandler::WalletHandler(std::shared_ptr<WalletStore> store, Ports ports)
@@ -214,9 +219,13 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
         // The cached lines show at once; the spinner runs on while the chains are read.
         co_await fetchBalanceLines(true);
         stillOpen(alive);
+        const qint64 readFor = store->state().account->accountId;
         const bool read = co_await walletengine::within(
             engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
         stillOpen(alive);
+        // Another wallet chosen meanwhile has its own refresh.
+        if (!shows(*store, readFor))
+            co_return;
         // Balances kept from an earlier read, 0 for a wallet never read, would
         // pass for what the chains hold: the home says they could not be read.
         store->dispatch(BalanceErrors { read ? QStringList() : QStringList { kBalancesUnread } });
@@ -244,9 +253,13 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
     const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     const qint64 cId = store->state().chain ? store->state().chain->cId : -1;
+    const qint64 readFor = store->state().account.value().accountId;
     base::Decimal total;
     QList<AssetBean> sorted = co_await pricedLines(cId, &total);
     stillOpen(alive);
+    // Lines read for a wallet no longer shown would show under the new one's name.
+    if (!shows(*store, readFor))
+        co_return;
     store->dispatch(BalanceUpdated { total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero), sorted });
     if (refreshGoesOn)
         store->dispatch(UpdatingBalance());

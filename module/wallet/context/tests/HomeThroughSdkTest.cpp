@@ -95,8 +95,14 @@ namespace {
 class WatchedWalletStore : public WalletStore {
 public:
     const Wallet& state() override { return inner->state(); }
-    void dispatch(const WalletAction& action) override { inner->dispatch(action); }
+    void dispatch(const WalletAction& action) override
+    {
+        inner->dispatch(action);
+        if (seen)
+            seen(inner->state());
+    }
     std::shared_ptr<WalletStore> inner = WalletHandler::makeStore();
+    std::function<void(const Wallet&)> seen;
 };
 
 class HomeRefresh : public handlertest::HandlerTest { };
@@ -166,4 +172,65 @@ TEST_F(HomeRefresh, ALoadStartedByAnAccountChangeEndsQuietlyWhenTheHomeCloses)
     const int readsWhenClosed = coinReads;
     ASSERT_TRUE(testsupport::runUntil([&] { return log.contains("the wallet home has closed"); }));
     EXPECT_EQ(coinReads, readsWhenClosed) << "nothing of the closed home is read after it went";
+}
+
+// Another wallet chosen on the wallet list: the home never shows the coins of
+// the one before under the new wallet's name, whether they were already shown
+// or were still being read when the choice came. (The send picker offers what
+// the home lists, and a coin of another wallet leads nowhere.)
+TEST_F(HomeRefresh, AnotherWalletChosenNeverShowsTheCoinsOfTheOneBefore)
+{
+    const AccountBean first = nodeWallet();
+    ASSERT_TRUE(await(in([&] {
+        return addresses->setupFromMnemonic(
+            QStringLiteral("legal winner thank year wave sausage worth useful legal winner thank yellow"),
+            QStringLiteral("second"), QStringLiteral("pw-123"));
+    })));
+    await(in([&] { return accounts->refreshAccount(); }));
+    const AccountBean second = accounts->accountList().last();
+    ASSERT_NE(second.accountId, first.accountId);
+    MarketService market(core().daoManager(), core().api());
+    auto store = std::make_shared<WatchedWalletStore>();
+    std::function<void()> onCoinRead;
+    const auto coins = [&]() -> QList<StaticTableCoin> {
+        if (onCoinRead)
+            std::exchange(onCoinRead, {})();
+        return {};
+    };
+    WalletHandler::Ports ports { *accounts, chains(), market, core().balanceService(), coins, nullptr };
+    auto home = in([&] { return std::make_unique<WalletHandler>(store, ports); });
+    // Every line shown is held at one of the shown wallet's addresses: the
+    // lines of another wallet seen after any step of the home, counted.
+    const auto foreignIn = [](const Wallet& state) {
+        QList<qint64> own;
+        for (const auto& a : *state.account->addresses)
+            own << a->aaId;
+        int foreign = 0;
+        for (const AssetBean& line : state.balanceList)
+            foreign += own.contains(line.aaId) ? 0 : 1;
+        return foreign;
+    };
+    int foreignSeen = 0;
+    store->seen = [&](const Wallet& state) { foreignSeen += state.account ? foreignIn(state) : 0; };
+    const auto foreignLines = [&] { return std::exchange(foreignSeen, 0); };
+    store->dispatch(InitialiseWallet { first, ChainBean::all() });
+    await(in([&] { return home->fetchOwnBalance(); }));
+    ASSERT_FALSE(home->state().balanceList.isEmpty());
+    ASSERT_EQ(foreignLines(), 0);
+
+    await(in([&] { return home->changeAccount(second); }));
+    EXPECT_EQ(foreignLines(), 0) << "the first wallet's coins under the second's name";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !home->state().loading && !home->state().balanceList.isEmpty(); }));
+    EXPECT_EQ(foreignLines(), 0);
+
+    // The first wallet chosen again while the second's lines are being read:
+    // those lines are not the first wallet's.
+    onCoinRead = [&] { store->dispatch(WalletChangeAccount { first }); };
+    try {
+        await(in([&] { return home->fetchOwnBalance(); }));
+    } catch (const std::exception&) {
+        // a refresh overtaken by another wallet may end either way; what it shows is what counts
+    }
+    EXPECT_EQ(home->state().account->accountId, first.accountId);
+    EXPECT_EQ(foreignLines(), 0) << "the second wallet's coins under the first's name";
 }

@@ -35,6 +35,13 @@ Wallet reducer(const Wallet& state, const WalletAction& action)
             } else if constexpr (std::is_same_v<A, WalletChangeType>) {
                 next.type = a.type;
             } else if constexpr (std::is_same_v<A, WalletChangeAccount>) {
+                // Another wallet's lines and total would pass for this one's (and its
+                // coins would be offered to send from it) until its own are read.
+                if (!next.account || next.account->accountId != a.account.accountId) {
+                    next.total_valuation.reset();
+                    next.balanceList.clear();
+                    next.errors.reset();
+                }
                 next.account = a.account;
             } else if constexpr (std::is_same_v<A, WalletChangeChain>) {
                 next.chain = a.chain;
