@@ -167,7 +167,12 @@ void ChatMessageRemoval::showMessageRevokingProgess(const QString& fp)
 {
     if (progress_)
         progress_->hide(true, QString());
-    progress_ = std::make_unique<MessageRevokingProgess>(screen_.view());
+    // A failure told here is remembered with the revoke: should the server
+    // acknowledge it after all, the person hears that it went through.
+    progress_ = std::make_unique<MessageRevokingProgess>(screen_.view(), [](const QString& failed) {
+        if (const auto revokes = IMClientManager::sharedInstance().getMessageRevokingManager())
+            revokes->revokeToldFailed(failed);
+    });
     progress_->show(fp);
 }
 

@@ -4,6 +4,7 @@
 // and multi-select with its forward in tick order.
 #include "FriendChatFixture.h"
 #include "TargetChooserSteps.h"
+#include "app/LanguageManager.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
 #include "chat/chat_root/ChatTextInput.h"
@@ -18,6 +19,7 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/MessagesProvider.h"
 #include "im/store/RedPacketMediaItem.h"
+#include "im/store/RevokedMeta.h"
 #include "os/Clock.h"
 #include "screens/TargetChooseViewController.h"
 #include "ui/Screenshot.h"
@@ -216,6 +218,61 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     settle();
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), sent);
     EXPECT_EQ(late->msgType, 0);
+}
+
+// The server holds its acknowledgement of the revoke back past the screen's
+// ten seconds, while the command has already gone on to Fay: the sender is
+// told it failed, and when the acknowledgement comes after all the message
+// turns into the revoke notice, as Fay sees it, and the sender is told so.
+// A revoke the server never acknowledges stays told failed and unchanged.
+TEST_F(MessageActions, ARevokeToldFailedThatTheServerStillAcknowledgesIsToldDone)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    ChatViewController* chat = openChatAfterFaySays(QStringLiteral("hello"));
+    ASSERT_TRUE(chat);
+    const QString failed = LanguageManager::sharedManager().localizedString(QStringLiteral("chat_revoke_failed"));
+    const QString wentThrough = QStringLiteral("info:")
+        + LanguageManager::sharedManager().localizedString(QStringLiteral("im_revoke_went_through"));
+    const auto revokeCommandsToFay = [&] {
+        int n = 0;
+        for (const QJsonObject& p : fay.messagesOfTypeu(3))
+            n += bodyOf(p).value("ty").toInt() == 91;
+        return n;
+    };
+    const auto revoke = [&](const CVXMessage::Ptr& m) {
+        chat->messageActions()->didLongPressRow(rowOf(chat, m));
+        triggerMenuItem(chat, "chat.menu.revoke");
+        ASSERT_TRUE(chat->messageRemoval()->messageRevokingDialogProgess());
+    };
+
+    const CVXMessage::Ptr late = sendMine(chat, QStringLiteral("acknowledged late"));
+    server->setAckMode(FakeImServer::AckMode::Delayed, 12000);
+    revoke(late);
+    ASSERT_TRUE(testsupport::runUntil([&] { return revokeCommandsToFay() >= 1; }));
+    advance(10000);
+    EXPECT_TRUE(ui.alerts.contains(failed));
+    EXPECT_EQ(late->msgType, 0) << "nothing is acknowledged yet";
+    EXPECT_FALSE(ui.toasts.contains(wentThrough));
+    advance(3000);
+    ASSERT_TRUE(testsupport::runUntil([&] { return late->msgType == 91; }));
+    EXPECT_EQ(ui.toasts.filter(wentThrough).size(), 1) << ui.toasts.join('\n').toStdString();
+    EXPECT_EQ(RevokedMeta::fromJSON(late->text)->fpForMessage, late->fingerPrintOfProtocal);
+    EXPECT_EQ(RevokedMeta::fromJSON(bodyOf(fay.messagesOfTypeu(3).last()).value("m").toString())->fpForMessage,
+        late->fingerPrintOfProtocal)
+        << "Fay was told of the same message";
+
+    // Never acknowledged: told failed once, and nothing changes afterwards.
+    server->setAckMode(FakeImServer::AckMode::Immediate);
+    const CVXMessage::Ptr lost = sendMine(chat, QStringLiteral("never acknowledged"));
+    server->setAckMode(FakeImServer::AckMode::Never);
+    ui.alerts.clear();
+    ui.toasts.clear();
+    revoke(lost);
+    advance(30000);
+    EXPECT_EQ(ui.alerts.filter(failed).size(), 1);
+    EXPECT_EQ(lost->msgType, 0);
+    EXPECT_FALSE(ui.toasts.contains(wentThrough));
 }
 
 TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels)

@@ -42,30 +42,51 @@ bool MessageRevokingManager::revokeCmdBeRecieved(const QString& fp)
         return false;
     const std::shared_ptr<MessageBeRevoke> record = it.value();
     beRevokingMessages_.erase(it);
+    const bool toldFailed = toldFailed_.remove(fp);
     fireRevokeSucess(fp, record);
+    if (toldFailed)
+        IMClientUi::current().showToastInfo(BasicTool::localizedString(QStringLiteral("im_revoke_went_through")));
     return true;
 }
 
 bool MessageRevokingManager::revokeCmdBeLost(const QString& fp)
 {
+    toldFailed_.remove(fp);
     return beRevokingMessages_.remove(fp) > 0;
 }
 
 namespace {
+// The fingerprint a revoke names: the parent one in a group.
+QString fingerprintNamed(const MessageBeRevoke& r)
+{
+    if (!r.message)
+        return QString();
+    return r.chatType == 2 ? r.message->fingerPrintOfParent : r.message->fingerPrintOfProtocal;
+}
+
 // The fingerprint a revoke names and the record, as the start made them.
 std::optional<RevokedMeta> metaFor(const MessageBeRevoke& r, QString* fpForMessage)
 {
     if (!r.message)
         return std::nullopt;
+    *fpForMessage = fingerprintNamed(r);
     if (r.chatType == 2) {
-        *fpForMessage = r.message->fingerPrintOfParent;
         const bool own = r.message->isOutgoing();
         return MessageRevokingManager::constructRevokedMetaForOperator(
             *fpForMessage, own ? QString() : r.message->senderId, own ? QString() : r.message->senderDisplayName);
     }
-    *fpForMessage = r.message->fingerPrintOfProtocal;
     return MessageRevokingManager::constructRevokedMetaForOperator(*fpForMessage, QString(), QString());
 }
+}
+
+void MessageRevokingManager::revokeToldFailed(const QString& fpForMessage)
+{
+    if (fpForMessage.isEmpty())
+        return;
+    for (auto it = beRevokingMessages_.cbegin(); it != beRevokingMessages_.cend(); ++it) {
+        if (it.value() && fingerprintNamed(*it.value()) == fpForMessage)
+            toldFailed_.insert(it.key());
+    }
 }
 
 void MessageRevokingManager::fireRevokeSucess(

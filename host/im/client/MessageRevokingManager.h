@@ -9,6 +9,7 @@
 #include "im/store/RevokedMeta.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 class MessageRevokingManager {
@@ -27,7 +28,17 @@ public:
     bool revokeCmdBeRecieved(const QString& fp);
     bool revokeCmdBeLost(const QString& fp);
     void fireRevokeSucess(const QString& fpForRevokeCmd, const std::shared_ptr<MessageBeRevoke>& messageBeRevoke);
-    void clear() { beRevokingMessages_.clear(); }
+    // The chat screen told the person that revoking this message (its
+    // fingerprint, the parent one in a group) failed: its wait ran out. The
+    // command may still have reached the server, and so the others; an
+    // acknowledgement that comes after all still completes the revoke, and
+    // then the person is told that it went through.
+    void revokeToldFailed(const QString& fpForMessage);
+    void clear()
+    {
+        beRevokingMessages_.clear();
+        toldFailed_.clear();
+    }
     int pendingCount() const { return int(beRevokingMessages_.size()); }
 
     // The chat screen's revoke action: checks the time limit (alert when too
@@ -55,4 +66,6 @@ private:
     static void updateAlarmForOwnRevoke(const MessageBeRevoke& record);
 
     QHash<QString, std::shared_ptr<MessageBeRevoke>> beRevokingMessages_;
+    // Command fingerprints of pending revokes already told failed.
+    QSet<QString> toldFailed_;
 };

@@ -3,9 +3,10 @@
 #include "im/client/IMClientUi.h"
 #include "ui/ProgressHUD.h"
 
-MessageRevokingProgess::MessageRevokingProgess(QWidget* parent)
+MessageRevokingProgess::MessageRevokingProgess(QWidget* parent, std::function<void(const QString& fp)> toldFailed)
     : ProgressHUDTimmer(kDelayMs, kText())
     , parent_(parent)
+    , toldFailed_(std::move(toldFailed))
 {
 }
 
@@ -20,8 +21,11 @@ void MessageRevokingProgess::show(const QString& fp)
     setOnTimeoutObserver([this] {
         IMClientUi::current().showAlertWarn(kFailed());
         showLoginProgressGUI(false, parent_);
+        const QString failed = fpForMessage_;
         fpForMessage_ = QString();
         waiting_ = false;
+        if (toldFailed_)
+            toldFailed_(failed);
     });
     showProgressing(true, parent_);
 }

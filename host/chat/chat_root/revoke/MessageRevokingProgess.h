@@ -1,11 +1,14 @@
 #pragma once
 // "消息撤回中" while a revoke waits for the server's acknowledgement; after
-// 10 s without one the failure is shown. Only the awaited fingerprint hides it.
+// 10 s without one the failure is shown, and whoever asked is told which
+// message it was (its revoke may still complete later). Only the awaited
+// fingerprint hides it.
 #include "app/LanguageManager.h"
 #include "im/base/ProgressHUDTimmer.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class MessageRevokingProgess : public ProgressHUDTimmer {
 public:
@@ -16,7 +19,8 @@ public:
     }
     static constexpr int kDelayMs = 10000;
 
-    explicit MessageRevokingProgess(QWidget* parent);
+    // toldFailed: called with the message fingerprint once its failure was shown.
+    explicit MessageRevokingProgess(QWidget* parent, std::function<void(const QString& fp)> toldFailed = {});
     void show(const QString& fp);
     // Unforced, only for the awaited fingerprint; true when it hid.
     bool hide(bool forced, const QString& fp);
@@ -25,6 +29,7 @@ public:
 
 private:
     QPointer<QWidget> parent_;
+    std::function<void(const QString& fp)> toldFailed_;
     QString fpForMessage_;
     bool waiting_ = false;
 };
