@@ -22,6 +22,7 @@
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
 #include "os/Log.h"
+#include "os/Reachability.h"
 #include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -109,6 +110,11 @@ AppDelegate::AppDelegate(std::shared_ptr<IMClientBridge> im, QObject* parent)
 {
     gShared = this;
     QPointer<AppDelegate> weak(this);
+    // The natural moment to try a failed IM login again: the network is back.
+    connect(&Reachability::instance(), &Reachability::statusChanged, this, [weak](int status) {
+        if (weak && status != Reachability::NotReachable && weak->imLoginWaitsForRetry_)
+            weak->retryIMLogin();
+    });
     AppHooks::setMainViewControllerProvider(
         [weak]() -> ViewController* { return weak ? weak->getMainViewController() : nullptr; });
     LanguageManager::provideAppTexts();
@@ -285,21 +291,75 @@ void AppDelegate::initIMAndSwitchToMain()
             return;
         MyDataBase::sharedInstance();
         weak->im_->initQuorvalink();
-        std::shared_ptr<IMClientBridge> im = weak->im_;
-        weak->ensureIMUserInfoWithCompletion([weak, im] {
-            const auto user = im->localUserInfo();
-            if (user && !user->user_uid().isEmpty()) {
-                if (weak)
-                    weak->connectToIMServer();
-            } else {
-                Log::warn(kTag + QStringLiteral("没有 IM 用户，跳过 IM 连接"));
-            }
-            DispatchQueue::main().async([weak] {
-                if (weak)
-                    weak->switchToMainViewController();
-            });
+        weak->ensureIMUserInfoAndConnect([weak] {
+            if (weak)
+                weak->switchToMainViewController();
         });
     });
+}
+
+void AppDelegate::ensureIMUserInfoAndConnect(std::function<void()> thenOnMain)
+{
+    QPointer<AppDelegate> weak(this);
+    std::shared_ptr<IMClientBridge> im = im_;
+    ensureIMUserInfoWithCompletion([weak, im, thenOnMain] {
+        const auto user = im->localUserInfo();
+        if (user && !user->user_uid().isEmpty()) {
+            if (weak)
+                weak->connectToIMServer();
+        } else {
+            Log::warn(kTag + QStringLiteral("没有 IM 用户，跳过 IM 连接"));
+        }
+        DispatchQueue::main().async(thenOnMain);
+    });
+}
+
+void AppDelegate::retryIMLogin()
+{
+    if (imLoginRetrying_ || !mainViewController_)
+        return;
+    imLoginRetrying_ = true;
+    Log::info(kTag + QStringLiteral("重试 IM HTTP 登录"));
+    QPointer<AppDelegate> weak(this);
+    imStartQueue().async([weak] {
+        if (!weak)
+            return;
+        weak->ensureIMUserInfoAndConnect([weak] {
+            if (!weak)
+                return;
+            weak->imLoginRetrying_ = false;
+            if (weak->keyringLockedAtIMStart_.exchange(false))
+                weak->tellOfLockedKeyring();
+            weak->tellOfFailedIMLoginIfAny();
+        });
+    });
+}
+
+void AppDelegate::tellOfFailedIMLoginIfAny()
+{
+    if (!imLoginFailedAtIMStart_.exchange(false)) {
+        if (const auto user = im_->localUserInfo(); user && !user->user_uid().isEmpty())
+            imLoginWaitsForRetry_ = false;
+        return;
+    }
+    imLoginWaitsForRetry_ = true;
+    if (!window_ || !mainViewController_)
+        return;
+    ViewController* over = window_->topMostViewController();
+    // A try that failed again while the notice is still up says nothing new.
+    if (!over || over->objectName() == QLatin1String("imLoginFailedAlert"))
+        return;
+    const LanguageManager& texts = LanguageManager::sharedManager();
+    auto* alert = new AlertController(texts.localizedString(QStringLiteral("im_http_login_failed_title")),
+        texts.localizedString(QStringLiteral("im_http_login_failed")));
+    alert->setObjectName(QStringLiteral("imLoginFailedAlert"));
+    QPointer<AppDelegate> weak(this);
+    alert->addAction({ texts.localizedString(QStringLiteral("general_retry")), AlertAction::Style::Default, [weak] {
+                          if (weak)
+                              weak->retryIMLogin();
+                      } });
+    alert->addAction({ texts.localizedString(QStringLiteral("general_cancel")), AlertAction::Style::Cancel, {} });
+    over->presentViewController(alert, true);
 }
 
 void AppDelegate::switchToMainViewController()
@@ -317,6 +377,7 @@ void AppDelegate::switchToMainViewController()
     });
     if (keyringLockedAtIMStart_.exchange(false))
         tellOfLockedKeyring();
+    tellOfFailedIMLoginIfAny();
 }
 
 void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completion)
@@ -353,8 +414,14 @@ void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completio
         }
         QPointer<AppDelegate> weak(this);
         loginToIMServerWithEmail(email, productToken, [weak, completion](bool ok) {
-            if (!ok && weak)
+            if (!ok && weak) {
                 weak->restoreUserInfoIfNeeded();
+                // Without a kept IM user the chats cannot connect: the main
+                // tabs tell it once they show.
+                const auto user = weak->im_->localUserInfo();
+                if (!user || user->user_uid().isEmpty())
+                    weak->imLoginFailedAtIMStart_ = true;
+            }
             completion();
         });
         return;
@@ -552,6 +619,8 @@ void AppDelegate::logout(bool keepDeviceToken)
     defaults.removeObjectForKey(EmailLoginAPIManager::kRefreshTokenKey);
     defaults.synchronize();
     mainViewController_ = nullptr;
+    imLoginWaitsForRetry_ = false;
+    imLoginFailedAtIMStart_ = false;
     Log::info(kTag + QStringLiteral("已退出登录"));
 }
 

@@ -75,6 +75,12 @@ public:
     // whose token is gone) before a fresh IM login.
     void forgetIMUserInfo();
     void connectToIMServer();
+    // After the IM HTTP login failed and no IM user was kept, the main tabs
+    // run without chats: the person is told ("imLoginFailedAlert", whose
+    // first button tries again), and the login is tried again when the
+    // network comes back. Main queue; one try at a time.
+    void retryIMLogin();
+    bool isWaitingToRetryIMLogin() const { return imLoginWaitsForRetry_; }
 
     void applicationWillTerminate();
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
@@ -112,6 +118,15 @@ private:
     // tabs (an alert over the waiting screen would go with it), not logged out.
     void tellOfLockedKeyring();
     std::atomic<bool> keyringLockedAtIMStart_ { false };
+    // The user check, then the login packet when it found an IM user; then
+    // thenOnMain on the main queue. Runs on the IM start queue.
+    void ensureIMUserInfoAndConnect(std::function<void()> thenOnMain);
+    // Main queue, after an IM start or a retry: tells of a failed IM HTTP
+    // login that left no IM user (once, while no such notice is up).
+    void tellOfFailedIMLoginIfAny();
+    std::atomic<bool> imLoginFailedAtIMStart_ { false };
+    bool imLoginWaitsForRetry_ = false;
+    bool imLoginRetrying_ = false;
 
     std::shared_ptr<IMClientBridge> im_;
     QPointer<ApplicationWindow> window_;

@@ -152,7 +152,7 @@ void FakeImRest::routeControls(HttpServer& server)
     const auto reply = [](const QJsonObject& o, int status = 200) {
         return Response::json(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
     };
-    static const QRegularExpression callKey(QStringLiteral("^\\d+/\\d+/\\d+$"));
+    static const QRegularExpression callKey(QStringLiteral("^-?\\d+/-?\\d+/-?\\d+$"));
     server.route("POST", QStringLiteral("/control/hold"), [this, body, reply](const Request& r) {
         const QString call = body(r).value("call").toString();
         if (!callKey.match(call).hasMatch())

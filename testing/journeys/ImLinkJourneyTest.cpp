@@ -2,8 +2,9 @@
 // closed is there when it starts again, a message on a link that broke before
 // its ACK is there once the link is back, a link token the server no longer
 // takes leads to the login, a second phone logging in to the same account
-// tells the first one, and the previews of a location and of a short video
-// reach their receiver.
+// tells the first one, the previews of a location and of a short video
+// reach their receiver, and an IM login the server did not answer is told and
+// tried again.
 #include "JourneyFixture.h"
 #include "SoundFiles.h"
 #include "harness/TestSupport.h"
@@ -210,6 +211,40 @@ TEST_F(ImLinkJourney, ALinkTokenTheServerNoLongerTakesLeadsToTheLoginAndMessages
         return;
     ASSERT_GE(bob.waitForRow("chat.messageList", holding("glad to be back")), 0) << bob.error().toStdString();
     ASSERT_TRUE(ada.shot("messages-flow-again"));
+    EXPECT_TRUE(ada.answers()) << ada.error().toStdString();
+}
+
+// The IM server's login call gets no answer in time at Ada's first login:
+// the tabs come with the notice that her chats are not connected, and its
+// retry, once the server answers again, connects them.
+TEST_F(ImLinkJourney, AnIMLoginTheServerDidNotAnswerIsToldAndItsRetryConnectsTheChats)
+{
+    JourneyApp& ada = launch("im-login-unanswered");
+    ASSERT_TRUE(ada.start()) << ada.error().toStdString();
+    skipOnboarding(ada);
+    if (HasFatalFailure())
+        return;
+    const QJsonObject manifest = world().manifest();
+    const QJsonObject loginCall { { "call", "1017/-1/-1" } };
+    ASSERT_EQ(imRestControl(manifest, "/control/hold", loginCall).value("held").toInt(-1), 0);
+    logIn(ada, QStringLiteral("ada@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.waitForText("alertTitleLabel", [](const QString& t) { return t == "聊天未连接"; }))
+        << ada.error().toStdString();
+    EXPECT_EQ(ada.text("alertMessageLabel").toStdString(),
+        "登录聊天服务失败，暂时无法收发消息。网络恢复时会自动重试，您也可以点击“重试”。");
+    ASSERT_TRUE(ada.shot("im-login-unanswered"));
+    EXPECT_EQ(linkLogins(ada), 0);
+
+    ASSERT_GE(imRestControl(manifest, "/control/release", loginCall).value("released").toInt(-1), 1);
+    ASSERT_TRUE(ada.tap("alertAction0")) << ada.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil([&] { return linkLogins(ada) >= 1; }, JourneyApp::kWaitMs))
+        << ada.output().right(3000).toStdString();
+    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("messages.title", [](const QString& t) { return t == "消息"; }))
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("im-login-retried"));
     EXPECT_TRUE(ada.answers()) << ada.error().toStdString();
 }
 

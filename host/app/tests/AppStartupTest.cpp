@@ -337,7 +337,11 @@ TEST_F(AppStartupTest, ALockedKeyringAtTheIMStartIsToldAndLogsInNobody)
     EXPECT_EQ(restLogins(), 0);
 }
 
-TEST_F(AppStartupTest, EmailAsUidWithFailingHttpLoginStaysOffline)
+// An IM HTTP login that fails with no IM user kept leaves the chats without a
+// link: the person is told over the main tabs and can try again, and the
+// login is tried again by itself when the network comes back. No login
+// packet goes out for nobody.
+TEST_F(AppStartupTest, AFailedIMLoginWithoutAKeptUserIsToldAndTriedAgain)
 {
     UserDefaults::standard().setString("im_user_uid", "bob@example.com");
     UserDefaults::standard().setString("veneer_prefs_saved_email", "bob@example.com");
@@ -347,8 +351,54 @@ TEST_F(AppStartupTest, EmailAsUidWithFailingHttpLoginStaysOffline)
     ASSERT_TRUE(reachesMainTabs());
     EXPECT_EQ(restLogins(), 1);
     EXPECT_FALSE(UserDefaults::standard().contains("im_user_uid")) << "an e-mail is not an IM id";
+    const LanguageManager& texts = LanguageManager::sharedManager();
+    const auto failureShown = [&] {
+        AlertController* alert = topAlert();
+        if (!alert || alert->objectName() != "imLoginFailedAlert")
+            return static_cast<AlertController*>(nullptr);
+        EXPECT_EQ(alert->alertTitle(), texts.localizedString("im_http_login_failed_title"));
+        EXPECT_EQ(alert->message(), texts.localizedString("im_http_login_failed"));
+        QStringList offered;
+        for (const AlertAction& action : alert->actions())
+            offered << action.title;
+        EXPECT_EQ(offered, (QStringList { "重试", "取消" }));
+        return alert;
+    };
+    const auto tap = [&](AlertController* alert, const char* button) {
+        auto* b = alert->view()->findChild<QAbstractButton*>(button);
+        ASSERT_TRUE(b) << button;
+        b->click();
+        EXPECT_TRUE(
+            testsupport::runUntil([&] { return !qobject_cast<AlertController*>(window.topMostViewController()); }));
+    };
+    AlertController* alert = failureShown();
+    ASSERT_TRUE(alert);
     testsupport::drainEvents();
     EXPECT_EQ(imLogins(), 0);
+    EXPECT_FALSE(testsupport::screenshot(window.contentView(), QStringLiteral("im-login-failed")).isNull());
+
+    // Try again while the server still refuses: told again.
+    tap(alert, "alertAction0");
+    ASSERT_TRUE(testsupport::runUntil([&] { return restLogins() == 2; }, 10000));
+    alert = failureShown();
+    ASSERT_TRUE(alert);
+    tap(alert, "alertAction1");
+    EXPECT_TRUE(app->isWaitingToRetryIMLogin());
+    EXPECT_EQ(imLogins(), 0);
+
+    // The server knows Bob now; the network goes and comes back.
+    rest.addUser(QJsonObject { { "user_uid", "10002" }, { "user_mail", "bob@example.com" }, { "nickname", "Bob" } },
+        QString(), "product-token-bob");
+    Reachability::instance().setStatusForTesting(Reachability::NotReachable);
+    testsupport::drainEvents();
+    EXPECT_EQ(restLogins(), 2) << "no try without a network";
+    Reachability::instance().setStatusForTesting(Reachability::ReachableViaWiFi);
+    ASSERT_TRUE(testsupport::runUntil([&] { return imServer.isOnline("10002"); }, 10000));
+    EXPECT_EQ(restLogins(), 3);
+    EXPECT_EQ(UserDefaults::standard().stringForKey("im_user_uid"), "10002");
+    EXPECT_FALSE(app->isWaitingToRetryIMLogin());
+    testsupport::drainEvents();
+    EXPECT_FALSE(qobject_cast<AlertController*>(window.topMostViewController())) << "nothing more is told";
 }
 
 TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)

@@ -123,7 +123,7 @@ TEST(LanguageManager, FourFullTablesOfTheSameKeys)
     for (const auto* table : tables) {
         QStringList keys = table->keys();
         keys.sort();
-        EXPECT_EQ(keys.size(), 1009);
+        EXPECT_EQ(keys.size(), 1011);
         EXPECT_EQ(keys, chineseKeys);
         for (auto it = table->cbegin(); it != table->cend(); ++it)
             EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
