@@ -5,6 +5,7 @@
 #include "os/Log.h"
 #include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
+#include "ui/LoadFailedView.h"
 
 #include <QList>
 
@@ -23,6 +24,14 @@ const char* textIn(const NativeText& row, int language)
         return row.zh;
     }
 }
+
+// The failed-load view of platform/ui speaks the host's catalogue, whichever
+// screen makes it first.
+const bool kLoadFailedViewSpeaksTheCatalogue = [] {
+    LoadFailedView::setTextSource(
+        [](const QString& key) { return LanguageManager::sharedManager().localizedString(key); });
+    return true;
+}();
 
 } // namespace
 

@@ -160,9 +160,7 @@ void FriendsReqViewController::viewDidLoad()
     hint->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     hintLine->addWidget(hint);
     column->addWidget(layoutTableEmptyHint_);
-    loadFailed_ = new LoadFailedView(
-        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadDatas(); },
-        view());
+    loadFailed_ = LoadFailedView::standard([this] { loadDatas(); }, view());
     loadFailed_->hide();
     column->addWidget(loadFailed_);
     QPointer<FriendsReqViewController> weak(this);

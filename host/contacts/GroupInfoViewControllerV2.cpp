@@ -117,10 +117,7 @@ void GroupInfoViewControllerV2::setupUI()
     membersColumn->addWidget(membersCollectionView_);
     // A member list that could not be read is no group of nobody: the grid
     // gives way to the failure and a retry until a load succeeds.
-    membersFailed_ = new LoadFailedView(
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
-        [this] { loadGroupMembers(); }, members);
+    membersFailed_ = LoadFailedView::standard([this] { loadGroupMembers(); }, members);
     membersFailed_->setFixedHeight(GroupInfoRules::kMinGridHeight);
     membersFailed_->hide();
     membersColumn->addWidget(membersFailed_);

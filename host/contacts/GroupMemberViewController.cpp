@@ -164,9 +164,7 @@ void GroupMemberViewController::initGUI()
     layoutTableEmptyHint_->setAlignment(Qt::AlignCenter);
     layoutTableEmptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     column->addWidget(layoutTableEmptyHint_);
-    loadFailed_ = new LoadFailedView(
-        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadDatas(); },
-        root);
+    loadFailed_ = LoadFailedView::standard([this] { loadDatas(); }, root);
     loadFailed_->hide();
     column->addWidget(loadFailed_);
     setOkButtonForSelected(0);

@@ -153,10 +153,7 @@ RedPacketMemberPicker::RedPacketMemberPicker(const QString& groupId, const QStri
     , list_(new QListView(panel_))
     , empty_(new QLabel(text("picker_empty"), list_))
     , loading_(new QLabel(QStringLiteral("…"), panel_))
-    , failed_(new LoadFailedView(
-          LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
-          LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
-          [this] { loadGroupMembers(); }, panel_))
+    , failed_(LoadFailedView::standard([this] { loadGroupMembers(); }, panel_))
 {
     setObjectName(QStringLiteral("redPacketPicker"));
     setAttribute(Qt::WA_StyledBackground);

@@ -167,10 +167,7 @@ void RedPacketSendSheetView::setupUI()
     scroll->setWidget(currencyStrip_);
     column->addWidget(scroll);
     currencyScroll_ = scroll;
-    currencyFailed_ = new LoadFailedView(
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
-        [this] { fetchWalletCurrencies(); }, panel_);
+    currencyFailed_ = LoadFailedView::standard([this] { fetchWalletCurrencies(); }, panel_);
     currencyFailed_->setObjectName(name("currencyFailed"));
     currencyFailed_->setFixedHeight(96);
     currencyFailed_->hide();

@@ -207,9 +207,7 @@ void PhotosViewController::viewDidLoad()
     layoutTableEmptyHint_->setAlignment(Qt::AlignCenter);
     layoutTableEmptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     column->addWidget(layoutTableEmptyHint_, 1);
-    loadFailed_ = new LoadFailedView(
-        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadDatas(); },
-        root);
+    loadFailed_ = LoadFailedView::standard([this] { loadDatas(); }, root);
     loadFailed_->hide();
     column->addWidget(loadFailed_, 1);
 

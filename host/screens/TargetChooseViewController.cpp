@@ -118,10 +118,7 @@ QWidget* TargetChooseViewController::loadView()
 
     // Members that could not be fetched are not a group without members: the
     // list gives way to the failure and a retry until a load succeeds.
-    loadFailedView_ = new LoadFailedView(
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")),
-        [this] { loadDatas(currentTab_); }, root);
+    loadFailedView_ = LoadFailedView::standard([this] { loadDatas(currentTab_); }, root);
     loadFailedView_->hide();
     layout->addWidget(loadFailedView_, 1);
     return root;

@@ -209,10 +209,7 @@ void VoicesViewController::viewDidLoad()
     emptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64; font-size: 14px;")));
     layout->addWidget(grid_, 1);
     layout->addWidget(emptyHint_, 1);
-    loadFailed_ = new LoadFailedView(
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")),
-        LanguageManager::sharedManager().localizedString(QStringLiteral("general_retry")), [this] { loadDatas(); },
-        view());
+    loadFailed_ = LoadFailedView::standard([this] { loadDatas(); }, view());
     layout->addWidget(loadFailed_, 1);
     connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) { clickCellToPlay(index.row()); });
     refreshUI();

@@ -6,6 +6,30 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+std::function<QString(const QString&)>& textSource()
+{
+    static std::function<QString(const QString&)> source;
+    return source;
+}
+
+QString textFor(const QString& key)
+{
+    return textSource() ? textSource()(key) : key;
+}
+} // namespace
+
+void LoadFailedView::setTextSource(std::function<QString(const QString& key)> source)
+{
+    textSource() = std::move(source);
+}
+
+LoadFailedView* LoadFailedView::standard(std::function<void()> onRetry, QWidget* parent)
+{
+    return new LoadFailedView(textFor(QStringLiteral("general_load_failed")), textFor(QStringLiteral("general_retry")),
+        std::move(onRetry), parent);
+}
+
 LoadFailedView::LoadFailedView(
     const QString& message, const QString& retryText, std::function<void()> onRetry, QWidget* parent)
     : QWidget(parent)
