@@ -21,6 +21,23 @@ ImServerControls::ImServerControls(FakeImServer& server)
     http_.route("POST", QStringLiteral("/control/hold"), [this](const fakehttp::Request& r) { return hold(r, true); });
     http_.route(
         "POST", QStringLiteral("/control/release"), [this](const fakehttp::Request& r) { return hold(r, false); });
+    http_.route("POST", QStringLiteral("/control/acks"), [this](const fakehttp::Request& r) { return acks(r); });
+}
+
+fakehttp::Response ImServerControls::acks(const fakehttp::Request& request)
+{
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QString mode = body.value(QStringLiteral("mode")).toString();
+    const qint64 delayMs = body.value(QStringLiteral("delayMs")).toInteger();
+    if (mode == QLatin1String("immediate"))
+        server_.setAckMode(FakeImServer::AckMode::Immediate);
+    else if (mode == QLatin1String("never"))
+        server_.setAckMode(FakeImServer::AckMode::Never);
+    else if (mode == QLatin1String("delayed") && delayMs > 0)
+        server_.setAckMode(FakeImServer::AckMode::Delayed, delayMs);
+    else
+        return answer({ { "error", "wants \"mode\": immediate, never, or delayed with \"delayMs\" above 0" } }, 400);
+    return answer({ { "mode", mode } });
 }
 
 fakehttp::Response ImServerControls::hold(const fakehttp::Request& request, bool held)

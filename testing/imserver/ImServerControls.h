@@ -9,6 +9,9 @@
 //   POST /control/hold {"to"}: what the server delivers to "to" waits (a
 //        friend's acceptance, a relayed message); answers {"held": how many wait}
 //   POST /control/release {"to"}: it goes on, in its order; answers {"released": how many}
+//   POST /control/acks {"mode", "delayMs"}: how the server acknowledges what
+//        the clients send from now on: "immediate", "delayed" (after delayMs)
+//        or "never"; answers {"mode"}
 #include "FakeImServer.h"
 #include "httpfake/HttpServer.h"
 
@@ -23,6 +26,7 @@ private:
     fakehttp::Response breakLink(const fakehttp::Request& request);
     fakehttp::Response drop(const fakehttp::Request& request);
     fakehttp::Response hold(const fakehttp::Request& request, bool held);
+    fakehttp::Response acks(const fakehttp::Request& request);
 
     FakeImServer& server_;
     fakehttp::HttpServer http_;

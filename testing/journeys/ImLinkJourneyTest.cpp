@@ -3,8 +3,9 @@
 // its ACK is there once the link is back, a link token the server no longer
 // takes leads to the login, a second phone logging in to the same account
 // tells the first one, the previews of a location and of a short video
-// reach their receiver, and an IM login the server did not answer is told and
-// tried again.
+// reach their receiver, an IM login the server did not answer is told and
+// tried again, and a revoke told failed that the server acknowledges late is
+// told done, as its receiver sees it.
 #include "JourneyFixture.h"
 #include "SoundFiles.h"
 #include "harness/TestSupport.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -245,6 +247,48 @@ TEST_F(ImLinkJourney, AnIMLoginTheServerDidNotAnswerIsToldAndItsRetryConnectsThe
     ASSERT_TRUE(ada.waitForText("messages.title", [](const QString& t) { return t == "消息"; }))
         << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("im-login-retried"));
+    EXPECT_TRUE(ada.answers()) << ada.error().toStdString();
+}
+
+// The server acknowledges Ada's revoke only after twenty seconds, while the
+// command has gone on to Bob at once: at ten seconds Ada is told the revoke
+// failed, and when the acknowledgement comes she is told it went through, and
+// her chat shows the message revoked, as Bob's does.
+TEST_F(ImLinkJourney, ARevokeToldFailedThatTheServerAcknowledgesLateIsToldDoneAsTheReceiverSeesIt)
+{
+    const auto pair = startAdaAndBobInTheirChat("revoke-late");
+    if (!pair)
+        return;
+    JourneyApp& ada = *pair->ada;
+    JourneyApp& bob = *pair->bob;
+    const QString line = QStringLiteral("I take this back");
+    say(ada, line);
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding(line)), 0) << bob.error().toStdString();
+    const QString acks = imControls() + QStringLiteral("/control/acks");
+    ASSERT_EQ(worldControl(acks, QJsonObject { { "mode", "delayed" }, { "delayMs", 20000 } }).value("mode").toString(),
+        "delayed");
+    const auto acksAgain = qScopeGuard([&] { worldControl(acks, QJsonObject { { "mode", "immediate" } }); });
+    const int row = ada.waitForRow("chat.messageList", holding(line));
+    ASSERT_GE(row, 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("chat.messageList", row, "bubble", 800)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapMenuItem("chat.messageMenu", "chat.menu.revoke")) << ada.error().toStdString();
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding(QStringLiteral("撤回了一条消息"))), 0)
+        << "the command reached Bob at once: " << bob.error().toStdString();
+
+    ASSERT_TRUE(ada.waitForText("alertMessageLabel", [](const QString& t) {
+        return t == "消息撤回失败，请稍后重试！";
+    })) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("revoke-told-failed"));
+    ASSERT_TRUE(ada.tap("alertAction0")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("toastText", [](const QString& t) {
+        return t.contains("刚才的撤回已生效，消息已撤回！");
+    })) << ada.error().toStdString();
+    ASSERT_GE(ada.waitForRow("chat.messageList", holding(QStringLiteral("你撤回了一条消息"))), 0)
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("revoke-went-through"));
+    EXPECT_LT(ada.waitForRow("chat.messageList", holding(line), 2000), 0) << "her words are gone from her chat";
     EXPECT_TRUE(ada.answers()) << ada.error().toStdString();
 }
 
