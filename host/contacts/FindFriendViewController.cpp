@@ -13,6 +13,7 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
+#include "ui/LoadFailedView.h"
 #include "ui/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -313,6 +314,10 @@ void FindFriendResultViewController::viewDidLoad()
     layoutTableEmptyHint_->setAlignment(Qt::AlignCenter);
     layoutTableEmptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     column->addWidget(layoutTableEmptyHint_);
+    failedView_ = new LoadFailedView(
+        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadData(); },
+        view());
+    column->addWidget(failedView_);
     refreshUI();
     loadData();
 }
@@ -344,14 +349,14 @@ void FindFriendResultViewController::loadData()
     QPointer<FindFriendResultViewController> weak(this);
     HttpRestHelper::sharedInstance().submitGetRandomFindFriendsToServer(
         me ? me->user_uid() : QString(), sexConditionForInit_, onlineConditionForInit_,
-        [weak](bool success, QList<std::shared_ptr<UserEntity>> users, RestOutcome) {
+        [weak](bool success, QList<std::shared_ptr<UserEntity>> users, RestOutcome outcome) {
             if (!weak)
                 return;
-            if (!success) {
+            // A server that answered without a list has no more users to
+            // offer; a search that failed or was refused found nothing yet.
+            weak->loadFailed_ = !success && outcome != RestOutcome::Ok;
+            if (!success && !weak->loadFailed_)
                 BasicTool::showAlertError(text(QStringLiteral("find_friend_no_more")), weak);
-                weak->refreshUI();
-                return;
-            }
             weak->model_->setUsers(std::move(users));
             weak->refreshUI();
         },
@@ -362,5 +367,6 @@ void FindFriendResultViewController::refreshUI()
 {
     const bool empty = model_->rowCount() == 0;
     tableView_->setVisible(!empty);
-    layoutTableEmptyHint_->setVisible(empty);
+    layoutTableEmptyHint_->setVisible(empty && !loadFailed_);
+    failedView_->setVisible(empty && loadFailed_);
 }

@@ -9,8 +9,9 @@
 // "findFriend.precise" (panels), "findFriend.online.all|online|offline",
 // "findFriend.sex.all|man|woman" (condition buttons, tags as sent),
 // "findFriend.idOrMail", "findFriend.submit", "findFriend.maxHint";
-// "findFriendResult.list", "findFriendResult.empty"; the result screen's
-// "换一批" is its navigation bar's right button.
+// "findFriendResult.list", "findFriendResult.empty" (no users to offer),
+// the LoadFailedView's widgets (a batch that could not be read, with its
+// retry); the result screen's "换一批" is its navigation bar's right button.
 #include "ui/ViewController.h"
 
 #include <QAbstractListModel>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <memory>
 
+class LoadFailedView;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -94,4 +96,6 @@ private:
     FindFriendResultModel* model_ = nullptr;
     QListView* tableView_ = nullptr;
     QLabel* layoutTableEmptyHint_ = nullptr;
+    LoadFailedView* failedView_ = nullptr;
+    bool loadFailed_ = false; // the last batch could not be read
 };

@@ -108,14 +108,45 @@ TEST_F(FindFriend, ARandomBatchByTheChosenConditionsReloadsAndFails)
     EXPECT_FALSE(row.male);
     testsupport::screenshot(window->contentView(), QStringLiteral("find-friend-results"));
 
-    rest->on(1008, 3, 23, [](const RestCall&) { return RestReply::refused(); });
-    window->contentView()->findChild<QAbstractButton*>(QStringLiteral("navRightButton"))->click();
-    ASSERT_TRUE(topAlert());
-    EXPECT_EQ(topAlert()->message(), QStringLiteral("您确认\"换一批\"吗？"));
-    choose(QStringLiteral("确认"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return topAlert() != nullptr; }));
-    EXPECT_EQ(topAlert()->message(), QStringLiteral("很遗憾，没有更多结果！"));
-    choose(topAlert()->actions().first().title);
-    EXPECT_EQ(results->model()->rowCount(), 0);
-    EXPECT_TRUE(find(results, "findFriendResult.empty")->isVisibleTo(results->view()));
+    // A batch that could not be read is a failure with its retry; only a
+    // server that answered without users has no more results. Each case
+    // changes what the screen shows, so its answer is seen to have come.
+    const auto shown = [&](const char* name) { return find(results, name)->isVisibleTo(results->view()); };
+    const struct {
+        const char* what;
+        std::function<void()> serve;
+        QString alert;
+        bool failed;
+    } batches[] = {
+        { "refused", [&] { rest->on(1008, 3, 23, [](const RestCall&) { return RestReply::refused(); }); }, {}, true },
+        { "no list", [&] { rest->on(1008, 3, 23, [](const RestCall&) { return RestReply::ok(""); }); },
+            QStringLiteral("很遗憾，没有更多结果！"), false },
+        { "network away", [&] { http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Drop); }, {}, true },
+    };
+    bool lastFailed = false;
+    for (const auto& b : batches) {
+        b.serve();
+        if (lastFailed) {
+            tap(find(results, "loadFailed.retry"));
+        } else {
+            window->contentView()->findChild<QAbstractButton*>(QStringLiteral("navRightButton"))->click();
+            ASSERT_TRUE(topAlert());
+            EXPECT_EQ(topAlert()->message(), QStringLiteral("您确认\"换一批\"吗？"));
+            choose(QStringLiteral("确认"));
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] {
+            return shown(b.failed ? "loadFailed.message" : "findFriendResult.empty")
+                && (b.alert.isEmpty() || topAlert());
+        })) << b.what;
+        EXPECT_EQ(topAlert() ? topAlert()->message() : QString(), b.alert) << b.what;
+        if (topAlert())
+            choose(topAlert()->actions().first().title);
+        EXPECT_EQ(results->model()->rowCount(), 0) << b.what;
+        EXPECT_NE(shown("loadFailed.message"), shown("findFriendResult.empty")) << b.what;
+        if (b.failed)
+            testsupport::screenshot(window->contentView(), QStringLiteral("find-friend-results-failed"));
+        lastFailed = b.failed;
+        http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
+        rest->off(1008, 3, 23);
+    }
 }
