@@ -65,7 +65,10 @@ void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)
                 if (weak)
                     reply.success(true);
             },
-            [reply](const QString& reason) { reply.error(QStringLiteral("FRIEND_REQUEST_REFUSED"), reason); });
+            [weak, reply](const QString& reason) {
+                if (weak)
+                    reply.error(QStringLiteral("FRIEND_REQUEST_REFUSED"), reason);
+            });
         if (uid.isEmpty())
             reply.error(QStringLiteral("FRIEND_REQUEST_REFUSED"), QStringLiteral(""));
     });

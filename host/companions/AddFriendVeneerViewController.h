@@ -1,9 +1,11 @@
 #pragma once
 // The add-friend screen's host ("com.oru.chat/addfriend", entry type 19):
 // looks a user up by e-mail address or uid and sends that user a friend
-// request with a greeting. Every call is answered: a refused request answers
-// the error "FRIEND_REQUEST_REFUSED" with the refusal's text (after its
-// alert), and a search the server cannot answer answers null (not found).
+// request with a greeting. Every call is answered: a request answers true
+// once the server acknowledged it; a refused one, or one that did not reach
+// the server, answers the error "FRIEND_REQUEST_REFUSED" with the refusal's
+// text (after its alert); a search the server cannot answer answers a failure
+// (not "not found").
 // Each opening starts on an empty search: the page's engine is kept, and
 // "reloadAddFriend" clears what the last opening left in it. While the host
 // exists, every change of the roster is told to the page as "rosterChanged",

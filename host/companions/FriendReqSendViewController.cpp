@@ -136,14 +136,23 @@ void FriendReqSendViewController::doSendRequest()
     const int maxFriend = me ? BasicTool::getIntValue(me->maxFriend()) : 0;
     QPointer<FriendReqSendViewController> weak(this);
     NavigationController* nav = navigationController();
-    sendAddFriendRequest(friendInfoForInit_->user_uid(), friendInfoForInit_->nickname(), maxFriend,
-        editContent_->toPlainText(), nav ? nav->view() : nullptr, [weak] {
+    // Busy until the server has the request or it was refused: a second tap
+    // meanwhile would send it twice.
+    btnSend_->setEnabled(false);
+    sendAddFriendRequest(
+        friendInfoForInit_->user_uid(), friendInfoForInit_->nickname(), maxFriend, editContent_->toPlainText(),
+        nav ? nav->view() : nullptr,
+        [weak] {
             if (AppDelegate* app = AppDelegate::sharedInstance())
                 app->showUserDefineToast_OK(text(QStringLiteral("friend_request_sent")));
             if (!weak)
                 return;
             if (NavigationController* n = weak->navigationController(); n && n->topViewController() == weak)
                 n->popViewController(true);
+        },
+        [weak](const QString&) {
+            if (weak)
+                weak->btnSend_->setEnabled(true);
         });
 }
 
@@ -180,13 +189,19 @@ void FriendReqSendViewController::sendAddFriendRequest(const QString& uid, const
         refuse(reason);
         return;
     }
-    if (MessageSender::sendAddFriendRequestToServerMessage(uid, say) != 0) {
-        const QString reason
-            = LanguageManager::sharedManager().localizedString(QStringLiteral("friend_request_send_failed"));
-        ui.showAlertWarn(reason);
-        refuse(reason);
-        return;
-    }
-    if (complete)
-        complete();
+    // Sent means the server has it: a packet the core could not hand over,
+    // or one it gave up on after its resends, is told as not sent.
+    MessageSender::sendAddFriendRequestToServerMessageAsync(
+        uid, say, [complete = std::move(complete), refused = std::move(refused)](bool delivered) {
+            if (delivered) {
+                if (complete)
+                    complete();
+                return;
+            }
+            const QString reason
+                = LanguageManager::sharedManager().localizedString(QStringLiteral("friend_request_send_failed"));
+            IMClientUi::current().showAlertWarn(reason);
+            if (refused)
+                refused(reason);
+        });
 }

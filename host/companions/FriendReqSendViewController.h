@@ -4,8 +4,11 @@
 // sending one, shared by every place that sends one: never to oneself, never
 // to a friend, within the friend limit (0 or less: no limit), then the
 // request goes out as an IM command. A refusal is shown as an alert and
-// reported to refused with its text; complete runs only when the request
-// went out. The answer arrives later as IM commands. Main thread.
+// reported to refused with its text; so is a request that did not reach the
+// server (the IM core could not take it, or gave up on it after its resends).
+// complete runs once the server acknowledged the request, which may be many
+// seconds later; the send button is busy until then. The answer of the user
+// asked arrives later as IM commands. Main thread.
 //
 // Widgets: "friendReqSend.avatar", "friendReqSend.nickname", "friendReqSend.uid",
 // "friendReqSend.greeting" (LimitedTextView), "friendReqSend.send".

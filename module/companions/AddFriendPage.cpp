@@ -265,9 +265,14 @@ QCoro::Task<void> AddFriendPage::showAddDialog()
     if (!self || answer != QVariant(1))
         co_return;
     const QString text = message ? message->text().trimmed() : QString("");
+    // The host answers once the server has the request, which can take a
+    // while; meanwhile the add button waits, so one tap sends one request.
+    sendingTo_ = found.userId;
+    refresh();
     const veneer::MethodResponse r = co_await ask(QStringLiteral("sendFriendRequest"), requestArgs(found.userId, text));
     if (!self)
         co_return;
+    sendingTo_.clear();
     const shell::AppStrings now = shell::S(this);
     if (!r.isSuccess()) {
         messages_.append(now.addFriendSendFailed() + QStringLiteral(": ") + errorText(r));
@@ -328,6 +333,7 @@ void AddFriendPage::refresh()
             kit::FontSize::body));
         tip_->setVisible(!tip.isEmpty());
         add_->setVisible(tip.isEmpty());
+        add_->setEnabled(sendingTo_.isEmpty() || sendingTo_ != r.userId);
         stack_->setCurrentWidget(card_);
     }
 }

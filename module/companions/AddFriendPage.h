@@ -55,6 +55,7 @@ private:
     std::optional<QString> error_text_;
     bool searching_ = false;
     bool pendingLookup_ = false, pendingLookupAgain_ = false;
+    QString sendingTo_; // the user whose request the host has not answered yet
     QStringList messages_;
 };
 

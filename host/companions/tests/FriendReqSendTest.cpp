@@ -131,3 +131,38 @@ TEST_F(FriendReqSend, TheRuleRefusesBeforeSending)
     ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }))
         << "one below the limit goes out";
 }
+
+// Sent means the server has the request: the screen waits for the server's
+// ACK with its button busy and closes once it came; a request the IM core gave
+// up on after its resends is told as not sent, and the screen keeps the
+// greeting with its button ready for another try.
+TEST_F(FriendReqSend, TheScreenClosesOnlyOnceTheServerHasTheRequest)
+{
+    peer(kStranger);
+    FriendReqSendViewController* screen = openFor(kStranger);
+    auto* button = find<QPushButton>(screen, "friendReqSend.send");
+    const auto requestsAtServer = [&] { return server->receivedOfType(2).size(); };
+
+    server->setAckMode(FakeImServer::AckMode::Never);
+    send(screen, QStringLiteral("Hi Stan"));
+    EXPECT_FALSE(button->isEnabled()) << "one tap, one request";
+    ASSERT_TRUE(testsupport::runUntil([&] { return requestsAtServer() == 1; }));
+    advancePastTheWatchdog(10000);
+    ASSERT_EQ(top(), screen) << "the server has not acknowledged it";
+    EXPECT_TRUE(ui.alerts.isEmpty());
+    advancePastTheWatchdog(10000);
+    EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("添加好友请求发送失败，您可以稍后再试！") });
+    EXPECT_EQ(top(), screen);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(find<LimitedTextView>(screen, "friendReqSend.greeting")->toPlainText(), QStringLiteral("Hi Stan"));
+
+    server->setAckMode(FakeImServer::AckMode::Delayed, 2000);
+    const qsizetype before = requestsAtServer();
+    button->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return requestsAtServer() == before + 1; }));
+    advancePastTheWatchdog(1000);
+    EXPECT_EQ(top(), screen) << "on its way";
+    advancePastTheWatchdog(1000);
+    ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "acknowledged: sent";
+    EXPECT_EQ(ui.alerts.size(), 1);
+}

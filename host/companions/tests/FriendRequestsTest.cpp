@@ -63,6 +63,46 @@ TEST_F(CompanionFixture, AddFriendFindsByMailOrUidAndTheRequestReachesThePeer)
     EXPECT_EQ(ui.alerts, QStringList { "不能再加更多好友了|当前的交友规则允许你拥有2个好友！" });
 }
 
+// The add-friend page hears that its request was sent once the server has it,
+// and that it failed when the IM core gave up on it after its resends.
+TEST_F(CompanionFixture, AddFriendAnswersSentOnlyOnceTheServerHasTheRequest)
+{
+    login();
+    peer(kStranger);
+    auto* add = show(AddFriendVeneerViewController::create());
+    const struct {
+        FakeImServer::AckMode mode;
+        qint64 ackDelay;
+        qint64 stillWaitingAt; // after the server took the request
+        MethodResponse::Kind kind;
+        QVariant value;
+        QString code;
+        QStringList alerts;
+    } cases[] = {
+        { FakeImServer::AckMode::Delayed, 3000, 2000, MethodResponse::Kind::Success, true, {}, {} },
+        { FakeImServer::AckMode::Never, 0, 10000, MethodResponse::Kind::Error, {}, "FRIEND_REQUEST_REFUSED",
+            { "添加好友请求发送失败，您可以稍后再试！" } },
+    };
+    for (const auto& c : cases) {
+        ui.alerts.clear();
+        server->setAckMode(c.mode, c.ackDelay);
+        const qsizetype before = server->receivedOfType(2).size();
+        auto answer = std::make_shared<std::optional<MethodResponse>>();
+        veneer::MethodChannel(add->engine()->context()->messenger(), add->channelName())
+            .invokeMethod("sendFriendRequest", QVariantMap { { "userId", kStranger }, { "message", "hi" } },
+                [answer](const MethodResponse& r) { *answer = r; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return server->receivedOfType(2).size() == before + 1; }));
+        advancePastTheWatchdog(c.stillWaitingAt);
+        EXPECT_FALSE(answer->has_value()) << "no word before the server's";
+        advancePastTheWatchdog(10000);
+        ASSERT_TRUE(testsupport::runUntil([&] { return answer->has_value(); }));
+        EXPECT_EQ((*answer)->kind, c.kind);
+        EXPECT_EQ((*answer)->value, c.value);
+        EXPECT_EQ((*answer)->code, c.code);
+        EXPECT_EQ(ui.alerts, c.alerts);
+    }
+}
+
 TEST_F(CompanionFixture, FriendRequestsAreListedMarkedReadAndAnswered)
 {
     login();

@@ -5,6 +5,7 @@
 #include "im/client/ChatMessageEventImpl.h"
 #include "im/client/MessageQoSEventImpl.h"
 #include "im/client/MessageRevokingManager.h"
+#include "im/client/PacketOutcomes.h"
 #include "im/core/AutoReLoginDaemon.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/ConfigEntity.h"
@@ -129,6 +130,7 @@ void IMClientManager::releaseQuorvalink()
     messageQoSListener_.reset();
     if (messageRevokingManager_)
         messageRevokingManager_->clear();
+    PacketOutcomes::sharedInstance().clear();
 }
 
 void IMClientManager::doLogoutIMServer()

@@ -4,6 +4,7 @@
 #include "im/client/IMClientUi.h"
 #include "im/client/MessageQoSHelper.h"
 #include "im/client/MessageRevokingManager.h"
+#include "im/client/PacketOutcomes.h"
 #include "os/Log.h"
 
 void MessageQoSEventImpl::messagesLost(const QList<Protocal>& lostMessages)
@@ -19,6 +20,8 @@ void MessageQoSEventImpl::messagesLost(const QList<Protocal>& lostMessages)
     if (!remaining.isEmpty())
         // text-check: allow (log tag)
         MessageQoSHelper::processMessagesLost(false, QStringLiteral("BBS/群聊"), remaining);
+    if (!remaining.isEmpty())
+        PacketOutcomes::sharedInstance().lost(remaining);
 }
 
 void MessageQoSEventImpl::messagesBeReceived(const QString& fingerPrint)
@@ -32,6 +35,8 @@ void MessageQoSEventImpl::messagesBeReceived(const QString& fingerPrint)
         return;
     // text-check: allow (log tag)
     if (MessageQoSHelper::processMessagesBeReceived(false, QStringLiteral("BBS/群聊"), fingerPrint))
+        return;
+    if (PacketOutcomes::sharedInstance().received(fingerPrint))
         return;
     const auto revokes = IMClientManager::sharedInstance().getMessageRevokingManager();
     if (!revokes || !revokes->revokeCmdBeRecieved(fingerPrint))

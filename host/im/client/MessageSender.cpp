@@ -1,5 +1,6 @@
 #include "im/client/MessageSender.h"
 
+#include "im/client/PacketOutcomes.h"
 #include "im/client/SendDataHelper.h"
 #include "im/core/Protocal.h"
 
@@ -18,6 +19,15 @@ void flow(int msgType, const QString& uid, const QString& content, const QString
     r.makeModel = std::move(make);
     r.modelAsSecondValue = modelAsSecond;
     ChatSendFlow::send(std::move(r), std::move(done));
+}
+
+CMDBody4AddFriendRequest addFriendRequest(const QString& friendUid, const QString& say)
+{
+    CMDBody4AddFriendRequest request;
+    request.localUserUid = ChatSendFlow::localUid();
+    request.friendUserUid = friendUid;
+    request.desc = say;
+    return request;
 }
 }
 
@@ -93,16 +103,26 @@ int MessageSender::sendChatMessage(const QString& uid, const MsgBodyRoot& body, 
 
 int MessageSender::sendAddFriendRequestToServerMessage(const QString& friendUid, const QString& say)
 {
-    CMDBody4AddFriendRequest request;
-    request.localUserUid = ChatSendFlow::localUid();
-    request.friendUserUid = friendUid;
-    request.desc = say;
-    return sendAddFriendRequestToServerMessage(request);
+    return sendAddFriendRequestToServerMessage(addFriendRequest(friendUid, say));
 }
 
 int MessageSender::sendAddFriendRequestToServerMessage(const CMDBody4AddFriendRequest& request)
 {
     return SendDataHelper::sendMessageImpl(QStringLiteral("0"), request.toJSON(), true, 5);
+}
+
+void MessageSender::sendAddFriendRequestToServerMessageAsync(
+    const QString& friendUid, const QString& say, std::function<void(bool delivered)> done)
+{
+    const CMDBody4AddFriendRequest request = addFriendRequest(friendUid, say);
+    const QString fp = Protocal::genFingerPrint();
+    PacketOutcomes& outcomes = PacketOutcomes::sharedInstance();
+    outcomes.expect(fp, done);
+    if (SendDataHelper::sendMessageImpl(QStringLiteral("0"), request.toJSON(), true, fp, 5) == 0)
+        return;
+    outcomes.forget(fp);
+    if (done)
+        done(false);
 }
 
 int MessageSender::sendProcessAdd_Friend_Req_B_To_Server_AGREEMessage(const CMDBody4ProcessFriendRequest& request)

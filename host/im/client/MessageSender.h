@@ -3,7 +3,8 @@
 // (The readers of incoming friend contents are MessageHelper in the store.)
 // The Async operations start on the main thread and call their completion
 // once on the main queue (see ChatSendFlow); the plain operations send on the
-// caller's thread and return the core's code.
+// caller's thread and return the core's code. The friend request's Async
+// operation runs on the main thread.
 #include "im/client/ChatSendFlow.h"
 #include "im/store/CMDBody4AddFriendRequest.h"
 #include "im/store/CMDBody4ProcessFriendRequest.h"
@@ -40,6 +41,11 @@ public:
     static int sendChatMessage(const QString& uid, const MsgBodyRoot& body, const QString& fp);
     static int sendAddFriendRequestToServerMessage(const QString& friendUid, const QString& say);
     static int sendAddFriendRequestToServerMessage(const CMDBody4AddFriendRequest& request);
+    // Sends the request and tells delivered once what became of it: true once
+    // the server acknowledged it; false at once when the core could not take
+    // the packet, or later when the core gave up on it after its resends.
+    static void sendAddFriendRequestToServerMessageAsync(
+        const QString& friendUid, const QString& say, std::function<void(bool delivered)> done);
     static int sendProcessAdd_Friend_Req_B_To_Server_AGREEMessage(const CMDBody4ProcessFriendRequest& request);
     static int sendProcessAdd_Friend_Req_B_To_Server_REJECTMessage(const CMDBody4ProcessFriendRequest& request);
     static int sendVideoAndVoice_EndChatting_from_a(const QString& uid, const QString& content);

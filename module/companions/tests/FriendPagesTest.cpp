@@ -328,6 +328,40 @@ TEST(AddFriendPage, ADeclinedRequestNoLongerWaitsAndCanBeSentAgain)
     EXPECT_TRUE(run.find("add")->isVisible());
 }
 
+// The host answers a request once the server has it, which takes a while: the
+// add button waits meanwhile, so one tap sends one request, and is back when
+// the request failed.
+TEST(AddFriendPage, TheAddButtonWaitsForTheHostsAnswer)
+{
+    AddFriendRun run(map({ { "userId", "77" }, { "nickname", "Mia" } }));
+    std::optional<veneer::MethodReply> held;
+    run.host->serve(
+        run.channel, "sendFriendRequest", [&](const QVariant&, veneer::MethodReply reply) { held = reply; });
+    run.type("search", "77");
+    run.click("searchButton");
+    ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "result"; }));
+    const QList<std::pair<bool, QString>> answers { { false, "发送失败: " }, { true, "好友请求已发送" } };
+    for (const auto& [succeeds, message] : answers) {
+        run.click("add");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.dialogButton(1) != nullptr; }));
+        run.dialogButton(1)->click();
+        ASSERT_TRUE(testsupport::runUntil([&] { return held.has_value(); }));
+        EXPECT_FALSE(run.find("add")->isEnabled()) << "waiting for the host";
+        run.click("add");
+        testsupport::drainEvents();
+        EXPECT_EQ(run.dialogButton(1), nullptr) << "no second dialog";
+        if (succeeds)
+            std::exchange(held, std::nullopt)->success(true);
+        else
+            std::exchange(held, std::nullopt)->error("FRIEND_REQUEST_REFUSED", "lost");
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->messages().size() == int(succeeds) + 1; }));
+        EXPECT_TRUE(run.add()->messages().last().startsWith(message)) << run.add()->messages().last().toStdString();
+        EXPECT_EQ(run.find("add")->isVisible(), !succeeds);
+        EXPECT_TRUE(run.find("add")->isEnabled());
+    }
+    EXPECT_EQ(run.count("sendFriendRequest"), 2);
+}
+
 namespace {
 
 // What the fake host keeps, made before the engine runs.
