@@ -152,6 +152,22 @@ TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest
     ASSERT_TRUE(carol.waitFor("friendReqSend.send")) << carol.error().toStdString();
     ASSERT_TRUE(carol.shot("stranger-friend-request"));
 
+    // A request the IM server never acknowledges is not sent: once the IM core
+    // gave up on it, Carol is told so on the screen she can send it from again.
+    const QJsonObject manifest = world().manifest();
+    const QString acks = manifest["servers"]["im"]["addresses"][2].toString() + QStringLiteral("/control/acks");
+    ASSERT_EQ(worldControl(acks, QJsonObject { { "mode", "never" } }).value("mode"), QJsonValue("never"));
+    ASSERT_TRUE(carol.tap("friendReqSend.send")) << carol.error().toStdString();
+    const bool told = carol.waitForText("alertMessageLabel",
+        [](const QString& t) { return t == QStringLiteral("添加好友请求发送失败，您可以稍后再试！"); });
+    worldControl(acks, QJsonObject { { "mode", "immediate" } });
+    ASSERT_TRUE(told) << "what Carol was told: " << carol.text("alertMessageLabel").toStdString();
+    ASSERT_TRUE(carol.shot("stranger-friend-request-not-sent"));
+    ASSERT_TRUE(carol.tap("alertAction0")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitFor("friendReqSend.send")) << "the screen stays";
+    ASSERT_TRUE(carol.tap("friendReqSend.send")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitGone("friendReqSend.send")) << "sent once the server has it";
+
     // Ada's own picture beside her card opens her profile, with the e-mail she logs in with.
     openChat(ada, QStringLiteral("carol"));
     if (HasFatalFailure())
