@@ -155,7 +155,12 @@ UnusualStatusView::UnusualStatusView(
 
 UnusualStatusView* failedLoadView(QWidget* parent, std::function<void()> onRetry, std::optional<QString> message)
 {
-    const shell::AppStrings texts = shell::S(parent);
+    return failedLoadView(parent, std::move(onRetry), shell::S(parent), std::move(message));
+}
+
+UnusualStatusView* failedLoadView(
+    QWidget* parent, std::function<void()> onRetry, const shell::AppStrings& texts, std::optional<QString> message)
+{
     auto* view = new UnusualStatusView(message.value_or(texts.loadFailed()), texts.retry(), std::move(onRetry), parent);
     view->setObjectName(QStringLiteral("failedLoad"));
     return view;

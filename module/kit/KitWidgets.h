@@ -17,6 +17,10 @@
 
 class QPainter;
 
+namespace shell {
+class AppStrings;
+}
+
 namespace kit {
 
 // A widget that paints a rounded box (fill, border, radius) behind its children.
@@ -70,6 +74,10 @@ public:
 // Named "failedLoad" until its page names it.
 UnusualStatusView* failedLoadView(
     QWidget* parent, std::function<void()> onRetry, std::optional<QString> message = std::nullopt);
+// The same in one language's texts, for pages that read one language whatever
+// the app's is (the shop's read Chinese).
+UnusualStatusView* failedLoadView(QWidget* parent, std::function<void()> onRetry, const shell::AppStrings& texts,
+    std::optional<QString> message = std::nullopt);
 
 class UserCenterCell : public CellGestureDetector {
 public:

@@ -121,10 +121,12 @@ void AddressManagePage::rebuild()
     }
     if (book_.shown.isEmpty() && book_.failed) {
         // A list that could not be read is no empty list; still pullable.
-        auto* failed = kit::failedLoadView(cards_->parentWidget(), [self = QPointer<AddressManagePage>(this)] {
-            if (self)
-                self->loadAddresses();
-        });
+        QWidget* failed = look::failedPage(
+            [self = QPointer<AddressManagePage>(this)] {
+                if (self)
+                    self->loadAddresses();
+            },
+            cards_->parentWidget());
         failed->setObjectName(QStringLiteral("addressManage.loadFailed"));
         failed->setMinimumHeight(844 / 2);
         cards_->addWidget(failed);

@@ -130,8 +130,7 @@ QWidget* spinnerPage(const QString& name, QWidget* parent)
 
 QWidget* failedPage(std::function<void()> onRetry, QWidget* parent)
 {
-    const shell::AppStrings zh = shell::AppStrings::in(QStringLiteral("zh"));
-    return new kit::UnusualStatusView(zh.loadFailed(), zh.retry(), std::move(onRetry), parent);
+    return kit::failedLoadView(parent, std::move(onRetry), shell::AppStrings::in(QStringLiteral("zh")));
 }
 
 void styleTab(QPushButton* tab, bool chosen)

@@ -42,9 +42,10 @@ QLabel* chip(const QString& name, const QString& text, const QColor& color, int 
 
 // A page holding only a centred spinner named `name`.
 QWidget* spinnerPage(const QString& name, QWidget* parent);
-// The shop's page for a load that failed: "加载失败" with a "重试" button
-// running onRetry (the kit's "status.message" and "status.button"). Shop
-// pages read Chinese in every language.
+// The shop's page for a load that failed: the kit's failed-load view
+// ("failedLoad", with "status.message" and "status.button") in the
+// catalogue's Chinese texts, as shop pages read Chinese in every language;
+// its button runs onRetry.
 QWidget* failedPage(std::function<void()> onRetry, QWidget* parent);
 // A tab of a strip, drawn chosen or not.
 void styleTab(QPushButton* tab, bool chosen);

@@ -322,9 +322,17 @@ TEST(AddressPages, ReadTheirChineseTextsInEveryLanguage)
             veneer::EngineContext::Scope scope(screen.engine.context());
             shell::ShellContext::languageService().syncLanguage(QString::fromLatin1(language));
         }
+        screen.server.setFailure(QStringLiteral("/address/list"), fakehttp::Failure::Http500, 1);
         auto* list = screen.open<AddressManagePage>([] { return new AddressManagePage(); });
         ASSERT_TRUE(screen.until([&] { return !list->book().loading; })) << language;
         EXPECT_EQ(screen.find<QLabel>("addressManage.title")->text(), QStringLiteral("地址管理")) << language;
+        testsupport::drainEvents();
+        auto* failed = screen.find<QWidget>("addressManage.loadFailed");
+        ASSERT_NE(failed, nullptr) << language;
+        EXPECT_EQ(failed->findChild<QPushButton*>("status.button")->text(), QStringLiteral("重试")) << language;
+        EXPECT_EQ(latinTexts(screen.window), QStringList()) << language << ": the list that failed";
+        ShopScreen::tap(failed->findChild<QPushButton*>("status.button"));
+        ASSERT_TRUE(screen.until([&] { return screen.find<QWidget>("addressManage.empty") != nullptr; })) << language;
         EXPECT_EQ(latinTexts(screen.window), QStringList()) << language << ": the empty list";
 
         // The editor, its hints and the first refusal of a save.
