@@ -6,6 +6,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "im/core/ClientCoreSDK.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/store/CMDBody4ProcessFriendRequest.h"
 #include "screens/ViewControllerFactory.h"
@@ -165,4 +166,14 @@ TEST_F(FriendReqSend, TheScreenClosesOnlyOnceTheServerHasTheRequest)
     advancePastTheWatchdog(1000);
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "acknowledged: sent";
     EXPECT_EQ(ui.alerts.size(), 1);
+
+    // Without a link the core cannot take it: told at once.
+    ui.alerts.clear();
+    screen = openFor(kStranger);
+    server->dropConnection(kMe);
+    ASSERT_TRUE(testsupport::runUntil([] { return !ClientCoreSDK::sharedInstance().isConnectedToServer(); }));
+    send(screen, QStringLiteral("Hi again"));
+    EXPECT_EQ(ui.alerts, QStringList { QStringLiteral("添加好友请求发送失败，您可以稍后再试！") });
+    EXPECT_EQ(top(), screen);
+    EXPECT_TRUE(find<QPushButton>(screen, "friendReqSend.send")->isEnabled());
 }
