@@ -99,7 +99,8 @@ void FriendReqSendViewController::initGUI()
     btnSend_->setObjectName(QStringLiteral("friendReqSend.send"));
     btnSend_->setFixedHeight(48);
     btnSend_->setStyleSheet(hostpalette::sheet(QStringLiteral(
-        "QPushButton { background: @red47; color: @white; border: none; border-radius: 24px; font-size: 16px; }")));
+        "QPushButton { background: @red47; color: @white; border: none; border-radius: 24px; font-size: 16px; }"
+        " QPushButton:disabled { color: @whiteAlpha50; }")));
     connect(btnSend_, &QPushButton::clicked, this, [this] { doSendRequest(); });
     column->addWidget(btnSend_);
     column->addStretch();

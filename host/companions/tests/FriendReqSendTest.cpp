@@ -147,6 +147,7 @@ TEST_F(FriendReqSend, TheScreenClosesOnlyOnceTheServerHasTheRequest)
     server->setAckMode(FakeImServer::AckMode::Never);
     send(screen, QStringLiteral("Hi Stan"));
     EXPECT_FALSE(button->isEnabled()) << "one tap, one request";
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-request-send-waiting"));
     ASSERT_TRUE(testsupport::runUntil([&] { return requestsAtServer() == 1; }));
     advancePastTheWatchdog(10000);
     ASSERT_EQ(top(), screen) << "the server has not acknowledged it";

@@ -347,6 +347,8 @@ TEST(AddFriendPage, TheAddButtonWaitsForTheHostsAnswer)
         run.dialogButton(1)->click();
         ASSERT_TRUE(testsupport::runUntil([&] { return held.has_value(); }));
         EXPECT_FALSE(run.find("add")->isEnabled()) << "waiting for the host";
+        if (!succeeds)
+            testsupport::screenshot(run.engine->view(), "companion-add-friend-sending");
         run.click("add");
         testsupport::drainEvents();
         EXPECT_EQ(run.dialogButton(1), nullptr) << "no second dialog";
