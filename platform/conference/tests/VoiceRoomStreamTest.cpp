@@ -2,7 +2,8 @@
 // the conference server to push the room's mix from the media server to the
 // RTMP server, and what a listener gets from its HLS playlist holds the
 // speakers' tones, or silence while nobody speaks; the push ends with the live.
-// A listener's player hears a speaker's change within three seconds. A live
+// A listener's player hears a speaker's change within three seconds, and
+// the live comes in the short segments that keep him close behind. A live
 // webinar's stream is its conference: its voices with its cameras side by
 // side, played once it is on the air and ended when everyone has left.
 #include "ConferenceToken.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -162,19 +164,27 @@ protected:
     // input; whether it ended within 20 s (else it is stopped), and what it said.
     bool decode(const QString& key, const QStringList& output, QString* said = nullptr)
     {
-        QProcess ffmpeg;
-        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-        ffmpeg.start(QStringLiteral("ffmpeg"),
+        return runTool(QStringLiteral("ffmpeg"),
             QStringList { QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
                 QStringLiteral("error"), QStringLiteral("-i"), nginx_.hlsUrl(key) }
-                + output);
-        const bool ended = testsupport::runUntil([&] { return ffmpeg.state() == QProcess::NotRunning; }, 20000);
+                + output,
+            said);
+    }
+
+    // One of the media framework's tools run to its end; whether it ended
+    // within 20 s (else it is stopped), and what it said.
+    static bool runTool(const QString& program, const QStringList& arguments, QString* said = nullptr)
+    {
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(program, arguments);
+        const bool ended = testsupport::runUntil([&] { return tool.state() == QProcess::NotRunning; }, 20000);
         if (!ended) {
-            ffmpeg.kill();
-            ffmpeg.waitForFinished();
+            tool.kill();
+            tool.waitForFinished();
         }
         if (said)
-            *said = QString::fromLocal8Bit(ffmpeg.readAll());
+            *said = QString::fromLocal8Bit(tool.readAll());
         return ended;
     }
 
@@ -226,17 +236,52 @@ void expectBothTones(const std::vector<double>& s)
     EXPECT_GT(soundfiles::power(s, from, window, 880), 100 * off);
 }
 
+// What a GET of the address answers; empty when nothing came.
+QByteArray fetched(const QString& url)
+{
+    QNetworkAccessManager net;
+    QNetworkReply* reply = net.get(QNetworkRequest(QUrl(url)));
+    testsupport::runUntil([&] { return reply->isFinished(); });
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
 // The status route's word on a meeting's stream: whether it plays.
 bool playsNow(const fakemeeting::FakeMeetingServer& meeting, const QString& id)
 {
-    QNetworkAccessManager net;
-    QNetworkReply* reply
-        = net.get(QNetworkRequest(QUrl(meeting.apiBaseUrl() + QStringLiteral("/meetings/%1/stream/status").arg(id))));
-    testsupport::runUntil([&] { return reply->isFinished(); });
-    const QJsonObject data = QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject();
-    reply->deleteLater();
-    return data.value("is_live").toBool();
+    const QByteArray answer = fetched(meeting.apiBaseUrl() + QStringLiteral("/meetings/%1/stream/status").arg(id));
+    return QJsonDocument::fromJson(answer).object().value("data").toObject().value("is_live").toBool();
 }
+
+// A live playlist as a player reads it: the number of its first segment and
+// each segment's name and length.
+struct Playlist {
+    struct Segment {
+        QString name;
+        double seconds = 0;
+    };
+    Playlist() = default;
+    explicit Playlist(const QByteArray& body)
+        : text(QString::fromUtf8(body))
+    {
+        double seconds = -1;
+        for (const QString& raw : text.split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(QLatin1String("#EXT-X-MEDIA-SEQUENCE:")))
+                sequence = line.mid(22).toLongLong();
+            else if (line.startsWith(QLatin1String("#EXTINF:")))
+                seconds = line.mid(8).section(QLatin1Char(','), 0, 0).toDouble();
+            else if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && seconds >= 0) {
+                segments.push_back({ line, seconds });
+                seconds = -1;
+            }
+        }
+    }
+    QString text;
+    qint64 sequence = 0;
+    std::vector<Segment> segments;
+};
 
 // Two speakers on their seats: the listener hears both tones in the stream,
 // and nothing of a tone neither of them speaks.
@@ -299,6 +344,64 @@ TEST_F(VoiceRoomStreamTest, TheListenerHearsTheSpeakerWithinThreeSeconds)
     std::printf("the listener heard the mute %lld ms after it\n", static_cast<long long>(heardAfter));
     ASSERT_TRUE(silent) << "the listener still hears the speaker";
     EXPECT_LE(heardAfter, 3000);
+}
+
+// What a listener's player starts from, as the live server gives it: the
+// live comes in segments of about half a second (cut at the first key
+// picture after half a second, the push giving one every quarter), and its
+// playlist holds three seconds of them. A listener starts a segment or two
+// behind the live edge, so longer segments or key pictures further apart put
+// him further behind the room however busy the machine is, and a longer
+// playlist lengthens the room's reckoning of that delay.
+TEST_F(VoiceRoomStreamTest, TheLiveComesInHalfSecondSegmentsWithAKeyPictureEveryQuarter)
+{
+    speak(QStringLiteral("ada"), 880);
+    ASSERT_TRUE(testsupport::runUntil([&] { return allJoined(); }, 10000));
+    ASSERT_TRUE(stream(true));
+    ASSERT_TRUE(testsupport::runUntil([&] { return conference_.isForwarding(QLatin1String(kConferenceRoom)); }));
+    const QString url = nginx_.hlsUrl(QLatin1String(kMeeting));
+    // At its full length once its first segment has left it.
+    Playlist playlist;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            playlist = Playlist(fetched(url));
+            return playlist.sequence > 0;
+        },
+        30000))
+        << playlist.text.toStdString();
+    double listed = 0;
+    double longest = 0;
+    for (const Playlist::Segment& segment : playlist.segments) {
+        listed += segment.seconds;
+        longest = std::max(longest, segment.seconds);
+    }
+    EXPECT_LE(longest, 0.75) << "long segments\n" << playlist.text.toStdString();
+    EXPECT_LE(listed, 3.5) << "a long playlist\n" << playlist.text.toStdString();
+
+    // The newest segment's pictures, in order, each at most a little over a
+    // quarter second (a picture lasts a fiftieth) after a key picture.
+    ASSERT_FALSE(playlist.segments.empty());
+    const QString newest = QUrl(url).resolved(QUrl(playlist.segments.back().name)).toString();
+    QString said;
+    ASSERT_TRUE(runTool(QStringLiteral("ffprobe"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v"),
+            QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time,flags"), QStringLiteral("-of"),
+            QStringLiteral("csv=p=0"), newest },
+        &said));
+    std::optional<double> key;
+    double furthest = 0;
+    int pictures = 0;
+    for (const QString& line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        const double at = fields.value(0).toDouble();
+        if (!key || fields.value(1).startsWith(QLatin1Char('K')))
+            key = at;
+        furthest = std::max(furthest, at - *key);
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 20) << said.toStdString();
+    EXPECT_LE(furthest, 0.3) << "pictures far from a key picture in " << newest.toStdString() << "\n"
+                             << said.toStdString();
 }
 
 // The media server goes away while the room is live and comes back: the push
