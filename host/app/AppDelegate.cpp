@@ -110,11 +110,6 @@ AppDelegate::AppDelegate(std::shared_ptr<IMClientBridge> im, QObject* parent)
 {
     gShared = this;
     QPointer<AppDelegate> weak(this);
-    // The natural moment to try a failed IM login again: the network is back.
-    connect(&Reachability::instance(), &Reachability::statusChanged, this, [weak](int status) {
-        if (weak && status != Reachability::NotReachable && weak->imLoginWaitsForRetry_)
-            weak->retryIMLogin();
-    });
     AppHooks::setMainViewControllerProvider(
         [weak]() -> ViewController* { return weak ? weak->getMainViewController() : nullptr; });
     LanguageManager::provideAppTexts();
@@ -343,6 +338,16 @@ void AppDelegate::tellOfFailedIMLoginIfAny()
         return;
     }
     imLoginWaitsForRetry_ = true;
+    // The natural moment to try again: the network is back. Watched from the
+    // first failure on, so the network stack stays out of a normal start.
+    if (!watchingNetworkForIMLogin_) {
+        watchingNetworkForIMLogin_ = true;
+        QPointer<AppDelegate> weak(this);
+        connect(&Reachability::instance(), &Reachability::statusChanged, this, [weak](int status) {
+            if (weak && status != Reachability::NotReachable && weak->imLoginWaitsForRetry_)
+                weak->retryIMLogin();
+        });
+    }
     if (!window_ || !mainViewController_)
         return;
     ViewController* over = window_->topMostViewController();

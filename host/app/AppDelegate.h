@@ -127,6 +127,7 @@ private:
     std::atomic<bool> imLoginFailedAtIMStart_ { false };
     bool imLoginWaitsForRetry_ = false;
     bool imLoginRetrying_ = false;
+    bool watchingNetworkForIMLogin_ = false;
 
     std::shared_ptr<IMClientBridge> im_;
     QPointer<ApplicationWindow> window_;
