@@ -1,13 +1,57 @@
 #include "wallet/data/db/DbWorker.h"
 
+#include <QCoreApplication>
+#include <QSet>
+#include <utility>
+
+namespace {
+
+QMutex& workersMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<DbWorker*>& workers()
+{
+    static QSet<DbWorker*> running;
+    return running;
+}
+
+// A write the program made as it closed (a page's last save) would otherwise
+// be dropped with the thread at the process's end.
+void finishEveryWorker()
+{
+    QMutexLocker lock(&workersMutex());
+    for (DbWorker* worker : std::as_const(workers()))
+        worker->finish();
+}
+
+} // namespace
+
 DbWorker::DbWorker(QString path, OpenHook onOpen)
     : connection_(std::move(path))
     , onOpen_(std::move(onOpen))
 {
     setObjectName(QStringLiteral("wallet-db"));
+    QMutexLocker lock(&workersMutex());
+    [[maybe_unused]] static const bool routine = [] {
+        qAddPostRoutine(finishEveryWorker);
+        return true;
+    }();
+    workers().insert(this);
 }
 
 DbWorker::~DbWorker()
+{
+    {
+        QMutexLocker lock(&workersMutex());
+        workers().remove(this);
+    }
+    finish();
+}
+
+void DbWorker::finish()
 {
     {
         QMutexLocker lock(&mutex_);

@@ -3,7 +3,9 @@
 // opens it when the first job arrives (running the open hook: creation,
 // upgrade and the before-open work), and runs jobs one at a time in the order
 // they were posted. A failed open fails the job that caused it; the next job
-// tries again.
+// tries again. What was posted before the program ends is written: the
+// workers still running finish their jobs when the application object goes
+// (a database left open to the end, as the program's is, included).
 #include "wallet/data/db/Connection.h"
 
 #include <QMutex>
@@ -23,6 +25,8 @@ public:
     ~DbWorker() override;
 
     void post(Job job);
+    // Runs what was posted, then ends the thread (a later post starts it again).
+    void finish();
 
 protected:
     void run() override;

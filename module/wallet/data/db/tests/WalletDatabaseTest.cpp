@@ -1,9 +1,13 @@
 #include "WalletDbTestSupport.h"
 #include "harness/TestPaths.h"
+#include "wallet/data/db/DbWorker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 using namespace walletdbtest;
 
@@ -337,4 +341,49 @@ TEST_F(WalletDatabaseTest, RowsFromBeforeTheGuardsDoNotBlockTheUpgrade)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 6);
         EXPECT_THROW(exec(QStringLiteral("UPDATE account_address SET status = 3 WHERE aa_id = 2")), DbError);
     }
+}
+
+// The program keeps its wallet database open to its very end, and a page's
+// last save is posted as its window goes: what was posted then is written,
+// even behind a long job, before the program ends.
+TEST(WalletDatabaseAtExit, WhatWasPostedAsTheProgramEndedIsWritten)
+{
+    const QString childPath = qEnvironmentVariable("WALLETDB_EXIT_CHILD");
+    if (!childPath.isEmpty()) {
+        // The program's side: a worker never destroyed, the last write behind a long one.
+        auto* worker = new DbWorker(childPath, [](Connection& c) {
+            c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS filler (n INTEGER)"));
+            c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS last (what TEXT)"));
+        });
+        worker->post([](Connection* c, std::exception_ptr) {
+            if (!c)
+                return;
+            c->transaction([&] {
+                for (int i = 0; i < 200000; ++i)
+                    c->execute(QStringLiteral("INSERT INTO filler VALUES (?)"), { i });
+            });
+        });
+        worker->post([](Connection* c, std::exception_ptr) {
+            if (c)
+                c->execute(QStringLiteral("INSERT INTO last VALUES ('the window')"));
+        });
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("at-exit.db"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WALLETDB_EXIT_CHILD"), path);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=WalletDatabaseAtExit.WhatWasPostedAsTheProgramEndedIsWritten") });
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    Connection c(path);
+    c.open();
+    EXPECT_EQ(
+        c.select(QStringLiteral("SELECT what FROM last")), (QList<QVariantList> { { QStringLiteral("the window") } }));
+    c.close();
 }
