@@ -25,7 +25,7 @@ function(meeting_detail_links)
               ${CMAKE_CURRENT_LIST_DIR}/tests/MeetingDetailPageTest.cpp
               ${CMAKE_CURRENT_LIST_DIR}/tests/LiveStreamPagesTest.cpp
               ${CMAKE_SOURCE_DIR}/module/shell/tests/ShellTestSupport.cpp
-      LIBS module_meeting tolvana_fake_meeting tolvana_fake_http Qt6::Test)
+      LIBS module_meeting tolvana_fake_meeting tolvana_fake_http tolvana_conference Qt6::Test)
     target_include_directories(module_meeting_detail_tests PRIVATE ${CMAKE_SOURCE_DIR}/module/shell/tests)
     target_compile_definitions(module_meeting_detail_tests PRIVATE
       MEETING_TEST_DATA="module/meeting/tests/data")

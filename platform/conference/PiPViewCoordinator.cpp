@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -24,6 +25,23 @@ constexpr const char* kBorderWidth = "layerBorderWidth";
 constexpr const char* kBorderColor = "layerBorderColor";
 constexpr const char* kClips = "layerClipsToBounds";
 constexpr const char* kZ = "layerZPosition";
+// What the card added to a scroll content's margins, so it can be taken back.
+constexpr const char* kRoomAbove = "pipRoomAbove";
+constexpr const char* kRoomBelow = "pipRoomBelow";
+
+void setRoom(QWidget* content, int above, int below)
+{
+    const int hadAbove = content->property(kRoomAbove).toInt();
+    const int hadBelow = content->property(kRoomBelow).toInt();
+    if (hadAbove == above && hadBelow == below)
+        return;
+    QMargins margins = content->contentsMargins();
+    margins.setTop(margins.top() - hadAbove + above);
+    margins.setBottom(margins.bottom() - hadBelow + below);
+    content->setProperty(kRoomAbove, above);
+    content->setProperty(kRoomBelow, below);
+    content->setContentsMargins(margins);
+}
 
 void applyLook(QWidget* view)
 {
@@ -128,8 +146,12 @@ protected:
         }
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (!moved_ && coordinator_)
-                coordinator_->restoreRequested();
+            if (coordinator_) {
+                if (moved_)
+                    coordinator_->makeRoomForTheCard();
+                else
+                    coordinator_->restoreRequested();
+            }
             return true;
         default:
             return false;
@@ -161,6 +183,7 @@ PiPViewCoordinator::~PiPViewCoordinator()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    takeBackRoom();
 }
 
 void PiPViewCoordinator::configureAsStickyView(QWidget* container)
@@ -251,8 +274,9 @@ QRect PiPViewCoordinator::placeCard(
     return best.value_or(places.first());
 }
 
-QList<QRect> PiPViewCoordinator::controlsBelow(bool texts) const
+QList<QRect> PiPViewCoordinator::controlsBelow(Below what) const
 {
+    const bool texts = what != Below::Controls;
     QList<QRect> controls;
     QWidget* box = view_ ? view_->parentWidget() : nullptr;
     if (!box)
@@ -263,6 +287,10 @@ QList<QRect> PiPViewCoordinator::controlsBelow(bool texts) const
         const auto* label = qobject_cast<QLabel*>(w);
         const bool wanted = texts ? label && !label->text().trimmed().isEmpty() : control;
         if (!wanted || w == view_ || view_->isAncestorOf(w) || !w->isVisible())
+            continue;
+        if (what == Below::FixedTexts
+            && std::any_of(roomGiven_.begin(), roomGiven_.end(),
+                [w](const QPointer<QWidget>& content) { return content && content->isAncestorOf(w); }))
             continue;
         // The part of it not clipped away, by a scroll area for one.
         const QRect shown = w->visibleRegion().boundingRect();
@@ -279,14 +307,56 @@ void PiPViewCoordinator::keepClear()
     if (!inPiP_ || !box)
         return;
     const QList<QRect> controls = controlsBelow();
-    const QList<QRect> texts = controlsBelow(true);
+    const QList<QRect> texts = controlsBelow(Below::FixedTexts);
     const QRect card = view_->geometry();
     const bool onControl
         = std::any_of(controls.begin(), controls.end(), [&](const QRect& r) { return card.intersects(r); });
-    // Off a control it has to be; off texts (a row that came under it) where another place covers less.
+    // Off a control it has to be; off texts (a row that came under it) where
+    // another place covers less, but for texts that can be scrolled out from
+    // under it: chasing those would move it off what the person scrolled to.
     const QRect place = placeCard(box->size(), controls, position_, texts);
     if (onControl || (place != card && coveredArea(place, texts) < coveredArea(card, texts)))
         view_->setGeometry(place);
+    makeRoomForTheCard();
+}
+
+void PiPViewCoordinator::makeRoomForTheCard()
+{
+    QWidget* box = view_ ? view_->parentWidget() : nullptr;
+    if (!inPiP_ || !box)
+        return;
+    const QRect card = view_->geometry();
+    QList<QPointer<QWidget>> given;
+    for (QScrollArea* area : box->findChildren<QScrollArea*>()) {
+        QWidget* content = area->widget();
+        if (!content || view_->isAncestorOf(area) || !area->isVisible())
+            continue;
+        const QRect port(area->viewport()->mapTo(box, QPoint(0, 0)), area->viewport()->size());
+        const QRect under = port.intersected(card);
+        int above = 0;
+        int below = 0;
+        if (!under.isEmpty()) {
+            if (under.center().y() < port.center().y())
+                above = under.bottom() + 1 - port.top() + kMargin;
+            else
+                below = port.bottom() + 1 - under.top() + kMargin;
+        }
+        setRoom(content, above, below);
+        if (above > 0 || below > 0)
+            given << content;
+    }
+    for (const QPointer<QWidget>& content : std::as_const(roomGiven_))
+        if (content && !given.contains(content))
+            setRoom(content, 0, 0);
+    roomGiven_ = given;
+}
+
+void PiPViewCoordinator::takeBackRoom()
+{
+    for (const QPointer<QWidget>& content : std::as_const(roomGiven_))
+        if (content)
+            setRoom(content, 0, 0);
+    roomGiven_.clear();
 }
 
 bool PiPViewCoordinator::eventFilter(QObject* watched, QEvent* event)
@@ -298,7 +368,12 @@ bool PiPViewCoordinator::eventFilter(QObject* watched, QEvent* event)
         && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize || type == QEvent::Hide)) {
         auto* w = qobject_cast<QWidget*>(watched);
         QWidget* box = view_->parentWidget();
-        if (w && box && w != view_ && !view_->isAncestorOf(w) && box->isAncestorOf(w)) {
+        // A scroll area's content moving is the person scrolling it under the
+        // card, to bring something out from under it: the card stays put.
+        QWidget* port = w ? w->parentWidget() : nullptr;
+        auto* area = qobject_cast<QScrollArea*>(port ? port->parentWidget() : nullptr);
+        const bool scrolled = type == QEvent::Move && area && area->widget() == w;
+        if (w && box && !scrolled && w != view_ && !view_->isAncestorOf(w) && box->isAncestorOf(w)) {
             clearPending_ = true;
             QMetaObject::invokeMethod(this, &PiPViewCoordinator::keepClear, Qt::QueuedConnection);
         }
@@ -315,7 +390,7 @@ void PiPViewCoordinator::enterPictureInPicture()
     // The card floats over the screen below: it leaves that screen's controls
     // free to tap where it can, now and as that screen changes.
     if (QWidget* box = view_->parentWidget())
-        view_->setGeometry(placeCard(box->size(), controlsBelow(), position_, controlsBelow(true)));
+        view_->setGeometry(placeCard(box->size(), controlsBelow(), position_, controlsBelow(Below::Texts)));
     else
         view_->setGeometry(cardFrame());
     qApp->installEventFilter(this);
@@ -327,12 +402,14 @@ void PiPViewCoordinator::enterPictureInPicture()
     view_->show();
     view_->raise();
     inPiP_ = true;
+    makeRoomForTheCard();
 }
 
 void PiPViewCoordinator::exitPictureInPicture()
 {
     inPiP_ = false;
     qApp->removeEventFilter(this);
+    takeBackRoom();
 }
 
 void PiPViewCoordinator::restoreRequested()

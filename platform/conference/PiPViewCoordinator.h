@@ -3,6 +3,8 @@
 // that floats, sticky, inside a container widget, clear of the controls of
 // the screen below as that screen changes, and can be dragged; a tap anywhere
 // on the card asks to restore, reported to the delegate as exitPictureInPicture.
+// A scrolling screen below gets room at its end while the card floats over it,
+// so that whatever the card covers can be scrolled out from under it.
 // The card's look (rounded corners, border, clipping) and its drag gesture are
 // left on the view for the owner to take back. Main thread only.
 #include <QList>
@@ -75,11 +77,19 @@ protected:
 private:
     friend class PanGesture;
     void restoreRequested();
-    // The visible controls of the screen below the card, in its container;
-    // with `texts`, its visible texts instead.
-    QList<QRect> controlsBelow(bool texts = false) const;
+    // The visible controls of the screen below the card, in its container,
+    // or its visible texts; FixedTexts leaves out those the card made room
+    // to scroll out from under it.
+    enum class Below { Controls, Texts, FixedTexts };
+    QList<QRect> controlsBelow(Below what = Below::Controls) const;
     // Moves the card off the controls below when it covers one.
     void keepClear();
+    // Room in each scroll area under the card, below its content when the
+    // card floats in the lower half of the area, above it otherwise: as much
+    // as the card covers, so every row can be scrolled clear of the card.
+    // Room given before and no longer needed is taken back.
+    void makeRoomForTheCard();
+    void takeBackRoom();
 
     QPointer<QWidget> view_;
     QPointer<QWidget> container_;
@@ -87,6 +97,8 @@ private:
     Position position_ = LowerRightCorner;
     bool inPiP_ = false;
     bool clearPending_ = false;
+    // The contents of scroll areas that have room from the card.
+    QList<QPointer<QWidget>> roomGiven_;
 };
 
 } // namespace conference

@@ -2,18 +2,23 @@
 // what it shows, sharing, deleting, joining through the server's password
 // check, the recordings and the live stream section.
 #include "MeetingDetailScreen.h"
+#include "conference/PiPViewCoordinator.h"
 #include "harness/TestPaths.h"
 #include "meeting/LiveStreamPage.h"
 #include "meeting/LiveStreamPlayer.h"
 #include "meeting/VideoPlayerPage.h"
 #include "veneer/WebSurface.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <optional>
 
 using namespace detailtest;
 
@@ -240,4 +245,97 @@ TEST(MeetingDetailPage, ARecordingPlaysFromTheServersMediaFile)
     EXPECT_EQ(player->surface()->title(), QStringLiteral("duration 1.0"));
     testsupport::screenshot(&screen.window, QStringLiteral("meeting-recording-player"));
     Q_UNUSED(page);
+}
+
+// A meeting floated into its picture-in-picture card over the detail page it
+// was joined from: whatever the card covers of the page's texts (the host and
+// the participants among them) can be scrolled out from under it, where the
+// card put itself and where the person dragged it (to the top, the page's
+// texts start below it); scrolling leaves the card where it is, and once the
+// card goes the page scrolls as before.
+TEST(MeetingDetailPage, WhatThePictureInPictureCardCoversCanBeScrolledOutFromUnderIt)
+{
+    DetailScreen screen;
+    screen.addMeeting(QStringLiteral("p1"), QStringLiteral("host1"), -60'000);
+    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("p1"), QStringLiteral("guest"));
+    auto* scroll = screen.find<QScrollArea>("meetingDetail.scroll");
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QApplication::processEvents();
+    const int rangeBefore = bar->maximum();
+
+    // The texts of the page in the window, the drawn rows of its lists among them.
+    const auto texts = [&] {
+        QList<std::pair<QString, QRect>> out;
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->isVisibleTo(page) && !label->text().trimmed().isEmpty())
+                out.append({ label->text(), QRect(label->mapTo(&screen.window, QPoint(0, 0)), label->size()) });
+        for (QListView* list : page->findChildren<QListView*>()) {
+            auto* drawn = dynamic_cast<DrawnRows*>(list->itemDelegate());
+            for (int row = 0; drawn && list->isVisibleTo(page) && row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                out.append({ drawn->rowText(index),
+                    list->visualRect(index).translated(list->viewport()->mapTo(&screen.window, QPoint(0, 0))) });
+            }
+        }
+        return out;
+    };
+    const QRect port(scroll->viewport()->mapTo(&screen.window, QPoint(0, 0)), scroll->viewport()->size());
+
+    struct Case {
+        const char* where;
+        std::optional<QPoint> draggedTo;
+        bool covers;
+    } cases[] = { { "where the card put itself", std::nullopt, true },
+        { "dragged to the top left", QPoint(12, 60), false }, { "dragged down the left", QPoint(12, 620), true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        bar->setValue(0);
+        auto* card = new QWidget(&screen.window);
+        card->setObjectName(QStringLiteral("pipCard"));
+        card->setStyleSheet(QStringLiteral("background: #15161a;"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        auto* coordinator = new conference::PiPViewCoordinator(card);
+        coordinator->configureAsStickyView(&screen.window);
+        coordinator->enterPictureInPicture();
+        QApplication::processEvents();
+        if (c.draggedTo) {
+            const QPoint from = card->mapToGlobal(QPoint(10, 10));
+            const QPoint to = from + (*c.draggedTo - card->pos());
+            for (const auto& [type, at] : { std::pair { QEvent::MouseButtonPress, from }, { QEvent::MouseMove, to },
+                     { QEvent::MouseButtonRelease, to } }) {
+                QMouseEvent event(type, card->mapFromGlobal(at), at, Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(card, &event);
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(card->pos(), *c.draggedTo);
+        }
+        const QRect placed = card->geometry();
+        testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-pip-%1").arg(&c - cases));
+
+        QList<std::pair<QString, QRect>> covered;
+        for (const auto& [text, at] : texts())
+            if (at.intersects(placed))
+                covered.append({ text, at });
+        EXPECT_EQ(!covered.isEmpty(), c.covers);
+        QSet<QString> brought;
+        for (int value = bar->minimum(); value <= bar->maximum(); value += 2) {
+            bar->setValue(value);
+            QApplication::processEvents();
+            EXPECT_EQ(card->geometry(), placed) << "the card moved as the page scrolled to " << value;
+            for (const auto& [text, at] : texts())
+                if (port.contains(at) && !at.intersects(placed))
+                    brought.insert(text);
+        }
+        testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-pip-%1-scrolled").arg(&c - cases));
+        for (const auto& [text, at] : covered)
+            EXPECT_TRUE(brought.contains(text)) << "\"" << text.toStdString() << "\" stays under the card";
+
+        coordinator->exitPictureInPicture();
+        delete coordinator;
+        delete card;
+        QApplication::processEvents();
+        EXPECT_EQ(bar->maximum(), rangeBefore) << "the room stays after the card went";
+    }
 }
