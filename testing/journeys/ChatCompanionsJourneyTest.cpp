@@ -5,6 +5,8 @@
 #include "harness/TestSupport.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
@@ -109,16 +111,10 @@ TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest
     openChat(ada, QStringLiteral("carol"));
     if (HasFatalFailure())
         return;
-    if (!ada.find("morePanel").value("visible").toBool())
-        ASSERT_TRUE(ada.tap("inputToolbar.more")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitFor("morePanel.item5")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("morePanel.item5")) << ada.error().toStdString();
     // The card is picked on the contacts in their selection mode; the pick sends it.
-    const int bobRow = ada.waitForRow("contacts.list", holding(QStringLiteral("bob")));
-    ASSERT_GE(bobRow, 0) << ada.error().toStdString();
-    ASSERT_TRUE(ada.shot("card-chooser"));
-    ASSERT_TRUE(ada.tapRow("contacts.list", bobRow)) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitFor("inputToolbar.composer")) << ada.error().toStdString();
+    sendFriendsCard(ada, QStringLiteral("bob"));
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(ada.shot("card-sent"));
     ASSERT_TRUE(ada.tap("chat.back")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
@@ -181,6 +177,106 @@ TEST_F(ChatCompanionJourney, ACardOfSomeoneWhoIsNotAFriendOffersTheFriendRequest
         << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("own-profile-from-the-chat"));
     EXPECT_EQ(ada.text("ownProfile.emailValue"), QStringLiteral("ada@tolvana.app"));
+}
+
+// Ada sends Bob's card from her chat with Carol (`onTheContacts` runs while
+// the contacts show), and Carol opens her chat with Ada: the card's row there,
+// or -1 with the test's failure.
+int sendBobsCardToCarol(JourneyApp& ada, JourneyApp& carol, const std::function<void()>& onTheContacts = {})
+{
+    int row = -1;
+    [&] {
+        openChat(ada, QStringLiteral("carol"));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        sendFriendsCard(ada, QStringLiteral("bob"), onTheContacts);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        openChat(carol, QStringLiteral("ada"));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        row = carol.waitForRow("chat.messageList", [](const QString& text, const QStringList& parts) {
+            return text.isEmpty() && parts.contains(QStringLiteral("bubble"));
+        });
+        ASSERT_GE(row, 0) << rowTexts(carol, "chat.messageList").join(QLatin1Char('|')).toStdString();
+    }();
+    return row;
+}
+
+// Bob has a picture of his own. Ada picks his card on her contacts and sends
+// it to Carol: the contacts, Ada's card bubble, the bubble Carol receives, her
+// answer's quote of it and the stranger's page it opens all show his picture,
+// not a default icon.
+TEST_F(ChatCompanionJourney, AFriendsCardShowsThePictureHeGaveHimself)
+{
+    const auto trio = startAdaWithTwoFriends("card-picture");
+    if (!trio)
+        return;
+    JourneyApp& ada = *trio->ada;
+    JourneyApp& bob = *trio->bob;
+    JourneyApp& carol = *trio->carol;
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    const QColor his(200, 90, 40);
+    giveOwnAvatar(bob, library, his);
+    if (HasFatalFailure())
+        return;
+    // A 48-point circle of his colour, well over a letter's few points.
+    const auto showsHim
+        = [&](JourneyApp& app, const char* widget) { return showsColourSoon(app, QLatin1String(widget), his, 900); };
+
+    const int card = sendBobsCardToCarol(
+        ada, carol, [&] { EXPECT_TRUE(showsHim(ada, "contacts.list")) << "no picture of Bob on the contacts"; });
+    if (card < 0)
+        return;
+    EXPECT_TRUE(showsHim(ada, "chat.messageList")) << "no picture of Bob on the card Ada sent";
+    ASSERT_TRUE(ada.shot("card-sent"));
+    EXPECT_TRUE(showsHim(carol, "chat.messageList")) << "no picture of Bob on the card Carol received";
+    ASSERT_TRUE(carol.shot("card-received"));
+    // Her answer quotes the card: the quote shows his picture too, a second one beside the card's.
+    const int onCard = pointsInColour(carol.look(), carol.find("chat.messageList"), his);
+    ASSERT_TRUE(carol.tapRow("chat.messageList", card, "bubble", 800)) << carol.error().toStdString();
+    ASSERT_TRUE(carol.tapMenuItem("chat.messageMenu", "chat.menu.quote")) << carol.error().toStdString();
+    say(carol, QStringLiteral("who is he?"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(showsColourSoon(carol, QStringLiteral("chat.messageList"), his, onCard + 500))
+        << "no picture of Bob on the quote of his card";
+    ASSERT_TRUE(carol.shot("card-quoted"));
+    ASSERT_TRUE(carol.tapRow("chat.messageList", card, "bubble")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitFor("friendInfo.request")) << carol.error().toStdString();
+    EXPECT_TRUE(showsHim(carol, "friendInfo.avatar")) << "no picture of Bob on his page";
+    ASSERT_TRUE(carol.shot("card-opened"));
+}
+
+// Ada sends Bob's card to Carol before he has a picture: Carol sees the
+// default icon. Bob then gives himself a picture: Carol's chat, opened again,
+// shows it on the card.
+TEST_F(ChatCompanionJourney, ACardShowsThePictureItsFriendGaveHimselfAfterItCame)
+{
+    const auto trio = startAdaWithTwoFriends("card-later");
+    if (!trio)
+        return;
+    JourneyApp& ada = *trio->ada;
+    JourneyApp& bob = *trio->bob;
+    JourneyApp& carol = *trio->carol;
+    if (sendBobsCardToCarol(ada, carol) < 0)
+        return;
+    ASSERT_TRUE(carol.shot("card-without-picture"));
+
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    const QColor his(200, 90, 40);
+    giveOwnAvatar(bob, library, his);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(carol.tap("chat.back")) << carol.error().toStdString();
+    openChat(carol, QStringLiteral("ada"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(showsColourSoon(carol, QStringLiteral("chat.messageList"), his, 900))
+        << "the card still shows no picture of Bob";
+    ASSERT_TRUE(carol.shot("card-with-picture"));
 }
 
 // Bob asks Carol from his add-friend page and stays there: when she accepts,

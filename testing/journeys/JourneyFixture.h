@@ -773,6 +773,31 @@ inline void openChat(JourneyApp& app, const QString& title)
     ASSERT_TRUE(app.waitFor("inputToolbar.composer")) << app.error().toStdString();
 }
 
+// In the open chat, picks the friend whose row holds `name` on the contacts
+// the "+" panel's card item opens (`onTheContacts` runs while they show): the
+// pick sends the friend's card, and the chat is back.
+inline void sendFriendsCard(JourneyApp& app, const QString& name, const std::function<void()>& onTheContacts = {})
+{
+    if (!app.find("morePanel").value("visible").toBool())
+        ASSERT_TRUE(app.tap("inputToolbar.more")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("morePanel.item5")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("morePanel.item5")) << app.error().toStdString();
+    const int row = app.waitForRow("contacts.list", holding(name));
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    if (onTheContacts)
+        onTheContacts();
+    ASSERT_TRUE(app.shot("card-chooser"));
+    ASSERT_TRUE(app.tapRow("contacts.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("inputToolbar.composer")) << app.error().toStdString();
+}
+
+// Waits until a widget's area shows more than `points` points of `colour`.
+inline bool showsColourSoon(JourneyApp& app, const QString& widget, const QColor& colour, int points)
+{
+    return testsupport::runUntil(
+        [&] { return pointsInColour(app.look(), app.find(widget), colour) > points; }, JourneyApp::kWaitMs);
+}
+
 // Types a message in the open chat and sends it with the return key.
 inline void say(JourneyApp& app, const QString& text)
 {

@@ -332,6 +332,59 @@ TEST_F(KeptWorldJourney, ARemarkAndAnAvatarOutliveARestartOfTheWorld)
     ASSERT_TRUE(again.shot("card-after-the-world-restarted"));
 }
 
+// Juno gives herself a picture; Ines, her friend, and Kai, Ines's, quit, and
+// the world stops and starts again on what it kept. Ines sends Juno's card to
+// Kai: the card shows Juno's picture, on Ines's side and as Kai receives it
+// on a phone that never saw Juno before, not a default icon.
+TEST_F(KeptWorldJourney, AFriendsCardShowsHerPictureOnAWorldStartedAgain)
+{
+    if (!startLoggedIn(QStringLiteral("kept-card-ines"), QStringLiteral("ines@tolvana.app")))
+        return;
+    JourneyApp& ines = *app_;
+    JourneyApp& juno = launchAnother(QStringLiteral("kept-card-juno"));
+    JourneyApp& kai = launchAnother(QStringLiteral("kept-card-kai"));
+    for (auto [app, email] : { std::pair { &juno, "juno@tolvana.app" }, std::pair { &kai, "kai@tolvana.app" } }) {
+        if (!startLoggedIn(*app, QLatin1String(email)))
+            return;
+        befriend(ines, *app, QLatin1String(email), QStringLiteral("hi, it's Ines"));
+        if (HasFatalFailure())
+            return;
+    }
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    const QColor hers(40, 150, 90);
+    giveOwnAvatar(juno, library, hers);
+    if (HasFatalFailure())
+        return;
+    for (JourneyApp* app : { &ines, &juno, &kai })
+        ASSERT_TRUE(app->stop()) << app->error().toStdString();
+
+    renewWorld();
+    ASSERT_TRUE(world().error().isEmpty()) << world().error().toStdString();
+    JourneyApp& again = launch(QStringLiteral("kept-card-ines-again"));
+    ASSERT_TRUE(again.start()) << again.error().toStdString();
+    ASSERT_TRUE(again.waitFor("financeHeader")) << again.error().toStdString();
+    JourneyApp& kaiAgain = launchAnother(QStringLiteral("kept-card-kai-again"));
+    if (!startLoggedIn(kaiAgain, QStringLiteral("kai@tolvana.app")))
+        return;
+    openChat(again, QStringLiteral("kai"));
+    if (HasFatalFailure())
+        return;
+    // A 48-point circle of her colour, well over a letter's few points.
+    sendFriendsCard(again, QStringLiteral("juno"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(showsColourSoon(again, QStringLiteral("chat.messageList"), hers, 900))
+        << "no picture of Juno on the card Ines sent";
+    ASSERT_TRUE(again.shot("card-sent-after-the-world-restarted"));
+    openChat(kaiAgain, QStringLiteral("ines"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(showsColourSoon(kaiAgain, QStringLiteral("chat.messageList"), hers, 900))
+        << "no picture of Juno on the card Kai received";
+    ASSERT_TRUE(kaiAgain.shot("card-received-after-the-world-restarted"));
+}
+
 // Clearing a group's history from its information, and a one-to-one chat's
 // from its own: the "working" indicator goes when the history is gone, the
 // back arrow works and the chat opens empty. The group's name dialog takes
