@@ -328,8 +328,10 @@ void PiPViewCoordinator::makeRoomForTheCard()
     const QRect card = view_->geometry();
     QList<QPointer<QWidget>> given;
     for (QScrollArea* area : box->findChildren<QScrollArea*>()) {
+        // Only a content the area sizes grows by its margins; one of a fixed
+        // size would squeeze its rows into them instead.
         QWidget* content = area->widget();
-        if (!content || view_->isAncestorOf(area) || !area->isVisible())
+        if (!content || !area->widgetResizable() || view_->isAncestorOf(area) || !area->isVisible())
             continue;
         const QRect port(area->viewport()->mapTo(box, QPoint(0, 0)), area->viewport()->size());
         const QRect under = port.intersected(card);

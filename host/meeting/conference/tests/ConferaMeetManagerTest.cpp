@@ -16,7 +16,9 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace conferencetest;
 using Options = conference::ConferaMeetConferenceOptions;
@@ -376,6 +378,52 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureShowsEveryTileWhole)
     for (ConferaMeetManager& m : others)
         m.cleanup();
     manager.cleanup();
+}
+
+// A screen below whose scroll area holds a content of a fixed size: the card
+// leaves that content as it is (margins taken from it would squeeze its rows),
+// while a content the area sizes gets its room.
+TEST_F(ConferaMeetManagerTest, PictureInPictureMakesRoomOnlyWhereTheContentGrowsWithIt)
+{
+    QWidget* below = window.rootViewController()->view();
+    const auto areaOf = [&](bool resizable) {
+        auto* area = new QScrollArea(below);
+        area->setWidgetResizable(resizable);
+        area->setGeometry(0, 0, 390, below->height());
+        auto* content = new QWidget;
+        auto* rows = new QVBoxLayout(content);
+        for (int i = 0; i < 12; ++i)
+            rows->addWidget(new QLabel(QStringLiteral("row %1").arg(i)));
+        content->resize(390, 600);
+        area->setWidget(content);
+        area->show();
+        return area;
+    };
+    for (const bool resizable : { false, true }) {
+        SCOPED_TRACE(resizable ? "sized by the area" : "of a fixed size");
+        QScrollArea* area = areaOf(resizable);
+        QApplication::processEvents();
+        const QMargins before = area->widget()->contentsMargins();
+        const QRect lastRow = area->widget()->layout()->itemAt(11)->geometry();
+        RecordingDelegate d;
+        ConferaMeetManager manager;
+        manager.setDelegate(&d);
+        manager.startMeeting(window.rootViewController(), "room", "Ann");
+        ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+        manager.enterPictureInPicture({});
+        ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+        QApplication::processEvents();
+        if (resizable) {
+            EXPECT_NE(area->widget()->contentsMargins(), before);
+        } else {
+            EXPECT_EQ(area->widget()->contentsMargins(), before);
+            EXPECT_EQ(area->widget()->layout()->itemAt(11)->geometry(), lastRow);
+        }
+        manager.cleanup();
+        QApplication::processEvents();
+        EXPECT_EQ(area->widget()->contentsMargins(), before);
+        delete area;
+    }
 }
 
 // Where the card goes among the buttons of a 390 by 844 screen: the
