@@ -314,23 +314,26 @@ TEST(MeetingDetailPage, WhatThePictureInPictureCardCoversCanBeScrolledOutFromUnd
         const QRect placed = card->geometry();
         testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-pip-%1").arg(&c - cases));
 
-        QList<std::pair<QString, QRect>> covered;
-        for (const auto& [text, at] : texts())
-            if (at.intersects(placed))
-                covered.append({ text, at });
+        // Each text by its place in the page (two may read the same).
+        QList<qsizetype> covered;
+        const auto before = texts();
+        for (qsizetype i = 0; i < before.size(); ++i)
+            if (before[i].second.intersects(placed))
+                covered << i;
         EXPECT_EQ(!covered.isEmpty(), c.covers);
-        QSet<QString> brought;
+        QSet<qsizetype> brought;
         for (int value = bar->minimum(); value <= bar->maximum(); value += 2) {
             bar->setValue(value);
             QApplication::processEvents();
             EXPECT_EQ(card->geometry(), placed) << "the card moved as the page scrolled to " << value;
-            for (const auto& [text, at] : texts())
-                if (port.contains(at) && !at.intersects(placed))
-                    brought.insert(text);
+            const auto now = texts();
+            for (qsizetype i = 0; i < now.size(); ++i)
+                if (port.contains(now[i].second) && !now[i].second.intersects(placed))
+                    brought << i;
         }
         testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-pip-%1-scrolled").arg(&c - cases));
-        for (const auto& [text, at] : covered)
-            EXPECT_TRUE(brought.contains(text)) << "\"" << text.toStdString() << "\" stays under the card";
+        for (qsizetype i : covered)
+            EXPECT_TRUE(brought.contains(i)) << "\"" << before[i].first.toStdString() << "\" stays under the card";
 
         coordinator->exitPictureInPicture();
         delete coordinator;
