@@ -30,7 +30,9 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -260,6 +262,32 @@ QJsonObject swipe(QWidget* w, int dx, int dy)
         sendMouse(target, QEvent::MouseMove, local + QPoint(dx * step / kSteps, dy * step / kSteps));
     if (target)
         sendMouse(target, QEvent::MouseButtonRelease, local + QPoint(dx, dy));
+    return { { QStringLiteral("ok"), true } };
+}
+
+QJsonObject wheel(QWidget* w, int notches)
+{
+    if (!w->isVisible())
+        return failure(QStringLiteral("%1 is not visible").arg(describe(w)));
+    QWidget* top = w->window();
+    const QPoint inWindow = w->mapTo(top, w->rect().center());
+    QWidget* target = top->rect().contains(inWindow) ? top->childAt(inWindow) : nullptr;
+    if (!target)
+        return failure(QStringLiteral("%1 is outside its window").arg(describe(w)));
+    // A notch is 120 eighths of a degree; towards the person is negative. A
+    // widget that leaves the turn (a page's content) passes it to its parent,
+    // as the turn of a real wheel goes.
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        for (QPointer<QWidget> at = target; at; at = at->parentWidget()) {
+            const QPointF local = at->mapFrom(top, inWindow);
+            QWheelEvent event(local, at->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            event.setAccepted(false);
+            QApplication::sendEvent(at, &event);
+            if (event.isAccepted() || !at || at->isWindow())
+                break;
+        }
+    }
     return { { QStringLiteral("ok"), true } };
 }
 
@@ -588,7 +616,7 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
         return { { QStringLiteral("ok"), true } };
     }
     static const QStringList widgetOps { QStringLiteral("find"), QStringLiteral("click"), QStringLiteral("type"),
-        QStringLiteral("key"), QStringLiteral("swipe"), QStringLiteral("wait") };
+        QStringLiteral("key"), QStringLiteral("swipe"), QStringLiteral("wheel"), QStringLiteral("wait") };
     if (!widgetOps.contains(op))
         return failure(QStringLiteral("unknown op \"%1\"").arg(op));
     if (name.isEmpty())
@@ -632,5 +660,7 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
             w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());
     if (op == QLatin1String("swipe"))
         return swipe(w, request.value(QStringLiteral("dx")).toInt(), request.value(QStringLiteral("dy")).toInt());
+    if (op == QLatin1String("wheel"))
+        return wheel(w, request.value(QStringLiteral("notches")).toInt());
     return key(w, request.value(QStringLiteral("key")).toString());
 }

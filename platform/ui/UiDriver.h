@@ -23,6 +23,9 @@
 //   swipe       {name, within?, dx, dy?}  a press at the widget's centre and its release dx
 //                                       points to the side (a page turn); with dy, moves
 //                                       down (up when negative) that far on the way (a drag)
+//   wheel       {name, within?, notches}  the mouse wheel turned over the widget's centre,
+//                                       towards the person (the page goes down) by that many
+//                                       notches, away when negative
 //   list        {within?}               the visible named widgets: name, class, text
 //   wait        {name, within?, timeoutMs?, gone?, enabled?}  answers when the widget is
 //                                       visible (and enabled when asked), or gone, or when

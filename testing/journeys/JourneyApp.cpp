@@ -447,6 +447,14 @@ bool JourneyApp::swipe(const QString& name, int dx, int dy)
         QStringLiteral("swiping ") + name);
 }
 
+bool JourneyApp::wheel(const QString& name, int notches)
+{
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wheel") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("notches"), notches } },
+                  5000),
+        QStringLiteral("turning the wheel over ") + name);
+}
+
 QJsonObject JourneyApp::find(const QString& name, const QString& within)
 {
     const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("find") },

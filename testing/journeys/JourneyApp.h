@@ -92,6 +92,9 @@ public:
     // Drags from the widget's centre dx points to the side (turns a page)
     // and dy points down (up when negative).
     bool swipe(const QString& name, int dx, int dy = 0);
+    // Turns the mouse wheel over the widget's centre, towards the person (the
+    // page goes down) by that many notches, away when negative.
+    bool wheel(const QString& name, int notches);
     // The widget's state (found, visible, enabled, text, rows, ...); empty when
     // the driver did not answer.
     QJsonObject find(const QString& name, const QString& within = {});

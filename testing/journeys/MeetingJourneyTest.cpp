@@ -267,7 +267,8 @@ TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
     sees(bob, adaColours, "seeing-ada");
 
     // Bob floats the meeting over the detail page he joined from: the card
-    // shows the tiles alone and leaves the page's buttons free to tap.
+    // shows the tiles alone and leaves the page's buttons free to tap, and
+    // what it covers can be scrolled out from under it.
     ASSERT_TRUE(bob.tap("conferaMeetView.pipButton")) << bob.error().toStdString();
     const auto frame = [&](const QString& name) {
         const QJsonArray g = bob.find(name).value("geometry").toArray();
@@ -290,6 +291,17 @@ TEST_F(MeetingJourney, TwoPeopleInAMeetingHearAndSeeEachOther)
         if (bob.find(button).value("visible").toBool())
             EXPECT_FALSE(card.intersects(frame(button))) << button << " is under the card";
     }
+    // The participants the card covers come out from under it as Bob turns
+    // the wheel over the page; the card stays where it is.
+    const auto clear = [&] {
+        const QRect rows = frame("meetingDetail.participants");
+        return rows.isValid() && frame("meetingDetail.scroll").contains(rows) && !card.intersects(rows);
+    };
+    for (int notch = 0; notch < 20 && !clear(); ++notch)
+        ASSERT_TRUE(bob.wheel("meetingDetail.scroll", 1)) << bob.error().toStdString();
+    EXPECT_TRUE(clear()) << "the participants stay under the card";
+    EXPECT_EQ(frame("conferaMeetView"), card);
+    ASSERT_TRUE(bob.shot("picture-in-picture-scrolled"));
 }
 
 // The host's camera is on in the meeting before anyone else is: the two who

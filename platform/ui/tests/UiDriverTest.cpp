@@ -20,6 +20,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -97,6 +98,26 @@ TEST_F(UiDriverTest, AnswersEachRequestOnTheTree)
     const QString shot = QDir(testsupport::home()).filePath("shots/window.png");
     ASSERT_TRUE(request({ { "op", "screenshot" }, { "path", shot } })["ok"].toBool());
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+// The wheel turned over a page that scrolls moves it down and back up.
+TEST_F(UiDriverTest, TurnsTheWheelOverAPage)
+{
+    auto* page = new QScrollArea(window_.get());
+    page->setObjectName("form.page");
+    auto* tall = new QWidget;
+    tall->setFixedSize(200, 2000);
+    page->setWidget(tall);
+    window_->layout()->addWidget(page);
+    testsupport::drainEvents();
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_TRUE(request({ { "op", "wheel" }, { "name", "form.page" }, { "notches", 2 } })["ok"].toBool());
+    const int down = bar->value();
+    EXPECT_GT(down, 0);
+    ASSERT_TRUE(request({ { "op", "wheel" }, { "name", "form.page" }, { "notches", -1 } })["ok"].toBool());
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), down);
 }
 
 TEST_F(UiDriverTest, ListsEveryShownTextWithTheRoomItHasAndTheRoomItNeeds)
