@@ -350,8 +350,9 @@ TEST(WalletDatabaseAtExit, WhatWasPostedAsTheProgramEndedIsWritten)
 {
     const QString childPath = qEnvironmentVariable("WALLETDB_EXIT_CHILD");
     if (!childPath.isEmpty()) {
-        // The program's side: a worker never destroyed, the last write behind a long one.
-        auto* worker = new DbWorker(childPath, [](Connection& c) {
+        // The program's side: a worker never destroyed (kept where the leak
+        // check still finds it), the last write behind a long one.
+        static DbWorker* const worker = new DbWorker(childPath, [](Connection& c) {
             c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS filler (n INTEGER)"));
             c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS last (what TEXT)"));
         });
