@@ -28,12 +28,17 @@ QSize HomeAssetDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return QSize(option.rect.width(), kRowHeight);
 }
 
+QString HomeAssetDelegate::underAmount(const QModelIndex& index) const
+{
+    const QString unread = index.data(HomeAssetModel::UnreadRole).toString();
+    return unread.isEmpty() ? valueLine(mark_, index.data(HomeAssetModel::ValuationRole).toString()) : unread;
+}
+
 QString HomeAssetDelegate::rowText(const QModelIndex& index) const
 {
     return index.data(HomeAssetModel::SymbolRole).toString() + QLatin1Char('\n')
         + priceLine(mark_, index.data(HomeAssetModel::PriceRole).toString()) + QLatin1Char('\n')
-        + index.data(HomeAssetModel::AmountRole).toString() + QLatin1Char('\n')
-        + valueLine(mark_, index.data(HomeAssetModel::ValuationRole).toString());
+        + index.data(HomeAssetModel::AmountRole).toString() + QLatin1Char('\n') + underAmount(index);
 }
 
 void HomeAssetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -98,9 +103,9 @@ void HomeAssetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter,
         QFontMetrics(painter->font())
             .elidedText(index.data(HomeAssetModel::AmountRole).toString(), Qt::ElideRight, right.width()));
+    // An amount the chain did not answer for is the last one read: said in red under it.
     painter->setFont(listparts::font(option.font, 9));
-    painter->setPen(grey);
-    painter->drawText(right.translated(0, 18), Qt::AlignRight | Qt::AlignVCenter,
-        valueLine(mark_, index.data(HomeAssetModel::ValuationRole).toString()));
+    painter->setPen(index.data(HomeAssetModel::UnreadRole).toString().isEmpty() ? grey : theme.red());
+    painter->drawText(right.translated(0, 18), Qt::AlignRight | Qt::AlignVCenter, underAmount(index));
     painter->restore();
 }

@@ -3,7 +3,8 @@
 // chain's badge at the lower right (the all-chains badge for a coin on
 // several chains), the symbol (with the development tag) over the currency
 // mark and unit price, and at the right the amount over "≈ ", the mark and
-// the value. Main thread.
+// the value, or over the model's word in red when the amount could not be
+// read. Main thread.
 #include "ui/DrawnRows.h"
 
 #include <QPixmap>
@@ -28,6 +29,9 @@ public:
     QList<Part> rowParts(const QRect&, const QModelIndex&) const override { return {}; }
 
 private:
+    // The value line, or what the model says in its place.
+    QString underAmount(const QModelIndex& index) const;
+
     std::function<QPixmap(const QString&)> pictureOf_;
     QString mark_;
 };

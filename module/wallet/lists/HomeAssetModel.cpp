@@ -5,13 +5,14 @@ HomeAssetModel::HomeAssetModel(QObject* parent)
 {
 }
 
-void HomeAssetModel::setRows(QList<MutilChainAssetBean> rows, QStringList tags)
+void HomeAssetModel::setRows(QList<MutilChainAssetBean> rows, QStringList tags, QStringList unread)
 {
     beginResetModel();
     rows_.clear();
     for (MutilChainAssetBean& r : rows)
         rows_ << std::make_shared<MutilChainAssetBean>(std::move(r));
     tags_ = std::move(tags);
+    unread_ = std::move(unread);
     endResetModel();
 }
 
@@ -42,6 +43,8 @@ QVariant HomeAssetModel::data(const QModelIndex& index, int role) const
         return r.valuation;
     case TagRole:
         return tags_.value(index.row());
+    case UnreadRole:
+        return unread_.value(index.row());
     default:
         return QVariant();
     }

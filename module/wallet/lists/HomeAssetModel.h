@@ -20,12 +20,15 @@ public:
         PriceRole,
         ValuationRole,
         TagRole, // the chain's name or "多链", shown in the development environment only
+        // What stands in place of the value line of a coin whose balance the
+        // last refresh could not read; empty when it was read.
+        UnreadRole,
     };
 
     explicit HomeAssetModel(QObject* parent = nullptr);
 
-    // Replaces the rows; `tags` are parallel to them (empty for none).
-    void setRows(QList<MutilChainAssetBean> rows, QStringList tags = {});
+    // Replaces the rows; `tags` and `unread` are parallel to them (empty for none).
+    void setRows(QList<MutilChainAssetBean> rows, QStringList tags = {}, QStringList unread = {});
     Row row(int index) const { return rows_.value(index); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -34,4 +37,5 @@ public:
 private:
     QList<Row> rows_;
     QStringList tags_;
+    QStringList unread_;
 };

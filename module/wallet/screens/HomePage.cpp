@@ -356,7 +356,19 @@ void HomePage::fillRows()
             tags << (r.assets.size() > 1 ? i18nIn(this, QStringLiteral("多链")) : chain ? chain->chainName : QString());
         }
     }
-    model_->setRows(std::move(rows), tags);
+    // A coin of which one chain's balance could not be read shows the last
+    // amount read: its row says so.
+    const UnreadBalances& unread = handler_.state().unread;
+    QStringList unreadTexts;
+    if (!unread.isEmpty()) {
+        const QString failed = shell::S(this).loadFailed();
+        for (const MutilChainAssetBean& r : rows)
+            unreadTexts << (std::any_of(r.assets.cbegin(), r.assets.cend(),
+                                [&](const AssetBean& a) { return unread.covers(a.aaId, a.tokenId); })
+                    ? failed
+                    : QString());
+    }
+    model_->setRows(std::move(rows), tags, unreadTexts);
 }
 
 QCoro::Task<QList<qint64>> HomePage::chainIds(QPointer<HomePage> self, bool dropUnknown)

@@ -127,31 +127,48 @@ QCoro::Task<void> BalanceService::init()
     }
 }
 
-QCoro::Task<bool> BalanceService::updateAccountBalance(AccountBean account)
+QCoro::Task<UnreadBalances> BalanceService::updateAccountBalance(AccountBean account)
 {
     const ServiceLife::Watch alive = life_.watch();
+    QList<AccountAddressData> rows;
     try {
-        const QList<AccountAddressData> rows
-            = co_await daoManager_.accountAddressDao().getAAByAccountId(account.accountId);
+        rows = co_await daoManager_.accountAddressDao().getAAByAccountId(account.accountId);
         alive.check();
-        std::vector<QCoro::Task<void>> refreshes;
-        for (const AccountAddressData& row : rows)
-            refreshes.push_back(updateAddressBalance(row.aaId()));
-        co_await walletasync::whenAllVoid(std::move(refreshes));
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("updateAccountBalance error: ") + QString::fromUtf8(e.what()));
-        co_return false;
+        UnreadBalances none;
+        none.all = true;
+        co_return none;
     }
-    co_return true;
+    // Each address on its own: one chain that does not answer leaves the others read.
+    const auto readOne = [](BalanceService* self, qint64 aaId) -> QCoro::Task<UnreadBalances> {
+        UnreadBalances unread;
+        try {
+            for (const qint64 tokenId : co_await self->updateAddressBalance(aaId))
+                unread.lines.insert({ aaId, tokenId });
+        } catch (const std::exception& e) {
+            Log::error(QStringLiteral("updateAccountBalance error: ") + QString::fromUtf8(e.what()));
+            unread.addresses.insert(aaId);
+        }
+        co_return unread;
+    };
+    std::vector<QCoro::Task<UnreadBalances>> refreshes;
+    for (const AccountAddressData& row : rows)
+        refreshes.push_back(readOne(this, row.aaId()));
+    UnreadBalances unread;
+    for (const UnreadBalances& one : co_await walletasync::whenAll(std::move(refreshes)))
+        unread.add(one);
+    co_return unread;
 }
 
-QCoro::Task<void> BalanceService::updateAddressBalance(qint64 aaId)
+QCoro::Task<QList<qint64>> BalanceService::updateAddressBalance(qint64 aaId)
 {
     const ServiceLife::Watch alive = life_.watch();
     const std::optional<AccountAddressData> row = co_await daoManager_.accountAddressDao().getAAById(aaId);
     alive.check();
-    if (row)
-        co_await chainService_.refreshChainBalanceByAddress(*row);
+    if (!row)
+        co_return QList<qint64>();
+    co_return co_await chainService_.refreshChainBalanceByAddress(*row);
 }
 
 QCoro::Task<void> BalanceService::addCustomizeChain(Chain chain)

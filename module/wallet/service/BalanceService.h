@@ -7,6 +7,7 @@
 #include "wallet/core/ServiceLife.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
+#include "wallet/model/UnreadBalances.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -26,10 +27,13 @@ public:
 
     QCoro::Task<QList<AssetBean>> getCache(qint64 accountId, qint64 c_id = -1, bool isFilter = true);
     QCoro::Task<void> init();
-    // Never fails: the first failure is logged, and the answer is false (the
-    // stored balances of a chain that could not be read stay as they were).
-    QCoro::Task<bool> updateAccountBalance(AccountBean account);
-    QCoro::Task<void> updateAddressBalance(qint64 aaId);
+    // Never fails: each failure is logged, and the answer holds what could not
+    // be read (the stored balances of those stay as they were); empty when
+    // every chain answered for every line.
+    QCoro::Task<UnreadBalances> updateAccountBalance(AccountBean account);
+    // The token ids (-1: the coin) of the address the chain did not answer;
+    // throws when the chain could not be read at all.
+    QCoro::Task<QList<qint64>> updateAddressBalance(qint64 aaId);
     QCoro::Task<void> addCustomizeChain(Chain chain);
 
 private:

@@ -283,7 +283,7 @@ AssetBean ChainService::nativeLine(const ChainBean& chain, qint64 aaId, const Bi
     return line;
 }
 
-QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData row)
+QCoro::Task<QList<qint64>> ChainService::refreshChainBalanceByAddress(AccountAddressData row)
 {
     const qint64 aaId = row.aaId();
     const qint64 cId = row.cId();
@@ -291,7 +291,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
     const std::shared_ptr<ChainBean> chain = chainOf(cId);
     if (!chain) {
         Log::warn(QStringLiteral("chain not found for cId: ") + QString::number(cId));
-        co_return;
+        co_return QList<qint64>();
     }
     DaoChainRefreshDataSource& daos = refreshData_;
     const ServiceLife::Watch alive = life_.watch();
@@ -317,16 +317,18 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
             tracked << t;
 
     QList<AssetBean> lines;
+    QList<qint64> unread;
     if (chain->chainId == kEvm || chain->chainId == kTron) {
-        const QList<AssetBean> refreshed = co_await refreshEVMChain(aaId, cId, address);
+        const RefreshedLines refreshed = co_await refreshEVMChain(aaId, cId, address);
         alive.check();
-        for (const AssetBean& line : refreshed) {
+        unread = refreshed.unread;
+        for (const AssetBean& line : refreshed.lines) {
             if (line.contractAddress.isEmpty()
                 || std::any_of(tracked.cbegin(), tracked.cend(),
                     [&](const TokenBean& t) { return t.address == line.contractAddress; }))
                 lines << line;
         }
-        // A native line whose node read failed is not among them: the stored balance stays.
+        // A line whose node read failed is not among them: the stored balance stays.
     } else {
         RpcService& rpc = ports_.rpcService;
         const auto tokenLine
@@ -375,6 +377,7 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
                 } catch (const std::exception& e) {
                     Log::error(QStringLiteral("refreshChainBalanceByAddress token refresh failed: ")
                         + QString::fromUtf8(e.what()));
+                    unread << t.tokenId;
                 }
                 alive.check();
             }
@@ -387,9 +390,10 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
             aaId, QString::fromStdString(line.amount->value.str()), cId, keepStatus ? line.status : 1, line.tokenId));
     }
     co_await walletasync::whenAll(std::move(writes));
+    co_return unread;
 }
 
-QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 cId, QString address)
+QCoro::Task<ChainService::RefreshedLines> ChainService::refreshEVMChain(qint64 aaId, qint64 cId, QString address)
 {
     const std::shared_ptr<ChainBean> chain = chainOf(cId);
     if (!chain)
@@ -443,10 +447,13 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     }
 
     QList<AssetBean> lines;
+    QList<qint64> unread;
     const std::optional<BigInt> native = co_await rpc.tryGetBalance(cId, address);
     alive.check();
     if (native)
         lines << nativeLine(*chain, aaId, *native, 0);
+    else
+        unread << -1;
     std::vector<QCoro::Task<BigInt>> reads;
     for (const ContractInfo& info : contracts)
         reads.push_back(rpc.getTokenBalance(cId, address, info.address));
@@ -462,8 +469,10 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         alive.check();
     }
     for (qsizetype i = 0; i < contracts.size(); ++i) {
-        if (!amounts[i])
+        if (!amounts[i]) {
+            unread << *contracts[i].tokenId;
             continue;
+        }
         const ContractInfo& info = contracts[i];
         const Token row = co_await daos.getToken(*info.tokenId);
         alive.check();
@@ -493,7 +502,7 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
             bean.type = 1;
     }
     co_await storeHistory(aaId, cId, address, beans);
-    co_return lines;
+    co_return RefreshedLines { std::move(lines), std::move(unread) };
 }
 
 QCoro::Task<void> ChainService::storeHistory(qint64 aaId, qint64 cId, QString address, QList<TranBean> beans)

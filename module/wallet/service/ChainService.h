@@ -84,8 +84,15 @@ public:
     QHash<qint64, int> chainFamilies() const;
 
     // Balances and tokens.
-    QCoro::Task<void> refreshChainBalanceByAddress(AccountAddressData row);
-    QCoro::Task<QList<AssetBean>> refreshEVMChain(qint64 aaId, qint64 cId, QString address);
+    // Stores what the chain answered; answers the token ids (-1: the coin) it
+    // could not read, whose stored balances stay. Throws when the chain could
+    // not be read at all.
+    QCoro::Task<QList<qint64>> refreshChainBalanceByAddress(AccountAddressData row);
+    struct RefreshedLines {
+        QList<AssetBean> lines;
+        QList<qint64> unread; // token ids (-1: the coin) the node did not answer
+    };
+    QCoro::Task<RefreshedLines> refreshEVMChain(qint64 aaId, qint64 cId, QString address);
     // The back end's list of the chain family's network (EVM when not given).
     QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> getEVMTranList(
         qint64 networkId, QString address, qint64 fromBlock, qint64 currentBlock, int chainFamily = 60);

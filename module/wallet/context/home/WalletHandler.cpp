@@ -220,7 +220,7 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
         co_await fetchBalanceLines(true);
         stillOpen(alive);
         const qint64 readFor = store->state().account->accountId;
-        const bool read = co_await walletengine::within(
+        UnreadBalances unread = co_await walletengine::within(
             engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
         stillOpen(alive);
         // Another wallet chosen meanwhile has its own refresh.
@@ -228,7 +228,8 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
             co_return;
         // Balances kept from an earlier read, 0 for a wallet never read, would
         // pass for what the chains hold: the home says they could not be read.
-        store->dispatch(BalanceErrors { read ? QStringList() : QStringList { kBalancesUnread } });
+        const QStringList errors = unread.isEmpty() ? QStringList() : QStringList { kBalancesUnread };
+        store->dispatch(BalanceErrors { errors, std::move(unread) });
         co_await fetchBalanceLines(false);
     } catch (...) {
         failure = std::current_exception();

@@ -53,6 +53,7 @@ Wallet reducer(const Wallet& state, const WalletAction& action)
                 next.balanceList = a.list;
             } else if constexpr (std::is_same_v<A, BalanceErrors>) {
                 next.errors = a.errors;
+                next.unread = a.unread;
             } else if constexpr (std::is_same_v<A, NFTUpdated>) {
                 next.nftList.clear();
             } else if constexpr (std::is_same_v<A, InitialiseHomeBanner>) {

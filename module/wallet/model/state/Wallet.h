@@ -6,6 +6,7 @@
 #include "wallet/model/BannerBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/NFTBean.h"
+#include "wallet/model/UnreadBalances.h"
 
 #include <QList>
 #include <QStringList>
@@ -20,6 +21,8 @@ struct Wallet {
     std::shared_ptr<ChainBean> chain; // ChainBean::all() for every chain
     std::optional<QString> total_valuation;
     std::optional<QStringList> errors = QStringList();
+    // The lines of balanceList that the last refresh could not read.
+    UnreadBalances unread;
     QList<AssetBean> balanceList;
     QList<NFTBean> nftList;
     std::optional<QList<BannerBean>> bannerList = QList<BannerBean>();
@@ -47,9 +50,11 @@ struct BalanceUpdated {
     QString totalValuation;
     QList<AssetBean> list;
 };
-// What the last refresh from the chains could not read (kBalancesUnread), or nothing.
+// What the last refresh from the chains could not read (kBalancesUnread and
+// the lines), or nothing.
 struct BalanceErrors {
     QStringList errors;
+    UnreadBalances unread;
 };
 inline const QString kBalancesUnread = QStringLiteral("balances unread");
 struct NFTUpdated {

@@ -4,6 +4,7 @@
 // token list adding the node's token through its sheet and hiding it.
 #include "AppScreensFixture.h"
 #include "harness/TestSupport.h"
+#include "ui/DrawnRows.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/data/db/TransactionDao.h"
@@ -241,6 +242,81 @@ TEST_F(AssetScreensTest, HomeSaysWhenTheChainsCouldNotBeReadAndReadsThemAgain)
     in([&] { unread->click(); });
     EXPECT_TRUE(testsupport::runUntil([&] { return !unread->isVisible() && !handler->state().loading; }, 15000));
     EXPECT_TRUE(funded());
+}
+
+// One line the node did not answer for, while the chain answered the others,
+// keeps its last amount: its row says that it could not be read, the total
+// says so too, and the refresh from that line reads it again.
+TEST_F(AssetScreensTest, HomeSaysWhichBalanceCouldNotBeReadAndReadsItAgain)
+{
+    HomePage* home = openHome();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(chain);
+    auto* handler = app->homeHandler();
+    ASSERT_TRUE(handler);
+    // The node's token held by the wallet, listed on the home.
+    evmtest::await(in([&] {
+        return deps->chainService->addToken(chain->cId, token(), QStringLiteral("6"), 1, QStringLiteral("TUSD"),
+            addressOn(chain->cId)->aaId, QStringLiteral("TUSD"), false);
+    }));
+    evmtest::await(in([&] { return handler->fetchOwnBalance(); }));
+    const auto* drawn = dynamic_cast<const DrawnRows*>(home->list()->itemDelegate());
+    ASSERT_TRUE(drawn);
+    // The row of a symbol as it reads: symbol, price line, amount, and what stands under the amount.
+    const auto rowOf = [&](const QString& symbol) {
+        for (int i = 0; i < home->model()->rowCount(); ++i)
+            if (home->model()->row(i)->symbol == symbol)
+                return drawn->rowText(home->model()->index(i)).split(QLatin1Char('\n'));
+        return QStringList();
+    };
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return rowOf(QStringLiteral("TUSD")).value(2).toDouble() > 0 && !handler->state().loading; }, 15000));
+    const QStringList coinBefore = rowOf(QStringLiteral("ETH"));
+    const QStringList tokenBefore = rowOf(QStringLiteral("TUSD"));
+    ASSERT_TRUE(coinBefore.value(3).startsWith(QStringLiteral("≈ "))) << coinBefore.join(" | ").toStdString();
+    auto* unread = live<QPushButton>(QStringLiteral("walletHome.balancesUnread"));
+    ASSERT_TRUE(unread);
+
+    struct Case {
+        const char* name;
+        std::function<void(bool)> fault;
+        QString unreadRow;
+        QString readRow;
+    };
+    const Case cases[] = {
+        { "the token's balance", [&](bool on) { proxy().setRevertCalls(on); }, QStringLiteral("TUSD"),
+            QStringLiteral("ETH") },
+        { "the coin's balance",
+            [&](bool on) {
+                proxy().setResult(QStringLiteral("eth_getBalance"),
+                    on ? QJsonValue(QStringLiteral("not a balance")) : QJsonValue(QJsonValue::Undefined));
+            },
+            QStringLiteral("ETH"), QStringLiteral("TUSD") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList kept = c.unreadRow == QStringLiteral("ETH") ? coinBefore : tokenBefore;
+        c.fault(true);
+        evmtest::await(in([&] { return handler->fetchOwnBalance(); }));
+        ASSERT_TRUE(testsupport::runUntil([&] { return !handler->state().loading; }));
+        const QStringList failed = rowOf(c.unreadRow);
+        EXPECT_EQ(failed.value(3), QStringLiteral("加载失败")) << failed.join(" | ").toStdString();
+        EXPECT_EQ(failed.value(2), kept.value(2)) << "the last amount read stays";
+        EXPECT_TRUE(rowOf(c.readRow).value(3).startsWith(QStringLiteral("≈ ")))
+            << rowOf(c.readRow).join(" | ").toStdString();
+        EXPECT_TRUE(unread->isVisible()) << "the total holds an amount not read";
+        testsupport::screenshot(app, QStringLiteral("wallet-home-line-unread"));
+
+        c.fault(false);
+        in([&] { unread->click(); });
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] {
+                return !unread->isVisible() && !handler->state().loading && rowOf(c.unreadRow).value(3) != "加载失败";
+            },
+            15000))
+            << rowOf(c.unreadRow).join(" | ").toStdString();
+        EXPECT_TRUE(rowOf(c.unreadRow).value(3).startsWith(QStringLiteral("≈ ")));
+    }
 }
 
 TEST_F(AssetScreensTest, RecordsShowOneRowPerTransactionAndTheCoinPageItsCoinOnly)

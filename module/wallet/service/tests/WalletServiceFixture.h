@@ -10,6 +10,7 @@
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
+#include "tronnode/FakeTronNode.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/SecureKeyManager.h"
 #include "wallet/data/db/DaoManager.h"
@@ -53,8 +54,10 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(tronServer.listen());
         configureWallet(server.baseUrl());
         // Three EVM networks on the one node and a Tron row: the shape of a real table.
+        // The Tron node answers, so that a balance not read is one a test made fail.
         writeChainConfig(QJsonArray {
             chainEntry(QStringLiteral("Anvil"), 60, QString::number(evmnode::AnvilNode::kChainId), proxy().url(),
                 QStringLiteral("ETH"), 18, QStringLiteral("m/44'/60'/0'/0/0")),
@@ -62,7 +65,7 @@ protected:
                 QStringLiteral("m/44'/60'/0'/0/0")),
             chainEntry(QStringLiteral("Anvil C"), 60, QStringLiteral("137"), proxy().url(), QStringLiteral("POL"), 18,
                 QStringLiteral("m/44'/60'/0'/0/0")),
-            chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), QStringLiteral("http://127.0.0.1:1"),
+            chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), tronServer.baseUrl(),
                 QStringLiteral("TRX"), 6, QStringLiteral("m/44'/195'/0'/0/0")),
         });
         in([this] { startEngine([this](const QString& text) { toasts << text; }); });
@@ -82,6 +85,8 @@ protected:
 
     fakehttp::HttpServer server;
     fakewallet::FakeWalletBackend backend { server, kSecret };
+    fakehttp::HttpServer tronServer;
+    faketron::FakeTronNode tronNode { tronServer };
     QStringList toasts;
 };
 

@@ -352,7 +352,7 @@ TEST_F(ServicesTest, ClosingTheWalletWhileTheNodeIsSlowEndsTheBalanceRefresh)
     proxy().clearMethods();
     testsupport::LogCapture log;
     bool ended = false;
-    [](QCoro::Task<bool> refresh, bool* ended) -> QCoro::Task<void> {
+    [](QCoro::Task<UnreadBalances> refresh, bool* ended) -> QCoro::Task<void> {
         co_await std::move(refresh);
         *ended = true;
     }(in([&] { return WalletEngine::current().balanceService().updateAccountBalance(account); }), &ended);

@@ -279,8 +279,9 @@ QCoro::Task<BigInt> EvmChainService::getTokenBalance(QString owner, QString cont
             Log::warn(line);
         else
             Log::error(line);
+        // No balance was read: 0 would be stored and shown as what the address holds.
+        throw;
     }
-    co_return BigInt(0);
 }
 
 QCoro::Task<std::optional<QHash<QString, BigInt>>> EvmChainService::multicallBalances(
@@ -337,7 +338,11 @@ QCoro::Task<QHash<QString, BigInt>> EvmChainService::getTrackedTokenBalanceMap(Q
     QHash<QString, BigInt> balances;
     for (const QString& contract : wanted) {
         alive.check();
-        balances.insert(contract.toLower(), co_await getTokenBalance(owner, contract));
+        try {
+            balances.insert(contract.toLower(), co_await getTokenBalance(owner, contract));
+        } catch (const std::exception&) {
+            // Logged by the read; the token is left out of the answer.
+        }
     }
     co_return balances;
 }

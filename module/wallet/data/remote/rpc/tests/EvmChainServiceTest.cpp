@@ -239,7 +239,9 @@ TEST_F(EvmChainServiceTest, WithoutTheBatchContractItFallsBackForGood)
     EXPECT_EQ(batchedReads(), 1);
 }
 
-TEST_F(EvmChainServiceTest, TokenBalanceFailuresAnswerZeroAndLog)
+// A balance the node would not give is no balance of 0: the read fails (the
+// refresh then keeps what it had and says it is not current).
+TEST_F(EvmChainServiceTest, TokenBalanceFailuresFailTheReadAndLog)
 {
     const QString holder = freshAddress();
     node().sendFrom(owner(), token(), {}, EvmChainService::transferData(holder, 9));
@@ -247,7 +249,7 @@ TEST_F(EvmChainServiceTest, TokenBalanceFailuresAnswerZeroAndLog)
 
     testsupport::LogCapture log;
     proxy().setRevertCalls(true);
-    EXPECT_EQ(await(service->getTokenBalance(holder, token())), BigInt(0));
+    EXPECT_THROW(await(service->getTokenBalance(holder, token())), std::exception);
     EXPECT_TRUE(
         log.contains(QStringLiteral("Error getting token balance for Anvil %1 on contract %2: execution reverted")
                 .arg(holder, token())));
