@@ -128,18 +128,27 @@ WalletHandler::WalletHandler(std::shared_ptr<WalletStore> store, Ports ports)
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->weak_from_this();
-    // A wallet renamed or given a new password elsewhere (its own page) shows
-    // as its row now stands, without waiting for the next choice of wallet.
+    // A wallet renamed, given a new password or its secret again elsewhere
+    // (its own page, an import) shows as its row now stands, without waiting
+    // for the next choice of wallet; the other wallet screens read it so too.
     ports_.accountService.addReloadListener(reloadToken_, [this] {
         const std::optional<AccountBean> shown = store_->state().account;
         if (!shown)
             return;
         const std::optional<AccountBean> stored = ports_.accountService.accountOf(shown->accountId);
-        if (!stored || (stored->accountName == shown->accountName && stored->accountPwd == shown->accountPwd))
+        if (!stored
+            || (stored->accountName == shown->accountName && stored->accountPwd == shown->accountPwd
+                && stored->accountContent == shown->accountContent))
             return;
         AccountBean next = *shown;
         next.accountName = stored->accountName;
         next.accountPwd = stored->accountPwd;
+        next.accountContent = stored->accountContent;
+        if (const std::shared_ptr<veneer::EngineContext> engine = engine_.lock()) {
+            std::optional<AccountBean>& current = currentOf(engine.get()).account;
+            if (current && current->accountId == next.accountId)
+                current = next;
+        }
         store_->dispatch(WalletChangeAccount { next });
     });
 }

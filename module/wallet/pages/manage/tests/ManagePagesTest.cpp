@@ -302,6 +302,65 @@ TEST_F(ManagePagesTest, AFeeTheNodeCouldNotEstimateIsToldAsNotRead)
     proxy().setResult(QStringLiteral("eth_gasPrice"), QJsonValue::Undefined);
 }
 
+// A wallet whose secret went with a lost keyring is refused a send before any
+// password; once its words are imported again it sends at once, also while
+// the home has not yet come back to it.
+TEST_F(ManagePagesTest, AWalletWhoseSecretIsImportedAgainSendsWithItsPasswordAtOnce)
+{
+    app->rebuildHome();
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return app->homeHandler() && app->homeHandler()->state().account; }, 15000));
+    WalletHandler* handler = app->homeHandler();
+    const qint64 id = account.accountId;
+    evmtest::await(in([&] {
+        return core().daoManager().database().run<void>([id](Connection& c) {
+            c.execute(QStringLiteral("UPDATE accounts SET content = '' WHERE account_id = ?"), { id });
+        });
+    }));
+    evmtest::await(in([&] { return deps->accountService->refreshAccount(); }));
+    const AccountBean lost = deps->accountService->accountOf(id).value();
+    ASSERT_TRUE(lost.secretLost());
+    evmtest::await(in([&] { return handler->changeAccount(lost); }));
+    const auto current = [&] { return in([] { return WalletHandler::currentAccount(); }); };
+    ASSERT_TRUE(testsupport::runUntil([&] { return current() && current()->secretLost(); }, 15000));
+
+    AssetBean asset = nativeAsset(*anvil, *from);
+    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(balanceOf(from->address), 18));
+    const auto confirmSend = [&] {
+        push(QStringLiteral("/transfer"), RouteArguments::list({ anvil, asset, from }));
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] {
+                auto* fee = live<QLabel>(QStringLiteral("transfer.fee"));
+                return fee && fee->text().endsWith(QLatin1String(" ETH")) && !fee->text().startsWith("0.00 ");
+            },
+            15000));
+        typeInto(QStringLiteral("transfer.amount"), QStringLiteral("0.01"));
+        typeInto(QStringLiteral("transfer.recipient"), kRecipient);
+        toasts.clear();
+        tap(QStringLiteral("transfer.confirm"));
+    };
+    confirmSend();
+    EXPECT_EQ(nextToast(),
+        shown(
+            QStringLiteral("该钱包的密钥已丢失，无法转账。请点首页的钱包名称，在钱包列表中重新导入它的助记词或私钥")));
+    EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password for a wallet that cannot sign";
+    in([&] { app->navigator()->pop(); });
+    ASSERT_TRUE(gone(QStringLiteral("WalletTransferPage")));
+
+    // Its words again, as the import page brings them in; the home's own
+    // return to the wallet (a choice, a write) has not happened yet.
+    ASSERT_TRUE(evmtest::await(in([&] {
+        return deps->addressService->setupFromMnemonic(
+            QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QString(), QString::fromLatin1(kPassword));
+    })));
+    evmtest::await(in([&] { return deps->accountService->refreshAccount(); }));
+    ASSERT_FALSE(deps->accountService->accountOf(id)->secretLost());
+    confirmSend();
+    EXPECT_TRUE(testsupport::runUntil([&] { return live(QStringLiteral("transfer.password")) != nullptr; }, 15000))
+        << toasts.join(" | ").toStdString();
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
+}
+
 // The transfer page's address check through the wallet core the page asks: a
 // mixed-case EVM address is its EIP-55 checksum, and one whose case does not
 // match is refused with the page's invalid-address text; one case throughout
