@@ -6,12 +6,27 @@
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/data/remote/rpc/BitcoinChainService.h"
 
+#include <QCoroSignal>
+
 using namespace handlertest;
 using wallettest::nativeAsset;
 
 namespace {
 
 const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
+
+// A chain whose fee estimate answers only when the test lets it.
+class HeldEstimate : public QObject, public AbRpcService {
+    Q_OBJECT
+public:
+    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(QString, BigInt, std::optional<QString>) override
+    {
+        co_await qCoro(this, &HeldEstimate::released);
+        co_return Pair<BigInt, BigInt> { BigInt(1), BigInt(1) };
+    }
+Q_SIGNALS:
+    void released();
+};
 
 } // namespace
 
@@ -106,6 +121,44 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     }
 }
 
+// A fee estimate counts only for the asset and network it was asked for: the
+// one kept from before a switch is none, and a late answer for the network
+// left does not stand in for the new one's.
+TEST_F(HandlerTest, AFeeEstimateCountsOnlyForTheNetworkItWasAskedFor)
+{
+    const AccountBean account = nodeWallet();
+    const auto first = chainNamed(QStringLiteral("Anvil"));
+    const auto second = chainNamed(QStringLiteral("Anvil B"));
+    ASSERT_TRUE(first && second);
+    const auto from = addressOn(account, first->cId);
+    const auto other = addressOn(account, second->cId);
+    ASSERT_TRUE(from && other);
+    auto held = std::make_shared<HeldEstimate>();
+    in([&] { core().rpcService().putService(first->cId, held); });
+    auto handler = in([&] {
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*first, *from)),
+            first, from, *accounts, core().rpcService(), core().daoManager(), recorder());
+    });
+    bool firstAnswered = false;
+    [](std::shared_ptr<WalletTransferHandler> h, bool* done) -> QCoro::Task<void> {
+        co_await h->refreshGas();
+        *done = true;
+    }(handler, &firstAnswered);
+    EXPECT_FALSE(handler->state().gasRead);
+
+    in([&] { handler->updateTransferContext(other, nativeAsset(*second, *other), second); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return handler->state().gasRead; }, 15000));
+    const BigInt secondFee = handler->gas().value;
+    EXPECT_GT(secondFee, 1);
+    in([&] { Q_EMIT held->released(); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return firstAnswered; }));
+    EXPECT_EQ(handler->gas().value, secondFee) << "the first network's late answer is not this one's fee";
+
+    // Back on the first network: the second's fee is no estimate of it.
+    in([&] { handler->updateTransferContext(from, nativeAsset(*first, *from), first); });
+    EXPECT_FALSE(handler->state().gasRead);
+}
+
 TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)
 {
     const AccountBean account = nodeWallet();
@@ -165,3 +218,5 @@ TEST_F(HandlerTest, BitcoinSendingIsRefusedAndNothingIsStoredAsPending)
     }));
     EXPECT_EQ(rows, 0);
 }
+
+#include "TransferFlowTest.moc"

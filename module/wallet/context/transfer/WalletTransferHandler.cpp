@@ -48,18 +48,31 @@ QCoro::Task<void> WalletTransferHandler::refreshGas()
         co_return;
     std::shared_ptr<WalletTransferStore> store = store_;
     const std::optional<QString> contract = asset->isToken() ? std::optional(asset->contractAddress) : std::nullopt;
+    const QString askedFor = estimateKey();
     std::exception_ptr failure;
     try {
         const Pair<BigInt, BigInt> gas
             = co_await gasGateway_.getTransferGas(chain_->cId, address_->address, BigInt(10000), contract);
-        store->dispatch(WalletTransferGas { gas.first, gas.second });
+        if (askedFor == estimateKey())
+            store->dispatch(WalletTransferGas { gas.first, gas.second });
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
+    if (askedFor != estimateKey())
+        co_return;
     // The fee kept (0 at the start) would read as the estimate.
     store->dispatch(WalletTransferGasUnread {});
     std::rethrow_exception(failure);
+}
+
+QString WalletTransferHandler::estimateKey() const
+{
+    const std::optional<AssetBean>& asset = store_->state().assetBean;
+    return QStringLiteral("%1/%2/%3")
+        .arg(chain_ ? chain_->cId : 0)
+        .arg(address_ ? address_->aaId : 0)
+        .arg(asset ? (asset->isToken() ? asset->contractAddress : QStringLiteral("coin")) : QString());
 }
 
 AmountFormatter WalletTransferHandler::gas()

@@ -51,6 +51,7 @@ public:
         std::optional<AssetBean> asset, brindle::RebuildScheduler* scheduler = nullptr);
 
     const WalletTransfer& state() { return store_->state(); }
+    // An answer for an asset or network left meanwhile is dropped.
     QCoro::Task<void> refreshGas();
     // The estimated fee: gasLimit × gasPrice in the chain's decimals.
     AmountFormatter gas();
@@ -68,6 +69,8 @@ public:
 
 private:
     QCoro::Task<QList<qint64>> storeRows(QList<TransactionsCompanion> rows);
+    // What a fee estimate is for: the network, the sending address and the asset.
+    QString estimateKey() const;
 
     std::shared_ptr<WalletTransferStore> store_;
     std::shared_ptr<ChainBean> chain_;

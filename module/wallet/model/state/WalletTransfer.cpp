@@ -34,11 +34,14 @@ WalletTransfer reducer(const WalletTransfer& state, const WalletTransferAction& 
                 next.gasPrice = a.gasPrice;
                 next.gasLimit = a.gasLimit;
                 next.gasUnread = false;
+                next.gasRead = true;
             } else if constexpr (std::is_same_v<A, WalletTransferGasUnread>) {
                 next.gasUnread = true;
+                next.gasRead = false;
             } else if constexpr (std::is_same_v<A, WalletTransferTab>) {
                 next.assetBean = a.asset;
                 next.loading = false;
+                next.gasRead = false;
             } else if constexpr (std::is_same_v<A, WalletTransferError>) {
                 next.status = WalletTransferStatus::none;
                 next.errors = next.errors.value_or(QStringList()) << a.text;

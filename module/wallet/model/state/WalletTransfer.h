@@ -22,6 +22,9 @@ struct WalletTransfer {
     BigInt gasPrice = 0;
     // The last fee estimate could not be read: the fee shown is no estimate.
     bool gasUnread = false;
+    // An estimate for the asset and network now chosen has arrived (a fee
+    // kept from before it, or from another asset, is none).
+    bool gasRead = false;
     bool loading = false;
 
     bool operator==(const WalletTransfer& other) const = default;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -191,6 +192,21 @@ WalletTransferPage::WalletTransferPage(
     body->addWidget(screenparts::primaryButton(
         i18n(QStringLiteral("确认")), [this] { [[maybe_unused]] QCoro::Task<void> t = confirm(); }, this,
         QStringLiteral("transfer.confirm")));
+
+    // The tap that asked for the fee again goes on, on the page built with it.
+    if (fields_->confirmWhenFeeRead && handler_->state().gasRead)
+        QTimer::singleShot(0, this, [this] {
+            if (!fields_->confirmWhenFeeRead)
+                return;
+            fields_->confirmWhenFeeRead = false;
+            [[maybe_unused]] QCoro::Task<void> t = confirm();
+        });
+}
+
+QString WalletTransferPage::feeUnreadText(QWidget* on)
+{
+    // The fee line's own words for an estimate not read.
+    return i18nIn(on, QStringLiteral("预估矿工费")) + QLatin1Char(' ') + shell::S(on).loadFailed();
 }
 
 QString WalletTransferPage::unit() const
@@ -235,8 +251,27 @@ QCoro::Task<void> WalletTransferPage::confirm()
     input.native = fields->multiAsset ? !fields->multiAsset->isToken : !asset.isToken();
     input.balance = asset.amount->value;
     input.decimals = asset.amount->decimals;
-    input.fee = handler->gas().value;
     input.isValid = ports_.isValidAddress;
+    // A fee not read for this asset and network is asked again before
+    // anything is decided on it; its answer builds the page again.
+    if (!handler->state().gasRead && !input.amountText.isEmpty() && !input.recipient.isEmpty()) {
+        QWidget* routeWidget = kit::CustomPop::routeOf(this);
+        const QPointer<QWidget> route(routeWidget ? routeWidget : this);
+        const WalletScreenPorts screens = ports_.screens;
+        fields->confirmWhenFeeRead = true;
+        try {
+            co_await handler->refreshGas();
+        } catch (const std::exception& e) {
+            Log::warn(QStringLiteral("transfer: the fee could not be estimated: ") + QString::fromUtf8(e.what()));
+        }
+        if (handler->state().gasRead)
+            co_return;
+        fields->confirmWhenFeeRead = false;
+        if (route && screens.toast)
+            screens.toast(feeUnreadText(route), QVariant());
+        co_return;
+    }
+    input.fee = handler->gas().value;
     if (!input.native && !input.amountText.isEmpty() && !input.recipient.isEmpty()) {
         try {
             input.nativeBalance = (co_await handler->getConAsset()).value;

@@ -39,6 +39,9 @@ public:
         std::shared_ptr<ChainBean> chain;
         std::optional<AssetBean> asset;
         std::shared_ptr<AddressBean> address;
+        // A tap on 确认 waits for the fee asked again: the page built with
+        // the fee goes on with the checks.
+        bool confirmWhenFeeRead = false;
     };
 
     struct Ports {
@@ -68,6 +71,8 @@ public:
     QString availableShown() const;
 
 private:
+    // What is said of a fee not read, in the fee line's words.
+    static QString feeUnreadText(QWidget* on);
     QCoro::Task<void> confirm();
     QCoro::Task<void> switchAsset();
     QCoro::Task<void> pickFromBook();

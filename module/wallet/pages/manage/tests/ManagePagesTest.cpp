@@ -284,7 +284,9 @@ TEST_F(ManagePagesTest, WithoutABiometricOnThePhoneAChangeOfPasswordOpensItsShee
     EXPECT_TRUE(live(QStringLiteral("accountManager.current")));
 }
 
-// A fee the node could not estimate is not shown as a fee of 0.00.
+// A fee the node could not estimate is not shown as a fee of 0.00, and no
+// transfer goes on to the password on a fee that was not read: 确认 asks for
+// the fee again, says when it still cannot be read, and goes on once it is.
 TEST_F(ManagePagesTest, AFeeTheNodeCouldNotEstimateIsToldAsNotRead)
 {
     proxy().setResult(QStringLiteral("eth_gasPrice"), QStringLiteral("not a price"));
@@ -299,7 +301,25 @@ TEST_F(ManagePagesTest, AFeeTheNodeCouldNotEstimateIsToldAsNotRead)
         },
         15000))
         << live<QLabel>(QStringLiteral("transfer.fee"))->text().toStdString();
+
+    // The whole balance: with the fee taken as 0 it would pass, and the node would refuse it.
+    typeInto(QStringLiteral("transfer.recipient"), kRecipient);
+    tap(QStringLiteral("transfer.all"));
+    const int asked = proxy().count(QStringLiteral("eth_gasPrice"));
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("预估矿工费")) + QStringLiteral(" 加载失败"));
+    EXPECT_GT(proxy().count(QStringLiteral("eth_gasPrice")), asked) << "the fee is asked again";
+    EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password on a fee not read";
+
+    // The node answers again: the same tap reads the fee, then decides on it.
     proxy().setResult(QStringLiteral("eth_gasPrice"), QJsonValue::Undefined);
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("可用余额不足"))) << "the whole balance leaves nothing for the fee";
+    EXPECT_TRUE(live<QLabel>(QStringLiteral("transfer.fee"))->text().endsWith(QLatin1String(" ETH")));
+    typeInto(QStringLiteral("transfer.amount"), QStringLiteral("0.01"));
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return live(QStringLiteral("transfer.password")) != nullptr; }, 15000))
+        << toasts.join(" | ").toStdString();
 }
 
 // A wallet whose secret went with a lost keyring is refused a send before any
