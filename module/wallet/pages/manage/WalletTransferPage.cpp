@@ -206,7 +206,7 @@ WalletTransferPage::WalletTransferPage(
 QString WalletTransferPage::feeUnreadText(QWidget* on)
 {
     // The fee line's own words for an estimate not read.
-    return i18nIn(on, QStringLiteral("预估矿工费")) + QLatin1Char(' ') + shell::S(on).loadFailed();
+    return i18nIn(on, QStringLiteral("预估矿工费")) + QStringLiteral(": ") + shell::S(on).loadFailed();
 }
 
 QString WalletTransferPage::unit() const

@@ -307,7 +307,7 @@ TEST_F(ManagePagesTest, AFeeTheNodeCouldNotEstimateIsToldAsNotRead)
     tap(QStringLiteral("transfer.all"));
     const int asked = proxy().count(QStringLiteral("eth_gasPrice"));
     tap(QStringLiteral("transfer.confirm"));
-    EXPECT_EQ(nextToast(), shown(QStringLiteral("预估矿工费")) + QStringLiteral(" 加载失败"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("预估矿工费")) + QStringLiteral(": 加载失败"));
     EXPECT_GT(proxy().count(QStringLiteral("eth_gasPrice")), asked) << "the fee is asked again";
     EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password on a fee not read";
 
