@@ -356,13 +356,19 @@ QCoro::Task<QList<qint64>> ChainService::refreshChainBalanceByAddress(AccountAdd
             QStringList contracts;
             for (const TokenBean& t : tracked)
                 contracts << t.address;
-            const QList<AssetBean> answers = co_await rpc.getTrackedTokenBalances(cId, address, aaId, contracts);
+            const std::optional<QList<AssetBean>> answers
+                = co_await rpc.tryGetTrackedTokenBalances(cId, address, aaId, contracts);
             alive.check();
             QHash<QString, AssetBean> byContract;
-            for (const AssetBean& a : answers)
+            for (const AssetBean& a : answers.value_or(QList<AssetBean>()))
                 if (!a.contractAddress.isEmpty())
                     byContract.insert(a.contractAddress.toLower(), a);
             for (const TokenBean& t : tracked) {
+                // The node gave no token balances: what is stored stays, not read.
+                if (!answers) {
+                    unread << t.tokenId;
+                    continue;
+                }
                 const auto it = byContract.constFind(t.address.toLower());
                 if (it != byContract.cend())
                     lines << tokenLine(t, it->amount->value, it->name, it->symbol);

@@ -4,10 +4,14 @@
 // texts of the engine's language.
 #include "MainAppFixture.h"
 #include "harness/TestSupport.h"
+#include "ui/DrawnRows.h"
+#include "wallet/lists/HomeAssetModel.h"
+#include "wallet/screens/HomePage.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 
 #include <QCoreApplication>
+#include <QListView>
 #include <QTest>
 
 namespace wallettest {
@@ -59,6 +63,16 @@ protected:
     void useLanguage(const QString& key)
     {
         in([&] { WalletLocale::languageNotifier().setValue(key); });
+    }
+    // The home's row of a coin as it reads: symbol, price line, amount, and
+    // what stands under the amount; empty when no row has that symbol.
+    static QStringList homeRow(HomePage* home, const QString& symbol)
+    {
+        const auto* drawn = dynamic_cast<const DrawnRows*>(home->list()->itemDelegate());
+        for (int i = 0; drawn && i < home->model()->rowCount(); ++i)
+            if (home->model()->row(i)->symbol == symbol)
+                return drawn->rowText(home->model()->index(i)).split(QLatin1Char('\n'));
+        return QStringList();
     }
 
     bool finished = false;

@@ -4,7 +4,6 @@
 // token list adding the node's token through its sheet and hiding it.
 #include "AppScreensFixture.h"
 #include "harness/TestSupport.h"
-#include "ui/DrawnRows.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/data/db/TransactionDao.h"
@@ -260,15 +259,7 @@ TEST_F(AssetScreensTest, HomeSaysWhichBalanceCouldNotBeReadAndReadsItAgain)
             addressOn(chain->cId)->aaId, QStringLiteral("TUSD"), false);
     }));
     evmtest::await(in([&] { return handler->fetchOwnBalance(); }));
-    const auto* drawn = dynamic_cast<const DrawnRows*>(home->list()->itemDelegate());
-    ASSERT_TRUE(drawn);
-    // The row of a symbol as it reads: symbol, price line, amount, and what stands under the amount.
-    const auto rowOf = [&](const QString& symbol) {
-        for (int i = 0; i < home->model()->rowCount(); ++i)
-            if (home->model()->row(i)->symbol == symbol)
-                return drawn->rowText(home->model()->index(i)).split(QLatin1Char('\n'));
-        return QStringList();
-    };
+    const auto rowOf = [&](const QString& symbol) { return homeRow(home, symbol); };
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return rowOf(QStringLiteral("TUSD")).value(2).toDouble() > 0 && !handler->state().loading; }, 15000));
     const QStringList coinBefore = rowOf(QStringLiteral("ETH"));

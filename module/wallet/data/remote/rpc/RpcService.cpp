@@ -190,6 +190,12 @@ QCoro::Task<BigInt> RpcService::getTokenBalance(qint64 cId, QString owner, QStri
 QCoro::Task<QList<AssetBean>> RpcService::getTrackedTokenBalances(
     qint64 cId, QString address, qint64 aaId, QStringList contracts)
 {
+    co_return (co_await tryGetTrackedTokenBalances(cId, address, aaId, contracts)).value_or(QList<AssetBean>());
+}
+
+QCoro::Task<std::optional<QList<AssetBean>>> RpcService::tryGetTrackedTokenBalances(
+    qint64 cId, QString address, qint64 aaId, QStringList contracts)
+{
     const std::shared_ptr<AbRpcService> service = require(cId);
     try {
         co_return co_await service->getTrackedTokenBalances(address, cId, aaId, contracts);
@@ -198,7 +204,7 @@ QCoro::Task<QList<AssetBean>> RpcService::getTrackedTokenBalances(
                 .arg(cId)
                 .arg(QString::fromUtf8(e.what())));
     }
-    co_return QList<AssetBean> {};
+    co_return std::nullopt;
 }
 
 QCoro::Task<ContractInfo> RpcService::getTokenInfo(

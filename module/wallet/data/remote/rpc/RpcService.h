@@ -51,6 +51,9 @@ public:
     // Never fails: an empty list and an error log line.
     QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(
         qint64 cId, QString address, qint64 aaId, QStringList contracts);
+    // Like getTrackedTokenBalances, but a node failure is none, so that callers keep what they stored.
+    QCoro::Task<std::optional<QList<AssetBean>>> tryGetTrackedTokenBalances(
+        qint64 cId, QString address, qint64 aaId, QStringList contracts);
     QCoro::Task<ContractInfo> getTokenInfo(qint64 cId, QString contract,
         std::optional<QString> fallbackName = std::nullopt, std::optional<QString> fallbackSymbol = std::nullopt);
     QCoro::Task<QString> transferSymbol(qint64 cId, QString from, QString to, BigInt amount, QString privateKeyHex);

@@ -163,6 +163,18 @@ protected:
                 QStringLiteral("m/44'/501'/0'/0'")),
         });
     }
+    // The table's Solana network and the wallet's address on it.
+    void findSolana()
+    {
+        for (const auto& c : deps->chainService->chains())
+            if (c->chainId == 501)
+                solana = c;
+        ASSERT_TRUE(solana);
+        for (const auto& a : *account.addresses)
+            if (a->cId == solana->cId)
+                onSolana = a;
+        ASSERT_TRUE(onSolana);
+    }
     qint64 lamportsOf(const QString& address)
     {
         return qint64(solana_->rpc(QStringLiteral("getBalance"), QJsonArray { address })
@@ -171,6 +183,8 @@ protected:
                 .toDouble());
     }
 
+    std::shared_ptr<ChainBean> solana;
+    std::shared_ptr<AddressBean> onSolana;
     static inline std::unique_ptr<solananode::SolanaNode> solana_;
     static inline QString startError_;
 };
@@ -796,16 +810,10 @@ TEST_F(ManagePagesTest, AWalletIsDeletedOnlyWithItsPasswordAndTheIntroFollows)
 TEST_F(SolanaTransferTest, ASolanaTransferTypedOnThePageArrivesAndIsListed)
 {
     constexpr qint64 kSol = 1'000'000'000;
-    std::shared_ptr<ChainBean> solana;
-    for (const auto& c : deps->chainService->chains())
-        if (c->chainId == 501)
-            solana = c;
-    ASSERT_TRUE(solana);
-    std::shared_ptr<AddressBean> payer;
-    for (const auto& a : *account.addresses)
-        if (a->cId == solana->cId)
-            payer = a;
-    ASSERT_TRUE(payer);
+    findSolana();
+    if (HasFatalFailure())
+        return;
+    const std::shared_ptr<AddressBean> payer = onSolana;
     solana_->airdrop(payer->address, 2 * kSol);
     // A busy network's recent fees, as a live node reports them.
     solana_->setPriorityFees({ 0, 1000 });
@@ -867,4 +875,49 @@ TEST_F(SolanaTransferTest, ASolanaTransferTypedOnThePageArrivesAndIsListed)
     EXPECT_TRUE(testsupport::runUntil(listed, 15000)) << "the transfer is among the records";
     testsupport::screenshot(app, QStringLiteral("wallet-records-sol"));
     leave(app, finished);
+}
+
+// A chain that answered for its coin but not for its tokens: the token's row
+// keeps the amount last read and says that it was not read; the next
+// refresh reads it again.
+TEST_F(SolanaTransferTest, TokensTheNodeDidNotGiveAreSaidNotReadOnTheHome)
+{
+    findSolana();
+    if (HasFatalFailure())
+        return;
+    const std::shared_ptr<AddressBean> holder = onSolana;
+    solana_->airdrop(holder->address, 1'000'000'000);
+    const QString mint = chaintest::newAccount(501).address;
+    solana_->createMint(mint, 6, holder->address, QStringLiteral("Test Coin"), QStringLiteral("TCN"));
+    solana_->mintTo(mint, holder->address, 5'000'000);
+    evmtest::await(in([&] {
+        return deps->chainService->addToken(solana->cId, mint, QStringLiteral("6"), 1, QStringLiteral("TCN"),
+            holder->aaId, QStringLiteral("TCN"), false);
+    }));
+    app->rebuildHome();
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->homeHandler() && app->homeHandler()->state().account; }, 8000));
+    WalletHandler* handler = app->homeHandler();
+    auto* home = live<HomePage>(QStringLiteral("walletHome"));
+    ASSERT_TRUE(home);
+    const auto rowOf = [&](const QString& symbol) { return homeRow(home, symbol); };
+    const auto refresh = [&] {
+        evmtest::await(in([&] { return handler->fetchOwnBalance(); }));
+        return testsupport::runUntil([&] { return !handler->state().loading; });
+    };
+    ASSERT_TRUE(refresh());
+    const QStringList read = rowOf(QStringLiteral("TCN"));
+    ASSERT_EQ(read.value(2).toDouble(), 5) << read.join(" | ").toStdString();
+
+    solana_->fail(QStringLiteral("getTokenAccountsByOwner"), 500, QStringLiteral("token index down"), 1);
+    ASSERT_TRUE(refresh());
+    const QStringList failed = rowOf(QStringLiteral("TCN"));
+    EXPECT_EQ(failed.value(3), QStringLiteral("加载失败")) << failed.join(" | ").toStdString();
+    EXPECT_EQ(failed.value(2), read.value(2)) << "the last amount read stays";
+    EXPECT_TRUE(rowOf(QStringLiteral("SOL")).value(3).startsWith(QStringLiteral("≈ ")))
+        << rowOf(QStringLiteral("SOL")).join(" | ").toStdString();
+    EXPECT_TRUE(live(QStringLiteral("walletHome.balancesUnread"))->isVisible());
+
+    ASSERT_TRUE(refresh());
+    EXPECT_TRUE(rowOf(QStringLiteral("TCN")).value(3).startsWith(QStringLiteral("≈ ")))
+        << rowOf(QStringLiteral("TCN")).join(" | ").toStdString();
 }
