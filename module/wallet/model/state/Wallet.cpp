@@ -41,6 +41,7 @@ Wallet reducer(const Wallet& state, const WalletAction& action)
                     next.total_valuation.reset();
                     next.balanceList.clear();
                     next.errors.reset();
+                    next.unread = {};
                 }
                 next.account = a.account;
             } else if constexpr (std::is_same_v<A, WalletChangeChain>) {
