@@ -494,9 +494,9 @@ TEST(WorldStateTest, ServersKeepTheirAddressesFromOneWorldToTheNext)
     EXPECT_TRUE(servers.value("tron").toObject().value("keptPortTaken").toBool());
     EXPECT_EQ(second.keys(), first.keys());
     QString why;
-    EXPECT_TRUE(answers(first.value("evm"), &why)) << "the EVM node behind its kept address: " << why.toStdString();
-    EXPECT_TRUE(answers(first.value("imrest"), &why))
-        << "the IM REST fake behind its kept address: " << why.toStdString();
+    // Where they are now: their kept address, unless another program took its port.
+    EXPECT_TRUE(answers(second.value("evm"), &why)) << "the EVM node behind its address: " << why.toStdString();
+    EXPECT_TRUE(answers(second.value("imrest"), &why)) << "the IM REST fake behind its address: " << why.toStdString();
 }
 
 namespace {

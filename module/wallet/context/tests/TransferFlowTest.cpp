@@ -157,6 +157,9 @@ TEST_F(HandlerTest, AFeeEstimateCountsOnlyForTheNetworkItWasAskedFor)
     // Back on the first network: the second's fee is no estimate of it.
     in([&] { handler->updateTransferContext(from, nativeAsset(*first, *from), first); });
     EXPECT_FALSE(handler->state().gasRead);
+    // And its own answer, asked for now, is its fee.
+    in([&] { Q_EMIT held->released(); });
+    EXPECT_TRUE(testsupport::runUntil([&] { return handler->state().gasRead; }));
 }
 
 TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)

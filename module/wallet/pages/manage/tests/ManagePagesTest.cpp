@@ -915,7 +915,8 @@ TEST_F(SolanaTransferTest, TokensTheNodeDidNotGiveAreSaidNotReadOnTheHome)
     EXPECT_EQ(failed.value(2), read.value(2)) << "the last amount read stays";
     EXPECT_TRUE(rowOf(QStringLiteral("SOL")).value(3).startsWith(QStringLiteral("≈ ")))
         << rowOf(QStringLiteral("SOL")).join(" | ").toStdString();
-    EXPECT_TRUE(live(QStringLiteral("walletHome.balancesUnread"))->isVisible());
+    // The home is drawn again on the next turns, as its state changes.
+    EXPECT_TRUE(testsupport::runUntil([&] { return live(QStringLiteral("walletHome.balancesUnread"))->isVisible(); }));
 
     ASSERT_TRUE(refresh());
     EXPECT_TRUE(rowOf(QStringLiteral("TCN")).value(3).startsWith(QStringLiteral("≈ ")))
