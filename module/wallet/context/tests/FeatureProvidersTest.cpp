@@ -4,6 +4,8 @@
 #include "wallet/context/dapp/DappBrowserHandler.h"
 #include "wallet/service/feature/BrindleHandlerProvider.h"
 
+#include <QPointer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,42 @@ TEST(FeatureProviders, StatesAreNotRebuiltWhenUnchanged)
     EXPECT_EQ(h.state().title, QStringLiteral("Dapp"));
     EXPECT_EQ(h.state().translateLang, QStringLiteral("en")) << "changing the chain keeps the title and language";
     EXPECT_EQ(h.state().chainBean, b);
+}
+
+// A rebuild hands the page a builder keeps to a new holder: it stays on
+// screen throughout, and the old holder takes no room beside it.
+TEST(FeatureProviders, AKeptPageStaysShownThroughARebuild)
+{
+    const auto a = evmChain(1, 1);
+    auto kept = std::make_shared<QPointer<QWidget>>();
+    auto page = std::make_unique<DappProvider>(
+        nullptr, dappBrowserHandlerProvider(),
+        [&](brindle::RebuildScheduler* scheduler) {
+            return std::make_shared<DappBrowserHandler>(
+                DappBrowserHandler::makeStore(QStringLiteral("https://dapp.example"), a, scheduler),
+                [a] { return QList<std::shared_ptr<ChainBean>> { a }; }, AccountBean(), nullptr);
+        },
+        [kept](const std::shared_ptr<const brindle::ProviderScope>&, DappBrowserHandler&) -> QWidget* {
+            if (!*kept)
+                *kept = new QWidget;
+            auto* holder = new QWidget;
+            auto* layout = new QVBoxLayout(holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(*kept);
+            return holder;
+        });
+    page->resize(200, 300);
+    page->show();
+    testsupport::drainEvents();
+    ASSERT_TRUE(*kept && (*kept)->isVisible());
+
+    page->build();
+    EXPECT_TRUE((*kept)->isVisible()) << "the page is on screen right after the rebuild";
+    page->layout()->activate();
+    EXPECT_EQ((*kept)->height(), 300) << "the holder before it takes no room";
+    page->handler().setTitle(QStringLiteral("Dapp"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return page->builds() == 3; }));
+    EXPECT_TRUE((*kept)->isVisible()) << "and after one the store asked for";
 }
 
 TEST(FeatureProviders, HooksOutsideTheirProviderFailWithTheProvidersName)

@@ -78,11 +78,20 @@ public:
         scope_ = scope;
         ++builds_;
         QWidget* next = builder_ ? builder_(scope_, *handler_) : nullptr;
-        if (child_)
+        // The new page takes the old one's place at once: a layout shows what
+        // it is given only on the next turn, and until then nothing of the
+        // feature would be on screen (the page a builder keeps has moved into
+        // the new one).
+        if (child_) {
+            child_->hide();
             child_->deleteLater();
+        }
         child_ = next;
-        if (next)
+        if (next) {
             layout()->addWidget(next);
+            if (isVisible() && !(next->isHidden() && next->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                next->show();
+        }
     }
 
 private:
