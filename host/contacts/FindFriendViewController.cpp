@@ -314,9 +314,7 @@ void FindFriendResultViewController::viewDidLoad()
     layoutTableEmptyHint_->setAlignment(Qt::AlignCenter);
     layoutTableEmptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
     column->addWidget(layoutTableEmptyHint_);
-    failedView_ = new LoadFailedView(
-        text(QStringLiteral("general_load_failed")), text(QStringLiteral("general_retry")), [this] { loadData(); },
-        view());
+    failedView_ = LoadFailedView::standard([this] { loadData(); }, view());
     column->addWidget(failedView_);
     refreshUI();
     loadData();

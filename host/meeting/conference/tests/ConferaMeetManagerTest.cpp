@@ -33,6 +33,15 @@ protected:
         window.setRootViewController(new ViewController);
         window.makeKeyAndVisible();
     }
+    // A meeting started over the window's screen, joined, and floating as its card.
+    void floatMeeting(ConferaMeetManager& manager, RecordingDelegate& d, const QString& room)
+    {
+        manager.setDelegate(&d);
+        manager.startMeeting(window.rootViewController(), room, "Ann");
+        ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
+        manager.enterPictureInPicture({});
+        ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+    }
     ApplicationWindow window;
 };
 
@@ -288,11 +297,7 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureLeavesTheButtonsBelowFreeAndShows
     }
     RecordingDelegate d;
     ConferaMeetManager manager;
-    manager.setDelegate(&d);
-    manager.startMeeting(window.rootViewController(), "pip", "Ann");
-    ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
-    manager.enterPictureInPicture({});
-    ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+    ASSERT_NO_FATAL_FAILURE(floatMeeting(manager, d, "pip"));
     QWidget* card = manager.meetingViewController()->view();
     QApplication::processEvents();
     testsupport::screenshot(window.contentView(), "conference-pip-over-buttons");
@@ -407,11 +412,7 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureMakesRoomOnlyWhereTheContentGrows
         const QRect lastRow = area->widget()->layout()->itemAt(11)->geometry();
         RecordingDelegate d;
         ConferaMeetManager manager;
-        manager.setDelegate(&d);
-        manager.startMeeting(window.rootViewController(), "room", "Ann");
-        ASSERT_TRUE(testsupport::runUntil([&] { return !d.joined.isEmpty(); }));
-        manager.enterPictureInPicture({});
-        ASSERT_TRUE(testsupport::runUntil([&] { return manager.isInPiPMode(); }));
+        ASSERT_NO_FATAL_FAILURE(floatMeeting(manager, d, "room"));
         QApplication::processEvents();
         if (resizable) {
             EXPECT_NE(area->widget()->contentsMargins(), before);

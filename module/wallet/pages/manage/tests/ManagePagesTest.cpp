@@ -18,6 +18,7 @@
 #include "wallet/pages/manage/ManageRowDelegate.h"
 #include "wallet/pages/manage/TransferChecks.h"
 #include "wallet/pages/manage/WalletReceivePage.h"
+#include "wallet/screens/HomePageLogic.h"
 #include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/TransactionListPage.h"
 #include "wallet/service/sdk/WalletDependencies.h"
@@ -60,9 +61,7 @@ protected:
             if (c->chainName == QLatin1String("Anvil"))
                 anvil = c;
         ASSERT_TRUE(anvil);
-        for (const auto& a : *account.addresses)
-            if (a->cId == anvil->cId)
-                from = a;
+        from = HomePageLogic::addressOn(account, anvil->cId);
         ASSERT_TRUE(from);
     }
     // The chain table is still to be read: a fixture may write its own.
@@ -170,9 +169,7 @@ protected:
             if (c->chainId == 501)
                 solana = c;
         ASSERT_TRUE(solana);
-        for (const auto& a : *account.addresses)
-            if (a->cId == solana->cId)
-                onSolana = a;
+        onSolana = HomePageLogic::addressOn(account, solana->cId);
         ASSERT_TRUE(onSolana);
     }
     qint64 lamportsOf(const QString& address)
