@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMetaObject>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 
 namespace net {
 
@@ -28,6 +31,20 @@ void deleteTheApplicationsManagers()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         qDeleteAll(app->findChildren<AccessManager*>(Qt::FindDirectChildrenOnly));
+}
+
+// Every manager alive, for the application's end; kept to the very end, past
+// the statics whose managers go as they are destroyed.
+QMutex& managersMutex()
+{
+    static auto* mutex = new QMutex;
+    return *mutex;
+}
+
+QSet<AccessManager*>& managers()
+{
+    static auto* alive = new QSet<AccessManager*>;
+    return *alive;
 }
 
 QByteArray headerName(Header header)
@@ -174,12 +191,14 @@ AccessManager::AccessManager(QObject* parent)
     : QObject(parent)
     , engine_(std::make_unique<Engine>())
 {
-    if (parent && parent == QCoreApplication::instance()) {
+    {
+        QMutexLocker lock(&managersMutex());
+        managers().insert(this);
         // Once per application: its routines run when it is destroyed.
         static QCoreApplication* registeredFor = nullptr;
-        if (registeredFor != parent) {
-            registeredFor = QCoreApplication::instance();
-            qAddPostRoutine(deleteTheApplicationsManagers);
+        if (QCoreApplication* app = QCoreApplication::instance(); app && registeredFor != app) {
+            registeredFor = app;
+            qAddPostRoutine(endWithTheApplication);
         }
     }
     QString why;
@@ -191,8 +210,33 @@ AccessManager::AccessManager(QObject* parent)
 
 AccessManager::~AccessManager()
 {
+    {
+        QMutexLocker lock(&managersMutex());
+        managers().remove(this);
+    }
     // The replies go first: they may hold the backend's transfers.
     qDeleteAll(findChildren<Reply*>(Qt::FindDirectChildrenOnly));
+}
+
+void AccessManager::endWithTheApplication()
+{
+    deleteTheApplicationsManagers();
+    // A manager that outlives the application (a shared client's, never
+    // deleted) lets go of its backend now, with its replies first: the same
+    // worker thread would otherwise outlive the application too. What it is
+    // asked afterwards fails, as without a network.
+    QList<AccessManager*> left;
+    {
+        QMutexLocker lock(&managersMutex());
+        for (AccessManager* manager : std::as_const(managers()))
+            if (manager->thread() == QThread::currentThread())
+                left << manager;
+    }
+    for (AccessManager* manager : std::as_const(left)) {
+        qDeleteAll(manager->findChildren<Reply*>(Qt::FindDirectChildrenOnly));
+        manager->engine_->backend.reset();
+        manager->engine_->missing = missingText(QStringLiteral("the application has ended"));
+    }
 }
 
 bool AccessManager::isAvailable(QString* why)

@@ -251,6 +251,9 @@ public:
 
 private:
     Reply* send(const QByteArray& verb, const Request& request, const QByteArray& body, const MultiPart* parts);
+    // As the application is destroyed: the managers it owns go, and every
+    // other one of its thread lets go of its backend.
+    static void endWithTheApplication();
 
     struct Engine;
     std::unique_ptr<Engine> engine_;

@@ -4,10 +4,15 @@
 #include "httpfake/HttpServer.h"
 #include "httpfake/MultipartForm.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using fakehttp::Response;
 
@@ -306,4 +311,42 @@ TEST(Network, WithoutTheBackendEveryRequestAndConnectionFailsAfterwardsAndSaysWh
 
     EXPECT_EQ(log.lines().filter(QStringLiteral("[Network] no network backend")).size(), 1) << "said once";
     EXPECT_FALSE(testsupport::isMapped("libtolvana_network_backend"));
+}
+
+namespace {
+// The backend's worker threads of this process (Qt names them after its manager).
+int backendThreads()
+{
+    int count = 0;
+    for (const QFileInfo& task :
+        QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(task.filePath() + QStringLiteral("/comm"));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccessM"))
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
+TEST(NetworkDeathTest, NoManagerKeepsTheBackendsThreadPastTheApplication)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A manager nobody deletes (a shared client's) keeps a worker thread of the
+    // backend; left running past the application, its last events find no
+    // application to go through and the program crashes as it exits.
+    EXPECT_EXIT(
+        {
+            Served s;
+            s.server.route("GET", "/x", [](const fakehttp::Request&) { return Response::text("x"); });
+            auto* shared = new net::AccessManager;
+            net::Reply* reply = shared->get(net::Request(s.url(QStringLiteral("/x"))));
+            const bool answered = finish(reply) && reply->readAll() == "x";
+            const int before = backendThreads();
+            QCoreApplication::instance()->~QCoreApplication();
+            const int after = backendThreads();
+            // Still a manager that can be asked, without its backend.
+            std::unique_ptr<net::Reply> late(shared->get(net::Request(s.url(QStringLiteral("/x")))));
+            _exit(answered && before > 0 && after == 0 && late ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
